@@ -1,0 +1,245 @@
+#include "game/Fields.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace ov {
+
+namespace {
+bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+}  // namespace
+
+std::string_view TrimView(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && IsBlankOrControl(s[b])) ++b;
+    while (e > b && IsBlankOrControl(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
+
+namespace {
+// Untrimmed field n, or nullopt-like empty with found=false.
+std::string_view RawField(std::string_view line, int n, char sep, bool& found) {
+    found = false;
+    if (n < 1) return {};
+    size_t start = 0;
+    for (int i = 1; i < n; ++i) {
+        size_t p = line.find(sep, start);
+        if (p == std::string_view::npos) return {};
+        start = p + 1;
+    }
+    size_t end = line.find(sep, start);
+    if (end == std::string_view::npos) end = line.size();
+    found = true;
+    return line.substr(start, end - start);
+}
+}  // namespace
+
+std::string_view FieldView(std::string_view line, int n, char sep) {
+    bool found;
+    return TrimView(RawField(line, n, sep, found));
+}
+
+std::string GetField(std::string_view line, int n) { return std::string(FieldView(line, n, '|')); }
+
+std::string GetFieldSp(std::string_view line, int n) {
+    bool found;
+    std::string_view f = RawField(line, n, '|', found);
+    size_t b = 0, e = f.size();
+    while (b < e && f[b] == ' ') ++b;
+    while (e > b && f[e - 1] == ' ') --e;
+    return std::string(f.substr(b, e - b));
+}
+
+std::string GetKeyField(std::string_view line, char sep, int n) { return std::string(FieldView(line, n, sep)); }
+
+void SplitFields(std::string_view line, std::vector<std::string_view>& out) {
+    out.clear();
+    size_t start = 0;
+    for (;;) {
+        size_t p = line.find('|', start);
+        if (p == std::string_view::npos) {
+            out.push_back(line.substr(start));
+            return;
+        }
+        out.push_back(line.substr(start, p - start));
+        start = p + 1;
+    }
+}
+
+std::string SetField(std::string_view line, int n, std::string_view value) {
+    std::string s(line);
+    s.append(10, '|');
+    if (n < 1) n = 1;
+    // c: index just after the (n-1)-th separator; b: index of the n-th separator.
+    size_t c = 0;
+    int count = 1;
+    size_t i = 0;
+    for (; i < s.size() && count < n; ++i) {
+        if (s[i] == '|') {
+            ++count;
+            if (count == n) c = i + 1;
+        }
+    }
+    if (count < n) {
+        // Not reachable for n <= 11 after padding; pad further for larger n.
+        s.append(static_cast<size_t>(n - count), '|');
+        c = s.size();
+    }
+    size_t b = s.find('|', c);
+    if (b == std::string::npos) b = s.size();
+    s.replace(c, b - c, value);
+    while (!s.empty() && s.back() == '|') s.pop_back();
+    return s;
+}
+
+std::string CleanText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c >= 32 && c <= 125 && c != '|') out.push_back(ch);
+    }
+    return out;
+}
+
+namespace {
+bool ParseInt(std::string_view t, int32_t& out) {
+    t = TrimView(t);
+    if (t.empty()) return false;
+    size_t i = 0;
+    bool neg = false;
+    if (t[0] == '+' || t[0] == '-') {
+        neg = t[0] == '-';
+        i = 1;
+    }
+    if (i >= t.size()) return false;
+    int64_t v = 0;
+    for (; i < t.size(); ++i) {
+        char c = t[i];
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+        if (v > static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1) return false;
+    }
+    if (neg) v = -v;
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
+    out = static_cast<int32_t>(v);
+    return true;
+}
+}  // namespace
+
+int32_t ToInt(std::string_view text, int32_t dflt) {
+    int32_t v;
+    return ParseInt(text, v) ? v : dflt;
+}
+
+bool IsInt(std::string_view text) {
+    int32_t v;
+    return ParseInt(text, v);
+}
+
+double ToFloat(std::string_view text, double dflt) {
+    std::string_view t = TrimView(text);
+    if (!t.empty() && t[0] == '+') t.remove_prefix(1);
+    if (t.empty() || t[0] == '+') return dflt;
+    // Only plain decimal forms: no "inf", "nan" or hexadecimal floats.
+    for (char c : t) {
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return dflt;
+    }
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
+    if (ec != std::errc() || ptr != t.data() + t.size() || !std::isfinite(v)) return dflt;
+    return v;
+}
+
+int32_t RoundHalfEven(double v) {
+    if (std::isnan(v)) return 0;
+    double r = std::nearbyint(v);  // default rounding mode: to nearest, ties to even
+    if (r >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (r <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(r);
+}
+
+std::string PadLeft(std::string_view text, int w) {
+    std::string t = Trim(text);
+    if (static_cast<int>(t.size()) < w) t.insert(0, static_cast<size_t>(w) - t.size(), ' ');
+    return t;
+}
+
+std::string PadLeftInt(int64_t i, int w) { return PadLeft(std::to_string(i), w); }
+
+std::string PadRight(std::string_view text, int w) {
+    std::string t(text);
+    if (static_cast<int>(t.size()) < w) t.append(static_cast<size_t>(w) - t.size(), ' ');
+    return t;
+}
+
+std::string ZeroPad(int64_t i, int w) {
+    std::string t = std::to_string(i);
+    if (static_cast<int>(t.size()) < w) t.insert(0, static_cast<size_t>(w) - t.size(), '0');
+    return t;
+}
+
+std::string IntOrEmpty(int64_t i) { return i == 0 ? std::string() : std::to_string(i); }
+
+std::string NumOrZero(std::string_view text) {
+    if (text.empty() || !IsInt(text)) return "0";
+    return std::string(text);
+}
+
+std::string CoordText(int32_t x, int32_t y, int32_t z) {
+    return std::to_string(x) + "/" + std::to_string(y) + "/" + std::to_string(z);
+}
+
+std::string RectText(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    return "(L" + std::to_string(left) + "/T" + std::to_string(top) + "/R" + std::to_string(right) + "/B" +
+           std::to_string(bottom) + ")";
+}
+
+std::string StarDateText(int32_t sd) {
+    std::string s = std::to_string(sd);
+    std::string first = s.substr(0, std::min<size_t>(4, s.size()));
+    std::string last = s.size() >= 2 ? s.substr(s.size() - 2) : s;
+    return first + "." + last;
+}
+
+double Distance3D(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2) {
+    // Squares are summed in 64 bits: far-apart coordinates would overflow 32-bit arithmetic.
+    int64_t dx = int64_t{x1} - x2, dy = int64_t{y1} - y2, dz = int64_t{z1} - z2;
+    return std::sqrt(static_cast<double>(dx * dx + dy * dy + dz * dz));
+}
+
+size_t FindNoCase(std::string_view haystack, std::string_view needle, size_t from) {
+    if (needle.empty()) return from <= haystack.size() ? from : std::string_view::npos;
+    if (needle.size() > haystack.size()) return std::string_view::npos;
+    for (size_t i = from; i + needle.size() <= haystack.size(); ++i) {
+        size_t k = 0;
+        while (k < needle.size() && LowerAscii(haystack[i + k]) == LowerAscii(needle[k])) ++k;
+        if (k == needle.size()) return i;
+    }
+    return std::string_view::npos;
+}
+
+bool ContainsNoCase(std::string_view haystack, std::string_view needle) {
+    return FindNoCase(haystack, needle) != std::string_view::npos;
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view what, std::string_view with) {
+    if (what.empty()) return std::string(text);
+    std::string out;
+    size_t start = 0;
+    for (;;) {
+        size_t p = text.find(what, start);
+        if (p == std::string_view::npos) break;
+        out.append(text.substr(start, p - start));
+        out.append(with);
+        start = p + what.size();
+    }
+    out.append(text.substr(start));
+    return out;
+}
+
+}  // namespace ov

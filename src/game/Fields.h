@@ -1,0 +1,79 @@
+#pragma once
+// Field splitting, joining and number reading for "|"-separated record and order lines.
+// Fields are numbered from 1. Everything here is pure and never fails: a missing field is
+// empty text, a text that is not a number reads as the given default.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ov {
+
+/// Removes leading and trailing characters with codes 0..32 (blanks and control characters).
+std::string_view TrimView(std::string_view s);
+std::string Trim(std::string_view s);
+
+/// Field n of line (between the (n-1)-th and n-th "|"), trimmed of blanks and control
+/// characters; empty when the line has fewer fields or n < 1. The view points into line.
+std::string_view FieldView(std::string_view line, int n, char sep = '|');
+std::string GetField(std::string_view line, int n);
+
+/// The same field with only leading and trailing blanks (code 32) removed.
+std::string GetFieldSp(std::string_view line, int n);
+
+/// GetField with a one-character separator; used with "=" for key=value lines.
+std::string GetKeyField(std::string_view line, char sep, int n);
+
+/// Splits a line at every "|" into untrimmed views into the line (at least one field).
+void SplitFields(std::string_view line, std::vector<std::string_view>& out);
+
+/// The line with field n replaced by value: missing fields are added, empty trailing fields
+/// are dropped afterwards. For n < 2 the first field is replaced.
+std::string SetField(std::string_view line, int n, std::string_view value);
+
+/// The text with every character outside codes 32..125 and every "|" removed.
+std::string CleanText(std::string_view text);
+
+/// Whole decimal number with an optional sign after trimming; dflt when the text is empty,
+/// not a number or outside the 32-bit range.
+int32_t ToInt(std::string_view text, int32_t dflt = 0);
+/// True when the trimmed text is a whole 32-bit number.
+bool IsInt(std::string_view text);
+/// Decimal number ("12.5", "-3", "1e3") after trimming; dflt when it is not one.
+double ToFloat(std::string_view text, double dflt = 0.0);
+
+/// Integer field n of line (ToInt of FieldView).
+inline int32_t IntField(std::string_view line, int n, int32_t dflt = 0) {
+    return ToInt(FieldView(line, n), dflt);
+}
+
+/// Round to nearest with halves to even, saturated to the 32-bit range.
+int32_t RoundHalfEven(double v);
+
+/// Small formats.
+std::string PadLeft(std::string_view text, int w);
+std::string PadLeftInt(int64_t i, int w);
+std::string PadRight(std::string_view text, int w);
+std::string ZeroPad(int64_t i, int w);
+std::string IntOrEmpty(int64_t i);
+std::string NumOrZero(std::string_view text);
+std::string CoordText(int32_t x, int32_t y, int32_t z);
+std::string RectText(int32_t left, int32_t top, int32_t right, int32_t bottom);
+std::string StarDateText(int32_t sd);
+
+/// Straight-line distance between two galaxy points.
+double Distance3D(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2);
+
+/// True when haystack contains needle, ignoring ASCII case.
+bool ContainsNoCase(std::string_view haystack, std::string_view needle);
+/// Position of needle in haystack ignoring ASCII case, npos when absent.
+size_t FindNoCase(std::string_view haystack, std::string_view needle, size_t from = 0);
+
+/// Every occurrence of what in text replaced by with.
+std::string ReplaceAll(std::string_view text, std::string_view what, std::string_view with);
+
+/// The first n characters (all when shorter).
+inline std::string_view Left(std::string_view s, size_t n) { return s.substr(0, std::min(n, s.size())); }
+
+}  // namespace ov

@@ -1,0 +1,183 @@
+#pragma once
+// The state of the one loaded turn: its identity, the report's records held as their own text
+// lines (one list per section), the lists the loader fills for the windows, the derived goods
+// tables, the ledger, the selection, and the star map's scene. The application owns one
+// GameState and passes it by reference; nothing here is global.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/DebugLog.h"
+#include "game/GoodsTables.h"
+#include "game/RecordList.h"
+#include "game/TurnFiles.h"
+#include "orders/Ledger.h"
+#include "starmap/ThreeDScene.h"
+
+namespace ov {
+
+/// Ids of the commodities and facilities the viewer treats specially, looked up by exact name
+/// after each load; 0 when the turn has no such type.
+struct TypeIds {
+    int32_t CTypeCredits = 0, CTypeColonists = 0, CTypeSoldiers = 0, CTypeMetals = 0, CTypeFuel = 0,
+            CTypeFood = 0, CTypeProbes = 0, CTypePopulation = 0, CTypeIron = 0, CTypeTilium = 0,
+            CTypeAgriculture = 0;
+    int32_t FTypeCommerceCenter = 0, FTypeColonistSchool = 0, FTypeSoldierSchool = 0, FTypeMetalworks = 0,
+            FTypeRefinery = 0, FTypeFarm = 0, FTypeScanner = 0, FTypeTransportHub = 0, FTypeShipyard = 0,
+            FTypeGroundBase = 0, FTypeUniversity = 0;
+};
+
+/// The lists of the windows' choice boxes that the loader fills, named after the boxes.
+struct WindowLists {
+    // System window.
+    std::vector<std::string> cbUnitTypes, cbFacilityTypes, cbTransportCommodityType, cbTradeCommodityTypeOut,
+        cbTradeCommodityTypeIn;
+    // Unit window.
+    std::vector<std::string> cbModuleTypes, cbLoadCommodity, cbUnloadCommodity;
+    // Leader window.
+    std::vector<std::string> cbSkillTypes, cbMissionTypes;
+    // Player window: "number|shown text" items.
+    std::vector<std::string> cbPlayerNames, cbProposeTreatyPlayers, cbBreakTreatyPlayers;
+    // Go-to dialog: "name|x|y|z" entries after an empty first entry, sorted by text.
+    std::vector<std::string> cmbGotoSystem, cmbGotoUnit;
+
+    void Reset();
+};
+
+/// One of the player window's rating rows (label text and colour, progress bar position).
+struct RatingRow {
+    std::string Text;
+    TColor Color = 0;
+    int32_t Position = 0;
+};
+
+/// One victory point series of the player window's chart.
+struct VPSeries {
+    bool Active = false;
+    std::string Title;
+    TColor Color = 0;
+    int32_t PenWidth = 2;
+    std::vector<std::pair<std::string, int32_t>> Points;
+};
+
+/// What the loader fills in the player window.
+struct PlayerWindowData {
+    static constexpr int kSeriesCount = 11;
+    /// lblFinancial, lblTalent, lblManpower, lblMaterials, lblTime with their progress bars.
+    std::array<RatingRow, 5> Ratings;
+    std::string lblPlayerTech;
+    /// Series 1..11 at indices 0..10.
+    std::array<VPSeries, kSeriesCount> Series;
+
+    void Reset();
+};
+
+/// The last view stored for the game and player (0 when none).
+struct StoredView {
+    int32_t LastCenterX = 0, LastCenterY = 0, LastCenterZ = 0;
+    int32_t LastRotation = 0;
+    float LastScale = 0;
+};
+
+class GameState {
+public:
+    GameState();
+    GameState(const GameState&) = delete;
+    GameState& operator=(const GameState&) = delete;
+
+    // Folders and turn identity.
+    Folders Dirs;
+    int32_t GameNum = 0;
+    int32_t PlayerNum = 0;
+    int32_t StarDate = 0;
+    std::string TurnDue;
+    bool InitialTurn = false;
+    int32_t CapitalSID = 0;
+    int32_t TechLevel = 0;
+    std::string TurnFileA, TurnFileB;
+    bool IsCurrentTurn = true;
+    bool HasNewMessages = false;
+    bool KeepView = false;
+    /// Main window caption after a load.
+    std::string Caption;
+
+    // Order flags.
+    bool OrdersModified = false;
+    bool LoadingOrders = false;
+    bool PendingTreatyReplies = false;
+
+    // Record lists, in file order.
+    RecordList SystemList{10}, UnitList{12}, LeaderList{2}, FacilityList{3, 4}, ModuleList{3},
+        ProductionList{3, 5}, StockpileList, UnitTypeList{1}, SkillTypeList{1}, FacilityTypeList{1},
+        ModuleTypeList{1}, CommodityTypeList{1}, MissionTypeList, SensorLogList, ResultList, ReplayList,
+        PlayerList{1};
+    std::vector<std::string> InProgressOrders;
+    std::vector<std::string> OrderList;
+    int32_t SystemCount = 0, UnitCount = 0;
+
+    TypeIds Types;
+    GoodsTables Goods;
+    Ledger TheLedger;
+    int32_t LedgerCommodity = 0;
+    WindowLists Lists;
+    PlayerWindowData PlayerWindow;
+    StoredView View;
+    ThreeDScene Map;
+    DebugLog Debug;
+
+    // Selection.
+    int32_t SelSID = 0, SelSysIndex = -1;
+    TLoc3D* SelSysObj = nullptr;
+    int32_t SelUID = 0, SelUnitIndex = -1;
+    TLoc3D* SelUnitObj = nullptr;
+    int32_t SelLID = 0;
+
+    // Record accessors: field n of the first line whose key equals the id; empty when none.
+    std::string GetSystemField(int32_t SID, int n) const;
+    std::string GetUnitField(int32_t UID, int n) const;
+    std::string GetLeaderField(int32_t LID, int n) const;
+    std::string GetPlayerField(int32_t PID, int n) const;
+    // Replace field n of the first matching line; nothing when no line matches.
+    void SetSystemField(int32_t SID, int n, const std::string& text);
+    void SetUnitField(int32_t UID, int n, const std::string& text);
+    void SetLeaderField(int32_t LID, int n, const std::string& text);
+    void SetPlayerField(int32_t PID, int n, const std::string& text);
+
+    int32_t FacilityCount(int32_t SID, int32_t FTypeID) const;
+    int32_t FacilityDamaged(int32_t SID, int32_t FTypeID) const;
+    std::string ProductionOf(int32_t SID, const std::string& name) const;
+    int32_t CommodityTypeID(const std::string& name) const;
+    int32_t FacilityTypeID(const std::string& name) const;
+    std::string CommodityName(int32_t CTypeID) const;
+    std::string UnitTypeName(int32_t UID) const;
+    std::string UnitTypeMaxHits(int32_t UID) const;
+    bool HasUnitStatus(int32_t UID, int32_t mask) const;
+    std::string DamagedModulesText(int32_t UID) const;
+
+    /// Selection by id from the map's lookups; false (and that selection cleared) when the
+    /// object is not on the map.
+    bool SelectSystem(int32_t SID);
+    bool SelectUnit(int32_t UID);
+    bool SelectLeader(int32_t LID);
+
+    /// Empties everything a load refills (see the loader).
+    void ResetTurnState();
+    /// Rebuilds the goods tables from the stockpile and production lines, then the facilities.
+    void BuildGoodsTables();
+    /// Rebuilds the facility counts (own facilities; idle hubs and schools negative).
+    void BuildFacilityTable();
+
+    /// Resolves the Types ids by name.
+    void ResolveTypeIds();
+
+    /// Posts a ledger entry with this turn's system names.
+    size_t PostLedgerEntry(const LedgerPost& p);
+
+private:
+    static std::string FieldOf(const RecordList& list, int32_t id, int n);
+    static void SetFieldOf(RecordList& list, int32_t id, int n, const std::string& text);
+};
+
+}  // namespace ov

@@ -1,0 +1,55 @@
+#pragma once
+// Goods and facility counts per system and cargo per unit, by map index and type id, so that
+// the windows and the map read them without scanning the record lists. Any number of systems,
+// units and type ids: cells are kept only where a record put something, so memory follows
+// the size of the turn.
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace ov {
+
+struct GoodsCell {
+    int32_t Stock = 0;  ///< stock of the commodity, rounded
+    int32_t Prod = 0;   ///< production per turn; negative when it goes to waste
+    int32_t Fac = 0;    ///< facilities of the type; negative when they stand idle
+};
+
+class GoodsTables {
+public:
+    /// Cell of system index s and type id k; an all-zero cell when nothing is stored there.
+    const GoodsCell& SystemGoods(int s, int32_t k) const;
+    /// The cell to write, created when missing.
+    GoodsCell& SystemGoodsAt(int s, int32_t k) { return cells_[Key(s, k)]; }
+    /// Cargo of unit index u and commodity id k; 0 when nothing is stored there.
+    int32_t UnitCargo(int u, int32_t k) const;
+    int32_t& UnitCargoAt(int u, int32_t k) { return cargo_[Key(u, k)]; }
+
+    void ClearStockAndProd();
+    void ClearFacilities();
+    void ClearCargo() { cargo_.clear(); }
+    void Clear() {
+        cells_.clear();
+        cargo_.clear();
+    }
+
+    /// Visits every stored system cell as (s, k, cell).
+    template <typename Fn>
+    void ForEachSystemCell(Fn fn) const {
+        for (const auto& [key, cell] : cells_) fn(static_cast<int>(key >> 32), static_cast<int32_t>(key), cell);
+    }
+    template <typename Fn>
+    void ForEachCargoCell(Fn fn) const {
+        for (const auto& [key, v] : cargo_) fn(static_cast<int>(key >> 32), static_cast<int32_t>(key), v);
+    }
+
+private:
+    static uint64_t Key(int index, int32_t k) {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(index)) << 32) | static_cast<uint32_t>(k);
+    }
+
+    std::unordered_map<uint64_t, GoodsCell> cells_;
+    std::unordered_map<uint64_t, int32_t> cargo_;
+};
+
+}  // namespace ov

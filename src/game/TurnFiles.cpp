@@ -1,0 +1,144 @@
+#include "game/TurnFiles.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "game/Fields.h"
+
+namespace fs = std::filesystem;
+
+namespace ov {
+
+namespace {
+std::string WithSlash(std::string s) {
+    if (s.empty() || s.back() != '/') s.push_back('/');
+    return s;
+}
+
+int32_t NumberOrMinusOne(std::string_view name, size_t pos1, size_t len) {
+    if (pos1 - 1 >= name.size()) return -1;
+    return ToInt(name.substr(pos1 - 1, len), -1);
+}
+}  // namespace
+
+std::string ChooseBaseFolder(const std::string& firstArgument, const std::string& programFolder) {
+    if (!firstArgument.empty()) return WithSlash(firstArgument);
+    if (!programFolder.empty() && ::access(programFolder.c_str(), W_OK) == 0) return WithSlash(programFolder);
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    std::string base;
+    if (xdg && *xdg) {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::string(home ? home : ".") + "/.local/share";
+    }
+    std::error_code ec;
+    fs::create_directories(base + "/orvanta-viewer", ec);
+    return WithSlash(base + "/orvanta-viewer");
+}
+
+std::string SetUpFolders(const std::string& baseFolder, Folders& out) {
+    out.BaseFolder = WithSlash(baseFolder);
+    out.TurnsFolder = out.BaseFolder + "Turns/";
+    out.BackupFolder = out.BaseFolder + "Turns/TurnBackup/";
+    for (const std::string& dir : {out.TurnsFolder, out.BackupFolder}) {
+        std::error_code ec;
+        if (fs::is_directory(dir, ec)) continue;
+        fs::create_directory(dir, ec);
+        if (ec) return "Cannot create the folder " + dir + ": " + ec.message();
+    }
+    return {};
+}
+
+std::string TurnFileBaseName(int32_t game, int32_t turn, int32_t player, std::string_view kind) {
+    int32_t t = turn > 9998 ? turn / 100 : turn;
+    std::string ts = std::to_string(t).substr(0, 4);
+    return "OV" + ZeroPad(game, 3) + "D" + ts + "P" + ZeroPad(player, 2) + std::string(kind) + ".OVT";
+}
+
+std::string TurnFileName(const std::string& turnsFolder, int32_t game, int32_t turn, int32_t player,
+                         std::string_view kind) {
+    return turnsFolder + TurnFileBaseName(game, turn, player, kind);
+}
+
+std::string_view FileNamePart(std::string_view path) {
+    size_t p = path.find_last_of("/\\");
+    return p == std::string_view::npos ? path : path.substr(p + 1);
+}
+
+bool IsNewStyleName(std::string_view name) {
+    return name.size() >= 11 && name.substr(0, 2) == "OV" && name[5] == 'D' && name[10] == 'P';
+}
+
+TurnFileParts ParseTurnFileName(std::string_view path) {
+    std::string_view name = FileNamePart(path);
+    TurnFileParts r;
+    if (IsNewStyleName(name)) {
+        r.Game = NumberOrMinusOne(name, 3, 3);
+        r.Turn = NumberOrMinusOne(name, 7, 4);
+        r.Player = NumberOrMinusOne(name, 12, 2);
+        if (name.size() >= 14) r.Kind = std::string(name.substr(13, 1));
+    } else {
+        r.Game = -1;
+        r.Turn = NumberOrMinusOne(name, 3, 4);
+        r.Player = NumberOrMinusOne(name, 10, 3);
+        if (name.size() >= 13) r.Kind = std::string(name.substr(12, 1));
+    }
+    return r;
+}
+
+std::string OrdersFileFor(std::string_view turnFileA) { return ReplaceAll(turnFileA, "A.OVT", "B.OVT"); }
+
+int RenameOldTurnFiles(const std::string& folder, const std::string& turnsFolder) {
+    int moved = 0;
+    std::error_code ec;
+    // Collect first: renaming while the folder is being listed may skip or repeat entries.
+    std::vector<fs::directory_entry> entries;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) entries.push_back(entry);
+    for (const auto& entry : entries) {
+        std::string name = entry.path().filename().string();
+        if (name.size() < 4 || name.substr(name.size() - 4) != ".OVT") continue;
+        if (name.substr(0, 2) != "OV" || IsNewStyleName(name)) continue;
+        if (!entry.is_regular_file(ec)) continue;
+
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string line;
+        bool found = false;
+        while (std::getline(in, line)) {
+            if (line.find("[GameStats]") != std::string::npos) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) continue;
+        int32_t values[3] = {0, 0, 0};
+        const char* keys[3] = {"Game", "Player", "StarDate"};
+        for (int k = 0; k < 3 && std::getline(in, line); ++k) {
+            if (GetKeyField(line, '=', 1) == keys[k]) values[k] = ToInt(GetKeyField(line, '=', 2));
+        }
+        const int32_t game = values[0], player = values[1], starDate = values[2];
+        if (game == 0 || starDate == 0) continue;
+
+        std::string kind;
+        if (name.size() >= 5 && name.substr(name.size() - 5) == "A.OVT") {
+            kind = "A";
+        } else if (name.size() >= 5 && name.substr(name.size() - 5) == "B.OVT") {
+            kind = "B";
+        } else {
+            continue;
+        }
+        in.close();
+        const std::string target = TurnFileName(turnsFolder, game, starDate, player, kind);
+        // Never replace a file that is already there.
+        if (fs::exists(target, ec)) continue;
+        fs::rename(entry.path(), target, ec);
+        if (!ec) ++moved;
+    }
+    return moved;
+}
+
+}  // namespace ov

@@ -1,0 +1,63 @@
+#pragma once
+// Data folders and the naming scheme of turn files. One name encodes game, turn, player and
+// the kind: "A" the turn report, "B" the orders. Example: game 12, StarDate 310512, player 7,
+// kind A gives OV012D3105P07A.OVT.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ov {
+
+/// The viewer's folders, each ending in "/".
+struct Folders {
+    std::string BaseFolder;
+    std::string TurnsFolder;
+    std::string BackupFolder;
+};
+
+/// The base folder: the given first command-line argument when there is one; else the
+/// program's folder when it is writable; else $XDG_DATA_HOME/orvanta-viewer/ (or
+/// ~/.local/share/orvanta-viewer/). A "/" is added when missing.
+std::string ChooseBaseFolder(const std::string& firstArgument, const std::string& programFolder);
+
+/// Computes the three folders from a base folder and creates Turns/ and Turns/TurnBackup/
+/// when they do not exist (one level each). Returns an error text when a folder cannot be
+/// created, else empty.
+std::string SetUpFolders(const std::string& baseFolder, Folders& out);
+
+/// The new-style file name without folder: "OV" ggg "D" tttt "P" pp kind ".OVT". turn is a
+/// StarDate (9999 and more: divided by 100) or a turn number; it is cut to 4 characters.
+std::string TurnFileBaseName(int32_t game, int32_t turn, int32_t player, std::string_view kind);
+
+/// turnsFolder + TurnFileBaseName(...).
+std::string TurnFileName(const std::string& turnsFolder, int32_t game, int32_t turn, int32_t player,
+                         std::string_view kind);
+
+/// The parts of a turn file name; -1 for a part that is not a number. game is -1 for an
+/// old-style name.
+struct TurnFileParts {
+    int32_t Game = -1;
+    int32_t Turn = -1;
+    int32_t Player = -1;
+    std::string Kind;
+};
+
+/// True when the name starts with "OV" and has "D" 6th and "P" 11th.
+bool IsNewStyleName(std::string_view fileName);
+
+/// Parses the file name part of path (new style or old style). Never fails.
+TurnFileParts ParseTurnFileName(std::string_view path);
+
+/// The orders file of a turn report: every "A.OVT" replaced by "B.OVT".
+std::string OrdersFileFor(std::string_view turnFileA);
+
+/// Renames the old-style turn files in folder into new-style names in turnsFolder, reading game,
+/// player and StarDate from each file's [GameStats]. Files that cannot be read or moved stay.
+/// Returns the number of files moved.
+int RenameOldTurnFiles(const std::string& folder, const std::string& turnsFolder);
+
+/// The file name part of a path (after the last "/" or "\").
+std::string_view FileNamePart(std::string_view path);
+
+}  // namespace ov

@@ -1,0 +1,679 @@
+#include "game/TurnLoader.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <unordered_map>
+
+#include "game/Encoding.h"
+#include "game/Fields.h"
+#include "game/Vocabulary.h"
+#include "starmap/Colors.h"
+
+namespace ov {
+
+namespace {
+
+// Section states; 17 is not used.
+enum Section : int {
+    sGameStats = 0,
+    sSystems = 1,
+    sUnits = 2,
+    sLeaders = 3,
+    sFacilities = 4,
+    sModules = 5,
+    sProduction = 6,
+    sStockpile = 7,
+    sUnitTypes = 8,
+    sSkillTypes = 9,
+    sFacilityTypes = 10,
+    sModuleTypes = 11,
+    sCommodityTypes = 12,
+    sMissionTypes = 13,
+    sSensorLogs = 14,
+    sResults = 15,
+    sReplays = 16,
+    sEmpires = 18,
+    sPlayers = 19,
+    sVictoryPoints = 20,
+    sEndMark = -1,
+};
+
+struct Header {
+    const char* text;
+    int state;
+};
+
+// Tested in this order; the first one a line contains wins.
+constexpr Header kHeaders[] = {
+    {"[GameStats]", sGameStats},       {"[Systems]", sSystems},         {"[Units]", sUnits},
+    {"[Leaders]", sLeaders},           {"[Facilities]", sFacilities},   {"[Modules]", sModules},
+    {"[Production]", sProduction},     {"[Stockpile]", sStockpile},     {"[UnitTypes]", sUnitTypes},
+    {"[SkillTypes]", sSkillTypes},     {"[FacilityTypes]", sFacilityTypes}, {"[ModuleTypes]", sModuleTypes},
+    {"[CommodityTypes]", sCommodityTypes}, {"[MissionTypes]", sMissionTypes}, {"[SensorLogs]", sSensorLogs},
+    {"[Results]", sResults},           {"[Replays]", sReplays},         {"[Empires]", sEmpires},
+    {"[Players]", sPlayers},           {"[VictoryPoints]", sVictoryPoints}, {"[SrvEndAFile]", sEndMark},
+};
+
+int HeaderOf(std::string_view line) {
+    if (line.find('[') == std::string_view::npos) return -2;
+    for (const Header& h : kHeaders)
+        if (line.find(h.text) != std::string_view::npos) return h.state;
+    return -2;
+}
+
+struct Bounds {
+    int32_t minX = 99999, minY = 99999, minZ = 99999;
+    int32_t maxX = -99999, maxY = -99999, maxZ = -99999;
+    void Include(int32_t x, int32_t y, int32_t z) {
+        minX = std::min(minX, x), minY = std::min(minY, y), minZ = std::min(minZ, z);
+        maxX = std::max(maxX, x), maxY = std::max(maxY, y), maxZ = std::max(maxZ, z);
+    }
+};
+
+// A small, fixed-seed generator for the background stars, so that a turn looks the same
+// every time it is opened.
+class StarRandom {
+public:
+    explicit StarRandom(uint64_t seed) : s_(seed) {}
+    uint64_t Next() {
+        uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    /// Uniform in lo..hi.
+    int32_t Range(int32_t lo, int32_t hi) {
+        return lo + static_cast<int32_t>(Next() % static_cast<uint64_t>(hi - lo + 1));
+    }
+
+private:
+    uint64_t s_;
+};
+
+class TurnReader {
+public:
+    TurnReader(GameState& g, LoadResult& r) : g_(g), r_(r) {}
+
+    void Line(std::string_view line) {
+        const int h = HeaderOf(line);
+        if (h == sEndMark) {
+            complete_ = true;
+            return;
+        }
+        if (h >= 0) {
+            EnterSection(h);
+            return;
+        }
+        Data(std::string(line));
+    }
+
+    bool Complete() const { return complete_; }
+    void Finish();
+
+private:
+    void EnterSection(int s);
+    void Data(std::string line);
+    void GameStats(const std::string& line);
+    void System(std::string line);
+    void Unit(std::string line);
+    void Leader(std::string line);
+    void Stockpile(std::string line);
+    void UnitType(std::string line);
+    void CommodityType(std::string line);
+    void SensorLog(std::string line);
+    void Result(std::string line);
+    void Empire(const std::string& line);
+    void Player(std::string line);
+    void VictoryPoints(const std::string& line);
+    void FitView();
+    void PlaceStarField();
+
+    GameState& g_;
+    LoadResult& r_;
+    int state_ = sGameStats;
+    bool complete_ = false;
+    Bounds bounds_;
+    std::vector<std::string_view> f_;  // fields of the current line (untrimmed)
+    // Systems per owner (count and sums), for the empire labels; rebuilt when systems change.
+    std::unordered_map<int32_t, std::array<int64_t, 4>> empireSums_;
+    size_t empireSumsFor_ = std::numeric_limits<size_t>::max();
+
+    int32_t I(int n, int32_t dflt = 0) const {
+        return n >= 1 && static_cast<size_t>(n) <= f_.size() ? ToInt(f_[static_cast<size_t>(n - 1)], dflt) : dflt;
+    }
+    std::string_view S(int n) const {
+        return n >= 1 && static_cast<size_t>(n) <= f_.size() ? TrimView(f_[static_cast<size_t>(n - 1)])
+                                                            : std::string_view();
+    }
+};
+
+void TurnReader::EnterSection(int s) {
+    state_ = s;
+    switch (s) {
+        case sSystems:
+            // A repeated section starts the systems afresh, on the map as in the list, so that
+            // index i of the map's systems stays index i of the records.
+            g_.SystemList.Clear();
+            g_.Map.ClearSystems();
+            g_.SystemCount = 0;
+            break;
+        case sUnits:
+            g_.UnitList.Clear();
+            g_.Map.ClearUnits();
+            g_.UnitCount = 0;
+            break;
+        case sLeaders: g_.LeaderList.Clear(); break;
+        case sFacilities: g_.FacilityList.Clear(); break;
+        case sModules: g_.ModuleList.Clear(); break;
+        case sProduction: g_.ProductionList.Clear(); break;
+        case sStockpile: g_.StockpileList.Clear(); break;
+        case sUnitTypes: g_.UnitTypeList.Clear(); break;
+        case sSkillTypes: g_.SkillTypeList.Clear(); break;
+        case sFacilityTypes: g_.FacilityTypeList.Clear(); break;
+        case sModuleTypes: g_.ModuleTypeList.Clear(); break;
+        case sCommodityTypes: g_.CommodityTypeList.Clear(); break;
+        case sMissionTypes: g_.MissionTypeList.Clear(); break;
+        case sSensorLogs: g_.SensorLogList.Clear(); break;
+        case sResults: g_.ResultList.Clear(); break;
+        case sReplays: g_.ReplayList.Clear(); break;
+        case sPlayers: g_.PlayerList.Clear(); break;
+        default: break;
+    }
+}
+
+void TurnReader::Data(std::string line) {
+    switch (state_) {
+        case sGameStats: GameStats(line); return;
+        case sEmpires:
+            SplitFields(line, f_);
+            Empire(line);
+            return;
+        case sVictoryPoints:
+            SplitFields(line, f_);
+            VictoryPoints(line);
+            return;
+        default: break;
+    }
+    SplitFields(line, f_);
+    switch (state_) {
+        case sSystems: System(std::move(line)); break;
+        case sUnits: Unit(std::move(line)); break;
+        case sLeaders: Leader(std::move(line)); break;
+        case sFacilities: g_.FacilityList.Append(std::move(line)); break;
+        case sModules: g_.ModuleList.Append(std::move(line)); break;
+        case sProduction: g_.ProductionList.Append(std::move(line)); break;
+        case sStockpile: Stockpile(std::move(line)); break;
+        case sUnitTypes: UnitType(std::move(line)); break;
+        case sSkillTypes:
+            g_.Lists.cbSkillTypes.emplace_back(S(2));
+            g_.SkillTypeList.Append(std::move(line));
+            break;
+        case sFacilityTypes:
+            g_.Lists.cbFacilityTypes.emplace_back(S(2));
+            g_.FacilityTypeList.Append(std::move(line));
+            break;
+        case sModuleTypes:
+            g_.Lists.cbModuleTypes.emplace_back(S(2));
+            g_.ModuleTypeList.Append(std::move(line));
+            break;
+        case sCommodityTypes: CommodityType(std::move(line)); break;
+        case sMissionTypes:
+            g_.Lists.cbMissionTypes.emplace_back(S(2));
+            g_.MissionTypeList.Append(std::move(line));
+            break;
+        case sSensorLogs: SensorLog(std::move(line)); break;
+        case sResults: Result(std::move(line)); break;
+        case sReplays: g_.ReplayList.Append(std::move(line)); break;
+        case sPlayers: Player(std::move(line)); break;
+        default: break;
+    }
+}
+
+void TurnReader::GameStats(const std::string& line) {
+    const std::string key = GetKeyField(line, '=', 1);
+    const std::string value = GetKeyField(line, '=', 2);
+    if (key == "Game") {
+        if (ToInt(value) != g_.GameNum) r_.Messages.push_back("Game Number Mismatch!");
+    } else if (key == "Player") {
+        if (ToInt(value) != g_.PlayerNum) r_.Messages.push_back("Player Number Mismatch!");
+    } else if (key == "StarDate") {
+        g_.StarDate = ToInt(value);
+    } else if (key == "TurnDue") {
+        g_.TurnDue = value;
+    } else if (key == "InitialTurn") {
+        g_.InitialTurn = ToInt(value) == 1;
+    }
+}
+
+void TurnReader::System(std::string line) {
+    const int32_t O = I(1), X = I(2), Y = I(3), Z = I(4), size = I(5), kind = I(7), SID = I(10);
+    const std::string name(S(6));
+    if (O == g_.PlayerNum || O == 0) bounds_.Include(X, Y, Z);
+    if (kind >= 1 && kind <= 5) {
+        const TColor c = O == 0 ? clr::White : (O == g_.PlayerNum ? clr::Yellow : clr::Red);
+        g_.Map.AddSystem(X, Y, Z, name, c, size, SID, O, TPointType::ptSystem);
+    } else if (kind >= 6 && kind <= 11) {
+        static constexpr TPointType kKinds[] = {TPointType::ptNebula,    TPointType::ptBlackHole,
+                                                TPointType::ptPulsar,    TPointType::ptMinefield,
+                                                TPointType::ptNova,      TPointType::ptSuperNova};
+        g_.Map.AddSystem(X, Y, Z, name, clr::White, size, SID, 0, kKinds[kind - 6]);
+    } else {
+        // Kept in its place so that the map's systems stay paired with the records; never shown.
+        g_.Map.AddSystem(X, Y, Z, name, clr::White, size, SID, O, TPointType::ptNone);
+    }
+    if (S(9) == "1") g_.CapitalSID = SID;
+    g_.Lists.cmbGotoSystem.push_back(name + "|" + std::to_string(X) + "|" + std::to_string(Y) + "|" +
+                                     std::to_string(Z));
+    g_.SystemList.Append(std::move(line));
+    ++g_.SystemCount;
+}
+
+void TurnReader::Unit(std::string line) {
+    const int32_t O = I(1), X = I(2), Y = I(3), Z = I(4), T = I(5), UID = I(12);
+    const std::string name(S(6));
+    bounds_.Include(X, Y, Z);
+    g_.Map.AddUnit(X, Y, Z, name, clr::White, T, UID, O);
+    if (T != 11 && T != 12)
+        g_.Lists.cmbGotoUnit.push_back(name + "|" + std::to_string(X) + "|" + std::to_string(Y) + "|" +
+                                       std::to_string(Z));
+    g_.UnitList.Append(std::move(line));
+    ++g_.UnitCount;
+}
+
+void TurnReader::Leader(std::string line) {
+    const int32_t O = I(1), LID = I(2), sid = I(3), uid = I(4);
+    int32_t x, y, z;
+    if (sid > 0) {
+        x = ToInt(g_.GetSystemField(sid, 2)), y = ToInt(g_.GetSystemField(sid, 3)), z = ToInt(g_.GetSystemField(sid, 4));
+    } else {
+        x = ToInt(g_.GetUnitField(uid, 2)), y = ToInt(g_.GetUnitField(uid, 3)), z = ToInt(g_.GetUnitField(uid, 4));
+    }
+    std::string label = std::string(S(5)) + LeaderClassSuffix(I(9));
+    g_.Map.AddMarker(x, y, z, std::move(label), 1, LID, O, TPointType::ptLeader);
+    g_.LeaderList.Append(std::move(line));
+}
+
+void TurnReader::Stockpile(std::string line) {
+    const int32_t SID = I(3), UID = I(4), C = I(5);
+    const int32_t A = RoundHalfEven(ToFloat(S(6)));
+    if (S(7) == "1") {
+        if (const TLoc3D* s = g_.Map.FindSystemObj(SID))
+            g_.Map.AddMarker(s->X, s->Y, s->Z, "Artifact", clr::White, 0, g_.PlayerNum, TPointType::ptMarker);
+    }
+    g_.StockpileList.Append(std::move(line));
+    LedgerPost p;
+    p.StarDate = g_.StarDate;
+    p.Action = laStartingBalance;
+    p.Amount = A;
+    p.CTypeID = C;
+    p.OrderRec = -1;
+    if (SID > 0) {
+        p.DstSID = SID;
+        g_.PostLedgerEntry(p);
+        p.DstSID = 0;
+    }
+    if (UID > 0) {
+        p.DstUID = UID;
+        g_.PostLedgerEntry(p);
+    }
+}
+
+void TurnReader::UnitType(std::string line) {
+    const std::string_view N = S(2);
+    const bool special = Left(N, 6) == "Pirate" || Left(N, 12) == "Space Plague" || Left(N, 12) == "Killer Robot" ||
+                         Left(N, 11) == "Sensor Buoy" || Left(N, 11) == "Alien Ship" || Left(N, 11) == "Minefield";
+    if (!special) g_.Lists.cbUnitTypes.emplace_back(N);
+    g_.UnitTypeList.Append(std::move(line));
+}
+
+void TurnReader::CommodityType(std::string line) {
+    const std::string N(S(2));
+    if (N != "Population" && N != "Agriculture" && N != "Tilium" && N != "Iron") {
+        g_.Lists.cbLoadCommodity.push_back(N);
+        g_.Lists.cbUnloadCommodity.push_back(N);
+        if (N.find("Artifact") == std::string::npos && N.find("Alien ") == std::string::npos) {
+            g_.Lists.cbTransportCommodityType.push_back(N);
+            if (N != "Colonists" && N != "Soldiers") {
+                g_.Lists.cbTradeCommodityTypeIn.push_back(N);
+                g_.Lists.cbTradeCommodityTypeOut.push_back(N);
+            }
+        }
+    }
+    g_.CommodityTypeList.Append(std::move(line));
+}
+
+void TurnReader::SensorLog(std::string line) {
+    const int32_t D = I(1), X = I(2), Y = I(3), Z = I(4), X2 = I(5), Y2 = I(6), Z2 = I(7), UID = I(8), K = I(10);
+    bounds_.Include(X, Y, Z);
+    if (K > 1) {
+        g_.Map.AddPoint(X, Y, Z, "", clr::White, 1, 0, TPointType::ptSpottedShip);
+    } else {
+        const int64_t age = int64_t{g_.StarDate} - D;
+        const TColor c = age < 101 ? 0x808080 : age < 201 ? 0x606060 : age < 301 ? 0x404040 : 0x303030;
+        g_.Map.AddLine(X, Y, Z, X2, Y2, Z2, UID, c, TLineType::BreadcrumbLine, "", 0);
+    }
+    g_.SensorLogList.Append(std::move(line));
+}
+
+namespace {
+// The integer before the first "/" of s and the rest after it (all of s when there is none).
+int32_t TakeBeforeSlash(std::string_view& s) {
+    const size_t p = s.find('/');
+    if (p == std::string_view::npos) return 0;
+    const int32_t v = ToInt(s.substr(0, p));
+    s.remove_prefix(p + 1);
+    return v;
+}
+}  // namespace
+
+void TurnReader::Result(std::string line) {
+    const std::string M(S(9));
+    if (!M.empty()) {
+        if (M.find("PROBE LAUNCH Order Complete") != std::string::npos) {
+            const size_t colon = M.find(':');
+            const size_t start = colon == std::string::npos ? 1 : colon + 2;
+            std::string_view rest = start < M.size() ? std::string_view(M).substr(start) : std::string_view();
+            const int32_t X = TakeBeforeSlash(rest);
+            const int32_t Y = TakeBeforeSlash(rest);
+            const int32_t Z = ToInt(rest);
+            g_.Map.AddPoint(X, Y, Z, "", clr::White, 1, g_.PlayerNum, TPointType::ptOldProbe);
+        } else if (I(10) == 9 && (I(5) != 0 || I(6) != 0 || I(7) != 0)) {
+            g_.Map.AddMarker(I(5), I(6), I(7), M.size() > 9 ? M.substr(9) : std::string(), clr::White, 0,
+                             g_.PlayerNum, TPointType::ptMarker);
+        }
+    }
+    if (M.find("Message From") != std::string::npos) g_.HasNewMessages = true;
+
+    const bool inProgress = S(14) == "1" || M.find("Order In Progress:") != std::string::npos;
+    std::string f2(S(2)), f3(S(3)), f4(S(4)), f5(S(5)), f6(S(6)), f7(S(7));
+    const int32_t destSID = I(2);
+    g_.ResultList.Append(std::move(line));
+    if (!inProgress || M.find("Move Unit") != std::string::npos) return;
+
+    g_.InProgressOrders.push_back(f3 + "|" + f2 + "|" + f4 + "|" + std::to_string(g_.PlayerNum) + "|INPRG|" + f5 +
+                                  "|" + f6 + "|" + f7 + "|0|0|" + M + "|0|0|" + M);
+
+    const size_t ship = FindNoCase(M, "shipment of");
+    if (ship == std::string::npos || !ContainsNoCase(M, "from")) return;
+    std::string_view after = ship + 12 <= M.size() ? std::string_view(M).substr(ship + 12) : std::string_view();
+    const size_t blank = after.find(' ');
+    const int32_t Q = ToInt(after.substr(0, blank));
+    std::string_view nameStart = blank == std::string_view::npos ? std::string_view() : after.substr(blank + 1);
+    const std::string name(TrimView(nameStart.substr(0, nameStart.find(' '))));
+    const int32_t C = g_.CommodityTypeID(name);
+
+    const size_t paren = M.find(" (");
+    const size_t left = M.find("Hrs Left)");
+    int32_t H = 0;
+    if (paren != std::string::npos && left != std::string::npos && left >= paren + 2)
+        H = ToInt(M.substr(paren + 2, left - (paren + 2)));
+
+    // Positions counted from 1: f just after the first " from " (6 without one), b at " (".
+    const size_t from = M.find(" from ");
+    const size_t f = from == std::string::npos ? 6 : from + 1 + 6;
+    const size_t b = paren == std::string::npos ? 0 : paren + 1;
+    const std::string T = f < b ? "Transfer from " + Trim(std::string_view(M).substr(f - 1, b - f))
+                                : std::string("Transfer from prior turn");
+
+    LedgerPost p;
+    p.StarDate = static_cast<int32_t>(std::clamp<int64_t>(int64_t{g_.StarDate} + H, INT32_MIN, INT32_MAX));
+    p.Action = laTransfer;
+    p.Amount = Q;
+    p.CTypeID = C;
+    p.DstSID = destSID;
+    p.OrderRec = -1;
+    p.Text = T;
+    g_.PostLedgerEntry(p);
+}
+
+void TurnReader::Empire(const std::string& /*line*/) {
+    const int32_t PID = I(1);
+    const int32_t S5 = I(5);
+    if (S5 < 0) return;
+    if (empireSumsFor_ != g_.Map.FSystems.size()) {
+        empireSums_.clear();
+        for (const auto& s : g_.Map.FSystems) {
+            if (s->PointType == TPointType::ptNone) continue;
+            auto& e = empireSums_[s->Player];
+            ++e[0], e[1] += s->X, e[2] += s->Y, e[3] += s->Z;
+        }
+        empireSumsFor_ = g_.Map.FSystems.size();
+    }
+    auto it = empireSums_.find(PID);
+    // An empire without systems on the map has nowhere to put its name.
+    if (it == empireSums_.end() || it->second[0] == 0) return;
+    const auto& e = it->second;
+    const auto x = static_cast<int32_t>(e[1] / e[0]);
+    const auto y = static_cast<int32_t>(e[2] / e[0]);
+    const auto z = static_cast<int32_t>(e[3] / e[0]);
+    g_.Map.AddPoint(x, y, z, "", static_cast<TColor>(PID), S5, 0, TPointType::ptEmpire);
+    g_.Map.AddPoint(x, static_cast<int32_t>(std::clamp<int64_t>(int64_t{y} + S5, INT32_MIN, INT32_MAX)), z, "",
+                    static_cast<TColor>(PID), S5, 0, TPointType::ptEmpire2);
+}
+
+void TurnReader::Player(std::string line) {
+    const int32_t PID = I(1);
+    const std::string empireName(S(2));
+    auto& pw = g_.PlayerWindow;
+    if (PID >= 1 && PID <= PlayerWindowData::kSeriesCount) {
+        VPSeries& s = pw.Series[static_cast<size_t>(PID - 1)];
+        s.Active = true;
+        s.Title = empireName;
+        s.Color = DarkenColor(EmpireColors(PID), 25);
+    }
+    if (PID == g_.PlayerNum) {
+        for (int k = 0; k < 5; ++k) {
+            const int32_t v = I(17 + k);
+            RatingRow& row = pw.Ratings[static_cast<size_t>(k)];
+            row.Text = PadLeftInt(v, 3) + "%";
+            row.Color = RatingColor(v);
+            row.Position = v;
+        }
+        g_.TechLevel = I(16);
+        pw.lblPlayerTech = std::to_string(g_.TechLevel);
+    }
+    g_.PlayerList.Append(std::move(line));
+    if (PID != g_.PlayerNum && PID <= 899) {
+        const std::string item = std::to_string(PID) + "|Player #" + std::to_string(PID) + " - " +
+                                 g_.GetPlayerField(PID, 2);
+        g_.Lists.cbPlayerNames.push_back(item);
+        g_.Lists.cbProposeTreatyPlayers.push_back(item);
+        g_.Lists.cbBreakTreatyPlayers.push_back(item);
+    }
+}
+
+void TurnReader::VictoryPoints(const std::string& /*line*/) {
+    const std::string label = std::to_string(I(1));
+    for (int i = 1; i <= PlayerWindowData::kSeriesCount; ++i) {
+        VPSeries& s = g_.PlayerWindow.Series[static_cast<size_t>(i - 1)];
+        const int32_t V = I(i + 1, -1);
+        if (V > 0) s.Points.emplace_back(label, V);
+        s.PenWidth = i == g_.PlayerNum ? 4 : 2;
+    }
+}
+
+void TurnReader::FitView() {
+    ThreeDScene& m = g_.Map;
+    const Bounds& b = bounds_;
+    m.FMin = TLoc3D(b.minX, b.minY, b.minZ, "", 0, 0, 0, 0, TPointType::ptGeneric);
+    m.FMax = TLoc3D(b.maxX, b.maxY, b.maxZ, "", 0, 0, 0, 0, TPointType::ptGeneric);
+    const StoredView& v = g_.View;
+    if (v.LastCenterX != 0 || v.LastCenterY != 0 || v.LastCenterZ != 0) {
+        m.FCen = TLoc3D(v.LastCenterX, v.LastCenterY, v.LastCenterZ, "", 0, 0, 0, 0, TPointType::ptGeneric);
+        m.XRot = WrapRotation(v.LastRotation, 0);
+    } else {
+        m.FCen = TLoc3D(static_cast<int32_t>((int64_t{b.minX} + b.maxX) / 2),
+                        static_cast<int32_t>((int64_t{b.minY} + b.maxY) / 2),
+                        static_cast<int32_t>((int64_t{b.minZ} + b.maxZ) / 2), "", 0, 0, 0, 0, TPointType::ptGeneric);
+    }
+    int64_t largest = 0;
+    for (int32_t c : {b.minX, b.minY, b.minZ, b.maxX, b.maxY, b.maxZ}) largest = std::max<int64_t>(largest, std::llabs(c));
+    m.FObs = TLoc3D(0, 0, static_cast<int32_t>(std::min<int64_t>(20 * largest, INT32_MAX)), "", 0, 0, 0, 0,
+                    TPointType::ptGeneric);
+    m.SetDefaultScale(v.LastScale);
+}
+
+void TurnReader::PlaceStarField() {
+    static constexpr TColor kStarColors[3] = {0xFFFFFF, 0xC0C0C0, 0x808080};
+    StarRandom rnd(0x5EEDu);
+    int placed = 0;
+    while (placed < 3000) {
+        const int32_t x = rnd.Range(-1000, 1000), y = rnd.Range(-1000, 1000), z = rnd.Range(-1000, 1000);
+        if (std::abs(x) < 900 && std::abs(y) < 900 && std::abs(z) < 900) continue;
+        g_.Map.AddPoint(x, y, z, "", kStarColors[rnd.Next() % 3], 1, 0, TPointType::ptStarField);
+        ++placed;
+    }
+}
+
+void TurnReader::Finish() {
+    ThreeDScene& m = g_.Map;
+    g_.Caption = "Orvanta Viewer - Game #" + std::to_string(g_.GameNum) + " - Player #" +
+                 std::to_string(g_.PlayerNum) + " - StarDate: " + std::to_string(g_.StarDate).substr(0, 4);
+    g_.ResolveTypeIds();
+    ApplyTechLevelLimits(g_.TechLevel, g_.Lists.cbUnitTypes, g_.Lists.cbModuleTypes);
+
+    // Each unit: the last system at exactly its place.
+    std::unordered_map<Place3, int, Place3Hash> lastSystemAt;
+    for (size_t i = 0; i < m.FSystems.size(); ++i) {
+        const TLoc3D& s = *m.FSystems[i];
+        if (s.PointType != TPointType::ptNone) lastSystemAt[Place3{s.X, s.Y, s.Z}] = static_cast<int>(i);
+    }
+    for (auto& u : m.FUnits) {
+        auto it = lastSystemAt.find(Place3{u->X, u->Y, u->Z});
+        u->SystemHere = it == lastSystemAt.end() ? -1 : it->second;
+    }
+
+    // Map size of each system from its production.
+    std::unordered_map<int32_t, int64_t> production;
+    for (const auto& line : g_.ProductionList) production[IntField(line, 3)] += IntField(line, 6);
+    for (auto& s : m.FSystems) {
+        auto it = production.find(s->ID);
+        const int64_t P = it == production.end() ? 0 : it->second;
+        s->Size = P >= 35 ? 1 : P >= 20 ? 2 : 3;
+    }
+
+    PlaceStarField();
+
+    for (size_t i = 0; i < m.FSystems.size() && i < g_.SystemList.size(); ++i) {
+        const TLoc3D& s = *m.FSystems[i];
+        if (s.PointType == TPointType::ptNone) continue;
+        const int32_t L = IntField(g_.SystemList[i], 15);
+        if (L <= 0) continue;
+        const int32_t x = ToInt(g_.GetSystemField(L, 2)), y = ToInt(g_.GetSystemField(L, 3)),
+                      z = ToInt(g_.GetSystemField(L, 4));
+        if (x != 0 || y != 0 || z != 0)
+            m.AddLine(s.X, s.Y, s.Z, x, y, z, s.ID, clr::White, TLineType::LinkLine, "", 0);
+    }
+
+    for (size_t i = 0; i < m.FUnits.size() && i < g_.UnitList.size(); ++i) {
+        if (IntField(g_.UnitList[i], 8) >= 1) {
+            m.FUnits[i]->ClearDataBit(dbDestroyed);
+        } else {
+            m.FUnits[i]->SetDataBit(dbDestroyed);
+        }
+    }
+
+    if (!g_.KeepView) FitView();
+
+    m.DetermineStackingOrder();
+    std::vector<bool> eligible(g_.SystemList.size());
+    for (size_t i = 0; i < g_.SystemList.size(); ++i) eligible[i] = FieldView(g_.SystemList[i], 11) != "0";
+    m.CreateSupplyLines(eligible);
+
+    g_.IsCurrentTurn = CheckCurrentTurn(g_);
+    m.ShownCommodity = g_.Types.CTypeCredits;
+    g_.LedgerCommodity = g_.Types.CTypeCredits;
+
+    SortGotoList(g_.Lists.cmbGotoSystem);
+    SortGotoList(g_.Lists.cmbGotoUnit);
+}
+
+void SplitLines(std::string_view text, const std::function<void(std::string_view)>& fn) {
+    if (text.empty()) {
+        fn(std::string_view());
+        return;
+    }
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t p = text.find_first_of("\r\n", start);
+        if (p == std::string_view::npos) {
+            fn(text.substr(start));
+            return;
+        }
+        fn(text.substr(start, p - start));
+        start = p + 1;
+        if (text[p] == '\r' && start < text.size() && text[start] == '\n') ++start;
+    }
+}
+
+}  // namespace
+
+LoadResult LoadTurnFromBytes(GameState& g, std::string_view bytes) {
+    LoadResult r;
+    r.Found = true;
+    g.ResetTurnState();
+    const std::string text = DecodeExternalText(bytes);
+    TurnReader reader(g, r);
+    SplitLines(text, [&](std::string_view line) { reader.Line(line); });
+    if (reader.Complete()) {
+        reader.Finish();
+        r.Complete = true;
+    } else {
+        r.Messages.push_back("\"A\" File Improperly Terminated");
+        g.ResetTurnState();
+    }
+    return r;
+}
+
+LoadResult LoadTurn(GameState& g, const std::string& FN) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(FN, ec)) {
+        if (!std::filesystem::exists(FN, ec)) return {};
+    }
+    LoadResult r;
+    r.Found = true;
+    const auto size = std::filesystem::file_size(FN, ec);
+    if (ec || size > kMaxTurnReportBytes) {
+        g.ResetTurnState();
+        r.Messages.push_back(ec ? "Cannot read the turn report " + FN + ": " + ec.message()
+                                : "The turn report " + FN + " is too large to be a turn report.");
+        return r;
+    }
+    std::ifstream in(FN, std::ios::binary);
+    std::string bytes(size, '\0');
+    if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(size))) {
+        g.ResetTurnState();
+        r.Messages.push_back("Cannot read the turn report " + FN + ".");
+        return r;
+    }
+    return LoadTurnFromBytes(g, bytes);
+}
+
+bool CheckCurrentTurn(const GameState& g) {
+    const TurnFileParts p = ParseTurnFileName(g.TurnFileA);
+    if (p.Turn <= 0) return true;
+    const std::string next = TurnFileName(g.Dirs.TurnsFolder, p.Game, p.Turn + 1, p.Player, p.Kind);
+    std::error_code ec;
+    return !std::filesystem::exists(next, ec);
+}
+
+LoadResult LoadTurnFile(GameState& g, const std::string& path, const std::function<void(GameState&)>& loadOptions) {
+    g.HasNewMessages = false;
+    g.KeepView = false;
+    const std::string oldB = g.TurnFileB;
+    g.TurnFileA = path;
+    g.TurnFileB = OrdersFileFor(path);
+    const TurnFileParts oldParts = ParseTurnFileName(oldB);
+    const TurnFileParts newParts = ParseTurnFileName(g.TurnFileB);
+    g.KeepView = !oldB.empty() && oldParts.Player == newParts.Player;
+    g.GameNum = newParts.Game;
+    g.PlayerNum = newParts.Player;
+    if (loadOptions) loadOptions(g);
+    LoadResult r = LoadTurn(g, g.TurnFileA);
+    if (r.Complete) g.BuildGoodsTables();
+    return r;
+}
+
+}  // namespace ov

@@ -1,0 +1,42 @@
+#pragma once
+// Reads a turn report (the "A" file) into the game state: the record lists, the windows' lists,
+// the star map's scene, the ledger's opening balances and shipments under way, and the orders
+// still in progress.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/GameState.h"
+
+namespace ov {
+
+/// What a load did and the messages it has for the player, in the order they arose.
+struct LoadResult {
+    /// False when the file does not exist (nothing at all happened).
+    bool Found = false;
+    /// True when the report was complete and the state now holds it.
+    bool Complete = false;
+    std::vector<std::string> Messages;
+};
+
+/// Largest turn report the loader reads.
+constexpr size_t kMaxTurnReportBytes = size_t{1} << 30;
+
+/// Reads the report at FN. The caller sets GameNum, PlayerNum, KeepView, Dirs and View first.
+/// A missing file changes nothing. An incomplete or unreadable file leaves the state empty.
+LoadResult LoadTurn(GameState& g, const std::string& FN);
+
+/// Reads a report from bytes already in memory (what LoadTurn does after reading the file).
+LoadResult LoadTurnFromBytes(GameState& g, std::string_view bytes);
+
+/// Opens a turn the way the main window does: TurnFileA/B, KeepView, GameNum and PlayerNum from
+/// the file names, then loadOptions (the game's stored settings, may be empty), LoadTurn and the
+/// goods tables. The orders file is read separately.
+LoadResult LoadTurnFile(GameState& g, const std::string& path,
+                        const std::function<void(GameState&)>& loadOptions = {});
+
+/// True when no turn report of the next turn of the same game and player is in the turns folder.
+bool CheckCurrentTurn(const GameState& g);
+
+}  // namespace ov

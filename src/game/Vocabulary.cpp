@@ -1,0 +1,108 @@
+#include "game/Vocabulary.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "Version.h"
+#include "game/Fields.h"
+#include "starmap/Colors.h"
+
+namespace ov {
+
+std::string HealthWord(int32_t h) {
+    if (h <= 0) return "Dead";
+    if (h <= 20) return "Critically Injured";
+    if (h <= 50) return "Seriously Injured";
+    if (h <= 99) return "Injured";
+    return {};
+}
+
+std::string PostureWord(int32_t p) {
+    switch (p) {
+        case 0: return "None";
+        case 1: case 4: case 5: return "Offensive";
+        case 2: return "Defensive";
+        case 3: return "Evasive";
+        default: return "???";
+    }
+}
+
+std::string LeaderClassSuffix(int32_t c) {
+    static const char* const kClasses[] = {" (Captain)",  " (Navigator)", " (Engineer)", " (Doctor)",
+                                           " (Spy)",      " (Scientist)", " (Merchant)", " (Diplomat)",
+                                           " (General)",  " (Farmer)",    " (Archeologist)"};
+    return c >= 1 && c <= 11 ? kClasses[c - 1] : "";
+}
+
+int32_t CommodityLineKind(std::string_view name) {
+    static constexpr std::string_view kNames[] = {"Credits", "Metals", "Fuel", "Food", "Soldiers", "Colonists"};
+    for (int i = 0; i < 6; ++i)
+        if (name == kNames[i]) return i + 1;
+    return 0;
+}
+
+std::pair<int32_t, int32_t> TrainingCost(int32_t u) {
+    static constexpr std::pair<int32_t, int32_t> kCosts[] = {{0, 0},  {20, 5},  {25, 7}, {30, 9},
+                                                             {35, 10}, {40, 11}, {45, 12}};
+    if (u <= 0) return kCosts[0];
+    return kCosts[std::min(u, 6)];
+}
+
+TColor RatingColor(int32_t percent) {
+    if (percent < 50) return clr::Red;
+    if (percent < 100) return clr::Yellow;
+    return clr::Lime;
+}
+
+int32_t MessageKind(std::string_view text) {
+    if (text.find("Your relationship with") != std::string_view::npos) return 3;
+    if (text.find("Message From") != std::string_view::npos) return 2;
+    return 1;
+}
+
+std::string VersionText() {
+    return std::to_string(OV_VERSION_MAJOR) + "." + std::to_string(OV_VERSION_MINOR) + "." +
+           std::to_string(OV_VERSION_PATCH);
+}
+
+void AppendErrorLine(const std::string& text) {
+    std::ofstream out("OVError.txt", std::ios::app | std::ios::binary);
+    out << text << "\r\n";
+}
+
+void RemoveComboItem(std::vector<std::string>& list, std::string_view text) {
+    list.erase(std::remove(list.begin(), list.end(), text), list.end());
+}
+
+void ApplyTechLevelLimits(int32_t techLevel, std::vector<std::string>& unitTypes,
+                          std::vector<std::string>& moduleTypes) {
+    struct Row {
+        std::vector<std::string_view> units, modules;
+    };
+    static const Row kRows[] = {
+        {{"Frigate", "Cruiser", "Starbase"}, {"Shields", "Missiles", "Repair", "Minesweeper", "Beams", "Cloaking Device"}},
+        {{"Cruiser", "Starbase"}, {"Shields", "Missiles", "Minesweeper", "Beams", "Cloaking Device"}},
+        {{"Cruiser"}, {"Shields", "Minesweeper", "Beams", "Cloaking Device"}},
+        {{}, {"Beams", "Cloaking Device"}},
+    };
+    if (techLevel < 1 || techLevel > 4) return;
+    const Row& row = kRows[techLevel - 1];
+    for (auto name : row.units) RemoveComboItem(unitTypes, name);
+    for (auto name : row.modules) RemoveComboItem(moduleTypes, name);
+}
+
+void SortGotoList(std::vector<std::string>& list) {
+    auto lower = [](const std::string& s) {
+        std::string t(s);
+        for (char& c : t)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return t;
+    };
+    std::vector<std::pair<std::string, std::string>> keyed;
+    keyed.reserve(list.size());
+    for (auto& s : list) keyed.emplace_back(lower(s), std::move(s));
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < list.size(); ++i) list[i] = std::move(keyed[i].second);
+}
+
+}  // namespace ov

@@ -1,0 +1,44 @@
+#pragma once
+// The words the viewer uses for health, posture, owners, leader classes and ratings, and other
+// small helpers without state.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "starmap/Loc3D.h"
+
+namespace ov {
+
+std::string HealthWord(int32_t h);
+std::string PostureWord(int32_t p);
+std::string LeaderClassSuffix(int32_t c);
+/// The map's transfer line kind of a commodity: "Credits" 1 ... "Colonists" 6, else 0.
+int32_t CommodityLineKind(std::string_view name);
+/// (credits, skill gain in percent) of training with u universities at the leader's place.
+std::pair<int32_t, int32_t> TrainingCost(int32_t u);
+/// Background of a rating label: red below 50, yellow from 50 to 99, lime from 100.
+TColor RatingColor(int32_t percent);
+
+/// Message kind of a result text: 3 relationship, 2 message, 1 anything else.
+int32_t MessageKind(std::string_view text);
+
+/// The program's version as "major.minor.release".
+std::string VersionText();
+
+/// Appends text as one line to OVError.txt in the current folder. Never throws.
+void AppendErrorLine(const std::string& text);
+
+/// Removes every entry equal to text.
+void RemoveComboItem(std::vector<std::string>& list, std::string_view text);
+
+/// Removes the unit and module types the tech level does not allow yet.
+void ApplyTechLevelLimits(int32_t techLevel, std::vector<std::string>& unitTypes,
+                          std::vector<std::string>& moduleTypes);
+
+/// Sorts a go-to list by its text, ignoring case; the empty first entry stays first.
+void SortGotoList(std::vector<std::string>& list);
+
+}  // namespace ov

@@ -1,0 +1,42 @@
+#include "orders/OrderQueries.h"
+
+#include "game/Fields.h"
+
+namespace ov {
+
+std::string_view OrderCode(std::string_view line) { return FieldView(line, 5); }
+
+bool IsCountedTransfer(std::string_view line) {
+    if (OrderCode(line) != "XFER") return false;
+    const std::string_view text = FieldView(line, 11);
+    return text != "Colonists" && text != "Soldiers" && text != "Probes";
+}
+
+bool IsSoldierTraining(std::string_view line) { return OrderCode(line) == "TRSOL"; }
+
+std::unordered_map<int32_t, int> CountOrdersPerSystem(const std::vector<std::string>& orders,
+                                                      bool (*pred)(std::string_view)) {
+    std::unordered_map<int32_t, int> counts;
+    for (const auto& line : orders)
+        if (pred(line)) ++counts[IntField(line, 2)];
+    return counts;
+}
+
+namespace {
+int CountFor(const std::vector<std::string>& orders, int32_t SID, bool (*pred)(std::string_view)) {
+    int n = 0;
+    for (const auto& line : orders)
+        if (IntField(line, 2) == SID && pred(line)) ++n;
+    return n;
+}
+}  // namespace
+
+int CountXFerOrders(const std::vector<std::string>& orders, int32_t SID) {
+    return CountFor(orders, SID, IsCountedTransfer);
+}
+
+int CountTrainSoldierOrders(const std::vector<std::string>& orders, int32_t SID) {
+    return CountFor(orders, SID, IsSoldierTraining);
+}
+
+}  // namespace ov

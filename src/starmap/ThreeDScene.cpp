@@ -1,0 +1,580 @@
+#include "starmap/ThreeDScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <map>
+
+#include "game/Fields.h"
+#include "starmap/Colors.h"
+
+namespace ov {
+
+namespace {
+
+std::array<Matrix4, 181> MakeModel() {
+    std::array<Matrix4, 181> m{};
+    const long double pi = 3.141592653589793238462643383279502884L;
+    for (int i = 1; i <= 180; ++i) {
+        const long double theta = pi * (2.0L * i) / 180.0L;
+        const float c = static_cast<float>(std::cos(theta));
+        const float s = static_cast<float>(std::sin(theta));
+        Matrix4& a = m[i];
+        a.fill(0.0f);
+        a[0 * 4 + 0] = c;
+        a[0 * 4 + 2] = -s;
+        a[2 * 4 + 0] = s;
+        a[2 * 4 + 2] = c;
+        a[1 * 4 + 1] = 1;
+        a[3 * 4 + 3] = 1;
+    }
+    return m;
+}
+
+int32_t RoundHalfEvenL(long double v) {
+    if (std::isnan(v)) return 0;
+    const long double r = std::nearbyint(v);
+    if (r >= 2147483647.0L) return std::numeric_limits<int32_t>::max();
+    if (r <= -2147483648.0L) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(r);
+}
+
+// trunc into 32 bits; false when the value is not finite or does not fit.
+bool TruncChecked(long double v, int32_t& out) {
+    if (!std::isfinite(v)) return false;
+    const long double t = std::trunc(v);
+    if (t > 2147483647.0L || t < -2147483648.0L) return false;
+    out = static_cast<int32_t>(t);
+    return true;
+}
+
+void AppendToErrorFile(const std::string& line) {
+    std::ofstream out("OVError.txt", std::ios::app | std::ios::binary);
+    out << line << "\r\n";
+}
+
+std::string General(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    return buf;
+}
+
+std::string Fixed8(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.8f", v);
+    return buf;
+}
+
+}  // namespace
+
+int32_t WrapRotation(int32_t index, int32_t delta) {
+    int64_t v = (int64_t{index} - 1 + delta) % 180;
+    if (v < 0) v += 180;
+    return static_cast<int32_t>(v + 1);
+}
+
+const Matrix4& ThreeDScene::Model(int index) {
+    static const std::array<Matrix4, 181> kModel = MakeModel();
+    return kModel[static_cast<size_t>(std::clamp(index, 1, 180))];
+}
+
+ThreeDScene::ThreeDScene() : OnProjectionError(AppendToErrorFile) {}
+
+// ---------------------------------------------------------------- building
+
+void ThreeDScene::AddPoint(int32_t X1, int32_t Y1, int32_t Z1, std::string Txt, TColor Clr, int32_t Sz,
+                           int32_t Plr, TPointType Typ) {
+    FPoints.push_back(std::make_unique<TLoc3D>(X1, Y1, Z1, std::move(Txt), Clr, Sz, 0, Plr, Typ));
+}
+
+void ThreeDScene::AddLabel(int32_t X1, int32_t Y1, int32_t Z1, std::string Txt, TColor Clr, int32_t Sz,
+                           int32_t Ident) {
+    FLabels.push_back(
+        std::make_unique<TLoc3D>(X1, Y1, Z1, std::move(Txt), Clr, Sz, Ident, 0, TPointType::ptGeneric));
+}
+
+void ThreeDScene::AddSystem(int32_t X1, int32_t Y1, int32_t Z1, std::string Txt, TColor Clr, int32_t Sz,
+                            int32_t Ident, int32_t Plr, TPointType PtType) {
+    const int idx = static_cast<int>(FSystems.size());
+    FSystems.push_back(std::make_unique<TLoc3D>(X1, Y1, Z1, std::move(Txt), Clr, Sz, Ident, Plr, PtType));
+    // A placeholder of kind ptNone (a system the map does not show) is never found.
+    if (PtType != TPointType::ptNone) systemById_.try_emplace(Ident, idx);
+}
+
+void ThreeDScene::AddUnit(int32_t X1, int32_t Y1, int32_t Z1, std::string Txt, TColor Clr, int32_t Sz,
+                          int32_t Ident, int32_t Plr) {
+    const int idx = static_cast<int>(FUnits.size());
+    const TPointType kind = Sz == 12 ? TPointType::ptMinefield : TPointType::ptShip;
+    FUnits.push_back(std::make_unique<TLoc3D>(X1, Y1, Z1, std::move(Txt), Clr, Sz, Ident, Plr, kind));
+    unitById_.try_emplace(Ident, idx);
+}
+
+void ThreeDScene::AddMarker(int32_t X1, int32_t Y1, int32_t Z1, std::string Txt, TColor Clr, int32_t /*Sz*/,
+                            int32_t Plr, TPointType Typ) {
+    auto& here = markersAt_[Place3{X1, Y1, Z1}];
+    int32_t a = 0, b = 0;
+    for (int i : here) {
+        const TPointType k = FMarkers[static_cast<size_t>(i)]->PointType;
+        if (k == TPointType::ptNone) continue;
+        ++a;
+        if (k != TPointType::ptLeader) ++b;
+    }
+    here.push_back(static_cast<int>(FMarkers.size()));
+    FMarkers.push_back(std::make_unique<TLoc3D>(X1, Y1, Z1, std::move(Txt), Clr, a, b, Plr, Typ));
+}
+
+TLine3D& ThreeDScene::AddLine(int32_t X1, int32_t Y1, int32_t Z1, int32_t X2, int32_t Y2, int32_t Z2, int32_t ID,
+                              TColor Clr, TLineType Typ, std::string Txt, int32_t ObjTyp) {
+    auto line = std::make_unique<TLine3D>();
+    line->Color = Clr;
+    line->Size = 1;
+    line->LineType = Typ;
+    line->Loc3D1 = TLoc3D(X1, Y1, Z1, std::move(Txt), Clr, 1, ID, 0, TPointType::ptGeneric);
+    line->Loc3D2 = TLoc3D(X2, Y2, Z2, "", Clr, 1, ID, 0, TPointType::ptGeneric);
+    line->LenCounter = -1;
+    line->ObjType = ObjTyp;
+    line->Length = line->LengthSum = Distance3D(X1, Y1, Z1, X2, Y2, Z2);
+    FLines.push_back(std::move(line));
+    return *FLines.back();
+}
+
+void ThreeDScene::UpdateMarkersAt(int32_t X1, int32_t Y1, int32_t Z1) {
+    auto it = markersAt_.find(Place3{X1, Y1, Z1});
+    if (it == markersAt_.end()) return;
+    int32_t n = 0;
+    for (int i : it->second) {
+        TLoc3D& m = *FMarkers[static_cast<size_t>(i)];
+        if (m.PointType != TPointType::ptNone) m.Size = n++;
+    }
+}
+
+void ThreeDScene::PutLineBetween(int A, int B) {
+    if (A < 0 || B < 0 || A >= static_cast<int>(FUnits.size()) || B >= static_cast<int>(FSystems.size())) return;
+    const TLoc3D& u = *FUnits[static_cast<size_t>(A)];
+    const TLoc3D& s = *FSystems[static_cast<size_t>(B)];
+    AddLine(u.X, u.Y, u.Z, s.X, s.Y, s.Z, u.ID, clr::White, TLineType::MoveLine, "", 0);
+}
+
+void ThreeDScene::CreateIntersectingGrid(int32_t X, int32_t Y, int32_t Z) {
+    DeleteLinesWhere([](const TLine3D& l) { return l.LineType == TLineType::BoundaryLine; });
+    for (int k = -4; k <= 4; ++k) {
+        const TColor c = DarkenColor(clr::Blue, 65 + 6 * std::abs(k));
+        AddLine(X + 10 * k, Y, Z - 40, X + 10 * k, Y, Z + 40, 0, c, TLineType::BoundaryLine, "", 0);
+    }
+    for (int k = -4; k <= 4; ++k) {
+        const TColor c = DarkenColor(clr::Blue, 65 + 6 * std::abs(k));
+        AddLine(X - 40, Y, Z + 10 * k, X + 40, Y, Z + 10 * k, 0, c, TLineType::BoundaryLine, "", 0);
+    }
+    Paint();
+}
+
+void ThreeDScene::CreateSupplyLines(const std::vector<bool>& supplyEligible) {
+    // Buckets of 40 x 40 x 40 per owner: a partner at most 40 away lies in a neighbouring bucket.
+    constexpr int64_t kCell = 40;
+    auto cellOf = [](int32_t v) { return static_cast<int64_t>(std::floor(v / static_cast<double>(kCell))); };
+    std::map<std::array<int64_t, 4>, std::vector<int>> buckets;
+    const size_t n = FSystems.size();
+    auto eligible = [&](size_t i) {
+        const TLoc3D& s = *FSystems[i];
+        return i < supplyEligible.size() && supplyEligible[i] && s.PointType != TPointType::ptNone && s.Player >= 1 &&
+               s.Player <= 900;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        if (!eligible(i)) continue;
+        const TLoc3D& s = *FSystems[i];
+        buckets[{s.Player, cellOf(s.X), cellOf(s.Y), cellOf(s.Z)}].push_back(static_cast<int>(i));
+    }
+    std::vector<int> partners;
+    for (size_t i = 0; i < n; ++i) {
+        if (!eligible(i)) continue;
+        const TLoc3D& a = *FSystems[i];
+        partners.clear();
+        const int64_t cx = cellOf(a.X), cy = cellOf(a.Y), cz = cellOf(a.Z);
+        for (int64_t dx = -1; dx <= 1; ++dx)
+            for (int64_t dy = -1; dy <= 1; ++dy)
+                for (int64_t dz = -1; dz <= 1; ++dz) {
+                    auto it = buckets.find({a.Player, cx + dx, cy + dy, cz + dz});
+                    if (it == buckets.end()) continue;
+                    for (int j : it->second) {
+                        if (j <= static_cast<int>(i)) continue;
+                        const TLoc3D& b = *FSystems[static_cast<size_t>(j)];
+                        if (Distance3D(a.X, a.Y, a.Z, b.X, b.Y, b.Z) <= 40.0) partners.push_back(j);
+                    }
+                }
+        std::sort(partners.begin(), partners.end());
+        for (int j : partners) {
+            const TLoc3D& b = *FSystems[static_cast<size_t>(j)];
+            AddLine(a.X, a.Y, a.Z, b.X, b.Y, b.Z, 0, DarkenColor(EmpireColors(a.Player), 50),
+                    TLineType::SupplyLine, "", 0);
+        }
+    }
+}
+
+void ThreeDScene::CreateBoundaryLines() {
+    DeleteLinesWhere([](const TLine3D& l) { return l.LineType == TLineType::BoundaryLine; });
+    Paint();
+}
+
+// ---------------------------------------------------------------- editing
+
+void ThreeDScene::DeleteLinesWhere(const std::function<bool(const TLine3D&)>& pred) {
+    FLines.erase(std::remove_if(FLines.begin(), FLines.end(), [&](const auto& l) { return pred(*l); }),
+                 FLines.end());
+}
+
+void ThreeDScene::DeleteLines(TLineType LT) {
+    DeleteLinesWhere([LT](const TLine3D& l) { return l.LineType == LT; });
+    Paint();
+}
+
+void ThreeDScene::DeleteSpecificLine(TLineType LType, int32_t ID, int32_t DestX, int32_t DestY, int32_t DestZ) {
+    for (auto it = FLines.begin(); it != FLines.end(); ++it) {
+        const TLine3D& l = **it;
+        if (l.LineType == LType && l.Loc3D1.ID == ID && l.Loc3D2.SamePlace(DestX, DestY, DestZ)) {
+            FLines.erase(it);
+            break;
+        }
+    }
+    Paint();
+}
+
+void ThreeDScene::DeleteSpecificPoint(TPointType PType, int32_t DestX, int32_t DestY, int32_t DestZ) {
+    for (size_t i = 0; i < FPoints.size(); ++i) {
+        TLoc3D& p = *FPoints[i];
+        if (p.PointType != TPointType::ptStarField && p.PointType == PType && p.SamePlace(DestX, DestY, DestZ)) {
+            RemovePtFromStack(stPoints, static_cast<int>(i));
+            p.PointType = TPointType::ptNone;
+            break;
+        }
+    }
+    Paint();
+}
+
+void ThreeDScene::DeleteSpecificMarker(int32_t DestX, int32_t DestY, int32_t DestZ, const std::string& Text) {
+    auto it = markersAt_.find(Place3{DestX, DestY, DestZ});
+    if (it != markersAt_.end()) {
+        for (int i : it->second) {
+            TLoc3D& m = *FMarkers[static_cast<size_t>(i)];
+            // A marker deleted before stays in the list; it must not hide a live one of the same text.
+            if (m.PointType != TPointType::ptNone && m.Text == Text) {
+                RemovePtFromStack(stMarkers, i);
+                m.PointType = TPointType::ptNone;
+                break;
+            }
+        }
+    }
+    UpdateMarkersAt(DestX, DestY, DestZ);
+    Paint();
+}
+
+void ThreeDScene::ConvertLines(TLineType from, TLineType to) {
+    for (auto& l : FLines)
+        if (l->LineType == from) l->LineType = to;
+    Paint();
+}
+
+void ThreeDScene::UpdateMoveLines() { ConvertLines(TLineType::NewMoveLine, TLineType::MoveLine); }
+void ThreeDScene::UpdateJumpLines() { ConvertLines(TLineType::NewJumpLine, TLineType::JumpLine); }
+void ThreeDScene::UpdateLinkLines() { ConvertLines(TLineType::NewLinkLine, TLineType::LinkLine); }
+
+void ThreeDScene::Reset() {
+    FPoints.clear();
+    FLines.clear();
+    FLabels.clear();
+    FSystems.clear();
+    FUnits.clear();
+    FMarkers.clear();
+    systemById_.clear();
+    unitById_.clear();
+    markersAt_.clear();
+    Stack.Clear();
+}
+
+void ThreeDScene::ClearSystems() {
+    FSystems.clear();
+    systemById_.clear();
+}
+
+void ThreeDScene::ClearUnits() {
+    FUnits.clear();
+    unitById_.clear();
+}
+
+void ThreeDScene::SetNeighborhoodFlags(int32_t X1, int32_t Y1, int32_t Z1, double Limit) {
+    auto mark = [&](TLoc3D& p) {
+        if (Distance3D(p.X, p.Y, p.Z, X1, Y1, Z1) < Limit) {
+            p.SetDataBit(dbNeighborhood);
+        } else {
+            p.ClearDataBit(dbNeighborhood);
+        }
+    };
+    for (PointList* list : {&FSystems, &FUnits, &FPoints, &FMarkers})
+        for (auto& p : *list) mark(*p);
+    for (auto& l : FLines) {
+        mark(l->Loc3D1);
+        mark(l->Loc3D2);
+    }
+}
+
+// ---------------------------------------------------------------- lookups
+
+int ThreeDScene::FindSystemRecByID(int32_t SID) const {
+    auto it = systemById_.find(SID);
+    return it == systemById_.end() ? -1 : it->second;
+}
+
+int ThreeDScene::FindUnitRecByID(int32_t UID) const {
+    auto it = unitById_.find(UID);
+    return it == unitById_.end() ? -1 : it->second;
+}
+
+TLoc3D* ThreeDScene::FindSystemObj(int32_t SID) const {
+    const int i = FindSystemRecByID(SID);
+    return i < 0 ? nullptr : FSystems[static_cast<size_t>(i)].get();
+}
+
+TLoc3D* ThreeDScene::FindUnitObj(int32_t UID) const {
+    const int i = FindUnitRecByID(UID);
+    return i < 0 ? nullptr : FUnits[static_cast<size_t>(i)].get();
+}
+
+TLoc3D* ThreeDScene::FindSystemIDHere(const TLoc3D& U3D) const {
+    for (const auto& s : FSystems) {
+        if (s->PointType != TPointType::ptNone && s->SamePlace(U3D.X, U3D.Y, U3D.Z) && s->Player == U3D.Player)
+            return s.get();
+    }
+    return nullptr;
+}
+
+int32_t ThreeDScene::FindSystemAtXYZ(int32_t X, int32_t Y, int32_t Z) const {
+    for (const auto& s : FSystems) {
+        if (s->PointType != TPointType::ptNone && s->SamePlace(X, Y, Z)) return s->ID;
+    }
+    return 0;
+}
+
+std::string ThreeDScene::LocLabel(int32_t x1, int32_t y1, int32_t z1) const {
+    std::string name = "???";
+    for (auto it = FSystems.rbegin(); it != FSystems.rend(); ++it) {
+        if ((*it)->PointType != TPointType::ptNone && (*it)->SamePlace(x1, y1, z1)) {
+            name = (*it)->Text;
+            break;
+        }
+    }
+    if (DebugMode) return CoordText(x1, y1, z1) + " (" + name + ")";
+    return name;
+}
+
+// ---------------------------------------------------------------- view
+
+void ThreeDScene::SetLocX(int32_t v) {
+    if (v == FLocX) return;
+    FLocX = v;
+    Paint();
+}
+
+void ThreeDScene::SetLocY(int32_t v) {
+    if (v == FLocY) return;
+    FLocY = v;
+    Paint();
+}
+
+void ThreeDScene::SetMax(const TLoc3D& v) {
+    FMax = v;
+    Paint();
+}
+
+void ThreeDScene::SetMin(const TLoc3D& v) {
+    FMin = v;
+    Paint();
+}
+
+void ThreeDScene::SetObservationPoint(const TLoc3D& v) {
+    FObs = v;
+    Paint();
+}
+
+void ThreeDScene::SetRotationalCenter(const TLoc3D& v) {
+    FCen = v;
+    Paint();
+}
+
+void ThreeDScene::SetScale(float v) {
+    if (v == FScale) return;
+    FScale = v;
+    Paint();
+}
+
+void ThreeDScene::SetSpeed(int32_t v) {
+    if (v == FSpeed) return;
+    FSpeed = v;
+    Paint();
+}
+
+void ThreeDScene::SetCenterLocAt(int32_t TheX, int32_t TheY, int32_t TheZ) {
+    FCen.X = TheX, FCen.Y = TheY, FCen.Z = TheZ;
+    Paint();
+}
+
+void ThreeDScene::SetObsPtLocAt(int32_t TheX, int32_t TheY, int32_t TheZ) {
+    FObs.X = TheX, FObs.Y = TheY, FObs.Z = TheZ;
+    Paint();
+}
+
+void ThreeDScene::SetDefaultScale(float lastScale) {
+    if (lastScale != 0) {
+        SetScale(lastScale);
+        return;
+    }
+    const int64_t d = (std::llabs(int64_t{FMax.X} - FMin.X) + std::llabs(int64_t{FMax.Y} - FMin.Y) +
+                       std::llabs(int64_t{FMax.Z} - FMin.Z)) /
+                      3;
+    // Extents of less than 3 in all leave nothing to fit: the closest zoom.
+    double b = 20;
+    if (d != 0) {
+        b = 200.0 / static_cast<double>(d);
+        if (b < 0.2) b = 0.5;
+        if (b > 50) b = 20;
+    }
+    SetScale(static_cast<float>(b));
+}
+
+void ThreeDScene::ResizeTo(int32_t width, int32_t height) {
+    FLocX = width / 2;
+    FLocY = height / 2;
+}
+
+void ThreeDScene::Rotate() {
+    XRot = WrapRotation(XRot, RotationStep);
+    Paint();
+}
+
+void ThreeDScene::RotateLeft(int32_t A) {
+    XRot = WrapRotation(XRot, A);
+    Paint();
+}
+
+void ThreeDScene::RotateRight(int32_t A) {
+    XRot = WrapRotation(XRot, A);
+    Paint();
+}
+
+void ThreeDScene::SwayTick() {
+    SwayCounter += RotationStep;
+    if (SwayCounter > 5 || SwayCounter < -5) RotationStep = -RotationStep;
+    Paint();
+}
+
+// ---------------------------------------------------------------- projection
+
+void ThreeDScene::Transform(TLoc3D& Pt) const {
+    const Matrix4& M = Model(XRot);
+    const long double s = FScale;
+    const long double dx = static_cast<long double>(int64_t{Pt.X} - FCen.X);
+    const long double dy = static_cast<long double>(int64_t{Pt.Y} - FCen.Y);
+    const long double dz = static_cast<long double>(int64_t{Pt.Z} - FCen.Z);
+    const double xT = static_cast<double>((dx * M[0] + dy * M[4] + dz * M[8] + M[12]) * s);
+    const double yT = static_cast<double>((dx * M[1] + dy * M[5] + dz * M[9] + M[13]) * s);
+    const double zT = static_cast<double>((dx * M[2] + dy * M[6] + dz * M[10] + M[14]) * s);
+    const long double ox = FObs.X, oy = FObs.Y, oz = FObs.Z;
+
+    long double sx, sy;
+    const long double depth = oz - zT;
+    if (std::fabs(depth) > 0.1L) {
+        sx = xT + zT * (xT - ox) / depth;
+        sy = yT + zT * (yT - oy) / depth;
+    } else {
+        sx = xT + zT * (xT - ox);
+        sy = yT + zT * (yT - oy);
+    }
+    int32_t tx = 0, ty = 0;
+    const bool ok = TruncChecked(sx, tx) && TruncChecked(sy, ty) &&
+                    std::llabs(int64_t{tx} + FLocX) <= std::numeric_limits<int32_t>::max() &&
+                    std::llabs(int64_t{ty} + FLocY) <= std::numeric_limits<int32_t>::max();
+    if (!ok) {
+        Pt.SX = Pt.SY = kProjectionFailed;
+        if (OnProjectionError) {
+            std::string line = "Invalid floating point operation - ";
+            auto item = [&line](const char* label, const std::string& v) { line += label + v + "/"; };
+            item("PtID:", std::to_string(Pt.ID));
+            item("X:", std::to_string(Pt.X));
+            item("Y:", std::to_string(Pt.Y));
+            item("Z:", std::to_string(Pt.Z));
+            item("XTmp:", General(xT));
+            item("YTmp:", General(yT));
+            item("ZTmp:", General(zT));
+            item("Txt:", Pt.Text);
+            item("Rot:", std::to_string(XRot));
+            item("Scale:", Fixed8(FScale));
+            item("SX:", std::to_string(Pt.SX));
+            item("SY:", std::to_string(Pt.SY));
+            item("CX:", std::to_string(FCen.X));
+            item("CY:", std::to_string(FCen.Y));
+            item("CZ:", std::to_string(FCen.Z));
+            item("OX:", std::to_string(FObs.X));
+            item("OY:", std::to_string(FObs.Y));
+            item("OZ:", std::to_string(FObs.Z));
+            item("FLocX:", std::to_string(FLocX));
+            item("FLocY:", std::to_string(FLocY));
+            OnProjectionError(line);
+        }
+        return;
+    }
+    Pt.SX = tx + FLocX;
+    Pt.SY = ty + FLocY;
+    if (zT > oz) Pt.SX = kBehindEye;
+}
+
+double ThreeDScene::RotatedX(const TLoc3D& Pt) const {
+    const Matrix4& M = Model(XRot);
+    const long double dx = static_cast<long double>(int64_t{Pt.X} - FCen.X);
+    const long double dy = static_cast<long double>(int64_t{Pt.Y} - FCen.Y);
+    const long double dz = static_cast<long double>(int64_t{Pt.Z} - FCen.Z);
+    return static_cast<double>(dx * M[0] + dy * M[4] + dz * M[8] + M[12]);
+}
+
+// ---------------------------------------------------------------- depth order
+
+void ThreeDScene::DetermineStackingOrder() {
+    std::vector<StackObject> objects;
+    std::vector<const TLoc3D*> locs;
+    const size_t total = FSystems.size() + FPoints.size() + FUnits.size() + FMarkers.size() + FLabels.size();
+    objects.reserve(total);
+    locs.reserve(total);
+    auto collect = [&](const PointList& list, uint8_t obType, bool skipStars) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (skipStars && list[i]->PointType == TPointType::ptStarField) continue;
+            objects.push_back({obType, static_cast<int32_t>(i)});
+            locs.push_back(list[i].get());
+        }
+    };
+    collect(FSystems, stSystems, false);
+    collect(FPoints, stPoints, true);
+    collect(FUnits, stUnits, false);
+    collect(FMarkers, stMarkers, false);
+    collect(FLabels, stLabels, false);
+
+    std::vector<long double> dx(locs.size()), dz(locs.size());
+    for (size_t i = 0; i < locs.size(); ++i) {
+        dx[i] = static_cast<long double>(int64_t{locs[i]->X} - FCen.X);
+        dz[i] = static_cast<long double>(int64_t{locs[i]->Z} - FCen.Z);
+    }
+    // The depth seen at rotation a is the rotated x a quarter turn ahead (a + 45).
+    Stack.Build(std::move(objects), [&](int a, std::vector<int32_t>& keys) {
+        const int rot = a + 45 > 180 ? a + 45 - 180 : a + 45;
+        const Matrix4& M = Model(rot);
+        const long double c = M[0], s = M[8];
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const double rx = static_cast<double>(dx[i] * c + dz[i] * s);
+            keys[i] = RoundHalfEvenL(static_cast<long double>(rx) * 100);
+        }
+    });
+}
+
+void ThreeDScene::AddPtToStack(int ObType, int Rec) { Stack.Add(static_cast<uint8_t>(ObType), Rec); }
+
+void ThreeDScene::RemovePtFromStack(int ObType, int Rec) { Stack.Remove(static_cast<uint8_t>(ObType), Rec); }
+
+}  // namespace ov

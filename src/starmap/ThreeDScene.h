@@ -1,0 +1,167 @@
+#pragma once
+// The star map's scene: the six ordered lists of points and lines, the view (rotational centre,
+// observation point, extents, zoom, screen centre, rotation index), the 180 rotation matrices,
+// the projection of galaxy points to screen pixels, the rocking rotation, and the depth order
+// for every rotation. No drawing: the map widget paints this scene.
+//
+// Units: galaxy coordinates are signed 32-bit integers; screen coordinates are pixels of the
+// map, X to the right, Y downward; galaxy +Y is drawn downward. Rotation index XRot is 1..180,
+// the rotation about the vertical axis by 2 * XRot degrees.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "starmap/Loc3D.h"
+#include "starmap/StackTable.h"
+
+namespace ov {
+
+/// 4 x 4 single-precision matrix, element (r, c) at [r * 4 + c].
+using Matrix4 = std::array<float, 16>;
+
+class ThreeDScene {
+public:
+    using PointList = std::vector<std::unique_ptr<TLoc3D>>;
+    using LineList = std::vector<std::unique_ptr<TLine3D>>;
+
+    ThreeDScene();
+
+    // The scene. Index i of FSystems pairs with line i of the system records, index i of FUnits
+    // with line i of the unit records. Deleted points stay in their list with kind ptNone.
+    PointList FPoints, FLabels, FSystems, FUnits, FMarkers;
+    LineList FLines;
+
+    // The view.
+    TLoc3D FCen{0, 0, 0, "", 0, 0, 0, 0, TPointType::ptGeneric};
+    TLoc3D FObs{0, 0, 200, "", 0, 0, 0, 0, TPointType::ptGeneric};
+    TLoc3D FMax{100, 100, 100, "", 0, 0, 0, 0, TPointType::ptGeneric};
+    TLoc3D FMin{-100, -100, -100, "", 0, 0, 0, 0, TPointType::ptGeneric};
+    TLoc3D Anchor{0, 0, 0, "", 0, 0, 0, 0, TPointType::ptGeneric};
+    int32_t FLocX = 0, FLocY = 0;
+    float FScale = 5;
+    int32_t FSpeed = 2;
+    int32_t FInterval = 100;
+    bool FActive = false;
+    TColor FBackColor = 0xF0F0F0;
+    int32_t XRot = 1;
+    int32_t RotationStep = -1;
+    int32_t SwayCounter = 1;
+    /// Commodity shown by the map's goods overlay.
+    int32_t ShownCommodity = 0;
+    /// The "Debug Mode" option: location labels carry their coordinates.
+    bool DebugMode = false;
+
+    StackTable Stack;
+
+    /// Called whenever an operation asks for a repaint (the widget repaints then).
+    std::function<void()> OnPaint;
+    /// Receives one line for every projection that could not be computed (default: appended to
+    /// OVError.txt in the current folder).
+    std::function<void(const std::string&)> OnProjectionError;
+
+    /// The rotation matrix of index 1..180.
+    static const Matrix4& Model(int index);
+
+    // Scene building.
+    void AddPoint(int32_t X1, int32_t Y1, int32_t Z1, std::string Txt, TColor Clr, int32_t Sz, int32_t Plr,
+                  TPointType Typ);
+    void AddLabel(int32_t X1, int32_t Y1, int32_t Z1, std::string Txt, TColor Clr, int32_t Sz, int32_t Ident);
+    void AddSystem(int32_t X1, int32_t Y1, int32_t Z1, std::string Txt, TColor Clr, int32_t Sz, int32_t Ident,
+                   int32_t Plr, TPointType PtType);
+    void AddUnit(int32_t X1, int32_t Y1, int32_t Z1, std::string Txt, TColor Clr, int32_t Sz, int32_t Ident,
+                 int32_t Plr);
+    /// Sz is ignored: the marker's Size is its stack position among the live markers at that
+    /// exact place, its ID the number of live non-leader markers there.
+    void AddMarker(int32_t X1, int32_t Y1, int32_t Z1, std::string Txt, TColor Clr, int32_t Sz, int32_t Plr,
+                   TPointType Typ);
+    TLine3D& AddLine(int32_t X1, int32_t Y1, int32_t Z1, int32_t X2, int32_t Y2, int32_t Z2, int32_t ID,
+                     TColor Clr, TLineType Typ, std::string Txt, int32_t ObjTyp);
+    void UpdateMarkersAt(int32_t X1, int32_t Y1, int32_t Z1);
+    void PutLineBetween(int A, int B);
+    void CreateIntersectingGrid(int32_t X, int32_t Y, int32_t Z);
+    /// Supply lines between systems of one owner (1..900) at most 40 apart; supplyEligible[i]
+    /// tells whether system i takes part.
+    void CreateSupplyLines(const std::vector<bool>& supplyEligible);
+    void CreateBoundaryLines();
+
+    // Scene editing.
+    void DeleteLines(TLineType LT);
+    void DeleteSpecificLine(TLineType LType, int32_t ID, int32_t DestX, int32_t DestY, int32_t DestZ);
+    void DeleteSpecificPoint(TPointType PType, int32_t DestX, int32_t DestY, int32_t DestZ);
+    void DeleteSpecificMarker(int32_t DestX, int32_t DestY, int32_t DestZ, const std::string& Text);
+    void UpdateMoveLines();
+    void UpdateJumpLines();
+    void UpdateLinkLines();
+    void Reset();
+    /// Empties only the systems (with their lookups), or only the units.
+    void ClearSystems();
+    void ClearUnits();
+    void SetNeighborhoodFlags(int32_t X1, int32_t Y1, int32_t Z1, double Limit);
+
+    // Lookups (first match in list order).
+    int FindSystemRecByID(int32_t SID) const;
+    int FindUnitRecByID(int32_t UID) const;
+    TLoc3D* FindSystemObj(int32_t SID) const;
+    TLoc3D* FindUnitObj(int32_t UID) const;
+    TLoc3D* FindSystemIDHere(const TLoc3D& U3D) const;
+    int32_t FindSystemAtXYZ(int32_t X, int32_t Y, int32_t Z) const;
+    std::string LocLabel(int32_t x1, int32_t y1, int32_t z1) const;
+
+    // View.
+    void SetLocX(int32_t v);
+    void SetLocY(int32_t v);
+    void SetMax(const TLoc3D& v);
+    void SetMin(const TLoc3D& v);
+    void SetObservationPoint(const TLoc3D& v);
+    void SetRotationalCenter(const TLoc3D& v);
+    void SetScale(float v);
+    void SetSpeed(int32_t v);
+    void SetInterval(int32_t v) { FInterval = v < 1 ? 1 : v; }
+    void SetActive(bool v) { FActive = v; }
+    void SetCenterLocAt(int32_t TheX, int32_t TheY, int32_t TheZ);
+    void SetObsPtLocAt(int32_t TheX, int32_t TheY, int32_t TheZ);
+    /// Uses lastScale when it is not 0, else a scale fitted to the extents.
+    void SetDefaultScale(float lastScale);
+    /// Screen centre from the map's size (width div 2, height div 2).
+    void ResizeTo(int32_t width, int32_t height);
+
+    /// One step of the automatic rotation (the rotation timer).
+    void Rotate();
+    void RotateLeft(int32_t A);
+    void RotateRight(int32_t A);
+    /// The 100 ms sway: turns the rotation step round when the counter leaves -5..5.
+    void SwayTick();
+
+    /// Projects Pt with the current view and writes Pt.SX, Pt.SY.
+    void Transform(TLoc3D& Pt) const;
+    /// The rotated x of Pt (no scale).
+    double RotatedX(const TLoc3D& Pt) const;
+
+    // Depth order.
+    void DetermineStackingOrder();
+    void AddPtToStack(int ObType, int Rec);
+    void RemovePtFromStack(int ObType, int Rec);
+
+    /// Asks for a repaint.
+    void Paint() const {
+        if (OnPaint) OnPaint();
+    }
+
+private:
+    void DeleteLinesWhere(const std::function<bool(const TLine3D&)>& pred);
+    void ConvertLines(TLineType from, TLineType to);
+
+    // First index of each id in FSystems / FUnits; markers by exact place.
+    std::unordered_map<int32_t, int> systemById_, unitById_;
+    std::unordered_map<Place3, std::vector<int>, Place3Hash> markersAt_;
+};
+
+/// Integer rotation index wrapped into 1..180 after adding delta to index.
+int32_t WrapRotation(int32_t index, int32_t delta);
+
+}  // namespace ov

@@ -1,0 +1,88 @@
+#include "OvTurn.h"
+
+#include <filesystem>
+#include <ostream>
+
+#include "TurnDump.h"
+#include "game/Fields.h"
+#include "game/TurnLoader.h"
+
+namespace ov {
+
+namespace {
+
+const char* kUsage =
+    "usage: ovturn summary FILE\n"
+    "       ovturn check FILE\n"
+    "       ovturn dump FILE --json\n";
+
+// Loads a report the way the viewer opens it: its folder is the turns folder, game and player
+// come from the file names.
+LoadResult Open(GameState& g, const std::string& path) {
+    const std::filesystem::path p = std::filesystem::absolute(path);
+    std::string folder = p.parent_path().string();
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    g.Dirs.TurnsFolder = folder;
+    g.Dirs.BaseFolder = p.parent_path().parent_path().string() + "/";
+    g.Dirs.BackupFolder = folder + "TurnBackup/";
+    return LoadTurnFile(g, p.string());
+}
+
+void PrintSummary(const GameState& g, const LoadResult& r, std::ostream& out) {
+    out << g.Caption << "\n";
+    out << "Game " << g.GameNum << ", player " << g.PlayerNum << ", StarDate " << StarDateText(g.StarDate);
+    if (!g.TurnDue.empty()) out << ", due " << g.TurnDue;
+    out << (g.IsCurrentTurn ? " (current turn)" : " (a later turn exists)") << "\n";
+    out << "Empire: " << g.GetPlayerField(g.PlayerNum, 2) << ", tech level " << g.TechLevel
+        << ", capital system " << g.CapitalSID << "\n";
+    out << g.SystemList.size() << " systems, " << g.UnitList.size() << " units, " << g.LeaderList.size()
+        << " leaders, " << g.FacilityList.size() << " facility lines, " << g.StockpileList.size()
+        << " stockpile lines\n";
+    out << g.ResultList.size() << " results (" << g.InProgressOrders.size() << " in progress), "
+        << g.SensorLogList.size() << " sensor logs, " << g.PlayerList.size() << " players\n";
+    out << "Map: " << g.Map.FSystems.size() << " systems, " << g.Map.FUnits.size() << " units, "
+        << g.Map.FMarkers.size() << " markers, " << g.Map.FPoints.size() << " points, " << g.Map.FLines.size()
+        << " lines; ledger " << g.TheLedger.Count() << " entries\n";
+    for (const auto& m : r.Messages) out << "Message: " << m << "\n";
+}
+
+}  // namespace
+
+int RunOvTurn(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() < 2) {
+        err << kUsage;
+        return 2;
+    }
+    const std::string& cmd = args[0];
+    const std::string& file = args[1];
+    if (cmd != "summary" && cmd != "check" && cmd != "dump") {
+        err << kUsage;
+        return 2;
+    }
+    if (cmd == "dump" && (args.size() != 3 || args[2] != "--json")) {
+        err << kUsage;
+        return 2;
+    }
+    GameState g;
+    const LoadResult r = Open(g, file);
+    if (!r.Found) {
+        err << "ovturn: no such file: " << file << "\n";
+        return 1;
+    }
+    if (cmd == "summary") {
+        PrintSummary(g, r, out);
+        return r.Complete ? 0 : 1;
+    }
+    if (cmd == "check") {
+        for (const auto& m : r.Messages) err << m << "\n";
+        if (r.Complete && r.Messages.empty()) {
+            out << "OK\n";
+            return 0;
+        }
+        return 1;
+    }
+    out << DumpState(g, r.Messages).dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    return r.Complete ? 0 : 1;
+}
+
+}  // namespace ov
