@@ -207,9 +207,11 @@ std::string StarDateText(int32_t sd) {
 }
 
 double Distance3D(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2) {
-    // Squares are summed in 64 bits: far-apart coordinates would overflow 32-bit arithmetic.
-    int64_t dx = int64_t{x1} - x2, dy = int64_t{y1} - y2, dz = int64_t{z1} - z2;
-    return std::sqrt(static_cast<double>(dx * dx + dy * dy + dz * dz));
+    // Summed in extended precision: far-apart coordinates would overflow integer arithmetic.
+    const long double dx = static_cast<long double>(int64_t{x1} - x2);
+    const long double dy = static_cast<long double>(int64_t{y1} - y2);
+    const long double dz = static_cast<long double>(int64_t{z1} - z2);
+    return static_cast<double>(std::sqrt(dx * dx + dy * dy + dz * dz));
 }
 
 size_t FindNoCase(std::string_view haystack, std::string_view needle, size_t from) {

@@ -114,18 +114,19 @@ public:
 
 private:
     void EnterSection(int s);
+    // The handlers read the fields first (views into line), then move line into its list.
     void Data(std::string line);
     void GameStats(const std::string& line);
-    void System(std::string line);
-    void Unit(std::string line);
-    void Leader(std::string line);
-    void Stockpile(std::string line);
-    void UnitType(std::string line);
-    void CommodityType(std::string line);
-    void SensorLog(std::string line);
-    void Result(std::string line);
+    void System(std::string& line);
+    void Unit(std::string& line);
+    void Leader(std::string& line);
+    void Stockpile(std::string& line);
+    void UnitType(std::string& line);
+    void CommodityType(std::string& line);
+    void SensorLog(std::string& line);
+    void Result(std::string& line);
     void Empire(const std::string& line);
-    void Player(std::string line);
+    void Player(std::string& line);
     void VictoryPoints(const std::string& line);
     void FitView();
     void PlaceStarField();
@@ -198,14 +199,14 @@ void TurnReader::Data(std::string line) {
     }
     SplitFields(line, f_);
     switch (state_) {
-        case sSystems: System(std::move(line)); break;
-        case sUnits: Unit(std::move(line)); break;
-        case sLeaders: Leader(std::move(line)); break;
+        case sSystems: System(line); break;
+        case sUnits: Unit(line); break;
+        case sLeaders: Leader(line); break;
         case sFacilities: g_.FacilityList.Append(std::move(line)); break;
         case sModules: g_.ModuleList.Append(std::move(line)); break;
         case sProduction: g_.ProductionList.Append(std::move(line)); break;
-        case sStockpile: Stockpile(std::move(line)); break;
-        case sUnitTypes: UnitType(std::move(line)); break;
+        case sStockpile: Stockpile(line); break;
+        case sUnitTypes: UnitType(line); break;
         case sSkillTypes:
             g_.Lists.cbSkillTypes.emplace_back(S(2));
             g_.SkillTypeList.Append(std::move(line));
@@ -218,15 +219,15 @@ void TurnReader::Data(std::string line) {
             g_.Lists.cbModuleTypes.emplace_back(S(2));
             g_.ModuleTypeList.Append(std::move(line));
             break;
-        case sCommodityTypes: CommodityType(std::move(line)); break;
+        case sCommodityTypes: CommodityType(line); break;
         case sMissionTypes:
             g_.Lists.cbMissionTypes.emplace_back(S(2));
             g_.MissionTypeList.Append(std::move(line));
             break;
-        case sSensorLogs: SensorLog(std::move(line)); break;
-        case sResults: Result(std::move(line)); break;
+        case sSensorLogs: SensorLog(line); break;
+        case sResults: Result(line); break;
         case sReplays: g_.ReplayList.Append(std::move(line)); break;
-        case sPlayers: Player(std::move(line)); break;
+        case sPlayers: Player(line); break;
         default: break;
     }
 }
@@ -247,7 +248,7 @@ void TurnReader::GameStats(const std::string& line) {
     }
 }
 
-void TurnReader::System(std::string line) {
+void TurnReader::System(std::string& line) {
     const int32_t O = I(1), X = I(2), Y = I(3), Z = I(4), size = I(5), kind = I(7), SID = I(10);
     const std::string name(S(6));
     if (O == g_.PlayerNum || O == 0) bounds_.Include(X, Y, Z);
@@ -270,7 +271,7 @@ void TurnReader::System(std::string line) {
     ++g_.SystemCount;
 }
 
-void TurnReader::Unit(std::string line) {
+void TurnReader::Unit(std::string& line) {
     const int32_t O = I(1), X = I(2), Y = I(3), Z = I(4), T = I(5), UID = I(12);
     const std::string name(S(6));
     bounds_.Include(X, Y, Z);
@@ -282,7 +283,7 @@ void TurnReader::Unit(std::string line) {
     ++g_.UnitCount;
 }
 
-void TurnReader::Leader(std::string line) {
+void TurnReader::Leader(std::string& line) {
     const int32_t O = I(1), LID = I(2), sid = I(3), uid = I(4);
     int32_t x, y, z;
     if (sid > 0) {
@@ -295,7 +296,7 @@ void TurnReader::Leader(std::string line) {
     g_.LeaderList.Append(std::move(line));
 }
 
-void TurnReader::Stockpile(std::string line) {
+void TurnReader::Stockpile(std::string& line) {
     const int32_t SID = I(3), UID = I(4), C = I(5);
     const int32_t A = RoundHalfEven(ToFloat(S(6)));
     if (S(7) == "1") {
@@ -320,7 +321,7 @@ void TurnReader::Stockpile(std::string line) {
     }
 }
 
-void TurnReader::UnitType(std::string line) {
+void TurnReader::UnitType(std::string& line) {
     const std::string_view N = S(2);
     const bool special = Left(N, 6) == "Pirate" || Left(N, 12) == "Space Plague" || Left(N, 12) == "Killer Robot" ||
                          Left(N, 11) == "Sensor Buoy" || Left(N, 11) == "Alien Ship" || Left(N, 11) == "Minefield";
@@ -328,7 +329,7 @@ void TurnReader::UnitType(std::string line) {
     g_.UnitTypeList.Append(std::move(line));
 }
 
-void TurnReader::CommodityType(std::string line) {
+void TurnReader::CommodityType(std::string& line) {
     const std::string N(S(2));
     if (N != "Population" && N != "Agriculture" && N != "Tilium" && N != "Iron") {
         g_.Lists.cbLoadCommodity.push_back(N);
@@ -344,7 +345,7 @@ void TurnReader::CommodityType(std::string line) {
     g_.CommodityTypeList.Append(std::move(line));
 }
 
-void TurnReader::SensorLog(std::string line) {
+void TurnReader::SensorLog(std::string& line) {
     const int32_t D = I(1), X = I(2), Y = I(3), Z = I(4), X2 = I(5), Y2 = I(6), Z2 = I(7), UID = I(8), K = I(10);
     bounds_.Include(X, Y, Z);
     if (K > 1) {
@@ -368,7 +369,7 @@ int32_t TakeBeforeSlash(std::string_view& s) {
 }
 }  // namespace
 
-void TurnReader::Result(std::string line) {
+void TurnReader::Result(std::string& line) {
     const std::string M(S(9));
     if (!M.empty()) {
         if (M.find("PROBE LAUNCH Order Complete") != std::string::npos) {
@@ -453,7 +454,7 @@ void TurnReader::Empire(const std::string& /*line*/) {
                     static_cast<TColor>(PID), S5, 0, TPointType::ptEmpire2);
 }
 
-void TurnReader::Player(std::string line) {
+void TurnReader::Player(std::string& line) {
     const int32_t PID = I(1);
     const std::string empireName(S(2));
     auto& pw = g_.PlayerWindow;

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "game/Fields.h"
+#include "game/Vocabulary.h"
+
+using namespace ov;
+
+TEST(Fields, GetFieldTrimsAndHandlesMissingFields) {
+    struct Case {
+        const char* line;
+        int n;
+        const char* want;
+    } cases[] = {
+        {"a|b||d", 3, ""}, {"a|b", 5, ""}, {" \t7 |x", 1, "7"}, {"a|b", 0, ""}, {"a| b |c", 2, "b"},
+        {"a|b|", 3, ""},   {"", 1, ""},    {"last", 1, "last"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GetField(c.line, c.n), c.want) << c.line << " #" << c.n;
+    EXPECT_EQ(GetFieldSp(" \tx\t |y", 1), "\tx\t");
+}
+
+TEST(Fields, KeyFieldValueEndsAtSecondSeparator) {
+    EXPECT_EQ(GetKeyField("TurnDue=Fri 12=30", '=', 2), "Fri 12");
+    EXPECT_EQ(GetKeyField(" Game = 5 ", '=', 1), "Game");
+}
+
+TEST(Fields, SetFieldAddsMissingFieldsAndDropsEmptyTrailingOnes) {
+    EXPECT_EQ(SetField("1|2|3", 2, "x"), "1|x|3");
+    EXPECT_EQ(SetField("1|2", 5, "x"), "1|2|||x");
+    EXPECT_EQ(SetField("1|2|3||", 2, "x"), "1|x|3");
+    EXPECT_EQ(SetField("1|2|3", 3, ""), "1|2");
+    EXPECT_EQ(SetField("a", 14, "d"), "a|||||||||||||d");
+}
+
+TEST(Fields, NumbersReadAsTheirDefaultWhenMalformed) {
+    EXPECT_EQ(ToInt(" 42 "), 42);
+    EXPECT_EQ(ToInt("-5"), -5);
+    EXPECT_EQ(ToInt("+5"), 5);
+    EXPECT_EQ(ToInt("abc"), 0);
+    EXPECT_EQ(ToInt("12a", -1), -1);
+    EXPECT_EQ(ToInt("", -9999), -9999);
+    EXPECT_EQ(ToInt("2147483648", 7), 7);
+    EXPECT_EQ(ToInt("-2147483648"), INT32_MIN);
+    EXPECT_DOUBLE_EQ(ToFloat("12.5"), 12.5);
+    EXPECT_DOUBLE_EQ(ToFloat("nan", 3), 3);
+    EXPECT_DOUBLE_EQ(ToFloat("1e400", 3), 3);
+    EXPECT_DOUBLE_EQ(ToFloat("0x10", 3), 3);
+}
+
+TEST(Fields, RoundingIsHalfToEven) {
+    EXPECT_EQ(RoundHalfEven(12.5), 12);
+    EXPECT_EQ(RoundHalfEven(13.5), 14);
+    EXPECT_EQ(RoundHalfEven(-2.5), -2);
+    EXPECT_EQ(RoundHalfEven(1e300), INT32_MAX);
+}
+
+TEST(Fields, SmallFormats) {
+    EXPECT_EQ(ZeroPad(7, 3), "007");
+    EXPECT_EQ(ZeroPad(1234, 3), "1234");
+    EXPECT_EQ(ZeroPad(-7, 3), "0-7");
+    EXPECT_EQ(NumOrZero("12a"), "0");
+    EXPECT_EQ(NumOrZero("-5"), "-5");
+    EXPECT_EQ(NumOrZero(""), "0");
+    EXPECT_EQ(PadLeftInt(40, 3), " 40");
+    EXPECT_EQ(PadLeft(" ab ", 4), "  ab");
+    EXPECT_EQ(IntOrEmpty(0), "");
+    EXPECT_EQ(CoordText(12, -40, 7), "12/-40/7");
+    EXPECT_EQ(RectText(1, 2, 3, 4), "(L1/T2/R3/B4)");
+    EXPECT_EQ(StarDateText(310512), "3105.12");
+    EXPECT_EQ(StarDateText(512), "512.12");
+    EXPECT_EQ(StarDateText(5), "5.5");
+    EXPECT_EQ(CleanText("a\tb|c~d\x7f\xc3\xa9!"), "abcd!");
+}
+
+TEST(Fields, DistanceDoesNotOverflowFarApart) {
+    EXPECT_DOUBLE_EQ(Distance3D(0, 0, 0, 3, 4, 0), 5.0);
+    EXPECT_NEAR(Distance3D(-2000000000, 0, 0, 2000000000, 0, 0), 4e9, 1);
+}
+
+TEST(Vocabulary, Words) {
+    struct H {
+        int h;
+        const char* w;
+    } health[] = {{-3, "Dead"},   {0, "Dead"},  {1, "Critically Injured"}, {20, "Critically Injured"},
+                  {21, "Seriously Injured"}, {50, "Seriously Injured"}, {51, "Injured"}, {99, "Injured"},
+                  {100, ""},      {150, ""}};
+    for (const auto& c : health) EXPECT_EQ(HealthWord(c.h), c.w) << c.h;
+    EXPECT_EQ(PostureWord(4), "Offensive");
+    EXPECT_EQ(PostureWord(6), "???");
+    EXPECT_EQ(LeaderClassSuffix(11), " (Archeologist)");
+    EXPECT_EQ(LeaderClassSuffix(12), "");
+    EXPECT_EQ(CommodityLineKind("Colonists"), 6);
+    EXPECT_EQ(CommodityLineKind("Iron"), 0);
+    EXPECT_EQ(TrainingCost(0), std::make_pair(0, 0));
+    EXPECT_EQ(TrainingCost(3), std::make_pair(30, 9));
+    EXPECT_EQ(TrainingCost(9), std::make_pair(45, 12));
+    EXPECT_EQ(MessageKind("Message From X: Your relationship with Y"), 3);
+    EXPECT_EQ(MessageKind("Message From X"), 2);
+    EXPECT_EQ(MessageKind("Built a ship"), 1);
+    EXPECT_EQ(VersionText(), "3.7.5");
+}
+
+TEST(Vocabulary, TechLevelLimitsAndSortedGotoLists) {
+    std::vector<std::string> units{"Scout", "Frigate", "Cruiser", "Starbase"};
+    std::vector<std::string> modules{"Shields", "Repair", "Cargo", "Beams"};
+    ApplyTechLevelLimits(2, units, modules);
+    EXPECT_EQ(units, (std::vector<std::string>{"Scout", "Frigate"}));
+    EXPECT_EQ(modules, (std::vector<std::string>{"Repair", "Cargo"}));
+    ApplyTechLevelLimits(5, units, modules);
+    EXPECT_EQ(units.size(), 2u);
+
+    std::vector<std::string> go{"", "vega|1|2|3", "Alpha|0|0|0", "Sol|1|1|1"};
+    SortGotoList(go);
+    EXPECT_EQ(go, (std::vector<std::string>{"", "Alpha|0|0|0", "Sol|1|1|1", "vega|1|2|3"}));
+}

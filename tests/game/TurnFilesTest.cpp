@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "TestSupport.h"
+#include "game/TurnFiles.h"
+
+using namespace ov;
+
+TEST(TurnFiles, NewStyleNames) {
+    EXPECT_EQ(TurnFileName("/t/", 5, 310512, 3, "B"), "/t/OV005D3105P03B.OVT");
+    EXPECT_EQ(TurnFileBaseName(12, 310512, 7, "A"), "OV012D3105P07A.OVT");
+    EXPECT_EQ(TurnFileBaseName(1, 9998, 1, "A"), "OV001D9998P01A.OVT");
+    EXPECT_EQ(TurnFileBaseName(1, 9999, 1, "A"), "OV001D99P01A.OVT");
+    EXPECT_EQ(TurnFileBaseName(1, 123456, 1, "A"), "OV001D1234P01A.OVT");
+    EXPECT_EQ(TurnFileBaseName(5, 310512, 123, "B").size(), 19u);
+    EXPECT_EQ(OrdersFileFor("/x/OV005D3105P03A.OVT"), "/x/OV005D3105P03B.OVT");
+}
+
+TEST(TurnFiles, ParseNewAndOldStyle) {
+    struct Case {
+        const char* name;
+        int game, turn, player;
+        const char* kind;
+    } cases[] = {
+        {"/dir/OV005D3105P03B.OVT", 5, 3105, 3, "B"},
+        {"OV005D3105P123B.OVT", 5, 3105, 12, "3"},   // three-digit player reads back cut
+        {"OV1234D3105P03A.OVT", -1, 1234, -1, "0"},  // the "D" moved: old style
+        {"OV3105xxx003A.OVT", -1, 3105, 3, "A"},
+        {"OV", -1, -1, -1, ""},
+        {"OVabD12cdPxyA.OVT", -1, -1, -1, "A"},
+    };
+    for (const auto& c : cases) {
+        const TurnFileParts p = ParseTurnFileName(c.name);
+        EXPECT_EQ(p.Game, c.game) << c.name;
+        EXPECT_EQ(p.Turn, c.turn) << c.name;
+        EXPECT_EQ(p.Player, c.player) << c.name;
+        EXPECT_EQ(p.Kind, c.kind) << c.name;
+    }
+}
+
+TEST(TurnFiles, FoldersGetTrailingSlashAndAreCreated) {
+    ovtest::TempDir tmp;
+    Folders f;
+    EXPECT_EQ(SetUpFolders(tmp.path().string(), f), "");
+    EXPECT_EQ(f.TurnsFolder, tmp.path().string() + "/Turns/");
+    EXPECT_TRUE(std::filesystem::is_directory(f.BackupFolder));
+    EXPECT_NE(SetUpFolders((tmp / "missing/deeper").string(), f), "");
+    EXPECT_EQ(ChooseBaseFolder("/games/ov", "/x"), "/games/ov/");
+}
+
+TEST(TurnFiles, RenameOldTurnFiles) {
+    ovtest::TempDir tmp;
+    Folders f;
+    ASSERT_EQ(SetUpFolders(tmp.path().string(), f), "");
+    const auto dir = tmp / "old";
+    ovtest::WriteFile(dir / "OV3105x03A.OVT", "junk\r\n[GameStats]\r\nGame=5\r\nPlayer=3\r\nStarDate=310512\r\n");
+    ovtest::WriteFile(dir / "OV3105x03B.OVT", "[GameStats]\nPlayer=3\nGame=5\nStarDate=310512\n");  // wrong order
+    ovtest::WriteFile(dir / "OVabc.OVT", "no stats here\n");
+    ovtest::WriteFile(dir / "OV3106x03A.OVT", "[GameStats]\nGame=5\nPlayer=3\nStarDate=310612\n");
+    ovtest::WriteFile(f.TurnsFolder + "OV005D3106P03A.OVT", "already there");  // never replaced
+    EXPECT_EQ(RenameOldTurnFiles(dir.string(), f.TurnsFolder), 1);
+    EXPECT_TRUE(std::filesystem::exists(f.TurnsFolder + "OV005D3105P03A.OVT"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "OV3105x03B.OVT"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "OVabc.OVT"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "OV3106x03A.OVT"));
+    EXPECT_EQ(ovtest::ReadFile(f.TurnsFolder + "OV005D3106P03A.OVT"), "already there");
+}

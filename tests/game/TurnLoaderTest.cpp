@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "game/TurnLoader.h"
+#include "starmap/Colors.h"
+
+using namespace ov;
+
+namespace {
+
+struct Loaded {
+    GameState g;
+    LoadResult r;
+};
+
+// Loads a report made of the given sections between a matching [GameStats] and the end mark.
+std::unique_ptr<Loaded> LoadBody(const std::string& body, int game = 5, int player = 3) {
+    auto l = std::make_unique<Loaded>();
+    l->g.GameNum = game;
+    l->g.PlayerNum = player;
+    l->r = LoadTurnFromBytes(l->g, "[GameStats]\r\nGame=5\r\nPlayer=3\r\nStarDate=310512\r\n" + body +
+                                       "\r\n[SrvEndAFile]\r\n");
+    return l;
+}
+
+const TLoc3D* FirstPoint(const GameState& g, TPointType t) {
+    for (const auto& p : g.Map.FPoints)
+        if (p->PointType == t) return p.get();
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(TurnLoader, IncompleteAndMismatchedFiles) {
+    GameState g;
+    g.GameNum = 5;
+    g.PlayerNum = 3;
+    LoadResult r = LoadTurnFromBytes(g, "");
+    EXPECT_FALSE(r.Complete);
+    EXPECT_EQ(r.Messages, std::vector<std::string>{"\"A\" File Improperly Terminated"});
+
+    r = LoadTurnFromBytes(g, "[GameStats]\nGame=6\nPlayer=4\n[Systems]\n3|0|0|0|1|S|1|||7\n");
+    EXPECT_EQ(r.Messages, (std::vector<std::string>{"Game Number Mismatch!", "Player Number Mismatch!",
+                                                    "\"A\" File Improperly Terminated"}));
+    EXPECT_TRUE(g.SystemList.empty());
+    EXPECT_TRUE(g.Map.FSystems.empty());
+
+    r = LoadTurn(g, "/nonexistent/OV005D3105P03A.OVT");
+    EXPECT_FALSE(r.Found);
+}
+
+TEST(TurnLoader, HeadersAnywhereSwitchSectionsAndTheEndMarkKeepsReading) {
+    auto l = LoadBody("[Results]\n0|0|0|0|0|0|0|1|see [Units] below|1|1\n3|1|2|3|2|Ship|0|5|10|1|c|100\n"
+                      "[SrvEndAFile]\n3|1|2|3|2|Late|0|5|10|1|c|101");
+    ASSERT_TRUE(l->r.Complete);
+    EXPECT_TRUE(l->g.ResultList.empty());
+    ASSERT_EQ(l->g.UnitList.size(), 2u);
+    EXPECT_EQ(l->g.GetUnitField(101, 6), "Late");
+    EXPECT_EQ(l->g.Map.FUnits.size(), 2u);
+}
+
+TEST(TurnLoader, SystemsOnTheMap) {
+    auto l = LoadBody(
+        "[Systems]\n3|10|0|0|2|Own|3|||7|0\n5|20|0|0|2|Foe|3|||8|0\n0|30|0|0|2|Free|3|||9|0\n"
+        "0|40|0|0|2|Cloud|6|||10|0\n3|50|0|0|2|Odd|12|||11|0\n3|60|0|0|2|Cap|1||1|12|0");
+    const GameState& g = l->g;
+    ASSERT_EQ(g.Map.FSystems.size(), 6u);  // index i pairs with line i
+    struct Want {
+        TPointType type;
+        TColor color;
+        int player;
+    } want[] = {{TPointType::ptSystem, clr::Yellow, 3}, {TPointType::ptSystem, clr::Red, 5},
+                {TPointType::ptSystem, clr::White, 0},  {TPointType::ptNebula, clr::White, 0},
+                {TPointType::ptNone, clr::White, 3},    {TPointType::ptSystem, clr::Yellow, 3}};
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(g.Map.FSystems[i]->PointType, want[i].type) << i;
+        EXPECT_EQ(g.Map.FSystems[i]->Color, want[i].color) << i;
+        EXPECT_EQ(g.Map.FSystems[i]->Player, want[i].player) << i;
+    }
+    EXPECT_EQ(g.Map.FindSystemRecByID(11), -1);  // stored and listed, never drawn or found
+    EXPECT_EQ(g.GetSystemField(11, 6), "Odd");
+    EXPECT_EQ(g.Lists.cmbGotoSystem.size(), 7u);
+    EXPECT_EQ(g.CapitalSID, 12);
+    // Bounds come from own and unowned systems only: 10..60 without the foe at 20 changing them.
+    EXPECT_EQ(g.Map.FMin.X, 10);
+    EXPECT_EQ(g.Map.FMax.X, 60);
+}
+
+TEST(TurnLoader, UnitsLeadersAndSystemHere) {
+    auto l = LoadBody(
+        "[Systems]\n3|5|5|5|1|First|1|||7\n3|5|5|5|1|Second|1|||8\n"
+        "[Units]\n3|5|5|5|2|Ship|0|5|10|1|c|100\n3|6|6|6|11|Buoy|0|0|10|1|c|101\n3|6|6|6|12|Mines|0|1|10|1|c|102\n"
+        "[Leaders]\n3|500|7|0|Kirk|90|1|Command|1|3\n3|501|0|101|Spock|100|2|?|6|5\n3|502|0|999|Lost|100|1|?|0|3");
+    const GameState& g = l->g;
+    EXPECT_EQ(g.Map.FUnits[0]->SystemHere, 1);  // the later of two systems at the place
+    EXPECT_EQ(g.Map.FUnits[1]->SystemHere, -1);
+    EXPECT_EQ(g.Map.FUnits[2]->PointType, TPointType::ptMinefield);
+    EXPECT_TRUE(g.Map.FUnits[1]->IsDataBitSet(dbDestroyed));  // no hits left
+    EXPECT_FALSE(g.Map.FUnits[0]->IsDataBitSet(dbDestroyed));
+    EXPECT_EQ(g.Lists.cmbGotoUnit, (std::vector<std::string>{"", "Ship|5|5|5"}));
+    ASSERT_EQ(g.Map.FMarkers.size(), 3u);
+    EXPECT_EQ(g.Map.FMarkers[0]->Text, "Kirk (Captain)");
+    EXPECT_EQ(g.Map.FMarkers[1]->Text, "Spock (Scientist)");
+    EXPECT_EQ(g.Map.FMarkers[1]->X, 6);  // aboard unit 101
+    EXPECT_EQ(g.Map.FMarkers[2]->X, 0);  // unknown unit: the origin
+    EXPECT_EQ(g.Map.FMarkers[0]->Player, 3);
+}
+
+TEST(TurnLoader, StockpilesPostOpeningBalances) {
+    auto l = LoadBody(
+        "[Systems]\n3|5|5|5|1|Home|1|||7\n[Stockpile]\n3|0|7|0|1|10.5\n3|0|7|0|1|11.5|1\n3|0|0|100|2|abc\n"
+        "3|0|7|100|1|1");
+    const GameState& g = l->g;
+    ASSERT_EQ(g.TheLedger.Count(), 5u);
+    EXPECT_EQ(g.TheLedger[0].Amount, 10);
+    EXPECT_EQ(g.TheLedger[1].Amount, 12);
+    EXPECT_EQ(g.TheLedger[2].DstUID, 100);
+    EXPECT_EQ(g.TheLedger[2].Amount, 0);
+    EXPECT_EQ(g.TheLedger[3].DstSID, 7);  // both a system and a unit: two entries
+    EXPECT_EQ(g.TheLedger[4].DstUID, 100);
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(g.TheLedger[i].Action, laStartingBalance);
+        EXPECT_EQ(g.TheLedger[i].Text2, "Starting Balance");
+        EXPECT_EQ(g.TheLedger[i].OrderRec, -1);
+    }
+    ASSERT_EQ(g.Map.FMarkers.size(), 1u);
+    EXPECT_EQ(g.Map.FMarkers[0]->Text, "Artifact");
+}
+
+TEST(TurnLoader, ResultsMarkersProbesAndOrdersInProgress) {
+    auto l = LoadBody(
+        "[Systems]\n3|5|5|5|1|Home|1|||7\n[CommodityTypes]\n2|Metals\n[Results]\n"
+        "310512|7|0|0|1|2|3|1|Order In Progress: shipment of 25 Metals from Sol (12 Hrs Left)|6|2|0|0|1\n"
+        "310512|7|0|0|0|0|0|1|Order In Progress: shipment of 5 Metals (3 Hrs Left) from far|6|2|0|0|0\n"
+        "310512|0|9|0|0|0|0|1|Order In Progress: Move Unit to Sol|3|2|0|0|1\n"
+        "310512|0|0|0|1|2|3|1|Marker - look here|9|1\n"
+        "310512|0|0|0|0|0|0|1|Marker - nowhere|9|1\n"
+        "310512|0|0|0|0|0|0|1|PROBE LAUNCH Order Complete: 12/-40/7|3|1\n"
+        "310512|0|0|0|0|0|0|1|Message From Vega|1|1");
+    const GameState& g = l->g;
+    EXPECT_EQ(g.ResultList.size(), 7u);
+    EXPECT_TRUE(g.HasNewMessages);
+    ASSERT_EQ(g.InProgressOrders.size(), 2u);
+    EXPECT_EQ(g.InProgressOrders[0],
+              "0|7|0|3|INPRG|1|2|3|0|0|Order In Progress: shipment of 25 Metals from Sol (12 Hrs Left)|0|0|"
+              "Order In Progress: shipment of 25 Metals from Sol (12 Hrs Left)");
+    ASSERT_EQ(g.TheLedger.Count(), 2u);
+    const TLedgerRec& a = g.TheLedger[0];
+    EXPECT_EQ(a.Action, laTransfer);
+    EXPECT_EQ(a.Amount, 25);
+    EXPECT_EQ(a.CTypeID, 2);
+    EXPECT_EQ(a.DstSID, 7);
+    EXPECT_EQ(a.StarDate, 310512 + 12);
+    EXPECT_EQ(a.Text2, "Transfer from Sol");
+    EXPECT_EQ(a.Text1, "Transfer to Home");
+    EXPECT_EQ(g.TheLedger[1].Text2, "Transfer from prior turn");
+    EXPECT_EQ(g.TheLedger[1].StarDate, 310512 + 3);
+    ASSERT_EQ(g.Map.FMarkers.size(), 1u);
+    EXPECT_EQ(g.Map.FMarkers[0]->Text, "look here");
+    const TLoc3D* probe = FirstPoint(g, TPointType::ptOldProbe);
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ((Place3{probe->X, probe->Y, probe->Z}), (Place3{12, -40, 7}));
+}
+
+TEST(TurnLoader, SensorLogsByAge) {
+    auto l = LoadBody("[SensorLogs]\n310412|1|1|1|0|0|0|100|0|1\n310362|1|1|1|0|0|0|100|0|1\n"
+                      "310212|1|1|1|0|0|0|100|0|1\n310211|1|1|1|0|0|0|100|0|1\n310500|2|2|2|0|0|0|101|0|2");
+    const GameState& g = l->g;
+    std::vector<TColor> colors;
+    for (const auto& line : g.Map.FLines)
+        if (line->LineType == TLineType::BreadcrumbLine) colors.push_back(line->Color);
+    EXPECT_EQ(colors, (std::vector<TColor>{0x808080, 0x606060, 0x404040, 0x303030}));
+    EXPECT_NE(FirstPoint(g, TPointType::ptSpottedShip), nullptr);
+}
+
+TEST(TurnLoader, TypeListsPlayersEmpiresAndVictoryPoints) {
+    auto l = LoadBody(
+        "[Systems]\n3|10|0|0|1|A|1|||7\n3|21|3|0|1|B|1|||8\n"
+        "[UnitTypes]\n1|Scout\n2|Pirate Raider\n3|Space Plague X\n4|Sensor Buoy Mk2\n5|Alien Ship\n6|Alien Ships\n"
+        "7|Minefield\n8|Cruiser\n9|Frigate\n"
+        "[ModuleTypes]\n1|Shields\n2|Cargo\n3|Beams\n"
+        "[CommodityTypes]\n1|Credits\n2|Population\n3|Colonists\n4|Ancient Artifact\n5|Alien Spores\n6|Iron\n"
+        "[Empires]\n3|x|x|x|5\n4|x|x|x|4\n3|x|x|x|-1\n"
+        "[Players]\n3|Terrans|m|Alice||||||||a@x||||3|40|50|99|100|abc\n5|Vegans\n900|Monsters\n"
+        "[VictoryPoints]\n3105|1|2|30|0|x\n3106|1|2|35");
+    const GameState& g = l->g;
+    EXPECT_EQ(g.Lists.cbUnitTypes, (std::vector<std::string>{"Scout", "Alien Ships", "Frigate"}));
+    EXPECT_EQ(g.Lists.cbModuleTypes, (std::vector<std::string>{"Cargo"}));  // tech level 3
+    EXPECT_EQ(g.Lists.cbLoadCommodity,
+              (std::vector<std::string>{"Credits", "Colonists", "Ancient Artifact", "Alien Spores"}));
+    EXPECT_EQ(g.Lists.cbTransportCommodityType, (std::vector<std::string>{"Credits", "Colonists"}));
+    EXPECT_EQ(g.Lists.cbTradeCommodityTypeIn, (std::vector<std::string>{"Credits"}));
+    EXPECT_EQ(g.Lists.cbPlayerNames, (std::vector<std::string>{"0|<All Player Empires>", "5|Player #5 - Vegans"}));
+    EXPECT_EQ(g.Lists.cbProposeTreatyPlayers, (std::vector<std::string>{"5|Player #5 - Vegans"}));
+    EXPECT_EQ(g.TechLevel, 3);
+    EXPECT_EQ(g.PlayerWindow.Ratings[0].Text, " 40%");
+    EXPECT_EQ(g.PlayerWindow.Ratings[0].Color, clr::Red);
+    EXPECT_EQ(g.PlayerWindow.Ratings[2].Color, clr::Yellow);
+    EXPECT_EQ(g.PlayerWindow.Ratings[3].Color, clr::Lime);
+    EXPECT_EQ(g.PlayerWindow.Ratings[4].Text, "  0%");
+    const VPSeries& mine = g.PlayerWindow.Series[2];
+    EXPECT_TRUE(mine.Active);
+    EXPECT_EQ(mine.Title, "Terrans");
+    EXPECT_EQ(mine.PenWidth, 4);
+    EXPECT_EQ(mine.Points.size(), 2u);
+    EXPECT_EQ(g.PlayerWindow.Series[3].Points.size(), 0u);
+    EXPECT_FALSE(g.PlayerWindow.Series[3].Active);
+    // One label pair for empire 3 (the -1 line and the empire without systems add none).
+    std::vector<const TLoc3D*> labels;
+    for (const auto& p : g.Map.FPoints)
+        if (p->PointType == TPointType::ptEmpire || p->PointType == TPointType::ptEmpire2) labels.push_back(p.get());
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ((Place3{labels[0]->X, labels[0]->Y, labels[0]->Z}), (Place3{15, 1, 0}));  // truncated averages
+    EXPECT_EQ(labels[1]->Y, 6);
+    EXPECT_EQ(labels[0]->Color, 3u);
+}
+
+TEST(TurnLoader, ViewFitsTheBoundsOrTheStoredView) {
+    auto l = LoadBody("[Systems]\n3|-100|-100|-100|1|A|1|||7\n3|100|100|100|1|B|1|||8");
+    EXPECT_EQ(l->g.Map.FObs.Z, 2000);
+    EXPECT_FLOAT_EQ(l->g.Map.FScale, 1.0f);
+    EXPECT_EQ(l->g.Map.FCen.X, 0);
+
+    GameState g;
+    g.GameNum = 5, g.PlayerNum = 3;
+    g.View = StoredView{4, 5, 6, 33, 2.5f};
+    LoadTurnFromBytes(g, "[GameStats]\nStarDate=1\n[Systems]\n3|-100|0|0|1|A|1|||7\n[SrvEndAFile]\n");
+    EXPECT_EQ((Place3{g.Map.FCen.X, g.Map.FCen.Y, g.Map.FCen.Z}), (Place3{4, 5, 6}));
+    EXPECT_EQ(g.Map.XRot, 33);
+    EXPECT_FLOAT_EQ(g.Map.FScale, 2.5f);
+}
+
+TEST(TurnLoader, LinksSupplyLinesAndMapSizes) {
+    auto l = LoadBody(
+        "[Systems]\n3|0|0|0|1|A|1|||7|1|0|x|0|8\n3|30|0|0|1|B|1|||8|1|0|x|0|0\n3|100|0|0|1|C|1|||9|1\n"
+        "3|0|0|40|1|D|1|||10|0\n"
+        "[Production]\n3|0|7|0|1|20\n3|0|7|0|2|15\n3|0|8|0|1|20\n");
+    const GameState& g = l->g;
+    int links = 0, supply = 0;
+    for (const auto& line : g.Map.FLines) {
+        links += line->LineType == TLineType::LinkLine;
+        supply += line->LineType == TLineType::SupplyLine;
+    }
+    EXPECT_EQ(links, 1);
+    EXPECT_EQ(supply, 1);  // A-B at 30; C too far; D does not take part
+    EXPECT_EQ(g.Map.FSystems[0]->Size, 1);
+    EXPECT_EQ(g.Map.FSystems[1]->Size, 2);
+    EXPECT_EQ(g.Map.FSystems[2]->Size, 3);
+}
+
+TEST(TurnLoader, CurrentTurnDependsOnTheNextReport) {
+    ovtest::TempDir tmp;
+    GameState g;
+    g.Dirs.TurnsFolder = tmp.path().string() + "/";
+    const std::string a = g.Dirs.TurnsFolder + "OV005D3105P03A.OVT";
+    ovtest::WriteFile(a, ovtest::ReadFile(ovtest::DataPath("turns/Turns/OV005D3105P03A.OVT")));
+    LoadResult r = LoadTurnFile(g, a);
+    ASSERT_TRUE(r.Complete);
+    EXPECT_TRUE(g.IsCurrentTurn);
+    EXPECT_EQ(g.TurnFileB, g.Dirs.TurnsFolder + "OV005D3105P03B.OVT");
+    ovtest::WriteFile(g.Dirs.TurnsFolder + "OV005D3106P03A.OVT", "");
+    r = LoadTurnFile(g, a);
+    EXPECT_FALSE(g.IsCurrentTurn);
+    EXPECT_TRUE(g.KeepView);  // same player as the turn before
+}
+
+TEST(TurnLoader, FixtureLoadsWithoutMessagesAndEncodingsMatch) {
+    const std::string bytes = ovtest::ReadFile(ovtest::DataPath("turns/Turns/OV005D3105P03A.OVT"));
+    ASSERT_FALSE(bytes.empty());
+    GameState g;
+    g.GameNum = 5, g.PlayerNum = 3;
+    const LoadResult r = LoadTurnFromBytes(g, bytes);
+    EXPECT_TRUE(r.Complete);
+    EXPECT_TRUE(r.Messages.empty());
+    EXPECT_EQ(g.TurnDue, "Fri 12");
+
+    // The same report in Windows-1252 with an accented name reads as UTF-8.
+    GameState h;
+    h.GameNum = 5, h.PlayerNum = 3;
+    LoadTurnFromBytes(h, "[GameStats]\nGame=5\nPlayer=3\n[Systems]\n3|0|0|0|1|Caf\xe9|1|||7\n[SrvEndAFile]\n");
+    EXPECT_EQ(h.GetSystemField(7, 6), "Caf\xc3\xa9");
+}

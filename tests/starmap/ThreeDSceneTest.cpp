@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "starmap/Colors.h"
+#include "starmap/ThreeDScene.h"
+
+using namespace ov;
+
+namespace {
+TLoc3D At(int32_t x, int32_t y, int32_t z) { return TLoc3D(x, y, z, "", 0, 0, 0, 0, TPointType::ptGeneric); }
+}  // namespace
+
+TEST(Projection, RotationMatrices) {
+    const Matrix4& m90 = ThreeDScene::Model(90);  // 180 degrees
+    EXPECT_FLOAT_EQ(m90[0], -1.0f);
+    EXPECT_NEAR(m90[8], 0.0f, 1e-7);
+    const Matrix4& m45 = ThreeDScene::Model(45);  // 90 degrees
+    EXPECT_NEAR(m45[0], 0.0f, 1e-7);
+    EXPECT_FLOAT_EQ(m45[8], 1.0f);
+    EXPECT_FLOAT_EQ(m45[2], -1.0f);
+    EXPECT_FLOAT_EQ(m45[5], 1.0f);
+    EXPECT_FLOAT_EQ(m45[15], 1.0f);
+}
+
+TEST(Projection, TransformCases) {
+    struct Case {
+        int xrot;
+        float scale;
+        TLoc3D obs;
+        TLoc3D pt;
+        int sx, sy;
+    } cases[] = {
+        // The centre lands on the screen centre at any rotation and scale.
+        {1, 1, At(0, 0, 200), At(7, 8, 9), 320, 211},
+        {77, 13.5f, At(0, 0, 200), At(7, 8, 9), 320, 211},
+        // Half a turn: 10 to the right of the centre is drawn 10 pixels to its left.
+        {90, 1, At(0, 0, 200), At(17, 8, 9), 310, 211},
+        // Perspective: nearer than the centre's plane is drawn larger, farther smaller.
+        {180, 1, At(0, 0, 200), At(17, 8, 109), 340, 211},
+        {180, 1, At(0, 0, 200), At(17, 18, 9), 330, 221},
+        // Behind the eye.
+        {180, 1, At(0, 0, 200), At(7, 8, 300), -9999, 211},
+        // In the eye's plane: the undivided formula.
+        {180, 1, At(0, 0, 100), At(8, 8, 109), 421, 211},
+    };
+    for (const auto& c : cases) {
+        ThreeDScene s;
+        s.FLocX = 320, s.FLocY = 211;
+        s.FCen = At(7, 8, 9);
+        s.FObs = c.obs;
+        s.FScale = c.scale;
+        s.XRot = c.xrot;
+        TLoc3D p = c.pt;
+        s.Transform(p);
+        EXPECT_EQ(p.SX, c.sx) << "rot " << c.xrot << " pt " << c.pt.X << "/" << c.pt.Y << "/" << c.pt.Z;
+        EXPECT_EQ(p.SY, c.sy) << "rot " << c.xrot << " pt " << c.pt.X << "/" << c.pt.Y << "/" << c.pt.Z;
+    }
+}
+
+TEST(Projection, FailedProjectionIsOffScreenAndLogged) {
+    ThreeDScene s;
+    std::vector<std::string> lines;
+    s.OnProjectionError = [&](const std::string& l) { lines.push_back(l); };
+    // Just in front of the eye's plane, far to the side: the divide throws it out of range.
+    s.XRot = 180;
+    s.FScale = 20;
+    s.FObs = At(0, 0, 200);
+    TLoc3D p(1000000000, 0, 9, "Far", 0, 0, 42, 0, TPointType::ptSystem);
+    s.Transform(p);
+    EXPECT_EQ(p.SX, kProjectionFailed);
+    EXPECT_EQ(p.SY, kProjectionFailed);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("Invalid floating point operation - PtID:42/X:1000000000/", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("/XTmp:20000000000/YTmp:0/ZTmp:179.999999997993/Txt:Far/Rot:180/Scale:20.00000000/SX:-99/SY:-99/"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("/FLocX:0/FLocY:0/"), std::string::npos);
+}
+
+TEST(Rotation, StepsWrapIntoOneTo180AndSway) {
+    EXPECT_EQ(WrapRotation(1, -1), 180);
+    EXPECT_EQ(WrapRotation(180, 1), 1);
+    EXPECT_EQ(WrapRotation(5, -365), 180);
+    ThreeDScene s;
+    int paints = 0;
+    s.OnPaint = [&] { ++paints; };
+    std::vector<int> seen;
+    for (int i = 0; i < 3; ++i) {
+        s.Rotate();
+        seen.push_back(s.XRot);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{180, 179, 178}));
+    // The sway turns the step round when the counter leaves -5..5: after 7 ticks from 1 going down.
+    std::vector<int> steps;
+    for (int i = 0; i < 8; ++i) {
+        s.SwayTick();
+        steps.push_back(s.RotationStep);
+    }
+    EXPECT_EQ(steps, (std::vector<int>{-1, -1, -1, -1, -1, -1, 1, 1}));
+    EXPECT_EQ(paints, 11);
+    s.RotateRight(-200);
+    EXPECT_GE(s.XRot, 1);
+    EXPECT_LE(s.XRot, 180);
+}
+
+TEST(View, DefaultScale) {
+    struct Case {
+        int extent;  // FMax = +extent, FMin = -extent on every axis... as a total spread d
+        float last;
+        float want;
+    } cases[] = {{100, 0, 1.0f}, {1500, 0, 0.5f}, {1, 0, 20.0f}, {0, 0, 20.0f}, {100, 3.5f, 3.5f}, {500, 0, 0.2f}};
+    for (const auto& c : cases) {
+        ThreeDScene s;
+        s.FMax = At(c.extent, c.extent, c.extent);
+        s.FMin = At(-c.extent, -c.extent, -c.extent);
+        s.SetDefaultScale(c.last);
+        EXPECT_FLOAT_EQ(s.FScale, c.want) << c.extent;
+    }
+}
+
+TEST(Scene, MarkersStackAndRenumberWhenOneIsDeleted) {
+    ThreeDScene s;
+    s.AddMarker(1, 2, 3, "Kirk", 1, 99, 3, TPointType::ptLeader);
+    s.AddMarker(1, 2, 3, "Note A", 0, 99, 3, TPointType::ptMarker);
+    s.AddMarker(1, 2, 3, "Note B", 0, 99, 3, TPointType::ptMarker);
+    s.AddMarker(1, 2, 3, "Note C", 0, 99, 3, TPointType::ptMarker);
+    s.AddMarker(9, 9, 9, "Elsewhere", 0, 99, 3, TPointType::ptMarker);
+    EXPECT_EQ(s.FMarkers[3]->Size, 3);
+    EXPECT_EQ(s.FMarkers[3]->ID, 2);  // non-leader markers before it
+    EXPECT_EQ(s.FMarkers[4]->Size, 0);
+    s.DeleteSpecificMarker(1, 2, 3, "Note B");
+    EXPECT_EQ(s.FMarkers.size(), 5u);
+    EXPECT_EQ(s.FMarkers[2]->PointType, TPointType::ptNone);
+    EXPECT_EQ(s.FMarkers[3]->Size, 2);
+    // A deleted marker of the same text does not shield the live one.
+    s.AddMarker(1, 2, 3, "Note B", 0, 0, 3, TPointType::ptMarker);
+    EXPECT_EQ(s.FMarkers[5]->Size, 3);
+    s.DeleteSpecificMarker(1, 2, 3, "Note B");
+    EXPECT_EQ(s.FMarkers[5]->PointType, TPointType::ptNone);
+}
+
+TEST(Scene, NeighbourhoodLinesAndLookups) {
+    ThreeDScene s;
+    s.AddSystem(0, 0, 0, "Sol", 0, 1, 7, 3, TPointType::ptSystem);
+    s.AddSystem(40, 0, 0, "Edge", 0, 1, 8, 3, TPointType::ptSystem);
+    s.AddSystem(40, 0, 0, "Edge Two", 0, 1, 9, 5, TPointType::ptSystem);
+    s.AddUnit(39, 0, 0, "Ship", 0, 12, 100, 3);
+    s.AddLabel(0, 0, 0, "Label", 0, 0, 1);
+    s.SetNeighborhoodFlags(0, 0, 0, 40);
+    EXPECT_TRUE(s.FSystems[0]->IsDataBitSet(dbNeighborhood));
+    EXPECT_FALSE(s.FSystems[1]->IsDataBitSet(dbNeighborhood));
+    EXPECT_TRUE(s.FUnits[0]->IsDataBitSet(dbNeighborhood));
+    EXPECT_FALSE(s.FLabels[0]->IsDataBitSet(dbNeighborhood));
+    EXPECT_EQ(s.FUnits[0]->PointType, TPointType::ptMinefield);
+
+    EXPECT_EQ(s.FindSystemAtXYZ(40, 0, 0), 8);
+    EXPECT_EQ(s.LocLabel(40, 0, 0), "Edge Two");
+    EXPECT_EQ(s.LocLabel(1, 1, 1), "???");
+    s.DebugMode = true;
+    EXPECT_EQ(s.LocLabel(40, 0, 0), "40/0/0 (Edge Two)");
+    TLoc3D probe(40, 0, 0, "", 0, 0, 0, 5, TPointType::ptShip);
+    EXPECT_EQ(s.FindSystemIDHere(probe), s.FSystems[2].get());
+
+    s.PutLineBetween(0, 1);
+    s.PutLineBetween(1, 0);   // no such unit
+    s.PutLineBetween(0, 3);   // no such system
+    s.PutLineBetween(-1, 0);
+    ASSERT_EQ(s.FLines.size(), 1u);
+    EXPECT_EQ(s.FLines[0]->ID(), 100);
+    EXPECT_DOUBLE_EQ(s.FLines[0]->Length, 1.0);
+
+    s.CreateIntersectingGrid(0, 0, 0);
+    s.CreateIntersectingGrid(5, 0, 0);  // replaces the previous grid
+    int grid = 0;
+    for (const auto& l : s.FLines) grid += l->LineType == TLineType::BoundaryLine;
+    EXPECT_EQ(grid, 18);
+    EXPECT_EQ(s.FLines[1]->Color, DarkenColor(clr::Blue, 89));
+    s.DeleteSpecificLine(TLineType::MoveLine, 100, 40, 0, 0);
+    s.DeleteLines(TLineType::BoundaryLine);
+    EXPECT_TRUE(s.FLines.empty());
+}
+
+TEST(Stacking, OrderFarToNearForEveryRotation) {
+    ThreeDScene s;
+    s.AddSystem(0, 0, 0, "Centre", 0, 1, 1, 0, TPointType::ptSystem);
+    s.AddSystem(0, 0, 50, "Front", 0, 1, 2, 0, TPointType::ptSystem);
+    s.AddPoint(0, 0, -50, "", 0, 1, 0, TPointType::ptOldProbe);
+    s.AddPoint(5, 5, 5, "", 0, 1, 0, TPointType::ptStarField);  // never stacked
+    s.AddUnit(0, 0, 25, "Ship", 0, 2, 100, 0);
+    s.DetermineStackingOrder();
+    ASSERT_EQ(s.Stack.StackCount(), 3);
+    // At rotation 180 (a full turn) the depth is the galaxy Z: far -50, 0, 25, near 50.
+    std::vector<std::pair<int, int>> order;
+    std::vector<int> pct;
+    for (int i = 0; i <= s.Stack.StackCount(); ++i) {
+        const TStackEntry e = s.Stack.Entry(180, i);
+        order.emplace_back(e.ObType, e.Rec);
+        pct.push_back(e.DepthPct);
+    }
+    EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{2, 0}, {1, 0}, {3, 0}, {1, 1}}));
+    EXPECT_EQ(pct, (std::vector<int>{0, 50, 75, 100}));
+    // Half a turn later the order is reversed.
+    EXPECT_EQ(s.Stack.Entry(90, 0).ObType, 1);
+    EXPECT_EQ(s.Stack.Entry(90, 0).Rec, 1);
+    EXPECT_EQ(s.XRot, 1);
+
+    s.AddPtToStack(4, 7);
+    EXPECT_EQ(s.Stack.StackCount(), 4);
+    EXPECT_EQ(s.Stack.Entry(33, 4).ObType, 4);
+    EXPECT_EQ(s.Stack.Entry(33, 4).DepthPct, 0);
+    s.RemovePtFromStack(1, 1);
+    for (int rot : {1, 90, 180})
+        for (int i = 0; i <= s.Stack.StackCount(); ++i) EXPECT_FALSE(s.Stack.Entry(rot, i).ObType == 1 && s.Stack.Entry(rot, i).Rec == 1);
+}
+
+TEST(Stacking, SameDepthEverywhereGivesFullPercent) {
+    ThreeDScene s;
+    for (int i = 0; i < 4; ++i) s.AddMarker(3, 3, 3, "m", 0, 0, 0, TPointType::ptMarker);
+    s.DetermineStackingOrder();
+    for (int rot : {1, 45, 180})
+        for (int i = 0; i <= s.Stack.StackCount(); ++i) EXPECT_EQ(s.Stack.Entry(rot, i).DepthPct, 100);
+}
