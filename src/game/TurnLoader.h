@@ -21,7 +21,7 @@ struct LoadResult {
 };
 
 /// Largest turn report the loader reads.
-constexpr size_t kMaxTurnReportBytes = size_t{1} << 30;
+constexpr size_t kMaxTurnReportBytes = size_t{256} << 20;
 
 /// Reads the report at FN. The caller sets GameNum, PlayerNum, KeepView, Dirs and View first.
 /// A missing file changes nothing. An incomplete or unreadable file leaves the state empty.

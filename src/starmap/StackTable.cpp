@@ -2,23 +2,72 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
-#include "game/Fields.h"
+#include "starmap/ThreeDScene.h"
 
 namespace ov {
 
+namespace {
+int32_t RoundHalfEvenL(long double v) {
+    const long double r = std::nearbyint(v);
+    if (r >= 2147483647.0L) return std::numeric_limits<int32_t>::max();
+    if (r <= -2147483648.0L) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(r);
+}
+}  // namespace
+
 void StackTable::Clear() {
     objects_.clear();
-    for (auto& t : order_) t.clear();
-    for (auto& t : pct_) t.clear();
+    positions_.clear();
+    for (auto& t : tables_) t = Table{};
+    recent_.clear();
+    eager_ = true;
+}
+
+int32_t StackTable::DepthKey(const StackPos& p, int rotation) {
+    // The depth seen at rotation a is the rotated x a quarter turn ahead (a + 45).
+    const int rot = rotation + 45 > 180 ? rotation + 45 - 180 : rotation + 45;
+    const Matrix4& M = ThreeDScene::Model(rot);
+    const double rx = static_cast<double>(static_cast<long double>(p.dx) * M[0] + static_cast<long double>(p.dz) * M[8]);
+    return RoundHalfEvenL(static_cast<long double>(rx) * 100);
+}
+
+void StackTable::Build(std::vector<StackObject> objects, std::vector<StackPos> positions) {
+    Clear();
+    objects_ = std::move(objects);
+    positions_ = std::move(positions);
+    eager_ = objects_.size() <= eagerLimit_;
+    if (eager_)
+        for (int rot = 1; rot <= kRotations; ++rot) Sort(rot, tables_[rot]);
+}
+
+const StackTable::Table& StackTable::TableFor(int rotation) const {
+    rotation = std::clamp(rotation, 1, kRotations);
+    if (eager_) return tables_[rotation];
+    for (auto it = recent_.begin(); it != recent_.end(); ++it) {
+        if (it->first == rotation) {
+            recent_.splice(recent_.begin(), recent_, it);
+            return recent_.front().second;
+        }
+    }
+    if (recent_.size() >= kLazyTables) recent_.pop_back();
+    recent_.emplace_front(rotation, Table{});
+    Sort(rotation, recent_.front().second);
+    return recent_.front().second;
 }
 
 void StackTable::Add(uint8_t obType, int32_t rec) {
     const auto id = static_cast<uint32_t>(objects_.size());
     objects_.push_back({obType, rec});
-    for (int rot = 1; rot <= kRotations; ++rot) {
-        order_[rot].push_back(id);
-        pct_[rot].push_back(0);
+    auto append = [id](Table& t) {
+        t.order.push_back(id);
+        t.pct.push_back(0);
+    };
+    if (eager_) {
+        for (int rot = 1; rot <= kRotations; ++rot) append(tables_[rot]);
+    } else {
+        for (auto& [rot, t] : recent_) append(t);
     }
 }
 
@@ -28,40 +77,44 @@ void StackTable::Remove(uint8_t obType, int32_t rec) {
     }
 }
 
-void StackTable::SortRotation(int rot, const std::vector<int32_t>& keys) {
-    const size_t n = keys.size();
-    auto& order = order_[rot];
-    auto& pct = pct_[rot];
-    order.resize(n);
-    pct.resize(n);
-    if (n == 0) return;
+void StackTable::Sort(int rot, Table& t) const {
+    const size_t n = positions_.size();
+    t.order.resize(n);
+    t.pct.resize(n);
+    if (n > 0) {
+        std::vector<int32_t> keys(n);
+        for (size_t i = 0; i < n; ++i) keys[i] = DepthKey(positions_[i], rot);
+        const auto [mnIt, mxIt] = std::minmax_element(keys.begin(), keys.end());
+        const int64_t kmin = *mnIt, kmax = *mxIt;
+        const uint64_t range = static_cast<uint64_t>(kmax - kmin);
 
-    const auto [mnIt, mxIt] = std::minmax_element(keys.begin(), keys.end());
-    const int64_t kmin = *mnIt, kmax = *mxIt;
-    const uint64_t range = static_cast<uint64_t>(kmax - kmin);
-
-    // Least-significant-digit radix sort of (key - kmin), 11 bits a pass: stable and linear.
-    std::vector<uint32_t> a(n), b(n);
-    for (size_t i = 0; i < n; ++i) a[i] = static_cast<uint32_t>(i);
-    constexpr int kBits = 11;
-    constexpr uint32_t kMask = (1u << kBits) - 1;
-    for (int shift = 0; shift < 64 && (range >> shift) != 0; shift += kBits) {
-        std::array<uint32_t, (1u << kBits) + 1> count{};
-        for (uint32_t id : a) ++count[((static_cast<uint64_t>(keys[id] - kmin) >> shift) & kMask) + 1];
-        for (size_t k = 1; k < count.size(); ++k) count[k] += count[k - 1];
-        for (uint32_t id : a) b[count[(static_cast<uint64_t>(keys[id] - kmin) >> shift) & kMask]++] = id;
-        a.swap(b);
-    }
-    order.assign(a.begin(), a.end());
-
-    const int64_t span = kmax - kmin;
-    for (size_t i = 0; i < n; ++i) {
-        if (span <= 0) {
-            pct[i] = 100;
-        } else {
-            const long double ratio = static_cast<long double>(keys[order[i]] - kmin) / span * 100;
-            pct[i] = static_cast<uint8_t>(std::clamp(RoundHalfEven(static_cast<double>(ratio)), 0, 100));
+        // Least-significant-digit radix sort of (key - kmin), 11 bits a pass: stable and linear.
+        std::vector<uint32_t> a(n), b(n);
+        for (size_t i = 0; i < n; ++i) a[i] = static_cast<uint32_t>(i);
+        constexpr int kBits = 11;
+        constexpr uint64_t kMask = (1u << kBits) - 1;
+        for (int shift = 0; shift < 64 && (range >> shift) != 0; shift += kBits) {
+            std::array<uint32_t, (1u << kBits) + 1> count{};
+            for (uint32_t id : a) ++count[((static_cast<uint64_t>(keys[id] - kmin) >> shift) & kMask) + 1];
+            for (size_t k = 1; k < count.size(); ++k) count[k] += count[k - 1];
+            for (uint32_t id : a) b[count[(static_cast<uint64_t>(keys[id] - kmin) >> shift) & kMask]++] = id;
+            a.swap(b);
         }
+        t.order.assign(a.begin(), a.end());
+        const int64_t span = kmax - kmin;
+        for (size_t i = 0; i < n; ++i) {
+            if (span <= 0) {
+                t.pct[i] = 100;
+            } else {
+                const long double ratio = static_cast<long double>(keys[t.order[i]] - kmin) / span * 100;
+                t.pct[i] = static_cast<uint8_t>(std::clamp(RoundHalfEvenL(ratio), 0, 100));
+            }
+        }
+    }
+    // Entries added after the build follow at the end, on top of everything else.
+    for (size_t id = n; id < objects_.size(); ++id) {
+        t.order.push_back(static_cast<uint32_t>(id));
+        t.pct.push_back(0);
     }
 }
 

@@ -5,11 +5,14 @@
 // Compact layout: every entry ever added is one StackObject (list kind and index), shared by
 // all 180 tables; a table is the order of those entries for its rotation plus each entry's
 // depth in percent (0 farthest, 100 nearest). Removing an object blanks its shared entry, and
-// so its place in every table at once.
+// so its place in every table at once. Scenes of ordinary size get all 180 tables when they
+// are built; a scene too large for that keeps the depths and sorts a rotation when it is
+// first asked for, holding a few recent tables, so memory stays bounded.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <list>
 #include <vector>
 
 namespace ov {
@@ -36,45 +39,62 @@ struct TStackEntry {
     int32_t DepthPct = 0;
 };
 
+/// The position of an object relative to the rotational centre, in the ground plane.
+struct StackPos {
+    int64_t dx = 0, dz = 0;
+};
+
 class StackTable {
 public:
     static constexpr int kRotations = 180;
+    /// Largest scene whose 180 tables are all built at once.
+    static constexpr size_t kEagerObjects = 100000;
+    /// Tables held at a time for a larger scene.
+    static constexpr size_t kLazyTables = 4;
+
+    struct Table {
+        std::vector<uint32_t> order;  // object ids, far to near
+        std::vector<uint8_t> pct;     // depth in percent, per place
+    };
+
+    /// eagerLimit: the largest scene whose tables are all built at once.
+    explicit StackTable(size_t eagerLimit = kEagerObjects) : eagerLimit_(eagerLimit) {}
 
     void Clear();
 
-    /// Sets the objects and, for each rotation 1..180, orders them ascending by the keys that
-    /// keyOf(rotation, keys) writes (one per object, in object order). Equal keys keep object
-    /// order. DepthPct is the key's place between the smallest and the largest, in percent.
-    template <typename KeyFn>
-    void Build(std::vector<StackObject> objects, KeyFn keyOf) {
-        objects_ = std::move(objects);
-        std::vector<int32_t> keys(objects_.size());
-        for (int rot = 1; rot <= kRotations; ++rot) {
-            keyOf(rot, keys);
-            SortRotation(rot, keys);
-        }
-    }
+    /// Sets the objects with their positions and builds the depth order of every rotation.
+    void Build(std::vector<StackObject> objects, std::vector<StackPos> positions);
 
     /// Index of the last entry (the same for all tables); -1 when empty.
     int StackCount() const { return static_cast<int>(objects_.size()) - 1; }
+    /// The table of rotation 1..180. Valid until the next call for another rotation.
+    const Table& TableFor(int rotation) const;
     /// Entry i (0..StackCount) of the table of rotation 1..180.
     TStackEntry Entry(int rotation, int i) const {
-        const uint32_t id = order_[rotation][static_cast<size_t>(i)];
+        const Table& t = TableFor(rotation);
+        const uint32_t id = t.order[static_cast<size_t>(i)];
         const StackObject& o = objects_[id];
-        return {o.ObType, o.Rec, pct_[rotation][static_cast<size_t>(i)]};
+        return {o.ObType, o.Rec, t.pct[static_cast<size_t>(i)]};
     }
+    const StackObject& Object(uint32_t id) const { return objects_[id]; }
 
     /// Appends an entry at the end of every table (drawn over everything else), depth 0.
     void Add(uint8_t obType, int32_t rec);
     /// Blanks every entry of that object in every table.
     void Remove(uint8_t obType, int32_t rec);
 
+    /// The depth key of a position at rotation 1..180: its depth times 100, rounded.
+    static int32_t DepthKey(const StackPos& p, int rotation);
+
 private:
-    void SortRotation(int rot, const std::vector<int32_t>& keys);
+    void Sort(int rotation, Table& t) const;
 
     std::vector<StackObject> objects_;
-    std::array<std::vector<uint32_t>, kRotations + 1> order_;
-    std::array<std::vector<uint8_t>, kRotations + 1> pct_;
+    std::vector<StackPos> positions_;  // of the objects present at Build
+    size_t eagerLimit_;
+    bool eager_ = true;
+    mutable std::array<Table, kRotations + 1> tables_;        // eager: every rotation
+    mutable std::list<std::pair<int, Table>> recent_;         // lazy: most recent first
 };
 
 }  // namespace ov

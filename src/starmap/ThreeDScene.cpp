@@ -33,14 +33,6 @@ std::array<Matrix4, 181> MakeModel() {
     return m;
 }
 
-int32_t RoundHalfEvenL(long double v) {
-    if (std::isnan(v)) return 0;
-    const long double r = std::nearbyint(v);
-    if (r >= 2147483647.0L) return std::numeric_limits<int32_t>::max();
-    if (r <= -2147483648.0L) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(r);
-}
-
 // trunc into 32 bits; false when the value is not finite or does not fit.
 bool TruncChecked(long double v, int32_t& out) {
     if (!std::isfinite(v)) return false;
@@ -539,15 +531,16 @@ double ThreeDScene::RotatedX(const TLoc3D& Pt) const {
 
 void ThreeDScene::DetermineStackingOrder() {
     std::vector<StackObject> objects;
-    std::vector<const TLoc3D*> locs;
+    std::vector<StackPos> positions;
     const size_t total = FSystems.size() + FPoints.size() + FUnits.size() + FMarkers.size() + FLabels.size();
     objects.reserve(total);
-    locs.reserve(total);
+    positions.reserve(total);
     auto collect = [&](const PointList& list, uint8_t obType, bool skipStars) {
         for (size_t i = 0; i < list.size(); ++i) {
-            if (skipStars && list[i]->PointType == TPointType::ptStarField) continue;
+            const TLoc3D& p = *list[i];
+            if (skipStars && p.PointType == TPointType::ptStarField) continue;
             objects.push_back({obType, static_cast<int32_t>(i)});
-            locs.push_back(list[i].get());
+            positions.push_back({int64_t{p.X} - FCen.X, int64_t{p.Z} - FCen.Z});
         }
     };
     collect(FSystems, stSystems, false);
@@ -555,22 +548,7 @@ void ThreeDScene::DetermineStackingOrder() {
     collect(FUnits, stUnits, false);
     collect(FMarkers, stMarkers, false);
     collect(FLabels, stLabels, false);
-
-    std::vector<long double> dx(locs.size()), dz(locs.size());
-    for (size_t i = 0; i < locs.size(); ++i) {
-        dx[i] = static_cast<long double>(int64_t{locs[i]->X} - FCen.X);
-        dz[i] = static_cast<long double>(int64_t{locs[i]->Z} - FCen.Z);
-    }
-    // The depth seen at rotation a is the rotated x a quarter turn ahead (a + 45).
-    Stack.Build(std::move(objects), [&](int a, std::vector<int32_t>& keys) {
-        const int rot = a + 45 > 180 ? a + 45 - 180 : a + 45;
-        const Matrix4& M = Model(rot);
-        const long double c = M[0], s = M[8];
-        for (size_t i = 0; i < keys.size(); ++i) {
-            const double rx = static_cast<double>(dx[i] * c + dz[i] * s);
-            keys[i] = RoundHalfEvenL(static_cast<long double>(rx) * 100);
-        }
-    });
+    Stack.Build(std::move(objects), std::move(positions));
 }
 
 void ThreeDScene::AddPtToStack(int ObType, int Rec) { Stack.Add(static_cast<uint8_t>(ObType), Rec); }

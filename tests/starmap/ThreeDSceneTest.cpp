@@ -219,3 +219,24 @@ TEST(Stacking, SameDepthEverywhereGivesFullPercent) {
     for (int rot : {1, 45, 180})
         for (int i = 0; i <= s.Stack.StackCount(); ++i) EXPECT_EQ(s.Stack.Entry(rot, i).DepthPct, 100);
 }
+
+TEST(Stacking, LargeScenesSortOnDemandWithTheSameResult) {
+    std::vector<StackObject> objects;
+    std::vector<StackPos> positions;
+    for (int i = 0; i < 500; ++i) {
+        objects.push_back({stSystems, i});
+        positions.push_back({(i * 7919) % 613 - 300, (i * 104729) % 577 - 280});
+    }
+    StackTable eager, lazy(0);
+    eager.Build(objects, positions);
+    lazy.Build(objects, positions);
+    eager.Add(stMarkers, 9);
+    lazy.Add(stMarkers, 9);
+    for (int rot : {1, 2, 3, 4, 5, 1, 90, 180, 2}) {
+        const auto& a = eager.TableFor(rot);
+        const auto& b = lazy.TableFor(rot);
+        EXPECT_EQ(a.order, b.order) << rot;
+        EXPECT_EQ(a.pct, b.pct) << rot;
+        EXPECT_EQ(b.order.back(), 500u);
+    }
+}
