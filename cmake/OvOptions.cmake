@@ -22,3 +22,8 @@ function(ov_add_test name)
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
 endfunction()
+
+# Coverage instrumentation for the fuzz targets reaches into every library they link.
+if(OV_FUZZ)
+  target_compile_options(ov_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()

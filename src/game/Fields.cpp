@@ -157,7 +157,7 @@ double ToFloat(std::string_view text, double dflt) {
 
 int32_t RoundHalfEven(double v) {
     if (std::isnan(v)) return 0;
-    double r = std::nearbyint(v);  // default rounding mode: to nearest, ties to even
+    double r = std::rint(v);  // the default rounding mode: to nearest, ties to even
     if (r >= 2147483647.0) return std::numeric_limits<int32_t>::max();
     if (r <= -2147483648.0) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(r);

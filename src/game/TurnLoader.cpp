@@ -598,8 +598,9 @@ void SplitLines(std::string_view text, const std::function<void(std::string_view
     }
     size_t start = 0;
     while (start < text.size()) {
-        size_t p = text.find_first_of("\r\n", start);
-        if (p == std::string_view::npos) {
+        size_t p = start;
+        while (p < text.size() && text[p] != '\n' && text[p] != '\r') ++p;
+        if (p == text.size()) {
             fn(text.substr(start));
             return;
         }

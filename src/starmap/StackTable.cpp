@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <thread>
+#include <utility>
 
 #include "starmap/ThreeDScene.h"
 
@@ -10,7 +12,7 @@ namespace ov {
 
 namespace {
 int32_t RoundHalfEvenL(long double v) {
-    const long double r = std::nearbyint(v);
+    const long double r = std::rint(v);  // the default rounding mode: to nearest, ties to even
     if (r >= 2147483647.0L) return std::numeric_limits<int32_t>::max();
     if (r <= -2147483648.0L) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(r);
@@ -25,12 +27,24 @@ void StackTable::Clear() {
     eager_ = true;
 }
 
-int32_t StackTable::DepthKey(const StackPos& p, int rotation) {
-    // The depth seen at rotation a is the rotated x a quarter turn ahead (a + 45).
+namespace {
+// The depth seen at rotation a is the rotated x a quarter turn ahead (a + 45): the cosine and
+// sine of that rotation's matrix.
+std::pair<long double, long double> DepthAxis(int rotation) {
     const int rot = rotation + 45 > 180 ? rotation + 45 - 180 : rotation + 45;
     const Matrix4& M = ThreeDScene::Model(rot);
-    const double rx = static_cast<double>(static_cast<long double>(p.dx) * M[0] + static_cast<long double>(p.dz) * M[8]);
+    return {M[0], M[8]};
+}
+
+inline int32_t DepthKeyOf(const StackPos& p, long double c, long double s) {
+    const double rx = static_cast<double>(static_cast<long double>(p.dx) * c + static_cast<long double>(p.dz) * s);
     return RoundHalfEvenL(static_cast<long double>(rx) * 100);
+}
+}  // namespace
+
+int32_t StackTable::DepthKey(const StackPos& p, int rotation) {
+    const auto [c, s] = DepthAxis(rotation);
+    return DepthKeyOf(p, c, s);
 }
 
 void StackTable::Build(std::vector<StackObject> objects, std::vector<StackPos> positions) {
@@ -38,8 +52,18 @@ void StackTable::Build(std::vector<StackObject> objects, std::vector<StackPos> p
     objects_ = std::move(objects);
     positions_ = std::move(positions);
     eager_ = objects_.size() <= eagerLimit_;
-    if (eager_)
-        for (int rot = 1; rot <= kRotations; ++rot) Sort(rot, tables_[rot]);
+    if (!eager_) return;
+    // The rotations are independent: a second thread takes half of them on larger scenes.
+    auto sortRange = [this](int from, int to) {
+        for (int rot = from; rot <= to; ++rot) Sort(rot, tables_[rot]);
+    };
+    if (objects_.size() < 2000) {
+        sortRange(1, kRotations);
+        return;
+    }
+    std::thread helper(sortRange, kRotations / 2 + 1, kRotations);
+    sortRange(1, kRotations / 2);
+    helper.join();
 }
 
 const StackTable::Table& StackTable::TableFor(int rotation) const {
@@ -83,7 +107,8 @@ void StackTable::Sort(int rot, Table& t) const {
     t.pct.resize(n);
     if (n > 0) {
         std::vector<int32_t> keys(n);
-        for (size_t i = 0; i < n; ++i) keys[i] = DepthKey(positions_[i], rot);
+        const auto [c, sn] = DepthAxis(rot);
+        for (size_t i = 0; i < n; ++i) keys[i] = DepthKeyOf(positions_[i], c, sn);
         const auto [mnIt, mxIt] = std::minmax_element(keys.begin(), keys.end());
         const int64_t kmin = *mnIt, kmax = *mxIt;
         const uint64_t range = static_cast<uint64_t>(kmax - kmin);
@@ -101,14 +126,18 @@ void StackTable::Sort(int rot, Table& t) const {
             a.swap(b);
         }
         t.order.assign(a.begin(), a.end());
+        // (key - kmin) / span * 100, rounded half to even, in exact integer arithmetic.
         const int64_t span = kmax - kmin;
         for (size_t i = 0; i < n; ++i) {
             if (span <= 0) {
                 t.pct[i] = 100;
-            } else {
-                const long double ratio = static_cast<long double>(keys[t.order[i]] - kmin) / span * 100;
-                t.pct[i] = static_cast<uint8_t>(std::clamp(RoundHalfEvenL(ratio), 0, 100));
+                continue;
             }
+            const int64_t num = (keys[t.order[i]] - kmin) * 100;
+            int64_t q = num / span;
+            const int64_t twice = 2 * (num % span);
+            if (twice > span || (twice == span && (q & 1))) ++q;
+            t.pct[i] = static_cast<uint8_t>(q);
         }
     }
     // Entries added after the build follow at the end, on top of everything else.

@@ -1,0 +1,97 @@
+// Loading the large turn: the whole load (state, scene, depth order) beside a baseline that only
+// reads the file and splits every line into fields; the depth order alone; keyed lookups.
+// The turn report is named by OV_LARGE_TURN (bench/run.sh sets it).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "game/Fields.h"
+#include "game/TurnLoader.h"
+
+namespace {
+
+const std::string& LargeTurnBytes() {
+    static const std::string bytes = [] {
+        const char* path = std::getenv("OV_LARGE_TURN");
+        if (!path) {
+            std::cerr << "OV_LARGE_TURN is not set (run bench/run.sh)\n";
+            std::exit(2);
+        }
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }();
+    return bytes;
+}
+
+const char* LargeTurnPath() { return std::getenv("OV_LARGE_TURN"); }
+
+void BM_ReadAndSplitBaseline(benchmark::State& state) {
+    std::vector<std::string_view> fields;
+    for (auto _ : state) {
+        std::ifstream in(LargeTurnPath(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::string> lines;
+        size_t start = 0, count = 0;
+        while (start < bytes.size()) {
+            size_t p = bytes.find('\n', start);
+            if (p == std::string::npos) p = bytes.size();
+            lines.emplace_back(bytes, start, p - start);
+            ov::SplitFields(lines.back(), fields);
+            count += fields.size();
+            start = p + 1;
+        }
+        benchmark::DoNotOptimize(count);
+    }
+}
+BENCHMARK(BM_ReadAndSplitBaseline)->Unit(benchmark::kMillisecond);
+
+// Each load replaces the previous turn, as in the viewer, so freeing it is part of the cost.
+void BM_LoadLargeTurn(benchmark::State& state) {
+    ov::GameState g;
+    g.GameNum = 9;
+    g.PlayerNum = 1;
+    for (auto _ : state) {
+        const ov::LoadResult r = ov::LoadTurn(g, LargeTurnPath());
+        if (!r.Complete || !r.Messages.empty()) state.SkipWithError("the large turn did not load cleanly");
+        g.BuildGoodsTables();
+        benchmark::DoNotOptimize(g.Map.Stack.StackCount());
+    }
+}
+BENCHMARK(BM_LoadLargeTurn)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_DetermineStackingOrder(benchmark::State& state) {
+    ov::GameState g;
+    g.GameNum = 9;
+    g.PlayerNum = 1;
+    ov::LoadTurnFromBytes(g, LargeTurnBytes());
+    for (auto _ : state) {
+        g.Map.DetermineStackingOrder();
+        benchmark::DoNotOptimize(g.Map.Stack.StackCount());
+    }
+}
+BENCHMARK(BM_DetermineStackingOrder)->Unit(benchmark::kMillisecond);
+
+void BM_KeyedLookups(benchmark::State& state) {
+    ov::GameState g;
+    g.GameNum = 9;
+    g.PlayerNum = 1;
+    ov::LoadTurnFromBytes(g, LargeTurnBytes());
+    std::vector<int32_t> ids;
+    for (size_t i = 0; i < g.SystemList.size(); i += 7) ids.push_back(ov::IntField(g.SystemList[i], 10));
+    size_t n = 0;
+    for (auto _ : state) {
+        for (int32_t id : ids) n += g.GetSystemField(id, 6).size();
+    }
+    benchmark::DoNotOptimize(n);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * ids.size()));
+}
+BENCHMARK(BM_KeyedLookups);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds, makes the large turn and runs the benchmarks; then the peak memory of
+# `ovturn summary` on the large turn. Usage: bench/run.sh [BUILD_DIR]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir="${1:-build}"
+bash scripts/build.sh "$dir"
+data="$dir/bench-data"
+if ! ls "$data"/Turns/OV009D*P01A.OVT >/dev/null 2>&1; then
+  "$dir/tools/gen/ovgen" large "$data"
+fi
+turn=$(ls "$data"/Turns/OV009D*P01A.OVT | head -n 1)
+echo "large turn: $turn ($(wc -l < "$turn") lines)"
+OV_LARGE_TURN="$turn" "$dir/bench/load_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+/usr/bin/time -v "$dir/tools/ovturn/ovturn" summary "$turn" 2>&1 >/dev/null | grep -E 'Maximum resident|Elapsed'
