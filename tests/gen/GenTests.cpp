@@ -1,0 +1,116 @@
+// Runs the ovgen program: same seed, same bytes; the names and identity lines the viewer
+// checks; the section sizes of the large turn.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int RunGen(const std::string& args) {
+    const std::string cmd = std::string("\"") + OVGEN_PATH + "\" " + args + " > /dev/null 2>&1";
+    const int rc = std::system(cmd.c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+std::vector<std::string> FileNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> Lines(const fs::path& file) {
+    std::istringstream in(ovtest::ReadFile(file));
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST(Gen, DemoIsByteIdenticalForOneSeedAndNamedPerTurn) {
+    ovtest::TempDir a, b, c;
+    ASSERT_EQ(RunGen("demo " + a.path().string() + " --seed 7"), 0);
+    ASSERT_EQ(RunGen("demo " + b.path().string() + " --seed 7"), 0);
+    ASSERT_EQ(RunGen("demo " + c.path().string() + " --seed 8"), 0);
+
+    std::vector<std::string> expected;
+    for (int turn = 3101; turn <= 3105; ++turn)
+        for (const char* kind : {"A", "B"}) expected.push_back("OV001D" + std::to_string(turn) + "P03" + kind + ".OVT");
+    ASSERT_EQ(FileNames(a / "Turns"), expected);
+    for (const auto& name : expected)
+        EXPECT_EQ(ovtest::ReadFile(a / "Turns" / name), ovtest::ReadFile(b / "Turns" / name)) << name;
+    EXPECT_NE(ovtest::ReadFile(a / "Turns" / expected[0]), ovtest::ReadFile(c / "Turns" / expected[0]));
+
+    // Each report names its own game, player and StarDate, marks only the first turn as the
+    // initial one and is complete; each orders file matches its report.
+    for (int t = 0; t < 5; ++t) {
+        const std::string stardate = std::to_string(310100 + 100 * t);
+        const auto report = Lines(a / "Turns" / expected[static_cast<std::size_t>(2 * t)]);
+        ASSERT_GE(report.size(), 6u);
+        EXPECT_EQ(std::vector<std::string>(report.begin(), report.begin() + 4),
+                  (std::vector<std::string>{"[GameStats]", "Game=1", "Player=3", "StarDate=" + stardate}));
+        EXPECT_EQ(report[5], t == 0 ? "InitialTurn=1" : "InitialTurn=0");
+        EXPECT_EQ(report.back(), "[SrvEndAFile]");
+        const auto orders = Lines(a / "Turns" / expected[static_cast<std::size_t>(2 * t + 1)]);
+        ASSERT_GE(orders.size(), 7u);
+        EXPECT_EQ(std::vector<std::string>(orders.begin(), orders.begin() + 4),
+                  (std::vector<std::string>{"[GameStats]", "Game=1", "Player=3", "StarDate=" + stardate}));
+        EXPECT_EQ(orders[5], "[Orders]");
+        EXPECT_EQ(orders.back(), "[VwrEndBFile]");
+    }
+}
+
+TEST(Gen, LargeTurnHasTheSectionSizesAndIsRepeatable) {
+    ovtest::TempDir a, b;
+    ASSERT_EQ(RunGen("large " + a.path().string()), 0);
+    ASSERT_EQ(RunGen("large " + (b / "big.ovt").string()), 0);
+    ASSERT_EQ(FileNames(a / "Turns"), (std::vector<std::string>{"OV009D4200P01A.OVT", "OV009D4200P01B.OVT"}));
+    const fs::path report = a / "Turns" / "OV009D4200P01A.OVT";
+    EXPECT_EQ(ovtest::ReadFile(report), ovtest::ReadFile(b / "big.ovt"));
+    EXPECT_EQ(ovtest::ReadFile(a / "Turns" / "OV009D4200P01B.OVT"), ovtest::ReadFile(b / "OV009D4200P01B.OVT"));
+
+    std::map<std::string, int> count;
+    std::string section;
+    const auto lines = Lines(report);
+    for (const auto& l : lines) {
+        if (!l.empty() && l.front() == '[') section = l;
+        else ++count[section];
+    }
+    const std::map<std::string, int> expected = {
+        {"[GameStats]", 5},       {"[Systems]", 20000},    {"[Units]", 5000},        {"[Leaders]", 2000},
+        {"[Facilities]", 30000},  {"[Modules]", 12000},    {"[Production]", 40000},  {"[Stockpile]", 8000},
+        {"[UnitTypes]", 14},      {"[SkillTypes]", 12},    {"[FacilityTypes]", 12},  {"[ModuleTypes]", 11},
+        {"[CommodityTypes]", 16}, {"[MissionTypes]", 8},   {"[SensorLogs]", 12000},  {"[Results]", 10000},
+        {"[Replays]", 200},       {"[Empires]", 16},       {"[Players]", 17},        {"[VictoryPoints]", 100},
+    };
+    EXPECT_EQ(count, expected);
+    EXPECT_EQ(lines.back(), "[SrvEndAFile]");
+    EXPECT_EQ(lines[1], "Game=9");
+    EXPECT_EQ(lines[2], "Player=1");
+    EXPECT_EQ(lines[3], "StarDate=420000");
+}
+
+TEST(Gen, BadArgumentsExitWith2) {
+    ovtest::TempDir dir;
+    const std::string d = dir.path().string();
+    for (const std::string& args : {std::string(), std::string("demo"), "small " + d, "demo " + d + " --seed",
+                                   "demo " + d + " --seed x1", "demo " + d + " --sed 3", "large " + d + " 3"})
+        EXPECT_EQ(RunGen(args), 2) << args;
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+}
