@@ -12,10 +12,12 @@ namespace ov {
 
 namespace {
 int32_t RoundHalfEvenL(long double v) {
-    const long double r = std::rint(v);  // the default rounding mode: to nearest, ties to even
-    if (r >= 2147483647.0L) return std::numeric_limits<int32_t>::max();
-    if (r <= -2147483648.0L) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(r);
+    // Depths of galaxy coordinates times 100 stay far inside 64 bits; lrint rounds in the
+    // default mode (to nearest, ties to even) without switching the rounding mode.
+    if (!(std::fabs(v) < 9.0e18L)) return v > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
+    const long long r = std::llrint(v);
+    return static_cast<int32_t>(std::clamp<long long>(r, std::numeric_limits<int32_t>::min(),
+                                                      std::numeric_limits<int32_t>::max()));
 }
 }  // namespace
 
@@ -42,6 +44,21 @@ inline int32_t DepthKeyOf(const StackPos& p, long double c, long double s) {
 }
 }  // namespace
 
+// Half a turn later every depth is negated, so the order is the reverse and each percentage is
+// 100 minus the old one, exactly, as long as the stored matrices of rotations a and a + 90 are
+// exact negatives of each other (the rounding to single precision keeps that symmetry).
+bool HalfTurnsMirror() {
+    static const bool mirror = [] {
+        for (int a = 1; a <= 90; ++a) {
+            const auto [c1, s1] = DepthAxis(a);
+            const auto [c2, s2] = DepthAxis(a + 90);
+            if (c2 != -c1 || s2 != -s1) return false;
+        }
+        return true;
+    }();
+    return mirror;
+}
+
 int32_t StackTable::DepthKey(const StackPos& p, int rotation) {
     const auto [c, s] = DepthAxis(rotation);
     return DepthKeyOf(p, c, s);
@@ -53,17 +70,43 @@ void StackTable::Build(std::vector<StackObject> objects, std::vector<StackPos> p
     positions_ = std::move(positions);
     eager_ = objects_.size() <= eagerLimit_;
     if (!eager_) return;
-    // The rotations are independent: a second thread takes half of them on larger scenes.
-    auto sortRange = [this](int from, int to) {
-        for (int rot = from; rot <= to; ++rot) Sort(rot, tables_[rot]);
+    // The first half turn is sorted (by two threads on larger scenes), the second mirrors it.
+    auto computeRange = [this](int from, int to) {
+        for (int rot = from; rot <= to; ++rot) Compute(rot, tables_[rot]);
     };
+    constexpr int kHalf = kRotations / 2;
     if (objects_.size() < 2000) {
-        sortRange(1, kRotations);
+        computeRange(1, kHalf);
+    } else {
+        std::thread helper(computeRange, kHalf / 2 + 1, kHalf);
+        computeRange(1, kHalf / 2);
+        helper.join();
+    }
+    computeRange(kHalf + 1, kRotations);
+}
+
+void StackTable::Compute(int rot, Table& t) const {
+    if (rot <= kRotations / 2 || !HalfTurnsMirror()) {
+        Sort(rot, t);
         return;
     }
-    std::thread helper(sortRange, kRotations / 2 + 1, kRotations);
-    sortRange(1, kRotations / 2);
-    helper.join();
+    Table half;
+    const Table* src = eager_ ? &tables_[rot - kRotations / 2] : nullptr;
+    if (!src) {
+        Sort(rot - kRotations / 2, half);
+        src = &half;
+    }
+    const size_t n = positions_.size();
+    t.order.resize(n);
+    t.pct.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        t.order[i] = src->order[n - 1 - i];
+        t.pct[i] = static_cast<uint8_t>(100 - src->pct[n - 1 - i]);
+    }
+    for (size_t id = n; id < objects_.size(); ++id) {
+        t.order.push_back(static_cast<uint32_t>(id));
+        t.pct.push_back(0);
+    }
 }
 
 const StackTable::Table& StackTable::TableFor(int rotation) const {
@@ -77,7 +120,7 @@ const StackTable::Table& StackTable::TableFor(int rotation) const {
     }
     if (recent_.size() >= kLazyTables) recent_.pop_back();
     recent_.emplace_front(rotation, Table{});
-    Sort(rotation, recent_.front().second);
+    Compute(rotation, recent_.front().second);
     return recent_.front().second;
 }
 

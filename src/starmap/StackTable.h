@@ -87,6 +87,8 @@ public:
     static int32_t DepthKey(const StackPos& p, int rotation);
 
 private:
+    /// The table of a rotation: sorted, or mirrored from the rotation half a turn before.
+    void Compute(int rotation, Table& t) const;
     void Sort(int rotation, Table& t) const;
 
     std::vector<StackObject> objects_;
