@@ -7,6 +7,7 @@ dir="${1:-build}"
 bash scripts/build.sh "$dir"
 data="$dir/bench-data"
 if ! ls "$data"/Turns/OV009D*P01A.OVT >/dev/null 2>&1; then
+  mkdir -p "$data"
   "$dir/tools/gen/ovgen" large "$data"
 fi
 turn=$(ls "$data"/Turns/OV009D*P01A.OVT | head -n 1)
