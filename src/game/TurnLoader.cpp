@@ -139,7 +139,7 @@ private:
     std::vector<std::string_view> f_;  // fields of the current line (untrimmed)
     // Systems per owner (count and sums), for the empire labels; rebuilt when systems change.
     std::unordered_map<int32_t, std::array<int64_t, 4>> empireSums_;
-    size_t empireSumsFor_ = std::numeric_limits<size_t>::max();
+    bool empireSumsValid_ = false;
 
     int32_t I(int n, int32_t dflt = 0) const {
         return n >= 1 && static_cast<size_t>(n) <= f_.size() ? ToInt(f_[static_cast<size_t>(n - 1)], dflt) : dflt;
@@ -159,6 +159,7 @@ void TurnReader::EnterSection(int s) {
             g_.SystemList.Clear();
             g_.Map.ClearSystems();
             g_.SystemCount = 0;
+            empireSumsValid_ = false;
             break;
         case sUnits:
             g_.UnitList.Clear();
@@ -249,6 +250,7 @@ void TurnReader::GameStats(const std::string& line) {
 }
 
 void TurnReader::System(std::string& line) {
+    empireSumsValid_ = false;
     const int32_t O = I(1), X = I(2), Y = I(3), Z = I(4), size = I(5), kind = I(7), SID = I(10);
     const std::string name(S(6));
     if (O == g_.PlayerNum || O == 0) bounds_.Include(X, Y, Z);
@@ -433,14 +435,14 @@ void TurnReader::Empire(const std::string& /*line*/) {
     const int32_t PID = I(1);
     const int32_t S5 = I(5);
     if (S5 < 0) return;
-    if (empireSumsFor_ != g_.Map.FSystems.size()) {
+    if (!empireSumsValid_) {
         empireSums_.clear();
         for (const auto& s : g_.Map.FSystems) {
             if (s->PointType == TPointType::ptNone) continue;
             auto& e = empireSums_[s->Player];
             ++e[0], e[1] += s->X, e[2] += s->Y, e[3] += s->Z;
         }
-        empireSumsFor_ = g_.Map.FSystems.size();
+        empireSumsValid_ = true;
     }
     auto it = empireSums_.find(PID);
     // An empire without systems on the map has nowhere to put its name.

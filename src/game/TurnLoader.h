@@ -20,8 +20,8 @@ struct LoadResult {
     std::vector<std::string> Messages;
 };
 
-/// Largest turn report the loader reads.
-constexpr size_t kMaxTurnReportBytes = size_t{256} << 20;
+/// Largest turn report the loader reads (a turn at the game's limits is about 5 MB).
+constexpr size_t kMaxTurnReportBytes = size_t{64} << 20;
 
 /// Reads the report at FN. The caller sets GameNum, PlayerNum, KeepView, Dirs and View first.
 /// A missing file changes nothing. An incomplete or unreadable file leaves the state empty.

@@ -105,15 +105,11 @@ void ThreeDScene::AddUnit(int32_t X1, int32_t Y1, int32_t Z1, std::string Txt, T
 
 void ThreeDScene::AddMarker(int32_t X1, int32_t Y1, int32_t Z1, std::string Txt, TColor Clr, int32_t /*Sz*/,
                             int32_t Plr, TPointType Typ) {
-    auto& here = markersAt_[Place3{X1, Y1, Z1}];
-    int32_t a = 0, b = 0;
-    for (int i : here) {
-        const TPointType k = FMarkers[static_cast<size_t>(i)]->PointType;
-        if (k == TPointType::ptNone) continue;
-        ++a;
-        if (k != TPointType::ptLeader) ++b;
-    }
-    here.push_back(static_cast<int>(FMarkers.size()));
+    MarkerPlace& here = markersAt_[Place3{X1, Y1, Z1}];
+    const int32_t a = here.live, b = here.liveNotLeaders;
+    here.markers.push_back(static_cast<int>(FMarkers.size()));
+    if (Typ != TPointType::ptNone) ++here.live;
+    if (Typ != TPointType::ptNone && Typ != TPointType::ptLeader) ++here.liveNotLeaders;
     FMarkers.push_back(std::make_unique<TLoc3D>(X1, Y1, Z1, std::move(Txt), Clr, a, b, Plr, Typ));
 }
 
@@ -136,7 +132,7 @@ void ThreeDScene::UpdateMarkersAt(int32_t X1, int32_t Y1, int32_t Z1) {
     auto it = markersAt_.find(Place3{X1, Y1, Z1});
     if (it == markersAt_.end()) return;
     int32_t n = 0;
-    for (int i : it->second) {
+    for (int i : it->second.markers) {
         TLoc3D& m = *FMarkers[static_cast<size_t>(i)];
         if (m.PointType != TPointType::ptNone) m.Size = n++;
     }
@@ -247,11 +243,14 @@ void ThreeDScene::DeleteSpecificPoint(TPointType PType, int32_t DestX, int32_t D
 void ThreeDScene::DeleteSpecificMarker(int32_t DestX, int32_t DestY, int32_t DestZ, const std::string& Text) {
     auto it = markersAt_.find(Place3{DestX, DestY, DestZ});
     if (it != markersAt_.end()) {
-        for (int i : it->second) {
+        MarkerPlace& here = it->second;
+        for (int i : here.markers) {
             TLoc3D& m = *FMarkers[static_cast<size_t>(i)];
             // A marker deleted before stays in the list; it must not hide a live one of the same text.
             if (m.PointType != TPointType::ptNone && m.Text == Text) {
                 RemovePtFromStack(stMarkers, i);
+                --here.live;
+                if (m.PointType != TPointType::ptLeader) --here.liveNotLeaders;
                 m.PointType = TPointType::ptNone;
                 break;
             }

@@ -158,7 +158,12 @@ private:
 
     // First index of each id in FSystems / FUnits; markers by exact place.
     std::unordered_map<int32_t, int> systemById_, unitById_;
-    std::unordered_map<Place3, std::vector<int>, Place3Hash> markersAt_;
+    struct MarkerPlace {
+        std::vector<int> markers;  // indices in FMarkers, in list order
+        int32_t live = 0;          // markers there whose kind is not ptNone
+        int32_t liveNotLeaders = 0;
+    };
+    std::unordered_map<Place3, MarkerPlace, Place3Hash> markersAt_;
 };
 
 /// Integer rotation index wrapped into 1..180 after adding delta to index.
