@@ -96,21 +96,31 @@ void LocalTime(TOut& out) {
 
 const char* SignalName(int sig) {
     switch (sig) {
-        case SIGSEGV: return "SIGSEGV";
-        case SIGBUS: return "SIGBUS";
-        case SIGILL: return "SIGILL";
-        case SIGFPE: return "SIGFPE";
-        default: return "SIGABRT";
+        case SIGSEGV:
+            return "SIGSEGV";
+        case SIGBUS:
+            return "SIGBUS";
+        case SIGILL:
+            return "SIGILL";
+        case SIGFPE:
+            return "SIGFPE";
+        default:
+            return "SIGABRT";
     }
 }
 
 const char* SignalText(int sig) {
     switch (sig) {
-        case SIGSEGV: return "Segmentation fault";
-        case SIGBUS: return "Bus error";
-        case SIGILL: return "Illegal instruction";
-        case SIGFPE: return "Floating-point error";
-        default: return "Abort";
+        case SIGSEGV:
+            return "Segmentation fault";
+        case SIGBUS:
+            return "Bus error";
+        case SIGILL:
+            return "Illegal instruction";
+        case SIGFPE:
+            return "Floating-point error";
+        default:
+            return "Abort";
     }
 }
 

@@ -81,8 +81,8 @@ std::string FormatStackTrace(const TStackTrace& trace, const TCodeRange& range) 
         const uintptr_t a = trace.Addresses[i];
         char index[8];
         std::snprintf(index, sizeof index, "%2d", i);
-        text += "  [" + std::string(index) + "] $" + Hex8(a) + "  (map offset 0001:" + Hex8(range.MapOffset(a)) +
-                ")\n";
+        text += "  [" + std::string(index) + "] $" + Hex8(a) +
+                "  (map offset 0001:" + Hex8(range.MapOffset(a)) + ")\n";
     }
     return text;
 }
@@ -110,10 +110,10 @@ bool TErrorLogger::AppendBlock(const TExceptionInfo& info, const std::string& se
 
 std::string TErrorLogger::FormatBlock(const TExceptionInfo& info, const std::string& senderText,
                                       const std::string& localTime) const {
-    return "==== " + localTime + " ====\n" +          //
-           "Exception : " + info.ClassName + "\n" +   //
-           "Message   : " + info.Message + "\n" +     //
-           "Sender    : " + senderText + "\n" +       //
+    return "==== " + localTime + " ====\n" +         //
+           "Exception : " + info.ClassName + "\n" +  //
+           "Message   : " + info.Message + "\n" +    //
+           "Sender    : " + senderText + "\n" +      //
            "Code range: $" + Hex8(range_.CodeStart) + " - $" + Hex8(range_.CodeEnd) + "\n" +
            "Call stack (newest first):\n" +  //
            FormatStackTrace(info.Trace, range_) + "\n";

@@ -52,7 +52,7 @@ std::string LocalTimeText(std::time_t t);
 std::string FormatStackTrace(const TStackTrace& trace, const TCodeRange& range);
 
 class TErrorLogger {
-public:
+  public:
     /// A logger appending to errorLogPath; range gives the code range line and the offsets.
     TErrorLogger(std::string errorLogPath, const TCodeRange& range);
 
@@ -72,7 +72,7 @@ public:
     std::string FormatBlock(const TExceptionInfo& info, const std::string& senderText,
                             const std::string& localTime) const;
 
-private:
+  private:
     std::string errorLogPath_;
     TCodeRange range_;
 };

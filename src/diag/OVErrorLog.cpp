@@ -24,7 +24,8 @@ TDiagnostics::TDiagnostics(const std::string& baseFolder, const TDiagnosticsOpti
     EnableThrowCapture(range_);
     if (options.CrashHandler) InstallCrashHandler(logger_.ErrorLogPath(), range_);
     if (options.Sampler) {
-        sampler_ = std::make_unique<TSampler>(profileLogPath_, programPath_, range_, SamplerOptionsFromEnvironment());
+        sampler_ = std::make_unique<TSampler>(profileLogPath_, programPath_, range_,
+                                              SamplerOptionsFromEnvironment());
         if (!sampler_->Start()) sampler_.reset();
     }
 }

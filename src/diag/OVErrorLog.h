@@ -29,7 +29,7 @@ struct TDiagnosticsOptions {
 };
 
 class TDiagnostics {
-public:
+  public:
     /// Start-up, on the main thread: computes the code range, starts recording the stack of
     /// every throw, creates the error logger, installs the fatal-signal handler and starts
     /// the sampler on the calling thread, as the options say. Logs go to baseFolder.
@@ -46,7 +46,7 @@ public:
     const std::string& ErrorLogPath() const { return logger_.ErrorLogPath(); }
     const std::string& ProfileLogPath() const { return profileLogPath_; }
 
-private:
+  private:
     TCodeRange range_;
     std::string programPath_;
     TErrorLogger logger_;

@@ -52,7 +52,8 @@ void OnProfilingSignal(int, siginfo_t*, void* context) {
         slot.Count = 0;
         if (pc != 0) {
             slot.Addresses[0] = pc;
-            slot.Count = 1 + WalkCodeAddresses(pc, false, slot.Range, slot.Addresses + 1, MaxSampleAddresses - 1);
+            slot.Count =
+                1 + WalkCodeAddresses(pc, false, slot.Range, slot.Addresses + 1, MaxSampleAddresses - 1);
         }
         slot.State.store(Ready, std::memory_order_release);
     }
@@ -87,16 +88,21 @@ TSamplerOptions SamplerOptionsFromEnvironment() {
     const char* value = std::getenv("OV_SAMPLER_MS");
     if (value == nullptr || *value == '\0') return options;
     options.DurationMs = PositiveOr(value, options.DurationMs);
-    if (const char* comma = std::strchr(value, ',')) options.IntervalMs = PositiveOr(comma + 1, options.IntervalMs);
+    if (const char* comma = std::strchr(value, ','))
+        options.IntervalMs = PositiveOr(comma + 1, options.IntervalMs);
     return options;
 }
 
 TSampler::TSampler(std::string profileLogPath, std::string programName, const TCodeRange& range,
                    const TSamplerOptions& options)
-    : profileLogPath_(std::move(profileLogPath)), programName_(std::move(programName)), range_(range),
+    : profileLogPath_(std::move(profileLogPath)),
+      programName_(std::move(programName)),
+      range_(range),
       options_(options) {}
 
-TSampler::~TSampler() { Stop(); }
+TSampler::~TSampler() {
+    Stop();
+}
 
 bool TSampler::Start() {
     if (started_) return false;
@@ -147,7 +153,8 @@ std::string TSampler::FormatLine(int elapsedMs, bool hasContext, const uintptr_t
     std::string line = time;
     if (!hasContext) return line + " (no context)";
     for (int i = 0; i < count; ++i) {
-        line += range.Contains(addresses[i]) ? " " + Hex8(range.MapOffset(addresses[i])) : std::string(" ext");
+        line +=
+            range.Contains(addresses[i]) ? " " + Hex8(range.MapOffset(addresses[i])) : std::string(" ext");
     }
     return line;
 }
@@ -157,7 +164,7 @@ std::string TSampler::FormatLine(int elapsedMs, bool hasContext, const uintptr_t
 bool TSampler::TakeSample(uintptr_t* addresses, int& count) {
     count = -1;
     int state = Ready;
-    slot.State.compare_exchange_strong(state, Idle);  // an answer that came too late
+    slot.State.compare_exchange_strong(state, Idle);   // an answer that came too late
     if (state != Idle && state != Ready) return true;  // the handler is still busy: no context
     slot.State.store(Requested, std::memory_order_release);
     if (pthread_kill(mainThread_, SIGPROF) != 0) {
@@ -189,7 +196,8 @@ void TSampler::Run() {
     while (true) {
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait_for(lock, std::chrono::milliseconds(options_.IntervalMs), [this] { return stopRequested_; });
+            wake_.wait_for(lock, std::chrono::milliseconds(options_.IntervalMs),
+                           [this] { return stopRequested_; });
             if (stopRequested_) break;
         }
         const long long elapsed = NowMs() - t0;
@@ -197,7 +205,8 @@ void TSampler::Run() {
         uintptr_t addresses[MaxSampleAddresses];
         int count = -1;
         if (!TakeSample(addresses, count)) break;
-        lines.push_back(FormatLine(static_cast<int>(elapsed), count >= 0, addresses, count < 0 ? 0 : count, range_));
+        lines.push_back(
+            FormatLine(static_cast<int>(elapsed), count >= 0, addresses, count < 0 ? 0 : count, range_));
         if (NowMs() - lastSave >= options_.SaveEveryMs) {
             Save(lines);
             lastSave = NowMs();

@@ -19,10 +19,11 @@
 // runs at a time. The handler stays installed after the sampler ends and ignores signals it
 // did not ask for.
 
+#include <pthread.h>
+
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
-#include <pthread.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,7 +50,7 @@ struct TSamplerOptions {
 TSamplerOptions SamplerOptionsFromEnvironment();
 
 class TSampler {
-public:
+  public:
     /// A sampler that will write profileLogPath; programName goes into the header.
     TSampler(std::string profileLogPath, std::string programName, const TCodeRange& range,
              const TSamplerOptions& options = {});
@@ -77,7 +78,7 @@ public:
     static std::string FormatLine(int elapsedMs, bool hasContext, const uintptr_t* addresses, int count,
                                   const TCodeRange& range);
 
-private:
+  private:
     void Run();
     bool TakeSample(uintptr_t* addresses, int& count);
     void Save(const std::vector<std::string>& lines) const;

@@ -41,7 +41,8 @@ int WalkCodeAddresses(uintptr_t from, bool includeFrom, const TCodeRange& range,
 void WarmUpUnwinder() {
     const TCodeRange everything{0, 0, UINTPTR_MAX};
     uintptr_t addresses[4];
-    WalkCodeAddresses(reinterpret_cast<uintptr_t>(__builtin_return_address(0)), true, everything, addresses, 4);
+    WalkCodeAddresses(reinterpret_cast<uintptr_t>(__builtin_return_address(0)), true, everything, addresses,
+                      4);
 }
 
 }  // namespace ov

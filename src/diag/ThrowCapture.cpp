@@ -32,7 +32,8 @@ thread_local unsigned nextRecord;
     record.Type = type;
     record.Trace.Count = 0;
     if (!enabled.load(std::memory_order_acquire)) return;
-    const TCodeRange range{loadBase.load(std::memory_order_relaxed), codeStart.load(std::memory_order_relaxed),
+    const TCodeRange range{loadBase.load(std::memory_order_relaxed),
+                           codeStart.load(std::memory_order_relaxed),
                            codeEnd.load(std::memory_order_relaxed)};
     record.Trace.Count = WalkCodeAddresses(throwSite, true, range, record.Trace.Addresses, MaxTraceAddresses);
 }
@@ -67,7 +68,9 @@ void EnableThrowCapture(const TCodeRange& range) {
     enabled.store(true, std::memory_order_release);
 }
 
-void DisableThrowCapture() { enabled.store(false, std::memory_order_release); }
+void DisableThrowCapture() {
+    enabled.store(false, std::memory_order_release);
+}
 
 TStackTrace TraceOfCurrentException() {
     const std::exception_ptr current = std::current_exception();

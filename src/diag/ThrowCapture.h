@@ -11,9 +11,9 @@
 // throw, and no change to the thrown types. Until EnableThrowCapture the hook records no
 // stack and only passes the exception on.
 //
-// Records are kept per thread, the last 8 throws, keyed by the thrown object and its type; a handler asks
-// for the trace of the exception it is handling, so a rethrow (`throw;`) keeps its original
-// trace and exceptions thrown and caught meanwhile do not get in the way.
+// Records are kept per thread, the last 8 throws, keyed by the thrown object and its type; a
+// handler asks for the trace of the exception it is handling, so a rethrow (`throw;`) keeps
+// its original trace and exceptions thrown and caught meanwhile do not get in the way.
 
 #include "diag/CodeRange.h"
 #include "diag/StackWalk.h"
