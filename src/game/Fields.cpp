@@ -70,6 +70,28 @@ void SplitFields(std::string_view line, std::vector<std::string_view>& out) {
     }
 }
 
+SplitLine::SplitLine(std::string_view line) : line_(line) {
+    size_t start = 0;
+    for (;;) {
+        const size_t p = line.find('|', start);
+        if (count_ == kKept) {
+            more_ = true;
+            return;
+        }
+        if (p == std::string_view::npos) {
+            parts_[count_++] = line.substr(start);
+            return;
+        }
+        parts_[count_++] = line.substr(start, p - start);
+        start = p + 1;
+    }
+}
+
+std::string_view SplitLine::operator[](int n) const {
+    if (n >= 1 && n <= count_) return TrimView(parts_[n - 1]);
+    return more_ ? FieldView(line_, n) : std::string_view();
+}
+
 std::string SetField(std::string_view line, int n, std::string_view value) {
     std::string s(line);
     s.append(10, '|');

@@ -48,6 +48,22 @@ inline int32_t IntField(std::string_view line, int n, int32_t dflt = 0) {
     return ToInt(FieldView(line, n), dflt);
 }
 
+/// A line split once, for reading several of its fields without walking it again each time.
+class SplitLine {
+public:
+    explicit SplitLine(std::string_view line);
+    /// Field n (from 1), trimmed as by GetField; empty when missing.
+    std::string_view operator[](int n) const;
+    int32_t Int(int n, int32_t dflt = 0) const { return ToInt((*this)[n], dflt); }
+
+private:
+    static constexpr int kKept = 24;
+    std::string_view line_;
+    std::string_view parts_[kKept];
+    int count_ = 0;  // fields kept in parts_
+    bool more_ = false;  // the line has more fields than kept
+};
+
 /// Round to nearest with halves to even, saturated to the 32-bit range.
 int32_t RoundHalfEven(double v);
 

@@ -150,6 +150,10 @@ void GameState::ResetTurnState() {
     SelSID = 0, SelSysIndex = -1, SelSysObj = nullptr;
     SelUID = 0, SelUnitIndex = -1, SelUnitObj = nullptr;
     SelLID = 0;
+    CurrentLocX = CurrentLocY = CurrentLocZ = 0;
+    LeaderLocX = LeaderLocY = LeaderLocZ = 0;
+    Trip = TripValues{};
+    UnitTimeline = UnitTimelineData{};
     SystemCount = UnitCount = 0;
     CapitalSID = 0;
     PlayerWindow.Reset();
@@ -158,27 +162,29 @@ void GameState::ResetTurnState() {
 void GameState::BuildGoodsTables() {
     Goods.ClearStockAndProd();
     Goods.ClearCargo();
-    for (const auto& line : StockpileList) {
-        const int32_t k = IntField(line, 5);
-        const float a = static_cast<float>(ToFloat(FieldView(line, 6)));
+    for (const auto& text : StockpileList) {
+        const SplitLine line(text);
+        const int32_t k = line.Int(5);
+        const float a = static_cast<float>(ToFloat(line[6]));
         if (k < 1 || !(a > 0)) continue;
-        const int32_t sid = IntField(line, 3);
+        const int32_t sid = line.Int(3);
         if (sid >= 1) {
             const int s = Map.FindSystemRecByID(sid);
             if (s >= 0) Goods.SystemGoodsAt(s, k).Stock = RoundHalfEven(a);
         } else {
-            const int u = Map.FindUnitRecByID(IntField(line, 4));
+            const int u = Map.FindUnitRecByID(line.Int(4));
             if (u >= 0) Goods.UnitCargoAt(u, k) = RoundHalfEven(a);
         }
     }
-    for (const auto& line : ProductionList) {
-        const int32_t k = IntField(line, 5);
-        const int32_t b = IntField(line, 6);
+    for (const auto& text : ProductionList) {
+        const SplitLine line(text);
+        const int32_t k = line.Int(5);
+        const int32_t b = line.Int(6);
         if (k < 1 || b <= 0) continue;
-        const int32_t sid = IntField(line, 3);
+        const int32_t sid = line.Int(3);
         const int s = Map.FindSystemRecByID(sid);
         if (s < 0) continue;
-        const int32_t owner = IntField(line, 1);
+        const int32_t owner = line.Int(1);
         int32_t g = 1;
         if ((owner == 0 || owner == PlayerNum) && b >= 15) {
             const bool wasted = (k == Types.CTypePopulation && FacilityCount(sid, Types.FTypeCommerceCenter) == 0) ||
@@ -197,12 +203,13 @@ void GameState::BuildFacilityTable() {
     const auto transfers = CountOrdersPerSystem(OrderList, IsCountedTransfer);
     const auto soldierTraining = CountOrdersPerSystem(OrderList, IsSoldierTraining);
     const auto typeCount = static_cast<int64_t>(FacilityTypeList.size());
-    for (const auto& line : FacilityList) {
-        const int32_t a = IntField(line, 4);
-        const int32_t b = IntField(line, 6);
+    for (const auto& text : FacilityList) {
+        const SplitLine line(text);
+        const int32_t a = line.Int(4);
+        const int32_t b = line.Int(6);
         if (a < 1 || a > typeCount || b <= 0) continue;
-        if (IntField(line, 1) != PlayerNum) continue;
-        const int32_t sid = IntField(line, 3);
+        if (line.Int(1) != PlayerNum) continue;
+        const int32_t sid = line.Int(3);
         const int s = Map.FindSystemRecByID(sid);
         if (s < 0) continue;
         int32_t v = b;

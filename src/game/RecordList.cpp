@@ -13,7 +13,8 @@ int64_t Pack(int32_t a, int32_t b) {
 
 int64_t RecordList::KeyOf(std::string_view line) const {
     if (key2_ == 0) return IntField(line, key1_);
-    return Pack(IntField(line, key1_), IntField(line, key2_));
+    const SplitLine fields(line);
+    return Pack(fields.Int(key1_), fields.Int(key2_));
 }
 
 void RecordList::BuildIndex() const {

@@ -42,22 +42,21 @@ inline int32_t DepthKeyOf(const StackPos& p, long double c, long double s) {
     const double rx = static_cast<double>(static_cast<long double>(p.dx) * c + static_cast<long double>(p.dz) * s);
     return RoundHalfEvenL(static_cast<long double>(rx) * 100);
 }
-}  // namespace
 
-// Half a turn later every depth is negated, so the order is the reverse and each percentage is
-// 100 minus the old one, exactly, as long as the stored matrices of rotations a and a + 90 are
-// exact negatives of each other (the rounding to single precision keeps that symmetry).
-bool HalfTurnsMirror() {
-    static const bool mirror = [] {
-        for (int a = 1; a <= 90; ++a) {
-            const auto [c1, s1] = DepthAxis(a);
-            const auto [c2, s2] = DepthAxis(a + 90);
-            if (c2 != -c1 || s2 != -s1) return false;
-        }
-        return true;
-    }();
-    return mirror;
+// The same key computed in double precision, which only differs from the extended one by far
+// less than the distance to the next rounding boundary; values close to a tie (or too large)
+// take the extended computation, so the result is always DepthKeyOf's.
+inline int32_t DepthKeyFast(const StackPos& p, double c, double s, long double cl, long double sl) {
+    const double v = (static_cast<double>(p.dx) * c + static_cast<double>(p.dz) * s) * 100.0;
+    if (!(v > -2.0e9 && v < 2.0e9)) return DepthKeyOf(p, cl, sl);
+    const auto t = static_cast<int64_t>(v);
+    const int64_t fl = v < static_cast<double>(t) ? t - 1 : t;
+    const double frac = v - static_cast<double>(fl);
+    const double tolerance = (v < 0 ? -v : v) * 1e-12 + 1e-9;
+    if (frac > 0.5 - tolerance && frac < 0.5 + tolerance) return DepthKeyOf(p, cl, sl);
+    return static_cast<int32_t>(frac < 0.5 ? fl : fl + 1);
 }
+}  // namespace
 
 int32_t StackTable::DepthKey(const StackPos& p, int rotation) {
     const auto [c, s] = DepthAxis(rotation);
@@ -70,40 +69,74 @@ void StackTable::Build(std::vector<StackObject> objects, std::vector<StackPos> p
     positions_ = std::move(positions);
     eager_ = objects_.size() <= eagerLimit_;
     if (!eager_) return;
-    // The first half turn is sorted (by two threads on larger scenes), the second mirrors it.
-    auto computeRange = [this](int from, int to) {
-        for (int rot = from; rot <= to; ++rot) Compute(rot, tables_[rot]);
+    // Rotations a and a + 90 are computed together (by two threads on larger scenes).
+    auto computePairs = [this](int from, int to) {
+        std::vector<int32_t> keys, mirrored;
+        for (int a = from; a <= to; ++a) ComputePair(a, keys, mirrored, tables_[a], tables_[a + kRotations / 2]);
     };
     constexpr int kHalf = kRotations / 2;
     if (objects_.size() < 2000) {
-        computeRange(1, kHalf);
+        computePairs(1, kHalf);
     } else {
-        std::thread helper(computeRange, kHalf / 2 + 1, kHalf);
-        computeRange(1, kHalf / 2);
+        std::thread helper(computePairs, kHalf / 2 + 1, kHalf);
+        computePairs(1, kHalf / 2);
         helper.join();
     }
-    computeRange(kHalf + 1, kRotations);
+}
+
+void StackTable::Keys(int rot, std::vector<int32_t>& keys) const {
+    const size_t n = positions_.size();
+    keys.resize(n);
+    const auto [c, sn] = DepthAxis(rot);
+    const auto cd = static_cast<double>(c), sd = static_cast<double>(sn);
+    for (size_t i = 0; i < n; ++i) keys[i] = DepthKeyFast(positions_[i], cd, sd, c, sn);
+}
+
+// Half a turn later the depths are usually the same numbers negated; then the order is the
+// reverse and each percentage is 100 minus the old one, exactly, and no second sort is needed.
+// The stored matrices are rounded to single precision, so this is checked key by key.
+void StackTable::ComputePair(int a, std::vector<int32_t>& keysA, std::vector<int32_t>& keysB, Table& ta,
+                             Table& tb) const {
+    Keys(a, keysA);
+    SortKeys(keysA, ta);
+    // Exactly negated matrix entries negate every key exactly; otherwise compare the keys.
+    const auto [ca, sa] = DepthAxis(a);
+    const auto [cb, sb] = DepthAxis(a + kRotations / 2);
+    bool mirror = cb == -ca && sb == -sa;
+    if (!mirror) {
+        Keys(a + kRotations / 2, keysB);
+        mirror = true;
+        for (size_t i = 0; i < keysA.size() && mirror; ++i) mirror = int64_t{keysB[i]} == -int64_t{keysA[i]};
+    }
+    if (!mirror) {
+        SortKeys(keysB, tb);
+        return;
+    }
+    const size_t n = positions_.size();
+    // The nearest-first entry is at 0 percent unless everything is at one depth (all 100).
+    const bool flat = n > 0 && ta.pct[0] == 100;
+    tb.order.resize(n);
+    tb.pct.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        tb.order[i] = ta.order[n - 1 - i];
+        tb.pct[i] = flat ? uint8_t{100} : static_cast<uint8_t>(100 - ta.pct[n - 1 - i]);
+    }
+    AppendLateEntries(tb);
 }
 
 void StackTable::Compute(int rot, Table& t) const {
-    if (rot <= kRotations / 2 || !HalfTurnsMirror()) {
-        Sort(rot, t);
+    std::vector<int32_t> keysA, keysB;
+    if (rot <= kRotations / 2) {
+        Keys(rot, keysA);
+        SortKeys(keysA, t);
         return;
     }
-    Table half;
-    const Table* src = eager_ ? &tables_[rot - kRotations / 2] : nullptr;
-    if (!src) {
-        Sort(rot - kRotations / 2, half);
-        src = &half;
-    }
-    const size_t n = positions_.size();
-    t.order.resize(n);
-    t.pct.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        t.order[i] = src->order[n - 1 - i];
-        t.pct[i] = static_cast<uint8_t>(100 - src->pct[n - 1 - i]);
-    }
-    for (size_t id = n; id < objects_.size(); ++id) {
+    Table first;
+    ComputePair(rot - kRotations / 2, keysA, keysB, first, t);
+}
+
+void StackTable::AppendLateEntries(Table& t) const {
+    for (size_t id = positions_.size(); id < objects_.size(); ++id) {
         t.order.push_back(static_cast<uint32_t>(id));
         t.pct.push_back(0);
     }
@@ -144,14 +177,11 @@ void StackTable::Remove(uint8_t obType, int32_t rec) {
     }
 }
 
-void StackTable::Sort(int rot, Table& t) const {
-    const size_t n = positions_.size();
+void StackTable::SortKeys(const std::vector<int32_t>& keys, Table& t) const {
+    const size_t n = keys.size();
     t.order.resize(n);
     t.pct.resize(n);
     if (n > 0) {
-        std::vector<int32_t> keys(n);
-        const auto [c, sn] = DepthAxis(rot);
-        for (size_t i = 0; i < n; ++i) keys[i] = DepthKeyOf(positions_[i], c, sn);
         const auto [mnIt, mxIt] = std::minmax_element(keys.begin(), keys.end());
         const int64_t kmin = *mnIt, kmax = *mxIt;
         const uint64_t range = static_cast<uint64_t>(kmax - kmin);
@@ -169,25 +199,29 @@ void StackTable::Sort(int rot, Table& t) const {
             a.swap(b);
         }
         t.order.assign(a.begin(), a.end());
-        // (key - kmin) / span * 100, rounded half to even, in exact integer arithmetic.
+        // DepthPct = (key - kmin) / span * 100 rounded half to even. Keys ascend along the order,
+        // so the percentage only climbs: it passes p + 1 once 200 (key - kmin) exceeds
+        // (2p + 1) span, or equals it with p odd (the tie goes to the even neighbour).
         const int64_t span = kmax - kmin;
-        for (size_t i = 0; i < n; ++i) {
-            if (span <= 0) {
-                t.pct[i] = 100;
-                continue;
+        if (span <= 0) {
+            std::fill(t.pct.begin(), t.pct.end(), uint8_t{100});
+        } else {
+            int p = 0;
+            for (size_t i = 0; i < n; ++i) {
+                const int64_t d200 = (keys[t.order[i]] - kmin) * 200;
+                while (p < 100) {
+                    const int64_t edge = (2 * p + 1) * span;
+                    if (d200 > edge || (d200 == edge && (p & 1))) {
+                        ++p;
+                    } else {
+                        break;
+                    }
+                }
+                t.pct[i] = static_cast<uint8_t>(p);
             }
-            const int64_t num = (keys[t.order[i]] - kmin) * 100;
-            int64_t q = num / span;
-            const int64_t twice = 2 * (num % span);
-            if (twice > span || (twice == span && (q & 1))) ++q;
-            t.pct[i] = static_cast<uint8_t>(q);
         }
     }
-    // Entries added after the build follow at the end, on top of everything else.
-    for (size_t id = n; id < objects_.size(); ++id) {
-        t.order.push_back(static_cast<uint32_t>(id));
-        t.pct.push_back(0);
-    }
+    AppendLateEntries(t);
 }
 
 }  // namespace ov

@@ -87,9 +87,14 @@ public:
     static int32_t DepthKey(const StackPos& p, int rotation);
 
 private:
-    /// The table of a rotation: sorted, or mirrored from the rotation half a turn before.
+    /// The table of one rotation (lazily built scenes).
     void Compute(int rotation, Table& t) const;
-    void Sort(int rotation, Table& t) const;
+    /// The tables of rotations a and a + 90; the second mirrors the first when it can.
+    void ComputePair(int a, std::vector<int32_t>& keysA, std::vector<int32_t>& keysB, Table& ta, Table& tb) const;
+    void Keys(int rotation, std::vector<int32_t>& keys) const;
+    void SortKeys(const std::vector<int32_t>& keys, Table& t) const;
+    /// Entries added after the build: at the end, on top of everything else.
+    void AppendLateEntries(Table& t) const;
 
     std::vector<StackObject> objects_;
     std::vector<StackPos> positions_;  // of the objects present at Build
