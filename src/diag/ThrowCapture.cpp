@@ -91,7 +91,7 @@ TStackTrace TraceOfCurrentException() {
 
 // The runtime's throw entry, interposed; see ThrowCapture.h. Same signature as the
 // declaration in <cxxabi.h>.
-extern "C" [[noreturn]] void __cxa_throw(void* object, std::type_info* type, void (*destructor)(void*)) {
+extern "C" void __cxa_throw(void* object, std::type_info* type, void (*destructor)(void*)) {
     ov::RecordThrow(object, type, reinterpret_cast<uintptr_t>(__builtin_return_address(0)));
     const ov::TCxaThrow real = ov::RuntimeCxaThrow();
     if (real == nullptr) std::abort();  // a static executable without a runtime to pass on to
