@@ -92,17 +92,12 @@ void ApplyTechLevelLimits(int32_t techLevel, std::vector<std::string>& unitTypes
 }
 
 void SortGotoList(std::vector<std::string>& list) {
-    auto lower = [](const std::string& s) {
-        std::string t(s);
-        for (char& c : t)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        return t;
-    };
-    std::vector<std::pair<std::string, std::string>> keyed;
-    keyed.reserve(list.size());
-    for (auto& s : list) keyed.emplace_back(lower(s), std::move(s));
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 0; i < list.size(); ++i) list[i] = std::move(keyed[i].second);
+    auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; };
+    std::stable_sort(list.begin(), list.end(), [&](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) {
+            return lower(static_cast<unsigned char>(x)) < lower(static_cast<unsigned char>(y));
+        });
+    });
 }
 
 }  // namespace ov
