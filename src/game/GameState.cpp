@@ -150,6 +150,10 @@ void GameState::ResetTurnState() {
     SelSID = 0, SelSysIndex = -1, SelSysObj = nullptr;
     SelUID = 0, SelUnitIndex = -1, SelUnitObj = nullptr;
     SelLID = 0;
+    CurrentLocX = CurrentLocY = CurrentLocZ = 0;
+    LeaderLocX = LeaderLocY = LeaderLocZ = 0;
+    Trip = TripValues{};
+    UnitTimeline = UnitTimelineData{};
     SystemCount = UnitCount = 0;
     CapitalSID = 0;
     PlayerWindow.Reset();

@@ -74,6 +74,16 @@ struct PlayerWindowData {
     void Reset();
 };
 
+/// The cumulative hours of the selected unit's orders: Count orders, and for the first 100 of
+/// them Hours[1..100], the running total of hours rounded to whole hours.
+struct UnitTimelineData {
+    static constexpr int kEntries = 100;
+    int32_t Count = 0;
+    std::array<int32_t, kEntries + 1> Hours{};
+};
+
+class OrderObserver;
+
 /// The last view stored for the game and player (0 when none).
 struct StoredView {
     int32_t LastCenterX = 0, LastCenterY = 0, LastCenterZ = 0;
@@ -107,6 +117,18 @@ public:
     bool OrdersModified = false;
     bool LoadingOrders = false;
     bool PendingTreatyReplies = false;
+    /// Section the orders file reader was in at the end of its last read (0 game stats, 1
+    /// orders); the next read starts there.
+    int32_t OrdersReaderSection = 0;
+    /// Told about order changes the windows show; none when nothing listens.
+    OrderObserver* OrderEvents = nullptr;
+
+    // Trip calculation: the projected positions of the unit and the leader last asked about,
+    // the trip values of the selected unit's pending leg and queue, and its timeline.
+    int32_t CurrentLocX = 0, CurrentLocY = 0, CurrentLocZ = 0;
+    int32_t LeaderLocX = 0, LeaderLocY = 0, LeaderLocZ = 0;
+    TripValues Trip;
+    UnitTimelineData UnitTimeline;
 
     // Record lists, in file order.
     RecordList SystemList{10}, UnitList{12}, LeaderList{2}, FacilityList{3, 4}, ModuleList{3},

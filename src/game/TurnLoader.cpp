@@ -9,7 +9,9 @@
 #include "game/Encoding.h"
 #include "game/Fields.h"
 #include "game/Vocabulary.h"
+#include "orders/OrdersFile.h"
 #include "starmap/Colors.h"
+#include "starmap/MapLines.h"
 
 namespace ov {
 
@@ -550,7 +552,10 @@ void TurnReader::Finish() {
 
     // Map size of each system from its production.
     std::unordered_map<int32_t, int64_t> production;
-    for (const auto& line : g_.ProductionList) production[IntField(line, 3)] += IntField(line, 6);
+    for (const auto& text : g_.ProductionList) {
+        const SplitLine line(text);
+        production[line.Int(3)] += line.Int(6);
+    }
     for (auto& s : m.FSystems) {
         auto it = production.find(s->ID);
         const int64_t P = it == production.end() ? 0 : it->second;
@@ -566,8 +571,7 @@ void TurnReader::Finish() {
         if (L <= 0) continue;
         const int32_t x = ToInt(g_.GetSystemField(L, 2)), y = ToInt(g_.GetSystemField(L, 3)),
                       z = ToInt(g_.GetSystemField(L, 4));
-        if (x != 0 || y != 0 || z != 0)
-            m.AddLine(s.X, s.Y, s.Z, x, y, z, s.ID, clr::White, TLineType::LinkLine, "", 0);
+        if (x != 0 || y != 0 || z != 0) SetLinkLinesBetween(m, s.X, s.Y, s.Z, x, y, z, s.ID);
     }
 
     for (size_t i = 0; i < m.FUnits.size() && i < g_.UnitList.size(); ++i) {
@@ -676,7 +680,12 @@ LoadResult LoadTurnFile(GameState& g, const std::string& path, const std::functi
     g.PlayerNum = newParts.Player;
     if (loadOptions) loadOptions(g);
     LoadResult r = LoadTurn(g, g.TurnFileA);
-    if (r.Complete) g.BuildGoodsTables();
+    if (r.Complete) {
+        OrdersReadResult orders = ReadOrdersFile(g, g.TurnFileB);
+        r.Messages.insert(r.Messages.end(), orders.Messages.begin(), orders.Messages.end());
+        r.SkippedOrderLines = std::move(orders.Skipped);
+        g.BuildGoodsTables();
+    }
     return r;
 }
 

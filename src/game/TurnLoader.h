@@ -18,6 +18,8 @@ struct LoadResult {
     /// True when the report was complete and the state now holds it.
     bool Complete = false;
     std::vector<std::string> Messages;
+    /// Lines of the orders file that were left out (LoadTurnFile), with why.
+    std::vector<std::string> SkippedOrderLines;
 };
 
 /// Largest turn report the loader reads (a turn at the game's limits is about 5 MB).
@@ -31,8 +33,8 @@ LoadResult LoadTurn(GameState& g, const std::string& FN);
 LoadResult LoadTurnFromBytes(GameState& g, std::string_view bytes);
 
 /// Opens a turn the way the main window does: TurnFileA/B, KeepView, GameNum and PlayerNum from
-/// the file names, then loadOptions (the game's stored settings, may be empty), LoadTurn and the
-/// goods tables. The orders file is read separately.
+/// the file names, then loadOptions (the game's stored settings, may be empty), LoadTurn, the
+/// orders file beside the report (its messages follow the loader's) and the goods tables.
 LoadResult LoadTurnFile(GameState& g, const std::string& path,
                         const std::function<void(GameState&)>& loadOptions = {});
 

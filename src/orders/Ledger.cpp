@@ -13,7 +13,8 @@ size_t Ledger::PostLedgerEntry(const LedgerPost& p, const SystemNameFn& systemNa
     r.Action = p.Action;
     r.Amount = p.Amount;
     r.MaxAmount = p.Amount;
-    r.EndStarDate = p.StarDate + p.Delay;
+    const int64_t end = int64_t{p.StarDate} + p.Delay;
+    r.EndStarDate = end > INT32_MAX ? INT32_MAX : end < INT32_MIN ? INT32_MIN : static_cast<int32_t>(end);
     r.HrsDelayed = 0;
     r.OrderRec = p.OrderRec;
 
@@ -59,17 +60,64 @@ size_t Ledger::PostLedgerEntry(const LedgerPost& p, const SystemNameFn& systemNa
             break;
     }
 
-    if (freeSlots_ > 0) {
-        for (size_t i = 0; i < entries_.size(); ++i) {
-            if (entries_[i].Action == laFree) {
-                entries_[i] = std::move(r);
-                --freeSlots_;
-                return i;
-            }
-        }
+    if (!free_.empty()) {
+        const size_t i = *free_.begin();
+        free_.erase(free_.begin());
+        entries_[i] = std::move(r);
+        return i;
     }
     entries_.push_back(std::move(r));
     return entries_.size() - 1;
+}
+
+void Ledger::Free(size_t i) {
+    if (i >= entries_.size() || entries_[i].Action == laFree) return;
+    entries_[i] = TLedgerRec{};
+    free_.insert(i);
+}
+
+size_t Ledger::FreeWhere(const std::function<bool(const TLedgerRec&)>& pred) {
+    size_t n = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].Action != laFree && pred(entries_[i])) {
+            Free(i);
+            ++n;
+        }
+    }
+    return n;
+}
+
+int64_t Ledger::LedgerBalance(int32_t T, int32_t S, int32_t U, int32_t C) const {
+    int64_t b = 0;
+    for (const TLedgerRec& e : entries_) {
+        if (e.Action == laFree || e.Action == laTransfer || e.CTypeID != C || e.StarDate > T) continue;
+        if ((S > 0 && e.SrcSID == S) || (U > 0 && e.SrcUID == U)) b -= e.Amount;
+        if ((S > 0 && e.DstSID == S) || (U > 0 && e.DstUID == U)) b += e.Amount;
+    }
+    return b;
+}
+
+size_t Ledger::FreeOrderEntries(int32_t ref) {
+    return FreeWhere([ref](const TLedgerRec& e) { return e.OrderRec == ref; });
+}
+
+void Ledger::OrderRemoved(int32_t ref) {
+    for (TLedgerRec& e : entries_)
+        if (e.Action != laFree && e.OrderRec > ref) --e.OrderRec;
+}
+
+void Ledger::OrderMoved(int32_t B, int32_t C) {
+    const int32_t from = B + 1, to = C + 1;
+    for (TLedgerRec& e : entries_) {
+        if (e.Action == laFree || e.OrderRec < 1) continue;
+        if (e.OrderRec == from) {
+            e.OrderRec = to;
+        } else if (to < from && e.OrderRec >= to && e.OrderRec < from) {
+            ++e.OrderRec;
+        } else if (to > from && e.OrderRec > from && e.OrderRec <= to) {
+            --e.OrderRec;
+        }
+    }
 }
 
 }  // namespace ov

@@ -1,9 +1,11 @@
 #pragma once
 // The ledger: the forecast of commodity movements per system and ship during the coming turn.
-// Entries are never moved; a deleted entry becomes a free slot that the next entry reuses.
+// Entries are never moved; a deleted entry becomes a free slot that the next entry reuses
+// (the lowest free slot first). There is no fixed capacity.
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,8 @@ struct TLedgerRec {
     int32_t MaxAmount = 0;
     int32_t EndStarDate = 0;
     int32_t HrsDelayed = 0;
+    /// 1-based position in the order list of the order that made the entry; -1 for entries
+    /// of the loader and of the bank draws.
     int32_t OrderRec = 0;
     std::string Text1;
     std::string Text2;
@@ -62,28 +66,38 @@ public:
     /// Name field of a system, for the entries' texts.
     using SystemNameFn = std::function<std::string(int32_t sid)>;
 
-    /// Stores one entry in the first free slot or at the end and fills its texts. Returns the slot.
+    /// Stores one entry in the lowest free slot or at the end and fills its texts. Returns the slot.
     size_t PostLedgerEntry(const LedgerPost& p, const SystemNameFn& systemName);
 
-    /// Number of used slots (free slots in the middle count).
+    /// Number of slots in use or freed (free slots in the middle count).
     size_t Count() const { return entries_.size(); }
     const TLedgerRec& operator[](size_t i) const { return entries_[i]; }
-    TLedgerRec& operator[](size_t i) { return entries_[i]; }
     const std::vector<TLedgerRec>& Entries() const { return entries_; }
 
-    /// Frees slot i.
-    void Free(size_t i) {
-        if (entries_[i].Action != laFree) ++freeSlots_;
-        entries_[i] = TLedgerRec{};
-    }
+    /// Frees slot i (nothing when it is free already).
+    void Free(size_t i);
+    /// Frees every entry in use for which pred holds; returns how many.
+    size_t FreeWhere(const std::function<bool(const TLedgerRec&)>& pred);
     void Clear() {
         entries_.clear();
-        freeSlots_ = 0;
+        free_.clear();
     }
+
+    /// Balance of commodity C at system S (when S > 0) or unit U (when U > 0) at StarDate T:
+    /// the entries up to T except transfers, minus what leaves, plus what arrives.
+    int64_t LedgerBalance(int32_t T, int32_t S, int32_t U, int32_t C) const;
+
+    // Order references. Entries follow their order when the order list changes.
+    /// Frees the entries of the order at 1-based position ref; returns how many.
+    size_t FreeOrderEntries(int32_t ref);
+    /// After the order at 1-based position ref left the list: later references move down by one.
+    void OrderRemoved(int32_t ref);
+    /// After the order at 0-based index B moved to index C.
+    void OrderMoved(int32_t B, int32_t C);
 
 private:
     std::vector<TLedgerRec> entries_;
-    size_t freeSlots_ = 0;
+    std::set<size_t> free_;
 };
 
 }  // namespace ov

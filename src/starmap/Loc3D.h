@@ -102,6 +102,13 @@ public:
     bool SamePlace(int32_t x, int32_t y, int32_t z) const { return X == x && Y == y && Z == z; }
 };
 
+/// Distance, fuel and hours of the pending leg of a unit (D, F, T) and of its whole queue with
+/// that leg (DTot, FTot, TTot). Move and jump lines take them as their trip fields.
+struct TripValues {
+    double D = 0, F = 0, T = 0;
+    double DTot = 0, FTot = 0, TTot = 0;
+};
+
 class TLine3D {
 public:
     TColor Color = 0;

@@ -93,6 +93,10 @@ void ThreeDScene::AddSystem(int32_t X1, int32_t Y1, int32_t Z1, std::string Txt,
     FSystems.push_back(std::make_unique<TLoc3D>(X1, Y1, Z1, std::move(Txt), Clr, Sz, Ident, Plr, PtType));
     // A placeholder of kind ptNone (a system the map does not show) is never found.
     if (PtType != TPointType::ptNone) systemById_.try_emplace(Ident, idx);
+    if (systemsAtCount_ == static_cast<size_t>(idx)) {
+        systemsAt_[Place3{X1, Y1, Z1}].push_back(idx);
+        systemsAtCount_ = FSystems.size();
+    }
 }
 
 void ThreeDScene::AddUnit(int32_t X1, int32_t Y1, int32_t Z1, std::string Txt, TColor Clr, int32_t Sz,
@@ -280,12 +284,16 @@ void ThreeDScene::Reset() {
     systemById_.clear();
     unitById_.clear();
     markersAt_.clear();
+    systemsAt_.clear();
+    systemsAtCount_ = 0;
     Stack.Clear();
 }
 
 void ThreeDScene::ClearSystems() {
     FSystems.clear();
     systemById_.clear();
+    systemsAt_.clear();
+    systemsAtCount_ = 0;
 }
 
 void ThreeDScene::ClearUnits() {
@@ -339,19 +347,38 @@ TLoc3D* ThreeDScene::FindSystemIDHere(const TLoc3D& U3D) const {
     return nullptr;
 }
 
+const std::vector<int>* ThreeDScene::SystemsAt(int32_t X, int32_t Y, int32_t Z) const {
+    if (systemsAtCount_ != FSystems.size()) {
+        systemsAt_.clear();
+        for (size_t i = 0; i < FSystems.size(); ++i) {
+            const TLoc3D& s = *FSystems[i];
+            systemsAt_[Place3{s.X, s.Y, s.Z}].push_back(static_cast<int>(i));
+        }
+        systemsAtCount_ = FSystems.size();
+    }
+    auto it = systemsAt_.find(Place3{X, Y, Z});
+    return it == systemsAt_.end() ? nullptr : &it->second;
+}
+
 int32_t ThreeDScene::FindSystemAtXYZ(int32_t X, int32_t Y, int32_t Z) const {
-    for (const auto& s : FSystems) {
-        if (s->PointType != TPointType::ptNone && s->SamePlace(X, Y, Z)) return s->ID;
+    if (const std::vector<int>* here = SystemsAt(X, Y, Z)) {
+        for (int i : *here) {
+            const TLoc3D& s = *FSystems[static_cast<size_t>(i)];
+            if (s.PointType != TPointType::ptNone && s.SamePlace(X, Y, Z)) return s.ID;
+        }
     }
     return 0;
 }
 
 std::string ThreeDScene::LocLabel(int32_t x1, int32_t y1, int32_t z1) const {
     std::string name = "???";
-    for (auto it = FSystems.rbegin(); it != FSystems.rend(); ++it) {
-        if ((*it)->PointType != TPointType::ptNone && (*it)->SamePlace(x1, y1, z1)) {
-            name = (*it)->Text;
-            break;
+    if (const std::vector<int>* here = SystemsAt(x1, y1, z1)) {
+        for (auto it = here->rbegin(); it != here->rend(); ++it) {
+            const TLoc3D& s = *FSystems[static_cast<size_t>(*it)];
+            if (s.PointType != TPointType::ptNone && s.SamePlace(x1, y1, z1)) {
+                name = s.Text;
+                break;
+            }
         }
     }
     if (DebugMode) return CoordText(x1, y1, z1) + " (" + name + ")";

@@ -109,7 +109,10 @@ public:
     TLoc3D* FindSystemObj(int32_t SID) const;
     TLoc3D* FindUnitObj(int32_t UID) const;
     TLoc3D* FindSystemIDHere(const TLoc3D& U3D) const;
+    /// Id of the first shown system at exactly (X, Y, Z); 0 when none.
     int32_t FindSystemAtXYZ(int32_t X, int32_t Y, int32_t Z) const;
+    /// Label of the last shown system at exactly that place, "???" when none (with the
+    /// coordinates in front in debug mode).
     std::string LocLabel(int32_t x1, int32_t y1, int32_t z1) const;
 
     // View.
@@ -158,6 +161,11 @@ private:
 
     // First index of each id in FSystems / FUnits; markers by exact place.
     std::unordered_map<int32_t, int> systemById_, unitById_;
+    // Indices in FSystems by exact place, in list order; built on first use and kept up to
+    // date by AddSystem.
+    const std::vector<int>* SystemsAt(int32_t X, int32_t Y, int32_t Z) const;
+    mutable std::unordered_map<Place3, std::vector<int>, Place3Hash> systemsAt_;
+    mutable size_t systemsAtCount_ = 0;
     struct MarkerPlace {
         std::vector<int> markers;  // indices in FMarkers, in list order
         int32_t live = 0;          // markers there whose kind is not ptNone

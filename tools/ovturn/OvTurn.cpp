@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "OrderCommands.h"
 #include "TurnDump.h"
 #include "game/Fields.h"
 #include "game/TurnLoader.h"
@@ -14,7 +15,11 @@ namespace {
 const char* kUsage =
     "usage: ovturn summary FILE\n"
     "       ovturn check FILE\n"
-    "       ovturn dump FILE --json\n";
+    "       ovturn dump FILE --json\n"
+    "       ovturn orders FILE\n"
+    "       ovturn ledger FILE --system SID [--commodity NAME]\n"
+    "       ovturn trips FILE --unit UID\n"
+    "       ovturn rewrite FILE\n";
 
 // Loads a report the way the viewer opens it: its folder is the turns folder, game and player
 // come from the file names.
@@ -55,11 +60,11 @@ int RunOvTurn(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     const std::string& cmd = args[0];
     const std::string& file = args[1];
-    if (cmd != "summary" && cmd != "check" && cmd != "dump") {
-        err << kUsage;
-        return 2;
-    }
-    if (cmd == "dump" && (args.size() != 3 || args[2] != "--json")) {
+    const std::vector<std::string> options(args.begin() + 2, args.end());
+    const bool known = cmd == "summary" || cmd == "check" || cmd == "dump" || IsOrderCommand(cmd);
+    if (!known || (cmd == "dump" && (options.size() != 1 || options[0] != "--json")) ||
+        ((cmd == "summary" || cmd == "check") && !options.empty()) ||
+        (IsOrderCommand(cmd) && !OrderCommandOptionsValid(cmd, options))) {
         err << kUsage;
         return 2;
     }
@@ -81,6 +86,7 @@ int RunOvTurn(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
         return 1;
     }
+    if (IsOrderCommand(cmd)) return RunOrderCommand(cmd, options, g, r, out, err);
     out << DumpState(g, r.Messages).dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
     return r.Complete ? 0 : 1;
 }

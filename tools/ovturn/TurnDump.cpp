@@ -220,6 +220,10 @@ Json DumpState(const GameState& g, const std::vector<std::string>& messages) {
                       {"ShownCommodity", m.ShownCommodity}};
     j["View"] = Json{{"FCen", Xyz(m.FCen)}, {"FObs", Xyz(m.FObs)}, {"FMin", Xyz(m.FMin)},
                      {"FMax", Xyz(m.FMax)}, {"FScale", m.FScale},   {"XRot", m.XRot}};
+    j["OrderList"] = Lines(g.OrderList);
+    j["OrdersModified"] = g.OrdersModified;
+    j["LoadingOrders"] = g.LoadingOrders;
+    j["PendingTreatyReplies"] = g.PendingTreatyReplies;
     j["Ledger"] = LedgerJson(g.TheLedger);
     j["LedgerCommodity"] = g.LedgerCommodity;
     j["Goods"] = GoodsJson(g);

@@ -1,0 +1,144 @@
+#include "orders/OrderModel.h"
+
+#include "game/Fields.h"
+#include "orders/BankDraws.h"
+#include "orders/LedgerBookings.h"
+#include "orders/LedgerListing.h"
+#include "orders/OrderObserver.h"
+#include "orders/OrderReadContext.h"
+
+namespace ov {
+
+namespace {
+
+OrderResult AddOrderImpl(GameState& g, const OrderArgs& a, const TripInputs& trip, OrderReadContext* ctx) {
+    if (!g.IsCurrentTurn && !g.LoadingOrders) return {false, kNotCurrentTurnModify};
+    g.OrderList.push_back(BuildOrderLine(a, g.PlayerNum));
+    const size_t index = g.OrderList.size() - 1;
+    if (ctx) ctx->Appended(g, index);
+    if (a.Kind == okUnit) {
+        if (ctx) {
+            ctx->UnitOrderAdded(g.SelUID);
+        } else {
+            RecalcUnitOrderTimes(g);
+        }
+        if (a.Code == "MOVE" || a.Code == "JUMP") {
+            if (ctx) {
+                g.Trip = ctx->TripFor(g, trip);
+            } else {
+                CalcTripValues(g, trip);
+            }
+        }
+    }
+    BookOrderLedgerEntries(g, index, a.Kind, ctx);
+    if (!g.LoadingOrders) {
+        RefreshCreditDrawsFromGlobalBank(g);
+        g.BuildFacilityTable();
+        if (g.OrderEvents) g.OrderEvents->OrderAdded(index);
+    }
+    g.OrdersModified = true;
+    return {true, {}};
+}
+
+}  // namespace
+
+OrderResult AddOrderWhileReading(GameState& g, const OrderArgs& order, const TripInputs& trip, OrderReadContext& ctx) {
+    return AddOrderImpl(g, order, trip, &ctx);
+}
+
+OrderResult AddOrder(GameState& g, const OrderArgs& order, const TripInputs& trip) {
+    return AddOrderImpl(g, order, trip, nullptr);
+}
+
+OrderResult AddOrder(GameState& g, OrderOwnerKind kind, const std::string& code, int32_t ownerID,
+                     const std::string& description, const std::string& text, int32_t p1, int32_t p2, int32_t p3,
+                     int32_t p4, int32_t p5) {
+    OrderArgs a;
+    a.Kind = kind;
+    a.Code = code;
+    a.OwnerID = ownerID;
+    a.Description = description;
+    a.Text = text;
+    a.Param1 = p1, a.Param2 = p2, a.Param3 = p3, a.Param4 = p4, a.Param5 = p5;
+    return AddOrder(g, a);
+}
+
+OrderResult DeleteOrder(GameState& g, int32_t index) {
+    if (!g.IsCurrentTurn) return {false, kNotCurrentTurnModify};
+    if (index < 0 || static_cast<size_t>(index) >= g.OrderList.size()) return {};
+    g.OrderList.erase(g.OrderList.begin() + index);
+    const int32_t ref = index + 1;
+    g.TheLedger.FreeOrderEntries(ref);
+    g.TheLedger.OrderRemoved(ref);
+    RefreshCreditDrawsFromGlobalBank(g);
+    g.OrdersModified = true;
+    if (g.OrderEvents) {
+        g.OrderEvents->LedgerListed(UpdateLedgerFor(g, g.SelSID, 0, -1));
+        g.OrderEvents->OrderDeleted(static_cast<size_t>(index));
+    }
+    return {true, {}};
+}
+
+bool MoveOrder(GameState& g, int32_t B, int32_t C) {
+    const auto n = static_cast<int64_t>(g.OrderList.size());
+    if (B < 0 || C < 0 || B >= n || C >= n) return false;
+    std::string line = std::move(g.OrderList[static_cast<size_t>(B)]);
+    g.OrderList.erase(g.OrderList.begin() + B);
+    g.OrderList.insert(g.OrderList.begin() + C, std::move(line));
+    g.TheLedger.OrderMoved(B, C);
+    g.OrdersModified = true;
+    if (g.OrderEvents) g.OrderEvents->OrderMoved(static_cast<size_t>(B), static_cast<size_t>(C));
+    return true;
+}
+
+void RenameOrderTargets(GameState& g, int32_t SID, const std::string& oldName, const std::string& newName) {
+    if (oldName.empty() || oldName == newName) return;
+    for (std::string& line : g.OrderList) {
+        if (IntField(line, ofParam5) != SID || IntField(line, ofSystemID) <= 0) continue;
+        const std::string_view code = FieldView(line, ofCode);
+        if (code != "XFER" && code != "LINK") continue;
+        const std::string desc = GetField(line, ofDescription);
+        const std::string renamed = ReplaceAll(desc, oldName, newName);
+        if (renamed != desc) line = SetField(line, ofDescription, renamed);
+    }
+}
+
+std::vector<size_t> PendingTreatyProposals(const GameState& g) {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < g.OrderList.size(); ++i) {
+        const std::string& l = g.OrderList[i];
+        if (FieldView(l, ofCode) == "REPLY" && FieldView(l, ofParam4) == "4") out.push_back(i);
+    }
+    return out;
+}
+
+bool ApplyTreatyReply(GameState& g, size_t index, int32_t answer) {
+    if (index >= g.OrderList.size() || answer < 1 || answer > 3) return false;
+    const std::string old = g.OrderList[index];
+    if (FieldView(old, ofCode) != "REPLY") return false;
+    const std::string name = g.GetPlayerField(IntField(old, ofParam5), 2);
+    static const char* const kWords[] = {"Accept Treaty with ", "Reject Treaty with ", "Send No Treaty Reply to "};
+    std::string line;
+    for (int n = 1; n <= 13; ++n) {
+        if (n > 1) line += '|';
+        line += n == ofParam4 ? std::to_string(answer) : std::string(FieldView(old, n));
+    }
+    line += "|" + std::string(kWords[answer - 1]) + name;
+    g.OrderList[index] = line;
+    g.OrdersModified = true;
+    return true;
+}
+
+int PendingFacilityBuilds(const GameState& g, int32_t SID, const std::string& typeName) {
+    int n = 0;
+    for (const auto& l : g.OrderList)
+        if (IntField(l, ofSystemID) == SID && FieldView(l, ofCode) == "BLDFC" && FieldView(l, ofText) == typeName) ++n;
+    for (const auto& l : g.InProgressOrders) {
+        if (IntField(l, ofSystemID) != SID) continue;
+        const std::string_view desc = FieldView(l, ofDescription);
+        if (desc.find("Build Facility") != std::string_view::npos && desc.find(typeName) != std::string_view::npos) ++n;
+    }
+    return n;
+}
+
+}  // namespace ov

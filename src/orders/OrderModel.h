@@ -1,0 +1,62 @@
+#pragma once
+// The order model: the one way to create an order (AddOrder), deleting and moving orders,
+// renaming the targets of transfer and link orders, treaty replies, and the order-list
+// queries of the windows. Changes to a turn that is not current are refused with a message
+// that the caller shows.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/GameState.h"
+#include "orders/OrderLine.h"
+#include "orders/Trips.h"
+
+namespace ov {
+
+inline constexpr const char* kNotCurrentTurnModify = "This isn't the current turn. You can't modify it.";
+
+/// What an order operation did. Message is for the player when it is not empty.
+struct OrderResult {
+    bool Done = false;
+    std::string Message;
+};
+
+/// Appends one order. On a turn that is not current (and outside the reading of the orders
+/// file) it is refused with kNotCurrentTurnModify. A unit order refreshes the selected unit's
+/// trip fields, a MOVE or JUMP also the trip values (with trip, the unit window's state);
+/// purchases, training, transfers, trade and research book their ledger entries. Outside the
+/// reading the bank draws and the facility table follow at once and OrderEvents hears of it.
+/// Sets OrdersModified.
+OrderResult AddOrder(GameState& g, const OrderArgs& order, const TripInputs& trip = {});
+/// The same with the arguments in the order the windows pass them.
+OrderResult AddOrder(GameState& g, OrderOwnerKind kind, const std::string& code, int32_t ownerID,
+                     const std::string& description, const std::string& text, int32_t p1 = 0, int32_t p2 = 0,
+                     int32_t p3 = 0, int32_t p4 = 0, int32_t p5 = 0);
+
+/// Deletes order index (the caller has asked "Delete Order. Are you sure?"). Refused on a turn
+/// that is not current. An index outside the list deletes nothing (Done false, no message).
+/// The order's ledger entries go, later orders' entries follow the renumbering, the bank draws
+/// are recomputed and the selected system's ledger is listed again (OrderEvents).
+OrderResult DeleteOrder(GameState& g, int32_t index);
+
+/// Moves order B to position C (both must be in the list). Ledger entries follow their
+/// orders. Allowed on any turn; the orders of a past turn are not written anyway.
+bool MoveOrder(GameState& g, int32_t B, int32_t C);
+
+/// After system SID was renamed: in the descriptions of the XFER and LINK orders of systems
+/// that aim at SID, every oldName becomes newName. The order fields are left alone.
+void RenameOrderTargets(GameState& g, int32_t SID, const std::string& oldName, const std::string& newName);
+
+/// The indices of the treaty proposals waiting for an answer ("REPLY" with Param4 4), in order.
+std::vector<size_t> PendingTreatyProposals(const GameState& g);
+/// Answers the proposal at index: 1 accept, 2 reject, 3 no reply. The line keeps its place and
+/// gets the answer and its description; false when index is not a REPLY order or answer is
+/// not 1 to 3. Sets OrdersModified.
+bool ApplyTreatyReply(GameState& g, size_t index, int32_t answer);
+
+/// Builds of a facility type pending at system SID: its "BLDFC" orders plus the in-progress
+/// orders there whose description names "Build Facility" and the type.
+int PendingFacilityBuilds(const GameState& g, int32_t SID, const std::string& typeName);
+
+}  // namespace ov

@@ -1,0 +1,31 @@
+#pragma once
+// What the windows do after the core changed the orders. The GUI implements it and sets
+// GameState::OrderEvents; every event is optional.
+
+#include <cstddef>
+
+namespace ov {
+
+struct LedgerListing;
+
+class OrderObserver {
+public:
+    virtual ~OrderObserver() = default;
+
+    /// An order was added outside the reading of the orders file (refresh the system window).
+    virtual void OrderAdded(size_t index) {}
+    /// Order index left the list: renumber the own-order items of all four order lists
+    /// (RenumberItemsAfterDelete) and clean up the order's map objects.
+    virtual void OrderDeleted(size_t index) {}
+    /// Order from moved to position to: renumber the own-order items (RenumberItemsAfterMove).
+    virtual void OrderMoved(size_t from, size_t to) {}
+    /// The ledger of the selected system was listed again (show it in the Ledger tab).
+    virtual void LedgerListed(const LedgerListing& listing) {}
+    /// The orders file was read: refill the data grid's lists and the message list, and clear
+    /// the picked map destination.
+    virtual void OrdersFileRead() {}
+    /// A longer computation starts (true) or ends (false): the hourglass cursor.
+    virtual void Busy(bool on) {}
+};
+
+}  // namespace ov

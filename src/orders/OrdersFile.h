@@ -1,0 +1,55 @@
+#pragma once
+// The orders file (the "B" file beside the turn report): written from the order list, read
+// back by rebuilding every order through AddOrder with its description, ledger entries and
+// map lines. Written in Windows-1252 with CR LF through a temporary file that replaces the old
+// one, so that a crash or a full disk never leaves a broken file. Reading takes any bytes.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/GameState.h"
+#include "orders/Trips.h"
+
+namespace ov {
+
+inline constexpr const char* kNotCurrentTurnSubmit = "This isn't the current turn. You can't submit it.";
+inline constexpr const char* kPlayerMismatch = "B Turn File has Mis-Matched Player Number!";
+
+/// Largest orders file the reader takes (one of several thousand orders is some hundred KB).
+constexpr size_t kMaxOrdersFileBytes = size_t{16} << 20;
+
+struct OrdersReadResult {
+    /// False when there is no file (nothing changed).
+    bool Found = false;
+    /// True when the reading reached the end of the file.
+    bool Complete = false;
+    /// Messages for the player, in the order they arose.
+    std::vector<std::string> Messages;
+    /// Order lines that were left out, with their line number and why (for the debug log and
+    /// ovturn; the player is not bothered with them).
+    std::vector<std::string> Skipped;
+};
+
+/// Rebuilds the order list from the orders file at path. trip is the unit window's state for
+/// the trip values of the move and jump lines. A missing file changes nothing.
+OrdersReadResult ReadOrdersFile(GameState& g, const std::string& path, const TripInputs& trip = {});
+/// The same from bytes already in memory.
+OrdersReadResult ReadOrdersFromBytes(GameState& g, std::string_view bytes, const TripInputs& trip = {});
+
+struct OrdersWriteResult {
+    /// True when the file was written.
+    bool Written = false;
+    /// For the player: the refusal on a past turn, or why the file could not be written.
+    std::string Message;
+};
+
+/// Writes the orders file when the orders changed (OrdersModified) and path is not empty; a
+/// turn that is not current is refused with kNotCurrentTurnSubmit. A failed write leaves the
+/// old file as it was and OrdersModified set.
+OrdersWriteResult WriteOrdersFile(GameState& g, const std::string& path);
+
+/// The file's text as it is written, in UTF-8 with CR LF line ends.
+std::string OrdersFileText(const GameState& g);
+
+}  // namespace ov

@@ -1,0 +1,258 @@
+#include "orders/Trips.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "game/Fields.h"
+#include "orders/OrderLine.h"
+
+namespace ov {
+
+namespace {
+
+Place3 RecordPlace(const RecordList& list, int32_t id) {
+    const int i = list.Find(id);
+    if (i < 0) return {0, 0, 0};
+    const std::string& l = list[static_cast<size_t>(i)];
+    return {IntField(l, 2), IntField(l, 3), IntField(l, 4)};
+}
+
+Place3 UnitStart(const GameState& g, int32_t UID) { return RecordPlace(g.UnitList, UID); }
+
+Place3 LeaderStart(const GameState& g, int32_t LID) {
+    const int i = g.LeaderList.Find(LID);
+    if (i < 0) return {0, 0, 0};
+    const std::string& l = g.LeaderList[static_cast<size_t>(i)];
+    const int32_t uid = IntField(l, 4);
+    if (uid > 0) return RecordPlace(g.UnitList, uid);
+    return RecordPlace(g.SystemList, IntField(l, 3));
+}
+
+// Index of the last line to walk: the whole list, or UpToOrderRec when it is smaller.
+int64_t LastIndex(size_t size, int32_t UpToOrderRec) {
+    int64_t last = static_cast<int64_t>(size) - 1;
+    if (UpToOrderRec != -1 && UpToOrderRec < last) last = UpToOrderRec;
+    return last;
+}
+
+Place3 Destination(std::string_view line) {
+    return {IntField(line, ofParam1), IntField(line, ofParam2), IntField(line, ofParam3)};
+}
+
+bool IsMoveOrJump(std::string_view code) { return code == "MOVE" || code == "JUMP"; }
+
+double Dist(const Place3& a, const Place3& b) { return Distance3D(a[0], a[1], a[2], b[0], b[1], b[2]); }
+
+}  // namespace
+
+Place3 ProjectedUnitLoc(const GameState& g, int32_t UID, int32_t UpToOrderRec) {
+    Place3 p = UnitStart(g, UID);
+    const int64_t last = LastIndex(g.OrderList.size(), UpToOrderRec);
+    for (int64_t i = 0; i <= last; ++i) {
+        const std::string& l = g.OrderList[static_cast<size_t>(i)];
+        if (IntField(l, ofUnitID) == UID && IsMoveOrJump(FieldView(l, ofCode))) p = Destination(l);
+    }
+    return p;
+}
+
+bool ReportsToUnit(const GameState& g, std::string_view line) {
+    if (IntField(line, ofParam1) != 0 || IntField(line, ofParam2) != 0 || IntField(line, ofParam3) != 0) return false;
+    const int32_t target = IntField(line, ofParam5);
+    return target >= 1 && g.UnitList.Find(target) >= 0;
+}
+
+Place3 ProjectedLeaderLoc(const GameState& g, int32_t LID, int32_t UpToOrderRec) {
+    Place3 p = LeaderStart(g, LID);
+    const int64_t last = LastIndex(g.OrderList.size(), UpToOrderRec);
+    for (int64_t i = 0; i <= last; ++i) {
+        const std::string& l = g.OrderList[static_cast<size_t>(i)];
+        if (IntField(l, ofLeaderID) != LID || FieldView(l, ofCode) != "RPTTO") continue;
+        p = ReportsToUnit(g, l) ? ProjectedUnitLoc(g, IntField(l, ofParam5), static_cast<int32_t>(i)) : Destination(l);
+    }
+    return p;
+}
+
+void CalcCurrentLoc(GameState& g, int32_t UID, int32_t UpToOrderRec) {
+    const Place3 p = ProjectedUnitLoc(g, UID, UpToOrderRec);
+    g.CurrentLocX = p[0], g.CurrentLocY = p[1], g.CurrentLocZ = p[2];
+}
+
+void CalcLeaderLoc(GameState& g, int32_t LID, int32_t UpToOrderRec) {
+    const Place3 p = ProjectedLeaderLoc(g, LID, UpToOrderRec);
+    g.LeaderLocX = p[0], g.LeaderLocY = p[1], g.LeaderLocZ = p[2];
+}
+
+double CalcLegFuel(FuelRules rules, bool IsJump, int32_t Speed, double Distance) {
+    double fuel = IsJump ? Distance : Distance / 3;
+    if (rules.Runabout) fuel = fuel / 3;
+    if (rules.AlienShip) fuel = 0;
+    if (IsJump) return fuel;
+    if (Speed == 2) return fuel / 2;
+    if (Speed == 1) return fuel / 4;
+    if (Speed == 0) return 0;
+    return fuel;
+}
+
+double CalcLegFuel(const GameState& g, bool IsJump, int32_t Speed, double Distance) {
+    return CalcLegFuel(FuelRules::ForType(g.UnitTypeName(g.SelUID)), IsJump, Speed, Distance);
+}
+
+double CalcLegHours(bool IsJump, int32_t Speed, double Distance) {
+    if (IsJump) return 3;
+    if (Speed < 1) return 0;
+    return 20.0 / Speed * Distance;
+}
+
+int32_t QueuedJumpMultiplier(int64_t k) {
+    static constexpr int32_t kTable[] = {1, 5, 10, 15, 20};
+    if (k >= 0 && k < 5) return kTable[k];
+    return k >= 5 && k < 1000 ? 30 : 1;
+}
+
+int32_t PendingJumpMultiplier(int64_t k) {
+    static constexpr int32_t kTable[] = {1, 2, 4, 8, 16};
+    if (k >= 0 && k < 5) return kTable[k];
+    return k >= 5 && k < 1000 ? 32 : 1;
+}
+
+void TripWalk::Step(std::string_view line) {
+    const std::string_view code = FieldView(line, ofCode);
+    if (!IsMoveOrJump(code)) return;
+    const bool jump = code == "JUMP";
+    const Place3 dest = Destination(line);
+    const int32_t speed = IntField(line, ofParam4);
+    const double d = Dist(at_, dest);
+    double h = CalcLegHours(jump, speed, d);
+    if (jump) h *= QueuedJumpMultiplier(jumps_++);
+    dist_ += d;
+    fuel_ += CalcLegFuel(rules_, jump, speed, d);
+    hours_ += h;
+    at_ = dest;
+}
+
+TripValues TripWalk::Finish(const TripInputs& in) const {
+    TripValues t;
+    if (in.Dest) {
+        t.D = Dist(at_, *in.Dest);
+        t.F = CalcLegFuel(rules_, in.JumpMode, in.Speed, t.D);
+        t.T = CalcLegHours(in.JumpMode, in.Speed, t.D);
+        if (in.JumpMode) t.T *= PendingJumpMultiplier(jumps_);
+    }
+    t.DTot = dist_ + t.D;
+    t.FTot = fuel_ + t.F;
+    t.TTot = hours_ + t.T;
+    return t;
+}
+
+TripValues CalcTripValues(GameState& g, const TripInputs& in) {
+    g.Trip = TripValues{};
+    if (g.SelUID == 0 || !g.SelUnitObj) return g.Trip;
+    const TLoc3D& u = *g.SelUnitObj;
+    TripWalk walk(Place3{u.X, u.Y, u.Z}, FuelRules::ForType(g.UnitTypeName(g.SelUID)));
+    for (const std::string& l : g.OrderList)
+        if (IntField(l, ofUnitID) == g.SelUID) walk.Step(l);
+    g.Trip = walk.Finish(in);
+    return g.Trip;
+}
+
+std::string LabelNumber(double v) {
+    if (!std::isfinite(v)) return v > 0 ? "INF" : v < 0 ? "-INF" : "NAN";
+    char buf[64];
+    // Eight significant digits; beyond that the scientific form.
+    if (std::fabs(v) >= 1e8) {
+        std::snprintf(buf, sizeof buf, "%.7E", v);
+        return buf;
+    }
+    std::snprintf(buf, sizeof buf, "%.7e", v);
+    return Fixed2(std::strtod(buf, nullptr));
+}
+
+TripLabels UnitMoveDistLabels(const TripValues& t) {
+    return {"Distance: " + LabelNumber(t.D) + " (Fuel: " + LabelNumber(t.F) + ", Hours: " + LabelNumber(t.T) + ")",
+            "Total Dist: " + LabelNumber(t.DTot) + " (Fuel: " + LabelNumber(t.FTot) + ", Hours: " +
+                LabelNumber(t.TTot) + ")"};
+}
+
+void RecalcUnitOrderTimes(GameState& g) {
+    g.UnitTimeline.Count = 0;
+    if (g.SelUID == 0 || !g.SelUnitObj) return;
+    const int32_t uid = g.SelUID;
+    const FuelRules rules = FuelRules::ForType(g.UnitTypeName(uid));
+    // at: the trip's point (from the map object); placed: the projected position that
+    // SystemAtOrderPosition sees (from the unit's record), moved by the same orders.
+    Place3 at{g.SelUnitObj->X, g.SelUnitObj->Y, g.SelUnitObj->Z};
+    Place3 placed = UnitStart(g, uid);
+    double totalDist = 0, totalHours = 0, totalFuel = 0;
+    int64_t jumps = 0;
+    for (std::string& line : g.OrderList) {
+        if (IntField(line, ofUnitID) != uid) continue;
+        const std::string_view code = FieldView(line, ofCode);
+        double d = 0, h = 0, f = 0;
+        if (IsMoveOrJump(code)) {
+            const bool jump = code == "JUMP";
+            const Place3 dest = Destination(line);
+            const int32_t speed = IntField(line, ofParam4);
+            d = Dist(at, dest);
+            f = CalcLegFuel(rules, jump, speed, d);
+            h = CalcLegHours(jump, speed, d);
+            if (jump) h *= PendingJumpMultiplier(jumps++);
+            at = placed = dest;
+        } else if (code == "LOAD" || code == "UNLD") {
+            const int32_t sid = g.Map.FindSystemAtXYZ(placed[0], placed[1], placed[2]);
+            h = 5;
+            if (const TLoc3D* s = sid ? g.Map.FindSystemObj(sid) : nullptr)
+                if (s->Player != g.PlayerNum) h = 25;
+        } else if (code == "UWAIT") {
+            h = std::max(0.0, IntField(line, ofParam4) - totalHours);
+        } else if (code == "BLDMD") {
+            const int32_t sid = g.Map.FindSystemAtXYZ(placed[0], placed[1], placed[2]);
+            const int32_t yards = g.FacilityCount(sid, g.Types.FTypeShipyard);
+            h = yards >= 1 ? 50 / yards : 0;
+        }
+        totalDist += d;
+        totalHours += h;
+        totalFuel += f;
+        line = SetTripFields(line, {h, f, d, totalHours, totalFuel, totalDist});
+        ++g.UnitTimeline.Count;
+        if (g.UnitTimeline.Count <= UnitTimelineData::kEntries)
+            g.UnitTimeline.Hours[static_cast<size_t>(g.UnitTimeline.Count)] = RoundHalfEven(totalHours);
+    }
+}
+
+int32_t SystemAtOrderPosition(const GameState& g, int32_t UID, int32_t OrderIndex) {
+    const Place3 p = ProjectedUnitLoc(g, UID, OrderIndex);
+    return g.Map.FindSystemAtXYZ(p[0], p[1], p[2]);
+}
+
+int JumpRangeClass(const GameState& g, int32_t UID, int32_t Distance) {
+    int64_t M = 0, S = 0;
+    switch (g.TechLevel) {
+        case 2: M = 10, S = 0; break;
+        case 3: M = -10, S = 20; break;
+        case 4: M = -15, S = 30; break;
+        case 5: M = -20, S = 40; break;
+        default: break;
+    }
+    if (g.HasUnitStatus(UID, 128)) M = -100, S = 100;
+    const int64_t B = ToInt(g.GetUnitField(UID, 17));
+    const int64_t V = M + Distance - B;
+    if (V > S) return 3;
+    if (Distance > S && V > 0) return 2;
+    return 1;
+}
+
+void MarkJumpRange(GameState& g, int32_t UID) {
+    CalcCurrentLoc(g, UID, -1);
+    if (!g.Map.FindUnitObj(UID)) return;
+    for (auto& s : g.Map.FSystems) {
+        const int32_t d = RoundHalfEven(Distance3D(g.CurrentLocX, g.CurrentLocY, g.CurrentLocZ, s->X, s->Y, s->Z));
+        const int c = JumpRangeClass(g, UID, d);
+        if (c == 1) s->SetDataBit(dbRangeNear);
+        if (c == 2) s->SetDataBit(dbRangeFar);
+    }
+}
+
+int32_t ReportToHours(double Distance) { return RoundHalfEven(std::max(Distance / 2, 3.0)); }
+
+}  // namespace ov

@@ -1,0 +1,109 @@
+#pragma once
+// Movement and trip arithmetic: where a unit or leader will be after its queued orders, the
+// fuel and hours of a leg, the live trip values of the unit window, the per-order time, fuel
+// and distance (order-line fields 15 to 20) with the unit's timeline, jump range classes and
+// the report-to time of a leader. Pure computation over the game state; nothing is shown.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "game/GameState.h"
+
+namespace ov {
+
+/// The unit window's state that the live trip values depend on: the Jump page is open, the
+/// speed slider's position, and the picked destination (none when nothing is picked).
+struct TripInputs {
+    bool JumpMode = false;
+    int32_t Speed = 0;
+    std::optional<Place3> Dest;
+};
+
+/// Position of unit UID after its MOVE and JUMP orders up to index UpToOrderRec (-1: all),
+/// starting at its record's position.
+Place3 ProjectedUnitLoc(const GameState& g, int32_t UID, int32_t UpToOrderRec);
+/// Position of leader LID after its RPTTO orders up to index UpToOrderRec (-1: all), starting at
+/// the unit it is aboard, else its system. A report to a unit (no coordinates in the order)
+/// takes that unit's projected position at the order.
+Place3 ProjectedLeaderLoc(const GameState& g, int32_t LID, int32_t UpToOrderRec);
+/// True when an RPTTO line names a unit: no coordinates and Param5 is a unit of the turn.
+bool ReportsToUnit(const GameState& g, std::string_view line);
+
+/// CalcCurrentLoc of the unit window: ProjectedUnitLoc into CurrentLocX/Y/Z.
+void CalcCurrentLoc(GameState& g, int32_t UID, int32_t UpToOrderRec);
+/// CalcCurrentLoc of the leader window: ProjectedLeaderLoc into LeaderLocX/Y/Z.
+void CalcLeaderLoc(GameState& g, int32_t LID, int32_t UpToOrderRec);
+
+/// The fuel rules of a unit type: a "Runabout" uses a third, an "Alien Ship" none.
+struct FuelRules {
+    bool Runabout = false;
+    bool AlienShip = false;
+    static FuelRules ForType(const std::string& typeName) {
+        return {typeName == "Runabout", typeName == "Alien Ship"};
+    }
+};
+/// Fuel of one leg: the distance for a jump, a third of it for a move scaled by the speed
+/// (2 halves, 1 quarters, 0 none, other speeds unchanged).
+double CalcLegFuel(FuelRules rules, bool IsJump, int32_t Speed, double Distance);
+/// The same for the selected unit's type.
+double CalcLegFuel(const GameState& g, bool IsJump, int32_t Speed, double Distance);
+/// Hours of one leg before the jump multiplier: 3 for a jump; 0 below speed 1; else 20 / speed
+/// hours per unit of distance.
+double CalcLegHours(bool IsJump, int32_t Speed, double Distance);
+/// Multiplier of the k-th jump of a unit (k earlier jumps) for the queued legs of the live
+/// totals: 1, 5, 10, 15, 20, then 30; 1 again from k = 1000.
+int32_t QueuedJumpMultiplier(int64_t k);
+/// The same for the pending leg and the stored order times: 1, 2, 4, 8, 16, then 32; 1 from 1000.
+int32_t PendingJumpMultiplier(int64_t k);
+
+/// The queued part of CalcTripValues for one unit, one order line at a time: the position
+/// after the unit's moves and jumps so far and the sums of their distance, fuel and hours.
+class TripWalk {
+public:
+    TripWalk() = default;
+    TripWalk(Place3 start, FuelRules rules) : at_(start), rules_(rules) {}
+    /// Takes the next order line of the unit; only MOVE and JUMP lines count.
+    void Step(std::string_view line);
+    /// The trip values with the pending leg to in.Dest added.
+    TripValues Finish(const TripInputs& in) const;
+    const Place3& At() const { return at_; }
+
+private:
+    Place3 at_{0, 0, 0};
+    FuelRules rules_;
+    double dist_ = 0, fuel_ = 0, hours_ = 0;
+    int64_t jumps_ = 0;
+};
+
+/// The live trip values of the selected unit: its queued moves and jumps, plus the leg to the
+/// picked destination. Stored in g.Trip and returned; all zero without a selected unit.
+TripValues CalcTripValues(GameState& g, const TripInputs& in);
+
+/// The move and jump pages' labels for trip values.
+struct TripLabels {
+    std::string Distance;  ///< "Distance: 12.00 (Fuel: 4.00, Hours: 80.00)"
+    std::string Total;     ///< "Total Dist: ... (Fuel: ..., Hours: ...)"
+};
+TripLabels UnitMoveDistLabels(const TripValues& t);
+/// A number as the labels show it: 8 significant digits, two decimals.
+std::string LabelNumber(double v);
+
+/// Rewrites fields 15 to 20 of every order of the selected unit and refills g.UnitTimeline.
+void RecalcUnitOrderTimes(GameState& g);
+
+/// Id of the system at unit UID's projected position after the orders up to OrderIndex, 0
+/// when no system is there.
+int32_t SystemAtOrderPosition(const GameState& g, int32_t UID, int32_t OrderIndex);
+
+/// 1 safe, 2 risky, 3 dangerous: a jump of Distance for unit UID at the player's tech level.
+int JumpRangeClass(const GameState& g, int32_t UID, int32_t Distance);
+/// The Jump page's preparation: CalcCurrentLoc(UID, -1), then every system on the map within
+/// class 1 gets dbRangeNear and within class 2 dbRangeFar. Nothing without a map object.
+void MarkJumpRange(GameState& g, int32_t UID);
+
+/// Hours a leader needs to report to a place Distance away: half the distance, at least 3,
+/// rounded (halves to even).
+int32_t ReportToHours(double Distance);
+
+}  // namespace ov

@@ -1,0 +1,20 @@
+#pragma once
+// The order commands of ovturn: orders, ledger, trips and rewrite, on a turn opened the way the
+// viewer opens it (report, then the orders file beside it).
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "game/TurnLoader.h"
+
+namespace ov {
+
+bool IsOrderCommand(const std::string& cmd);
+/// True when the options after FILE fit the command.
+bool OrderCommandOptionsValid(const std::string& cmd, const std::vector<std::string>& options);
+/// Runs the command on the loaded turn; returns the exit code.
+int RunOrderCommand(const std::string& cmd, const std::vector<std::string>& options, GameState& g,
+                    const LoadResult& r, std::ostream& out, std::ostream& err);
+
+}  // namespace ov
