@@ -1,5 +1,6 @@
 #include "orders/OrderLine.h"
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -48,11 +49,18 @@ std::string OrderFileLine(std::string_view line) {
 }
 
 std::string Fixed2(double v) {
-    char buf[64];
+    // Hundredths rounded half away from zero, as the viewer has always written them.
+    if (std::isfinite(v) && std::fabs(v) < 9.0e13) {
+        const long long h = std::llround(v * 100.0);
+        const unsigned long long a = h < 0 ? 0ull - static_cast<unsigned long long>(h) : static_cast<unsigned long long>(h);
+        std::string s = (h < 0 ? "-" : "") + std::to_string(a / 100) + ".";
+        const unsigned long long frac = a % 100;
+        if (frac < 10) s += '0';
+        return s + std::to_string(frac);
+    }
+    char buf[400];
     std::snprintf(buf, sizeof buf, "%.2f", v);
-    std::string s(buf);
-    if (s == "-0.00") s = "0.00";
-    return s;
+    return buf;
 }
 
 std::string SetTripFields(std::string_view line, const std::array<double, 6>& values) {

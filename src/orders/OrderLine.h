@@ -60,7 +60,8 @@ std::string BuildOrderLine(const OrderArgs& a, int32_t playerNum);
 /// The line as the orders file carries it: every field but the description (field 14).
 std::string OrderFileLine(std::string_view line);
 
-/// A trip value as order lines store it: fixed-point with two decimals ("12.50").
+/// A trip value as order lines store it: fixed-point with two decimals ("12.50"), halves of a
+/// hundredth rounded away from zero.
 std::string Fixed2(double v);
 
 /// The line with fields 15 to 20 set to the six values (Fixed2), as SetField would leave it.

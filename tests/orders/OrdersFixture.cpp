@@ -1,0 +1,81 @@
+#include "OrdersFixture.h"
+
+#include "game/TurnLoader.h"
+
+namespace ovtest {
+
+std::unique_ptr<ov::GameState> LoadFixture() {
+    auto g = std::make_unique<ov::GameState>();
+    g->GameNum = 5;
+    g->PlayerNum = 3;
+    const std::string report =
+        "[GameStats]\nGame=5\nPlayer=3\nStarDate=310500\n"
+        "[Systems]\n"
+        "3|10|0|0|1|Orvanta|1||1|10|0\n"
+        "3|20|0|0|1|Belelia|1|||20|0\n"
+        "3|30|0|0|1|Cyrene|1|||30|0\n"
+        "3|40|0|0|1|Dunokan|1|||40|0\n"
+        "5|10|12|0|1|Vexhold|1|||50|0\n"
+        "0|10|0|12|1|Nowhere|1|||60|0\n"
+        "[Units]\n"
+        "3|10|0|0|1|Lodestar|0|10|4|2|20|100|10|2|30|50|0|0\n"
+        "3|20|0|0|2|Swift|0|10|10|2|5|101|10|0|5|5|0|0\n"
+        "3|5|5|5|3|Stranger|0|10|6|2|5|102|10|0|5|5|0|0\n"
+        "999|10|12|0|4|Raider|0|10|6|1|5|103|10|0|5|5|0|0\n"
+        "[Leaders]\n"
+        "3|500|20|0|Ilse|100|1|Diplomacy (40)|8|3\n"
+        "3|501|0|100|Oren|100|1|Agronomy (20)|10|3\n"
+        "[Facilities]\n"
+        "3|0|10|4|3|3\n"
+        "3|0|20|5|2|2\n"
+        "3|0|20|2|3|3\n"
+        "3|0|20|3|1|1\n"
+        "[Stockpile]\n"
+        "3|0|10|0|1|1000\n"
+        "3|0|20|0|1|100\n"
+        "3|0|30|0|1|10\n"
+        "3|0|40|0|1|500\n"
+        "3|0|20|0|3|300\n"
+        "[UnitTypes]\n"
+        "1|Freighter|10|150 Credits, 50 Metals\n"
+        "2|Runabout|10|90 Credits\n"
+        "3|Alien Ship|10|x\n"
+        "4|Pirate Raider|10|x\n"
+        "[FacilityTypes]\n"
+        "1|Commerce Center|200 Credits, 100 Metals, 100 Hours\n"
+        "2|Colonist School|80 Credits, 20 Metals, 5 Food, 50 Hours\n"
+        "3|Soldier School|80 Credits\n"
+        "4|Shipyard|300 Credits, 1200 Metals\n"
+        "5|University|250 Credits\n"
+        "6|Transport Hub|50 Credits\n"
+        "7|Farm|80 Credits, 50 Food\n"
+        "[ModuleTypes]\n"
+        "1|Shields|60 Credits, 30 Metals\n"
+        "[SkillTypes]\n"
+        "1|Diplomacy\n"
+        "[CommodityTypes]\n"
+        "1|Credits|1.00\n"
+        "2|Metals|2.00\n"
+        "3|Food|1.00\n"
+        "4|Colonists|1.00\n"
+        "5|Soldiers|1.00\n"
+        "6|Fuel|1.00\n"
+        "[MissionTypes]\n"
+        "1|Survey|x|x|Low|x\n"
+        "[Players]\n"
+        "3|Orvan Republic|We trade|Alice||||||||a@x||||3|40|50|99|100|120\n"
+        "5|Kethari Dominion|x|Bob||||||||b@x||||2|0|0|0|0|0\n"
+        "[SrvEndAFile]\n";
+    ov::LoadTurnFromBytes(*g, report);
+    g->BuildGoodsTables();
+    return g;
+}
+
+std::string FileLine(int uid, int sid, int lid, const std::string& code, int p1, int p2, int p3, int p4, int p5,
+                     const std::string& text, int player) {
+    return std::to_string(uid) + "|" + std::to_string(sid) + "|" + std::to_string(lid) + "|" + std::to_string(player) +
+           "|" + code + "|" + std::to_string(p1) + "|" + std::to_string(p2) + "|" + std::to_string(p3) + "|" +
+           std::to_string(p4) + "|" + std::to_string(p5) + "|" + text + "|0|0";
+}
+
+}  // namespace ovtest
