@@ -1,0 +1,153 @@
+#pragma once
+// TMapPainter: draws the star map's scene into the map's back buffer, layer by layer: star
+// field, control regions, empire names, lines, then systems, points, units, markers and labels
+// from far to near, transfer icons, the probe target, the origin marker and the text overlays.
+// Sizes follow the zoom; the display options switch the layers and looks.
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <unordered_map>
+
+#include "config/MapOptions.h"
+#include "starmap/Colors.h"
+#include "starmap/Loc3D.h"
+#include "starmap/SpriteBank.h"
+
+namespace ov {
+
+class GameState;
+class ThreeDScene;
+
+/// Sizes derived from the zoom at the start of every paint.
+struct TMapSizes {
+    int FontSz = 5;
+    int SzUnit = 6;
+    int CommoditySpriteSize = 18;
+    double IconScale = 1.5;
+    int UnitIconOffset = 12;
+    int UnitHitTolerance = 8;
+};
+TMapSizes MapSizesFor(float scale);
+
+/// Sprite of a unit type, empty when the type has none, and its size class.
+const char* UnitSpriteName(int32_t unitType);
+int UnitSpriteClass(int32_t unitType);
+
+/// The main window's state that the map shows.
+struct TMapInputs {
+    /// 0 none, 1 commodities, 2 resources (production), 3 facilities; CycleType a type id.
+    int32_t CycleCategory = 0, CycleType = 0;
+    bool NeighborhoodOnly = false;
+    /// While a probe, buoy or mine point is being aimed: the target (Size = range) and the
+    /// selected unit's position.
+    bool ProbeAiming = false;
+    const TLoc3D* ProbeTarget = nullptr;
+    int32_t CurrentLocX = 0, CurrentLocY = 0, CurrentLocZ = 0;
+    /// While the program starts or a turn loads the map only shows its last picture.
+    bool Loading = false;
+    std::string OnlineStatus;
+    bool OrdersSent = false;
+    /// The map's font (labels).
+    std::string FontName = "Tahoma";
+    /// Jump class 1..3 of a jump of the unit over that distance; class 1 when not set.
+    std::function<int(int32_t UID, int32_t distance)> JumpRangeClass;
+    /// Debug texts: the desktop and work-area rectangles and the monitor count.
+    std::string DesktopRect, WorkAreaRect;
+    int MonitorCount = 1;
+};
+
+class TMapPainter {
+public:
+    TMapPainter(GameState& g, const TMapOptions& options, const TMapInputs& inputs, TSpriteBank& bank);
+
+    /// What went wrong in a paint; empty when nothing did.
+    struct Errors {
+        std::string Layers;  ///< an error while drawing the layers (the rest was skipped)
+        std::string Icons;   ///< an error while drawing the transfer icons ("DrawLines: " ...)
+    };
+
+    /// Draws the whole map into back (ARGB32 premultiplied, the map's size). While Loading
+    /// nothing is drawn. Errors are caught and returned; the overlays are drawn regardless.
+    Errors Paint(QImage& back);
+
+    /// Advanced by one at the start of every paint (0..3): the marching patterns move.
+    int AnimPhase = 0;
+    bool BlinkSlow = false, BlinkFlash = false;
+    TMapSizes Sizes;
+    TColor BackColor = 0x000000;
+    /// Source of the random pixels of minefields and the start of one-time transfer icons.
+    std::mt19937 Random{12345};
+
+private:
+    struct UnitStack {
+        int n = 0;
+        int first = -1;
+        int selected = -1;
+    };
+
+    // Layers.
+    void DrawLayers();
+    void DrawPointLabel(TLoc3D& pt);
+    void DrawControlRegion(int rec, int p);
+    void DrawLines();
+    void DrawLine(TLine3D& line);
+    void DrawObject(uint8_t obType, int rec, int p);
+    void DrawSystem(int rec, int p);
+    void DrawPoint(int rec, int p);
+    void DrawUnit(int rec, int p);
+    void DrawMarker(int rec, int p);
+    void DrawLabel(int rec, int p);
+    void DrawTransferIcons();
+    void DrawProbeTarget();
+    void DrawOrigin();
+    void DrawCycleCaption();
+    void DrawOverlays();
+    void DrawMinefield(TLoc3D& pt, bool dotted, bool unit);
+
+    // Canvas helpers.
+    void PutPixel(int x, int y, TColor c);
+    void PutBlock(int x, int y, TColor c);  // 2 x 2
+    void PlainLine(int x1, int y1, int x2, int y2, TColor c);
+    void DottedLine(int x1, int y1, int x2, int y2, TColor on, TColor off);
+    void MarchingLine(int x1, int y1, int x2, int y2, int style);
+    void Ellipse(int l, int t, int r, int b);
+    void SetPen(TColor c, int width = 1, Qt::PenStyle style = Qt::SolidLine);
+    void NoPen();
+    void SetBrush(TColor c);
+    void NoBrush();
+    void SetFont(const std::string& name, int size, bool bold = false, bool underline = false);
+    /// Text with its top-left corner at (x, y); on a box of the brush colour when the brush is
+    /// solid.
+    void TextOut(int x, int y, const std::string& text, TColor c);
+    int TextWidth(const std::string& text);
+    int TextHeight();
+    int RingRadius(const TLoc3D& pt, int32_t range);
+    bool OnScreen(const TLoc3D& pt) const;
+    bool FailsNeighborhood(const TLoc3D& pt) const;
+    bool Own(const TLoc3D& pt) const;
+    const UnitStack& StackAt(const TLoc3D& u);
+
+    GameState& g_;
+    ThreeDScene& map_;
+    const TMapOptions& opt_;
+    const TMapInputs& in_;
+    TSpriteBank& bank_;
+
+    QImage* back_ = nullptr;
+    uchar* bits_ = nullptr;
+    qsizetype bytesPerLine_ = 0;
+    QPainter* qp_ = nullptr;
+    int width_ = 0, height_ = 0;
+    float s_ = 1;
+    bool brushSolid_ = false;
+    TColor brushColor_ = 0;
+    std::unordered_map<Place3, UnitStack, Place3Hash> stacks_;
+    bool stacksBuilt_ = false;
+};
+
+}  // namespace ov

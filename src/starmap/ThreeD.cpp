@@ -1,0 +1,118 @@
+#include "starmap/ThreeD.h"
+
+#include <QMessageBox>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include "game/GameState.h"
+#include "starmap/ThreeDScene.h"
+
+namespace ov {
+
+TThreeD::TThreeD(GameState& g, const TMapOptions& options, QWidget* parent, TSpriteBank& bank)
+    : QWidget(parent), g_(g), options_(options), painter_(g, options, Inputs, bank) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    ThreeDScene& m = g_.Map;
+    painter_.BackColor = m.FBackColor;
+    m.OnPaint = [this] { Paint(); };
+
+    rotateTimer_.setInterval(std::max(m.FInterval, 1));
+    connect(&rotateTimer_, &QTimer::timeout, this, [this] { g_.Map.Rotate(); });
+    if (m.FActive) rotateTimer_.start();
+
+    paintTimer_.setInterval(100);
+    connect(&paintTimer_, &QTimer::timeout, this, [this] {
+        g_.Map.SwayTick();
+        Paint();
+    });
+    paintTimer_.start();
+
+    blinkTimer_.setInterval(200);
+    connect(&blinkTimer_, &QTimer::timeout, this, [this] { BlinkTick(); });
+    blinkTimer_.start();
+
+    lineTimer_.setInterval(200);
+    connect(&lineTimer_, &QTimer::timeout, this, [this] { Paint(); });
+    lineTimer_.start();
+
+    ErrorBox = [this](const QString& text) { QMessageBox::critical(this, QStringLiteral("Orvanta Viewer"), text); };
+    ResizeMe();
+}
+
+TThreeD::~TThreeD() {
+    StopTimers();
+    // The scene outlives the control: it must no longer call back here.
+    g_.Map.OnPaint = nullptr;
+}
+
+ThreeDScene& TThreeD::Scene() { return g_.Map; }
+
+void TThreeD::Paint() {
+    if (painting_) return;  // a scene change made while painting asks again: never re-entered
+    painting_ = true;
+    painter_.BackColor = g_.Map.FBackColor;
+    if (BackPlane.size() != size()) ResizeMe();
+    const TMapPainter::Errors e = painter_.Paint(BackPlane);
+    painting_ = false;
+    update();
+    if (!e.Layers.empty()) ReportError(e.Layers);
+    if (!e.Icons.empty()) ReportError(e.Icons);
+}
+
+void TThreeD::StopTimers() {
+    rotateTimer_.stop();
+    paintTimer_.stop();
+    blinkTimer_.stop();
+    lineTimer_.stop();
+}
+
+void TThreeD::ReportError(const std::string& message) {
+    StopTimers();
+    if (errorCount_++ > 0) return;  // shown once; the timers stay off, so it cannot repeat by itself
+    if (ErrorBox) ErrorBox(QString::fromStdString(message));
+}
+
+void TThreeD::ResizeMe() {
+    const int w = std::max(width(), 1), h = std::max(height(), 1);
+    if (BackPlane.width() != w || BackPlane.height() != h) {
+        BackPlane = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+        BackPlane.fill(Qt::black);
+    }
+    g_.Map.ResizeTo(width(), height());
+}
+
+void TThreeD::SetInterval(int32_t ms) {
+    g_.Map.SetInterval(ms);
+    rotateTimer_.setInterval(g_.Map.FInterval);
+}
+
+void TThreeD::SetActive(bool on) {
+    g_.Map.SetActive(on);
+    if (on) {
+        rotateTimer_.start();
+    } else {
+        rotateTimer_.stop();
+    }
+}
+
+void TThreeD::SetBackgroundColor(TColor c) { g_.Map.FBackColor = c; }
+
+void TThreeD::BlinkTick() {
+    const bool slow = painter_.BlinkSlow, flash = painter_.BlinkFlash;
+    blinkPhase_ = (blinkPhase_ + 1) % 6;
+    painter_.BlinkSlow = blinkPhase_ >= 3;
+    painter_.BlinkFlash = blinkPhase_ == 5;
+    if (slow != painter_.BlinkSlow || flash != painter_.BlinkFlash) Paint();
+}
+
+void TThreeD::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, BackPlane);
+}
+
+void TThreeD::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    ResizeMe();
+}
+
+}  // namespace ov

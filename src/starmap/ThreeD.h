@@ -1,0 +1,82 @@
+#pragma once
+// TThreeD: the star map control. It shows the scene of the loaded turn (GameState::Map) from
+// an off-screen picture, BackPlane, that TMapPainter draws completely on every paint, and runs
+// the map's four timers: the automatic rotation, a 100 ms repaint that also sways the rotation
+// step, a 200 ms blink and a 200 ms line animation.
+//
+// A paint that fails stops all four timers for good and reports its message once (ErrorBox).
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "config/MapOptions.h"
+#include "starmap/MapPainter.h"
+#include "starmap/SpriteBank.h"
+
+namespace ov {
+
+class GameState;
+class ThreeDScene;
+
+class TThreeD : public QWidget {
+    Q_OBJECT
+
+public:
+    /// The control shows g.Map and reads the display options; both outlive it.
+    TThreeD(GameState& g, const TMapOptions& options, QWidget* parent = nullptr,
+            TSpriteBank& bank = SpriteBank());
+    ~TThreeD() override;
+
+    ThreeDScene& Scene();
+
+    /// Draws the whole map into BackPlane and shows it.
+    void Paint();
+    /// Disables all four timers (after a painting error they stay off).
+    void StopTimers();
+    /// Runs the resize handling: BackPlane takes the control's size, the screen centre its
+    /// middle.
+    void ResizeMe();
+    void SetFontName(const std::string& name) { Inputs.FontName = name; }
+
+    // Properties that act on the timers.
+    void SetInterval(int32_t ms);
+    void SetActive(bool on);
+    void SetBackgroundColor(TColor c);
+
+    /// The main window's state the map shows; changes take effect at the next paint.
+    TMapInputs Inputs;
+    /// The off-screen picture, always the control's size (ARGB32 premultiplied).
+    QImage BackPlane;
+    /// Shows a painting error; a message box unless replaced (tests record instead).
+    std::function<void(const QString&)> ErrorBox;
+
+    TMapPainter& Painter() { return painter_; }
+    QTimer& FTimer() { return rotateTimer_; }
+    QTimer& PaintTimer() { return paintTimer_; }
+    QTimer& BlinkTimer() { return blinkTimer_; }
+    QTimer& LineDDATimer() { return lineTimer_; }
+    int BlinkPhase() const { return blinkPhase_; }
+    /// How many painting errors were reported (at most one is shown).
+    int ErrorCount() const { return errorCount_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void BlinkTick();
+    void ReportError(const std::string& message);
+
+    GameState& g_;
+    const TMapOptions& options_;
+    TMapPainter painter_;
+    QTimer rotateTimer_, paintTimer_, blinkTimer_, lineTimer_;
+    int blinkPhase_ = 0;
+    int errorCount_ = 0;
+    bool painting_ = false;
+};
+
+}  // namespace ov
