@@ -337,7 +337,8 @@ void OrdersReader::EmpireOrder(const Order& o) {
         g_.SetPlayerField(me, 3, o.Text);
     } else if (c == "MESAG") {
         bool longer = false;
-        const std::string M = Utf8Left(o.Text, 50, longer) + (longer ? "..." : "");
+        std::string M = Utf8Left(o.Text, 50, longer);
+        if (longer) M += "...";
         std::string desc;
         if (o.P5 == 0) {
             desc = "Message to All Players: \"" + M + "\"";

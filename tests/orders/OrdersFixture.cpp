@@ -4,11 +4,8 @@
 
 namespace ovtest {
 
-std::unique_ptr<ov::GameState> LoadFixture() {
-    auto g = std::make_unique<ov::GameState>();
-    g->GameNum = 5;
-    g->PlayerNum = 3;
-    const std::string report =
+const std::string& FixtureReport() {
+    static const std::string report =
         "[GameStats]\nGame=5\nPlayer=3\nStarDate=310500\n"
         "[Systems]\n"
         "3|10|0|0|1|Orvanta|1||1|10|0\n"
@@ -66,9 +63,21 @@ std::unique_ptr<ov::GameState> LoadFixture() {
         "3|Orvan Republic|We trade|Alice||||||||a@x||||3|40|50|99|100|120\n"
         "5|Kethari Dominion|x|Bob||||||||b@x||||2|0|0|0|0|0\n"
         "[SrvEndAFile]\n";
-    ov::LoadTurnFromBytes(*g, report);
+    return report;
+}
+
+std::unique_ptr<ov::GameState> LoadFixture() {
+    auto g = std::make_unique<ov::GameState>();
+    g->GameNum = 5;
+    g->PlayerNum = 3;
+    ov::LoadTurnFromBytes(*g, FixtureReport());
     g->BuildGoodsTables();
     return g;
+}
+
+std::string OrdersFile(const std::string& orderLines, int player) {
+    return "[GameStats]\r\nGame=5\r\nPlayer=" + std::to_string(player) +
+           "\r\nStarDate=310500\r\nViewerVersion=v3.7.5\r\n[Orders]\r\n" + orderLines + "[VwrEndBFile]\r\n";
 }
 
 std::string FileLine(int uid, int sid, int lid, const std::string& code, int p1, int p2, int p3, int p4, int p5,

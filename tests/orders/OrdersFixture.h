@@ -26,8 +26,14 @@ enum : int32_t {
     kPassenger = 501,  // "Oren" aboard the freighter
 };
 
+/// The fixture's turn report (game 5, player 3).
+const std::string& FixtureReport();
+
 /// The fixture turn, loaded (StarDate 310500); TechLevel 3.
 std::unique_ptr<ov::GameState> LoadFixture();
+
+/// An orders file of game 5, player 3 with the given order lines (each ended by CR LF).
+std::string OrdersFile(const std::string& orderLines, int player = 3);
 
 /// An order line for the orders file: fields 1 to 13.
 std::string FileLine(int uid, int sid, int lid, const std::string& code, int p1, int p2, int p3, int p4, int p5,

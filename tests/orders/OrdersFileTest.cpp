@@ -1,0 +1,383 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "OrdersFixture.h"
+#include "TestSupport.h"
+#include "game/Fields.h"
+#include "game/TurnLoader.h"
+#include "orders/OrderModel.h"
+#include "orders/OrdersFile.h"
+
+using namespace ov;
+using namespace ovtest;
+
+namespace {
+
+struct Line {
+    std::string file;   // as the orders file carries it
+    std::string shown;  // the description it is rebuilt with; empty when the line is left out
+};
+
+std::string Lines(const std::vector<Line>& lines) {
+    std::string s;
+    for (const Line& l : lines) s += l.file + "\r\n";
+    return s;
+}
+
+std::vector<std::string> Descriptions(const GameState& g) {
+    std::vector<std::string> out;
+    for (const auto& l : g.OrderList) out.push_back(GetField(l, 14));
+    return out;
+}
+
+size_t CountLines(const GameState& g, TLineType t) {
+    size_t n = 0;
+    for (const auto& l : g.Map.FLines) n += l->LineType == t;
+    return n;
+}
+
+const std::string k50 = "Fifty characters exactly, no more and no less: ok.";
+const std::string k51 = k50 + "!";
+
+}  // namespace
+
+// Every code of every owner with each of its description patterns, and the checks that leave a
+// line out. Renames come last, as they change the names the other lines show.
+TEST(OrdersFile, EveryOrderIsRebuiltWithItsDescription) {
+    ASSERT_EQ(k50.size(), 50u);
+    const std::vector<Line> lines = {
+        // Systems.
+        {FileLine(0, kCyrene, 0, "BLDFC", 0, 0, 0, 0, 0, "Farm"), "Build Farm Facility"},
+        {FileLine(0, kCyrene, 0, "SALFC", 0, 0, 0, 0, 0, "Farm"), "Salvage Farm Facility"},
+        {FileLine(0, kCyrene, 0, "BLDUN", 0, 0, 0, 0, 0, "Freighter"), "Build Freighter Unit"},
+        {FileLine(0, kCyrene, 0, "TRCOL", 1, 0, 0, 999, 0, ""), "Train Maximum Colonists (Recurring)"},
+        {FileLine(0, kCyrene, 0, "TRCOL", 0, 0, 0, 4, 0, ""), "Train 4 Colonists"},
+        {FileLine(0, kCyrene, 0, "TRSOL", 0, 0, 0, 999, 0, ""), "Train Maximum Soldiers"},
+        {FileLine(0, kCyrene, 0, "TRSOL", 1, 0, 0, 2, 0, ""), "Train 2 Soldiers (Recurring)"},
+        {FileLine(0, kCyrene, 0, "XFER", 0, 1, 0, 10, kDunokan, "Metals"),
+         "Cyrene Transfer All Except 10 Metals to Dunokan"},
+        {FileLine(0, kCyrene, 0, "XFER", 1, 0, 0, 999, kDunokan, "Food"),
+         "Cyrene Transfer All Food to Dunokan (Recurring)"},
+        {FileLine(0, kCyrene, 0, "XFER", 0, 0, 0, 40, kDunokan, "Metals"), "Cyrene Transfer 40 Metals to Dunokan"},
+        {FileLine(0, kCyrene, 0, "XFER", 0, 0, 0, 40, 99, "Metals"), ""},
+        {FileLine(0, kCyrene, 0, "XFER", 0, 0, 0, 40, kDunokan, ""), ""},
+        {FileLine(0, kCyrene, 0, "LINK", 0, 0, 0, 0, kDunokan, ""), "Cyrene Link To Dunokan"},
+        {FileLine(0, kCyrene, 0, "LINK", 0, 0, 0, 0, kCyrene, ""), "Cyrene Cancel Link"},
+        {FileLine(0, kCyrene, 0, "SNOTE", 0, 0, 0, 1, 0, "Watch"), "Note: Watch"},
+        {FileLine(0, kCyrene, 0, "SNOTE", 0, 0, 0, 1, 0, " "), ""},
+        {FileLine(0, kCyrene, 0, "TRADE", 0, 0, 0, 10, 19, "Metals+Food"), "Trade 10 Metals for Food"},
+        {FileLine(0, kCyrene, 0, "TRADE", 0, 0, 0, 0, 19, "Metals+Food"), ""},
+        {FileLine(0, kCyrene, 0, "SWAIT", 0, 0, 0, 50, 0, ""), "Wait Until Hour: 50"},
+        {FileLine(0, kCyrene, 0, "TECH", 0, 0, 0, 50, 0, ""), ""},
+        {FileLine(0, 99, 0, "SWAIT", 0, 0, 0, 50, 0, ""), ""},
+        // Units.
+        {FileLine(kFreighter, 0, 0, "BLDMD", 0, 0, 0, 0, 0, "Shields"), "Build Shields Module"},
+        {FileLine(kFreighter, 0, 0, "PSTUR", 0, 0, 0, 0, 3, ""), "Posture changed to Evasive"},
+        {FileLine(kFreighter, 0, 0, "PSTUR", 0, 0, 0, 0, 4, ""), ""},
+        {FileLine(kFreighter, 0, 0, "MOVE", 20, 0, 0, 5, 0, ""), "Lodestar Moving speed 5 to Belelia"},
+        {FileLine(kFreighter, 0, 0, "MOVE", 10, 12, 0, 5, kRaider, ""), "Lodestar Moving speed 5 to intercept Raider"},
+        {FileLine(kFreighter, 0, 0, "JUMP", 30, 0, 0, 0, 0, ""), "Lodestar Jumping to Cyrene"},
+        {FileLine(kFreighter, 0, 0, "JUMP", 5, 5, 5, 0, kAlien, ""), "Lodestar Jumping to intercept Stranger"},
+        {FileLine(kFreighter, 0, 0, "MOVE", 1, 1, 1, 2, 0, ""), "Lodestar Moving speed 2 to ???"},
+        {FileLine(kFreighter, 0, 0, "LOAD", 0, 0, 0, 20, 0, "Food"), "Lodestar Loading 20 Food"},
+        {FileLine(kFreighter, 0, 0, "LOAD", 0, 1, 0, 5, kRunabout, "Food"),
+         "Lodestar Loading all except 5 Food from Swift"},
+        {FileLine(kFreighter, 0, 0, "UNLD", 0, 0, 0, 7, kRunabout, "Metals"), "Lodestar Unloading 7 Metals to Swift"},
+        {FileLine(kFreighter, 0, 0, "UNLD", 0, 1, 0, 3, 0, "Metals"), "Lodestar Unloading all except 3 Metals"},
+        {FileLine(kFreighter, 0, 0, "PROBE", 1, 2, 3, 5, 0, "Sensor Buoy"), "Lodestar Deploying Sensor Buoy at 1/2/3"},
+        {FileLine(kFreighter, 0, 0, "PROBE", 4, 5, 6, 0, 0, "Minefield"), "Lodestar Deploying Minefield at 4/5/6"},
+        {FileLine(kFreighter, 0, 0, "PROBE", 7, 8, -9, 0, 0, "Sensor Buoy"), "Lodestar Firing Probe at 7/8/-9"},
+        {FileLine(kFreighter, 0, 0, "UNOTE", 0, 0, 0, 0, 0, "Fragile cargo"), "Note: Fragile cargo"},
+        {FileLine(kFreighter, 0, 0, "SDEST", 0, 0, 0, 0, 0, ""), "SELF DESTRUCT! Goodbye Cruel World..."},
+        {FileLine(kFreighter, 0, 0, "UWAIT", 0, 0, 0, 60, 0, ""), "Wait Until Hour: 60"},
+        {FileLine(kFreighter, 0, 0, "PRVTR", 0, 0, 0, 1, 0, ""), "Convert Ship to Privateer"},
+        {FileLine(kFreighter, 0, 0, "PRVTR", 0, 0, 0, 0, 0, ""), "Convert Privateer to Normal Ship"},
+        {FileLine(kFreighter, 0, 0, "TRAIN", 0, 0, 0, 0, 0, "Diplomacy"), ""},
+        {FileLine(999, 0, 0, "UWAIT", 0, 0, 0, 60, 0, ""), ""},
+        // Leaders (Oren is held by another empire).
+        {FileLine(0, 0, kGovernor, "RPTTO", 20, 0, 0, 0, kBelelia, ""), "Ilse Report To System Belelia"},
+        {FileLine(0, 0, kGovernor, "RPTTO", 0, 0, 0, 0, kRunabout, ""), "Ilse Report To Unit Swift"},
+        {FileLine(0, 0, kPassenger, "RPTTO", 20, 0, 0, 0, kBelelia, ""), "Oren Release To System Belelia"},
+        {FileLine(0, 0, kGovernor, "TRAIN", 0, 0, 0, 0, 0, "Diplomacy"), "Learn Diplomacy Skill for Ilse"},
+        {FileLine(0, 0, kGovernor, "MISSN", 40, 0, 0, 0, kDunokan, "Survey"), "Mission: Survey - Dunokan"},
+        {FileLine(0, 0, kGovernor, "MISSN", 0, 0, 0, 0, kRaider, "Survey"), "Mission: Survey - Ship \"Raider\""},
+        {FileLine(0, 0, kGovernor, "MISSN", 0, 0, 0, 0, 999, "Survey"), ""},
+        {FileLine(0, 0, kGovernor, "LNOTE", 0, 0, 0, 0, 0, "Brave"), "Note: Brave"},
+        {FileLine(0, 0, kGovernor, "LWAIT", 0, 0, 0, 20, 0, ""), "Wait Until Hour: 20"},
+        // The empire.
+        {FileLine(0, 0, 0, "CHNG", 0, 0, 0, 0, kDunokan, ""), "Move Capital to Dunokan"},
+        {FileLine(0, 0, 0, "CHNG", 0, 0, 0, 0, 99, ""), ""},
+        {FileLine(0, 0, 0, "DESCR", 0, 0, 0, 0, 0, "We trade more"), "Update Empire Manifesto"},
+        {FileLine(0, 0, 0, "MESAG", 0, 0, 0, 0, 0, "Hello"), "Message to All Players: \"Hello\""},
+        {FileLine(0, 0, 0, "MESAG", 0, 0, 0, 0, 5, k50), "Message to Kethari Dominion: \"" + k50 + "\""},
+        {FileLine(0, 0, 0, "MESAG", 0, 0, 0, 0, 5, k51), "Message to Kethari Dominion: \"" + k50 + "...\""},
+        {FileLine(0, 0, 0, "MESAG", 0, 0, 0, 0, 7, "Hi"), "Message to Player #7: \"Hi\""},
+        {FileLine(0, 0, 0, "PEACE", 0, 0, 0, 0, 5, ""), "Propose Treaty with Kethari Dominion"},
+        {FileLine(0, 0, 0, "REPLY", 0, 0, 0, 1, 5, ""), "Accept Treaty with Kethari Dominion"},
+        {FileLine(0, 0, 0, "REPLY", 0, 0, 0, 2, 5, ""), "Reject Treaty with Kethari Dominion"},
+        {FileLine(0, 0, 0, "REPLY", 0, 0, 0, 4, 5, ""), "Peace Treaty Proposed By Kethari Dominion"},
+        {FileLine(0, 0, 0, "REPLY", 0, 0, 0, 7, 5, ""), "Send No Treaty Reply to Kethari Dominion"},
+        {FileLine(0, 0, 0, "BREAK", 0, 0, 0, 0, 5, ""), "Break Treaty with Kethari Dominion"},
+        {FileLine(0, 0, 0, "GIFT", 0, 0, 0, 50, 5, "Food"), "Send Gift of 50 Food to Kethari Dominion"},
+        {FileLine(0, 0, 0, "PNOTE", 0, 0, 0, 0, 0, "Remember"), "Note: Remember"},
+        {FileLine(0, 0, 0, "TECH", 0, 0, 0, 100, 0, ""), "Invest 100 Credits in Technology Research"},
+        {FileLine(0, 0, 0, "TECH", 0, 0, 0, 0, 0, ""), ""},
+        {FileLine(0, 0, 0, "SWAIT", 0, 0, 0, 5, 0, ""), ""},
+        {FileLine(0, 0, 0, "NAME", 0, 0, 0, 0, 0, "Orvan Star Republic"), "Rename Empire to Orvan Star Republic"},
+        {FileLine(0, 0, 0, "NAME", 0, 0, 0, 0, 0, "Ignored", 0), ""},  // nobody gives it
+        // Renames.
+        {FileLine(0, kBelelia, 0, "NAME", 0, 0, 0, 0, 0, "New Belelia"), "Rename System \"Belelia\" to \"New Belelia\""},
+        {FileLine(kRunabout, 0, 0, "NAME", 0, 0, 0, 0, 0, "Kestrel"), "Rename Ship \"Swift\" to \"Kestrel\""},
+        {FileLine(0, 0, kGovernor, "NAME", 0, 0, 0, 0, 0, "Ilse Varro"), "Rename Leader Ilse to Ilse Varro"},
+        {FileLine(0, kBelelia, 0, "XFER", 0, 0, 0, 1, kCyrene, "Food"), "New Belelia Transfer 1 Food to Cyrene"},
+    };
+    auto g = LoadFixture();
+    g->SetLeaderField(kPassenger, 10, "5");
+    const size_t linesBefore = g->Map.FLines.size();
+    const OrdersReadResult r = ReadOrdersFromBytes(*g, OrdersFile(Lines(lines)));
+    EXPECT_TRUE(r.Complete);
+    EXPECT_TRUE(r.Messages.empty());
+
+    std::vector<std::string> want;
+    size_t skipped = 0;
+    for (const Line& l : lines) {
+        if (l.shown.empty()) {
+            ++skipped;
+        } else {
+            want.push_back(l.shown);
+        }
+    }
+    const std::vector<std::string> got = Descriptions(*g);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]) << i;
+    EXPECT_EQ(r.Skipped.size(), skipped);
+
+    // What the rebuilt orders carry beyond their descriptions.
+    auto orderOf = [&](const std::string& desc) {
+        std::string fields;
+        for (const auto& l : g->OrderList) {
+            if (GetField(l, 14) != desc) continue;
+            for (int n = 1; n <= 11; ++n) fields += (n > 1 ? "|" : "") + GetField(l, n);
+        }
+        return fields;
+    };
+    EXPECT_EQ(orderOf("Lodestar Firing Probe at 7/8/-9"), "100|0|0|3|PROBE|7|8|-9|0|0|Probe");
+    EXPECT_EQ(orderOf("Send No Treaty Reply to Kethari Dominion"), "0|0|0|3|REPLY|0|0|0|3|5|");
+    EXPECT_EQ(orderOf("Lodestar Loading all except 5 Food from Swift"), "100|0|0|3|LOAD|0|1|0|5|101|Food");
+    EXPECT_TRUE(g->PendingTreatyReplies);
+    EXPECT_FALSE(g->OrdersModified);
+    EXPECT_FALSE(g->LoadingOrders);
+
+    // The names, labels and texts the renames change.
+    EXPECT_EQ(g->GetSystemField(kBelelia, 6), "New Belelia");
+    EXPECT_EQ(g->Map.FindSystemObj(kBelelia)->Text, "New Belelia");
+    EXPECT_EQ(g->GetUnitField(kRunabout, 6), "Kestrel");
+    EXPECT_EQ(g->Map.FindUnitObj(kRunabout)->Text, "Kestrel");
+    EXPECT_EQ(g->GetLeaderField(kGovernor, 5), "Ilse Varro");
+    EXPECT_EQ(g->GetPlayerField(3, 2), "Orvan Star Republic");
+    EXPECT_EQ(g->GetPlayerField(3, 3), "We trade more");
+
+    // Map objects: transfer lines (one recurring), one link line, moves and jumps from where the
+    // unit is at each order, the note marker and the three probe points.
+    EXPECT_EQ(CountLines(*g, TLineType::XFerLine), 3u);
+    EXPECT_EQ(CountLines(*g, TLineType::XFerLineRecur), 1u);
+    EXPECT_EQ(CountLines(*g, TLineType::LinkLine), 1u);
+    ASSERT_EQ(CountLines(*g, TLineType::MoveLine), 3u);
+    ASSERT_EQ(CountLines(*g, TLineType::JumpLine), 2u);
+    std::vector<std::array<int32_t, 6>> moves;
+    for (const auto& l : g->Map.FLines)
+        if (l->LineType == TLineType::MoveLine || l->LineType == TLineType::JumpLine)
+            moves.push_back({l->Loc3D1.X, l->Loc3D1.Y, l->Loc3D1.Z, l->Loc3D2.X, l->Loc3D2.Y, l->Loc3D2.Z});
+    EXPECT_EQ(moves, (std::vector<std::array<int32_t, 6>>{{10, 0, 0, 20, 0, 0},
+                                                         {20, 0, 0, 10, 12, 0},
+                                                         {10, 12, 0, 30, 0, 0},
+                                                         {30, 0, 0, 5, 5, 5},
+                                                         {5, 5, 5, 1, 1, 1}}));
+    EXPECT_EQ(g->Map.FLines.size() - linesBefore, 10u);
+    EXPECT_EQ(g->Map.FMarkers.back()->Text, "Watch");
+    std::vector<TPointType> points;
+    for (const auto& p : g->Map.FPoints)
+        if (p->PointType != TPointType::ptStarField) points.push_back(p->PointType);
+    EXPECT_EQ(points, (std::vector<TPointType>{TPointType::ptSensorBuoy, TPointType::ptMinefield, TPointType::ptProbe}));
+
+    // The unit's trip fields are there for every one of its orders, recomputed.
+    size_t withTrips = 0;
+    for (const auto& l : g->OrderList) withTrips += IntField(l, 1) == kFreighter && !GetField(l, 20).empty();
+    EXPECT_EQ(withTrips, 19u);
+}
+
+// Player 3's recurring transfer of 40 Metals from system 12 to 30 is written as below.
+TEST(OrdersFile, WritingTakesTheDescriptionOutAndKeepsTheTripValues) {
+    auto g = LoadFixture();
+    AddOrder(*g, okSystem, "XFER", 12, "X Transfer 40 Metals to Y (Recurring)", "Metals", 1, 0, 0, 40, 30);
+    g->SelectUnit(kFreighter);
+    AddOrder(*g, okUnit, "MOVE", kFreighter, "Lodestar Moving speed 2 to Vexhold", "", 10, 12, 0, 2);
+    // A description that also occurs as the text does not take the text with it.
+    AddOrder(*g, okEmpire, "PNOTE", 3, "Remember", "Remember");
+    EXPECT_EQ(OrdersFileText(*g),
+              "[GameStats]\r\nGame=5\r\nPlayer=3\r\nStarDate=310500\r\nViewerVersion=v3.7.5\r\n[Orders]\r\n"
+              "0|12|0|3|XFER|1|0|0|40|30|Metals|0|0\r\n"
+              "100|0|0|3|MOVE|10|12|0|2|0||0|0|120.00|2.00|12.00|120.00|2.00|12.00\r\n"
+              "0|0|0|3|PNOTE|0|0|0|0|0|Remember|0|0\r\n"
+              "[VwrEndBFile]\r\n");
+}
+
+TEST(OrdersFile, TripValuesInTheFileAreRecomputed) {
+    auto g = LoadFixture();
+    ReadOrdersFromBytes(*g, OrdersFile(FileLine(kFreighter, 0, 0, "MOVE", 10, 12, 0, 2, 0, "") +
+                                       "|99.00|99.00|99.00|99.00|99.00|99.00|Old description\r\n"));
+    ASSERT_EQ(g->OrderList.size(), 1u);
+    EXPECT_EQ(OrderFileLine(g->OrderList[0]), "100|0|0|3|MOVE|10|12|0|2|0||0|0|120.00|2.00|12.00|120.00|2.00|12.00");
+    EXPECT_EQ(GetField(g->OrderList[0], 14), "Lodestar Moving speed 2 to Vexhold");
+}
+
+TEST(OrdersFile, AnotherPlayersFileEndsTheReading) {
+    auto g = LoadFixture();
+    const OrdersReadResult r = ReadOrdersFromBytes(*g, OrdersFile(FileLine(0, kCyrene, 0, "SWAIT", 0, 0, 0, 5, 0, "") + "\r\n", 4));
+    EXPECT_EQ(r.Messages, std::vector<std::string>{"B Turn File has Mis-Matched Player Number!"});
+    EXPECT_FALSE(r.Complete);
+    EXPECT_TRUE(g->OrderList.empty());
+    EXPECT_FALSE(g->LoadingOrders);
+    EXPECT_FALSE(g->OrdersModified);  // the file is not overwritten unless the player changes something
+}
+
+// A negative player on an empire order is no order anyone could give: it is left out with a
+// message, and the orders after it still count.
+TEST(OrdersFile, ANegativeTargetPlayerLosesOnlyItsOwnLine) {
+    auto g = LoadFixture();
+    const OrdersReadResult r = ReadOrdersFromBytes(
+        *g, OrdersFile(FileLine(0, 0, 0, "PEACE", 0, 0, 0, 0, -5, "") + "\r\n" +
+                       FileLine(0, kCyrene, 0, "SWAIT", 0, 0, 0, 5, 0, "") + "\r\n"));
+    ASSERT_EQ(r.Messages.size(), 1u);
+    EXPECT_EQ(r.Messages[0], "Orders file line 7: \"PEACE\" names player -5; the order was left out.");
+    EXPECT_EQ(Descriptions(*g), std::vector<std::string>{"Wait Until Hour: 5"});
+}
+
+TEST(OrdersFile, HeaderValuesSectionsAndLineEnds) {
+    auto g = LoadFixture();
+    // Game and StarDate are taken over; LF, CR and CR LF all end lines.
+    ReadOrdersFromBytes(*g, "[GameStats]\nGame=6\rPlayer=3\r\nStarDate=310612\n[Orders]\r" +
+                                FileLine(0, kCyrene, 0, "SWAIT", 0, 0, 0, 5, 0, "") + "\n");
+    EXPECT_EQ(g->GameNum, 6);
+    EXPECT_EQ(g->StarDate, 310612);
+    EXPECT_EQ(g->OrderList.size(), 1u);
+    // The next read goes on in the section the last one ended in.
+    ReadOrdersFromBytes(*g, FileLine(0, kCyrene, 0, "SWAIT", 0, 0, 0, 6, 0, "") + "\r\n");
+    EXPECT_EQ(Descriptions(*g), std::vector<std::string>{"Wait Until Hour: 6"});
+    ReadOrdersFromBytes(*g, "[GameStats]\r\n" + FileLine(0, kCyrene, 0, "SWAIT", 0, 0, 0, 6, 0, "") + "\r\n");
+    EXPECT_TRUE(g->OrderList.empty());
+}
+
+TEST(OrdersFile, ReadingTwiceDoesNotBookTwice) {
+    auto g = LoadFixture();
+    const std::string file = OrdersFile(FileLine(0, kBelelia, 0, "BLDFC", 0, 0, 0, 0, 0, "Farm") + "\r\n");
+    ReadOrdersFromBytes(*g, file);
+    const std::vector<TLedgerRec> first = g->TheLedger.Entries();
+    ReadOrdersFromBytes(*g, file);
+    size_t used = 0;
+    for (const auto& e : g->TheLedger.Entries()) used += e.Action != laFree;
+    size_t usedFirst = 0;
+    for (const auto& e : first) usedFirst += e.Action != laFree;
+    EXPECT_EQ(used, usedFirst);
+}
+
+TEST(OrdersFile, WritesOnlyChangedOrdersOfTheCurrentTurnAndNeverHalfAFile) {
+    TempDir dir;
+    const std::string path = (dir / "OV005D3105P03B.OVT").string();
+    auto g = LoadFixture();
+    AddOrder(*g, okSystem, "SWAIT", kCyrene, "Wait Until Hour: 5", "", 0, 0, 0, 5);
+    OrdersWriteResult w = WriteOrdersFile(*g, path);
+    ASSERT_TRUE(w.Written) << w.Message;
+    EXPECT_FALSE(g->OrdersModified);
+    const std::string written = ReadFile(path);
+
+    // Read back unchanged: nothing to write.
+    ReadOrdersFile(*g, path);
+    WriteFile(path, "changed on disk");
+    EXPECT_FALSE(WriteOrdersFile(*g, path).Written);
+    EXPECT_EQ(ReadFile(path), "changed on disk");
+
+    // A past turn is refused and the file left alone.
+    g->OrdersModified = true;
+    g->IsCurrentTurn = false;
+    w = WriteOrdersFile(*g, path);
+    EXPECT_FALSE(w.Written);
+    EXPECT_EQ(w.Message, "This isn't the current turn. You can't submit it.");
+    EXPECT_EQ(ReadFile(path), "changed on disk");
+
+    // A write that fails says so, keeps what was there and the changes to write later, and
+    // leaves no temporary file behind.
+    g->IsCurrentTurn = true;
+    const std::string inTheWay = (dir / "OV005D3106P03B.OVT").string();
+    std::filesystem::create_directories(inTheWay + "/kept");
+    for (const std::string& bad : {inTheWay, path + "/OV005D3105P03B.OVT", (dir / "none/x.OVT").string()}) {
+        w = WriteOrdersFile(*g, bad);
+        EXPECT_FALSE(w.Written) << bad;
+        EXPECT_EQ(w.Message.rfind("Cannot write the orders file " + bad + ": ", 0), 0u) << w.Message;
+        EXPECT_TRUE(g->OrdersModified);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(inTheWay + "/kept"));
+
+    // Written again: the same bytes, and no temporary file left beside it.
+    ASSERT_TRUE(WriteOrdersFile(*g, path).Written);
+    EXPECT_EQ(ReadFile(path), written);
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
+    EXPECT_EQ(files, 1u);
+}
+
+// The file is Windows-1252: what it cannot hold becomes "?"; reading turns it back into text.
+TEST(OrdersFile, WindowsCodePageBothWays) {
+    TempDir dir;
+    const std::string path = (dir / "OV005D3105P03B.OVT").string();
+    auto g = LoadFixture();
+    AddOrder(*g, okEmpire, "PNOTE", 3, "Note", "Caf\xC3\xA9 \xE2\x82\xAC" "5 \xE2\x9C\x93");
+    ASSERT_TRUE(WriteOrdersFile(*g, path).Written);
+    EXPECT_NE(ReadFile(path).find("|Caf\xE9 \x80" "5 ?|"), std::string::npos);
+    ReadOrdersFile(*g, path);
+    EXPECT_EQ(GetField(g->OrderList.at(0), 11), "Caf\xC3\xA9 \xE2\x82\xAC" "5 ?");
+}
+
+// What the viewer wrote reads back into the same file, byte for byte.
+TEST(OrdersFile, RewritingAFileTheViewerWroteGivesTheSameBytes) {
+    TempDir dir;
+    const std::string path = (dir / "OV005D3105P03B.OVT").string();
+    auto g = LoadFixture();
+    g->SelectUnit(kFreighter);
+    AddOrder(*g, okUnit, "MOVE", kFreighter, "m", "", 20, 0, 0, 3);
+    AddOrder(*g, okUnit, "JUMP", kFreighter, "j", "", 5, 5, 5, 0, kAlien);
+    AddOrder(*g, okUnit, "LOAD", kFreighter, "l", "Food", 0, 1, 0, 5, kRunabout);
+    AddOrder(*g, okUnit, "BLDMD", kFreighter, "b", "Shields");
+    AddOrder(*g, okSystem, "XFER", kCyrene, "x", "Metals", 1, 1, 0, 7, kDunokan);
+    AddOrder(*g, okSystem, "LINK", kCyrene, "x", "", 0, 0, 0, 0, kDunokan);
+    AddOrder(*g, okLeader, "RPTTO", kGovernor, "r", "", 0, 0, 0, 0, kRunabout);
+    AddOrder(*g, okEmpire, "MESAG", 3, "m", k51, 0, 0, 0, 0, 5);
+    ASSERT_TRUE(WriteOrdersFile(*g, path).Written);
+    const std::string first = ReadFile(path);
+
+    auto again = LoadFixture();
+    const OrdersReadResult r = ReadOrdersFile(*again, path);
+    EXPECT_TRUE(r.Skipped.empty());
+    again->OrdersModified = true;
+    ASSERT_TRUE(WriteOrdersFile(*again, path).Written);
+    EXPECT_EQ(ReadFile(path), first);
+}
+
+TEST(OrdersFile, TheTurnLoaderReadsTheOrdersBesideTheReport) {
+    TempDir dir;
+    const auto report = dir / "Turns/OV005D3105P03A.OVT";
+    WriteFile(report, FixtureReport());
+    WriteFile(dir / "Turns/OV005D3105P03B.OVT",
+              OrdersFile(FileLine(0, kBelelia, 0, "BLDFC", 0, 0, 0, 0, 0, "Farm") + "\r\n" +
+                         FileLine(0, 0, 0, "REPLY", 0, 0, 0, 4, 5, "") + "\r\n" +
+                         FileLine(0, 0, 0, "BREAK", 0, 0, 0, 0, -1, "") + "\r\n"));
+    GameState g;
+    g.Dirs.TurnsFolder = (dir / "Turns/").string();
+    const LoadResult r = LoadTurnFile(g, report.string());
+    ASSERT_TRUE(r.Complete);
+    EXPECT_EQ(r.Messages, std::vector<std::string>{"Orders file line 9: \"BREAK\" names player -1; the order was left out."});
+    EXPECT_EQ(Descriptions(g), (std::vector<std::string>{"Build Farm Facility", "Peace Treaty Proposed By Kethari Dominion"}));
+    EXPECT_TRUE(g.PendingTreatyReplies);
+    EXPECT_EQ(g.TheLedger.LedgerBalance(g.StarDate, kBelelia, 0, g.Types.CTypeCredits), 100 - 80);
+}
