@@ -1,0 +1,238 @@
+// Pixel-level rules of the map painter, on small scenes with plain square sprites so that
+// every drawn sprite shows its exact box.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "game/GameState.h"
+#include "starmap/MapPainter.h"
+#include "starmap/ThreeDScene.h"
+
+using namespace ov;
+
+namespace {
+
+constexpr int kW = 400, kH = 400;
+
+struct MapFixture : ::testing::Test {
+    QTemporaryDir dir;
+    GameState g;
+    TMapOptions options;
+    TMapInputs inputs;
+    std::unique_ptr<TSpriteBank> bank;
+    QImage back{kW, kH, QImage::Format_ARGB32_Premultiplied};
+
+    void SetUp() override {
+        // Opaque squares: white sun, red transport, green runabout.
+        Sprite("sun", Qt::white);
+        Sprite("ship-transport", Qt::red);
+        Sprite("ship-runabout", Qt::green);
+        bank = std::make_unique<TSpriteBank>(dir.path() + "/", ":/none/");
+        g.PlayerNum = 3;
+        ThreeDScene& m = g.Map;
+        m.FBackColor = 0;
+        m.ResizeTo(kW, kH);
+        m.FObs = TLoc3D(0, 0, 2000, "", 0, 0, 0, 0, TPointType::ptGeneric);
+        options.ShowStarfield = false;
+        options.ShowEmpires = false;
+    }
+    void Sprite(const char* name, QColor c) {
+        QImage img(8, 8, QImage::Format_ARGB32);
+        img.fill(c);
+        ASSERT_TRUE(img.save(dir.path() + "/" + name + ".png"));
+    }
+    TMapPainter::Errors Paint(TMapPainter& p) { return p.Paint(back); }
+    QColor At(int x, int y) const { return back.pixelColor(x, y); }
+    /// Box of the pixels of colour c within r.
+    QRect BoxOf(QColor c, QRect r = QRect(0, 0, kW, kH)) const {
+        QRect box;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (back.pixelColor(x, y) == c) box |= QRect(x, y, 1, 1);
+        return box;
+    }
+    TLoc3D Projected(int32_t x, int32_t y, int32_t z) {
+        TLoc3D p(x, y, z, "", 0, 0, 0, 0, TPointType::ptGeneric);
+        g.Map.Transform(p);
+        return p;
+    }
+};
+
+}  // namespace
+
+TEST(MapSizes, FollowTheZoom) {
+    struct Case {
+        float s;
+        int font, szUnit, commodity;
+        double iconScale;
+        int offset, tolerance;
+    } cases[] = {
+        {1, 5, 6, 18, 1.5, 12, 8},
+        {5, 6, 12, 18, 1.5, 12, 8},  // rounded 4.5 is 4, limited to 5, then the 5..6 rule
+        {6, 5, 15, 20, 1.5, 12, 8},
+        {10, 9, 21, 25, 2.0, 16, 10},
+        {30, 9, 54, 40, 6.0, 48, 30},  // above 20 the sun size is not limited
+    };
+    for (const Case& c : cases) {
+        const TMapSizes z = MapSizesFor(c.s);
+        EXPECT_EQ(z.FontSz, c.font) << c.s;
+        EXPECT_EQ(z.SzUnit, c.szUnit) << c.s;
+        EXPECT_EQ(z.CommoditySpriteSize, c.commodity) << c.s;
+        EXPECT_DOUBLE_EQ(z.IconScale, c.iconScale) << c.s;
+        EXPECT_EQ(z.UnitIconOffset, c.offset) << c.s;
+        EXPECT_EQ(z.UnitHitTolerance, c.tolerance) << c.s;
+    }
+}
+
+TEST_F(MapFixture, OriginMarkerAtTheProjectedCentre) {
+    g.Map.FCen = TLoc3D(7, -4, 0, "", 0, 0, 0, 0, TPointType::ptGeneric);
+    g.Map.FScale = 3;
+    const TLoc3D o = Projected(0, 0, 0);
+    ASSERT_NE(o.SX, kW / 2);
+    TMapPainter p(g, options, inputs, *bank);
+    Paint(p);
+    EXPECT_EQ(At(o.SX, o.SY), QColor(255, 0, 0));
+    EXPECT_EQ(BoxOf(QColor(255, 0, 0)).center(), QPoint(o.SX, o.SY));
+    EXPECT_EQ(At(o.SX + 8, o.SY), QColor(0, 0, 0));
+}
+
+TEST_F(MapFixture, SystemsBelowDepth20AreNotDrawnAndFarOnesAreSmaller) {
+    // At XRot 45 the depth order uses the half turn: depth = -x. Anchors at x = 0 and -100 fix
+    // the range, so a system at x = -19 has DepthPct 19 and one at -20 has 20.
+    ThreeDScene& m = g.Map;
+    m.XRot = 45;
+    m.FScale = 10;  // SzUnit 21
+    m.AddSystem(0, -15, 0, "far", 0xC0C0C0, 1, 1, 0, TPointType::ptSystem);
+    m.AddSystem(-100, -15, 0, "near", 0xC0C0C0, 1, 2, 0, TPointType::ptSystem);
+    struct Case {
+        int32_t x;
+        int size;  // 0: not drawn
+    } cases[] = {{-19, 0}, {-20, 15}, {-35, 18}, {-50, 21}};
+    for (const Case& c : cases) {
+        while (m.FSystems.size() > 2) m.FSystems.pop_back();
+        m.AddSystem(c.x, 5, 0, "test", 0xC0C0C0, 1, 3, 0, TPointType::ptSystem);
+        m.DetermineStackingOrder();
+        ASSERT_EQ(m.Stack.TableFor(45).pct.back(), 100);
+        TMapPainter p(g, options, inputs, *bank);
+        Paint(p);
+        const TLoc3D s = Projected(c.x, 5, 0);
+        const QRect box = BoxOf(Qt::white, QRect(s.SX - 30, s.SY - 30, 60, 60));
+        if (c.size == 0) {
+            EXPECT_TRUE(box.isNull()) << c.x;
+        } else {
+            EXPECT_EQ(box, QRect(s.SX - c.size / 2, s.SY - c.size / 2, c.size, c.size)) << c.x;
+        }
+    }
+}
+
+TEST_F(MapFixture, UnitsAtOnePlaceAreDrawnOnceWithATickEach) {
+    ThreeDScene& m = g.Map;
+    m.FScale = 5;  // IconScale 1.5: a transport is 30 x 22
+    m.AddUnit(20, 10, 0, "Hauler", 0, 2, 101, 3);
+    m.AddUnit(20, 10, 0, "Skiff", 0, 5, 102, 3);
+    m.DetermineStackingOrder();
+    const TLoc3D u = Projected(20, 10, 0);
+    TMapPainter p(g, options, inputs, *bank);
+
+    Paint(p);
+    EXPECT_EQ(At(u.SX, u.SY), QColor(Qt::red)) << "the first unit of the stack";
+    // Ticks: two 5-pixel lines at cx - 3 and cx, from cy + H div 2 (H = 22 for the transport).
+    const int y0 = u.SY + 11;
+    for (int y = y0; y < y0 + 5; ++y) {
+        EXPECT_EQ(At(u.SX - 3, y), QColor(Qt::white)) << y;
+        EXPECT_EQ(At(u.SX, y), QColor(Qt::white)) << y;
+        EXPECT_NE(At(u.SX + 3, y), QColor(Qt::white)) << y;
+        EXPECT_NE(At(u.SX - 6, y), QColor(Qt::white)) << y;
+    }
+    EXPECT_NE(At(u.SX, y0 + 5), QColor(Qt::white));
+
+    m.FUnits[1]->SetDataBit(dbSelected);
+    Paint(p);
+    EXPECT_EQ(At(u.SX, u.SY), QColor(Qt::green)) << "the selected unit of the stack";
+    // The runabout is smaller (class 1: H = 14), so the ticks move up.
+    EXPECT_EQ(At(u.SX, u.SY + 7), QColor(Qt::white));
+}
+
+TEST_F(MapFixture, UnitTypeWithoutSpriteIsAQuestionMark) {
+    ThreeDScene& m = g.Map;
+    m.FScale = 5;
+    m.AddUnit(-20, 0, 0, "", 0, 99, 7, 3);
+    m.DetermineStackingOrder();
+    const TLoc3D u = Projected(-20, 0, 0);
+    TMapPainter p(g, options, inputs, *bank);
+    Paint(p);
+    const QRect area(u.SX - 12, u.SY - 12, 24, 30);
+    const QRect white = BoxOf(Qt::white, area);
+    ASSERT_FALSE(white.isNull());
+    EXPECT_GE(white.left(), u.SX - 2);
+    EXPECT_GE(white.top(), u.SY - 3);
+    // No glow and no sprite: every painted pixel is a shade of grey (the text).
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = At(x, y);
+            EXPECT_TRUE(c.red() == c.green() && c.green() == c.blue()) << x << "," << y;
+        }
+}
+
+TEST_F(MapFixture, MoveLineMarchesFromTheDestination) {
+    ThreeDScene& m = g.Map;
+    m.FScale = 2;
+    m.AddLine(-50, 30, 0, 50, 30, 0, 9, clr::White, TLineType::MoveLine, "", 0);
+    options.ShowStatsUnitMoves = false;
+    TMapPainter p(g, options, inputs, *bank);
+    p.AnimPhase = 3;  // becomes 0 at the start of the paint
+    Paint(p);
+    const TLoc3D& P2 = m.FLines[0]->Loc3D2;
+    const int x = P2.SX, y = P2.SY;
+    ASSERT_GT(x - m.FLines[0]->Loc3D1.SX, 100);
+    EXPECT_EQ(At(x + 1, y), QColor(Qt::black)) << "nothing beyond the destination";
+    // Used pixels 1..4 have phases 1, 2, 3, 0: red block, grey, grey, yellow block.
+    EXPECT_EQ(At(x - 1, y), QColor(Qt::red));
+    EXPECT_EQ(At(x, y + 1), QColor(Qt::red));
+    EXPECT_EQ(At(x - 3, y), QColor(128, 128, 128));
+    EXPECT_EQ(At(x - 3, y + 1), QColor(Qt::black));
+    EXPECT_EQ(At(x - 5, y), QColor(128, 128, 128));
+    EXPECT_EQ(At(x - 7, y), QColor(Qt::yellow));
+    EXPECT_EQ(At(x - 6, y + 1), QColor(Qt::yellow));
+    EXPECT_EQ(At(x - 9, y), QColor(Qt::red));
+
+    // The next paint moves the pattern on by one used pixel.
+    Paint(p);
+    EXPECT_EQ(At(x - 1, y), QColor(128, 128, 128));
+    EXPECT_EQ(At(x - 7, y), QColor(Qt::red));
+}
+
+TEST_F(MapFixture, BreadcrumbWhoseEndsMeetIsNotDrawn) {
+    ThreeDScene& m = g.Map;
+    m.FCen = TLoc3D(10000, 10000, 0, "", 0, 0, 0, 0, TPointType::ptGeneric);  // origin marker out of the way
+    struct Case {
+        float scale;
+        bool drawn;
+    } cases[] = {{0.01f, false}, {3, true}};
+    m.AddLine(10000, 10000, 0, 10010, 10000, 0, 5, 0x808080, TLineType::BreadcrumbLine, "", 0);
+    for (const Case& c : cases) {
+        m.FScale = c.scale;
+        TMapPainter p(g, options, inputs, *bank);
+        Paint(p);
+        const TLoc3D& P1 = m.FLines[0]->Loc3D1;
+        EXPECT_EQ(P1.SX == m.FLines[0]->Loc3D2.SX, !c.drawn);
+        EXPECT_EQ(At(P1.SX, P1.SY) == QColor(Qt::white), c.drawn) << c.scale;
+    }
+}
+
+TEST_F(MapFixture, LinkLinesAreNeverDrawnAndPlainTransfersUseTheirColours) {
+    ThreeDScene& m = g.Map;
+    m.FScale = 2;
+    m.AddLine(-40, 30, 0, 40, 30, 0, 1, clr::White, TLineType::LinkLine, "", 0);
+    m.AddLine(-40, 60, 0, 40, 60, 0, 1, clr::White, TLineType::XFerLineRecur, "", 2);
+    options.ShowStatsSystemLinks = true;
+    options.TransfersShowObjects = false;
+    TMapPainter p(g, options, inputs, *bank);
+    Paint(p);
+    const TLoc3D link = Projected(0, 30, 0), xfer = Projected(0, 60, 0);
+    EXPECT_TRUE(BoxOf(Qt::white, QRect(0, link.SY - 3, kW, 7)).isNull());
+    const TColor navy30 = LightenColor(clr::Navy, 30);
+    const QRect plain = BoxOf(QColor(RedOf(navy30), GreenOf(navy30), BlueOf(navy30)), QRect(0, xfer.SY - 3, kW, 7));
+    EXPECT_GT(plain.width(), 150);
+}

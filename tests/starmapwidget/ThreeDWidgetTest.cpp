@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <stdexcept>
+
+#include "game/GameState.h"
+#include "starmap/ThreeD.h"
+#include "starmap/ThreeDScene.h"
+
+using namespace ov;
+
+namespace {
+
+struct WidgetFixture : ::testing::Test {
+    GameState g;
+    TMapOptions options;
+    TSpriteBank bank{QStringLiteral("/nonexistent/")};
+    QStringList shown;
+
+    std::unique_ptr<TThreeD> Make() {
+        auto w = std::make_unique<TThreeD>(g, options, nullptr, bank);
+        w->ErrorBox = [this](const QString& t) { shown << t; };
+        return w;
+    }
+};
+
+}  // namespace
+
+TEST_F(WidgetFixture, CreationStartsThreeTimersAndResizeRecentres) {
+    auto w = Make();
+    EXPECT_FALSE(w->FTimer().isActive());
+    EXPECT_TRUE(w->PaintTimer().isActive());
+    EXPECT_EQ(w->PaintTimer().interval(), 100);
+    EXPECT_EQ(w->BlinkTimer().interval(), 200);
+    EXPECT_EQ(w->LineDDATimer().interval(), 200);
+    w->SetInterval(0);
+    EXPECT_EQ(w->FTimer().interval(), 1);
+    w->SetActive(true);
+    EXPECT_TRUE(w->FTimer().isActive());
+
+    w->resize(300, 181);
+    w->Paint();
+    EXPECT_EQ(w->BackPlane.size(), QSize(300, 181));
+    EXPECT_EQ(g.Map.FLocX, 150);
+    EXPECT_EQ(g.Map.FLocY, 90);
+    // Scene operations that ask for a paint reach the control.
+    g.Map.FScale = 3;
+    g.Map.FBackColor = 0x0000FF;
+    g.Map.SetLocX(20);
+    EXPECT_EQ(w->BackPlane.pixelColor(299, 0), QColor(255, 0, 0));
+}
+
+TEST_F(WidgetFixture, PaintingErrorStopsTheTimersAndIsShownOnce) {
+    auto w = Make();
+    w->resize(120, 80);
+    g.Map.FBackColor = 0;
+    g.Map.FCen = TLoc3D(0, 0, 0, "", 0, 0, 0, 0, TPointType::ptGeneric);
+    g.Map.AddLine(-5, 0, 0, 5, 0, 0, 17, clr::White, TLineType::JumpLine, "", 0);
+    w->Inputs.JumpRangeClass = [](int32_t, int32_t) -> int { throw std::runtime_error("no such unit"); };
+    w->SetActive(true);
+    w->Paint();
+    EXPECT_FALSE(w->FTimer().isActive());
+    EXPECT_FALSE(w->PaintTimer().isActive());
+    EXPECT_FALSE(w->BlinkTimer().isActive());
+    EXPECT_FALSE(w->LineDDATimer().isActive());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0], QStringLiteral("no such unit"));
+    w->Paint();
+    w->Paint();
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(w->ErrorCount(), 3);
+    // The overlays still come after a failed layer.
+    g.OrdersModified = true;
+    w->Paint();
+    bool star = false;
+    for (int y = 5; y < 20; ++y)
+        for (int x = 5; x < 15; ++x) star |= w->BackPlane.pixelColor(x, y) != QColor(0, 0, 0);
+    EXPECT_TRUE(star);
+}
+
+TEST_F(WidgetFixture, BlinkRepaintsOnlyWhenItsFlagsChange) {
+    auto w = Make();
+    w->resize(50, 50);
+    int phase = w->Painter().AnimPhase;
+    // Phases 1..6: slow turns on at 3, flash at 5; off again at 0.
+    const bool repaints[6] = {false, false, true, false, true, true};
+    for (bool r : repaints) {
+        QMetaObject::invokeMethod(&w->BlinkTimer(), "timeout", Qt::DirectConnection);
+        const int now = w->Painter().AnimPhase;
+        EXPECT_EQ(now != phase, r) << w->BlinkPhase();
+        phase = now;
+    }
+}
