@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, makes the demo game when it is not there yet, and opens it.
+# Installs what is missing, builds, makes the demo game when it is not there yet, and opens its
+# newest turn in the viewer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -8,4 +9,4 @@ if ! ls demo/Turns/OV001D*A.OVT >/dev/null 2>&1; then
   build/tools/gen/ovgen demo demo
 fi
 newest=$(ls demo/Turns/OV001D*P03A.OVT | sort | tail -n 1)
-build/tools/ovturn/ovturn summary "$newest"
+build/src/shell/orvanta-viewer demo "$newest"
