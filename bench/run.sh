@@ -13,4 +13,13 @@ fi
 turn=$(ls "$data"/Turns/OV009D*P01A.OVT | head -n 1)
 echo "large turn: $turn ($(wc -l < "$turn") lines)"
 OV_LARGE_TURN="$turn" "$dir/bench/load_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+demo="$dir/bench-data/demo"
+if ! ls "$demo"/Turns/OV001D*A.OVT >/dev/null 2>&1; then
+  mkdir -p "$demo"
+  "$dir/tools/gen/ovgen" demo "$demo"
+fi
+if [ -x "$dir/bench/map_bench" ]; then
+  OV_LARGE_TURN="$turn" OV_DEMO_TURN="$(ls "$demo"/Turns/OV001D*P03A.OVT | tail -n 1)" \
+    "$dir/bench/map_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+fi
 /usr/bin/time -v "$dir/tools/ovturn/ovturn" summary "$turn" 2>&1 >/dev/null | grep -E 'Maximum resident|Elapsed'

@@ -1,0 +1,74 @@
+// Benchmarks of the map widget: one full paint of a turn at 1600 x 1000 with the default
+// options and the fitted view (the large turn from OV_LARGE_TURN, the demo turn from
+// OV_DEMO_TURN), and a sprite cache hit.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <memory>
+
+#include "config/MapOptions.h"
+#include "game/GameState.h"
+#include "game/TurnLoader.h"
+#include "starmap/MapPainter.h"
+#include "starmap/SpriteBank.h"
+
+namespace {
+
+struct LoadedTurn {
+    ov::GameState g;
+    bool ok = false;
+};
+
+std::unique_ptr<LoadedTurn> Load(const char* env) {
+    auto t = std::make_unique<LoadedTurn>();
+    const char* path = std::getenv(env);
+    if (!path) return t;
+    t->ok = ov::LoadTurnFile(t->g, path).Complete;
+    t->g.Map.FBackColor = 0;
+    return t;
+}
+
+void PaintTurn(benchmark::State& state, const char* env) {
+    static std::unique_ptr<LoadedTurn> large, demo;
+    auto& t = std::string(env) == "OV_LARGE_TURN" ? large : demo;
+    if (!t) t = Load(env);
+    if (!t->ok) {
+        state.SkipWithError((std::string(env) + " not set or not loadable").c_str());
+        return;
+    }
+    ov::TMapOptions options;
+    ov::TMapInputs inputs;
+    ov::TMapPainter painter(t->g, options, inputs, ov::SpriteBank());
+    QImage back(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+    t->g.Map.ResizeTo(1600, 1000);
+    for (auto _ : state) {
+        painter.Paint(back);
+        benchmark::DoNotOptimize(back.constBits());
+    }
+}
+
+void BM_PaintLargeTurn(benchmark::State& state) { PaintTurn(state, "OV_LARGE_TURN"); }
+void BM_PaintDemoTurn(benchmark::State& state) { PaintTurn(state, "OV_DEMO_TURN"); }
+
+void BM_SpriteCacheHit(benchmark::State& state) {
+    ov::TSpriteBank& bank = ov::SpriteBank();
+    bank.GetScaled("sun", 21, 0.8, 0x26E6FF, 21);
+    for (auto _ : state) benchmark::DoNotOptimize(bank.GetScaled("sun", 21, 0.8, 0x26E6FF, 21));
+}
+
+BENCHMARK(BM_PaintLargeTurn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintDemoTurn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpriteCacheHit);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
