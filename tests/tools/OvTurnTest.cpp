@@ -8,6 +8,7 @@
 #include "OvTurn.h"
 #include "TestSupport.h"
 #include "TurnDump.h"
+#include "game/Fields.h"
 #include "game/TurnLoader.h"
 
 using namespace ov;
@@ -95,4 +96,89 @@ TEST(OvTurn, CheckReportsTheLoadersMessages) {
     EXPECT_EQ(RunTool({"check", (tmp / "missing.OVT").string()}, out, err), 1);
     EXPECT_EQ(RunTool({"dump", file.string()}, out, err), 2);  // --json is required
     EXPECT_EQ(RunTool({"frobnicate", file.string()}, out, err), 2);
+}
+
+namespace {
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+}  // namespace
+
+// Every demo orders file reads without a message or a left-out line, every order with its
+// description, the ledger and the trips; rewriting gives the file back byte for byte.
+TEST(OvTurn, DemoOrdersReadWithDescriptionsLedgersAndTrips) {
+    ovtest::TempDir copy;
+    std::filesystem::copy(Demo().path(), copy.path(), std::filesystem::copy_options::recursive);
+    for (const auto& demoReport : DemoReports()) {
+        const std::string report = (copy / "Turns" / std::filesystem::path(demoReport).filename().string()).string();
+        const std::string orders = OrdersFileFor(report);
+        const std::string original = ovtest::ReadFile(orders);
+        std::string out, err;
+        ASSERT_EQ(RunTool({"orders", report}, out, err), 0) << report << ": " << err;
+        EXPECT_EQ(err, "") << report;
+        size_t listed = 0;
+        for (const auto& line : SplitLines(out)) {
+            if (line == "In progress:") break;
+            ++listed;
+            const size_t tab = line.rfind('\t');
+            ASSERT_NE(tab, std::string::npos) << line;
+            EXPECT_GT(line.size(), tab + 1) << "no description: " << line;
+        }
+        size_t inFile = 0;
+        for (const auto& line : SplitLines(original)) inFile += line.find('|') != std::string::npos;
+        EXPECT_EQ(listed, inFile) << report;
+
+        ASSERT_EQ(RunTool({"dump", report, "--json"}, out, err), 0);
+        const Json j = Json::parse(out);
+        EXPECT_EQ(j["OrderList"].size(), inFile);
+        EXPECT_FALSE(j["OrdersModified"]);
+        size_t booked = 0;
+        for (const auto& e : j["Ledger"]) booked += e["OrderRec"] >= 1;
+        EXPECT_GT(booked, 0u) << report;
+
+        const std::string capital = std::to_string(j["CapitalSID"].get<int>());
+        ASSERT_EQ(RunTool({"ledger", report, "--system", capital}, out, err), 0) << err;
+        auto listing = SplitLines(out);
+        ASSERT_GE(listing.size(), 4u);
+        EXPECT_EQ(listing.front(), "*** Credits ***");
+        EXPECT_EQ(listing.back().substr(0, 23), "Ending Credits Balance:");
+        for (const auto& l : listing) EXPECT_TRUE(l.size() == 62 || l == listing.front()) << l;
+        ASSERT_EQ(RunTool({"ledger", report, "--system", capital, "--commodity", "Metals"}, out, err), 0);
+        EXPECT_EQ(SplitLines(out).front(), "*** Metals ***");
+
+        std::string unit;
+        for (const auto& l : j["OrderList"])
+            if (ov::IntField(l.get<std::string>(), 1) > 0) unit = std::to_string(ov::IntField(l.get<std::string>(), 1));
+        ASSERT_FALSE(unit.empty());
+        ASSERT_EQ(RunTool({"trips", report, "--unit", unit}, out, err), 0) << err;
+        const auto trips = SplitLines(out);
+        ASSERT_GE(trips.size(), 3u);
+        EXPECT_EQ(trips.back().substr(0, 10), "Timeline (");
+
+        ASSERT_EQ(RunTool({"rewrite", report}, out, err), 0) << err;
+        const std::string once = ovtest::ReadFile(orders);
+        ASSERT_EQ(RunTool({"rewrite", report}, out, err), 0) << err;
+        EXPECT_EQ(ovtest::ReadFile(orders), once) << report;
+        EXPECT_EQ(once, original) << report;  // the demo's files are written the viewer's way
+    }
+}
+
+TEST(OvTurn, OrderCommandsCheckTheirArguments) {
+    const std::string report = DemoReports().back();
+    std::string out, err;
+    EXPECT_EQ(RunTool({"ledger", report}, out, err), 2);
+    EXPECT_EQ(RunTool({"ledger", report, "--system", "x"}, out, err), 2);
+    EXPECT_EQ(RunTool({"trips", report, "--unit"}, out, err), 2);
+    EXPECT_EQ(RunTool({"orders", report, "--json"}, out, err), 2);
+    EXPECT_EQ(RunTool({"ledger", report, "--system", "1", "--commodity", "Nothing"}, out, err), 1);
+    EXPECT_EQ(err, "ovturn: no commodity named Nothing\n");
+    EXPECT_EQ(RunTool({"trips", report, "--unit", "999999"}, out, err), 1);
+    ovtest::TempDir tmp;
+    const auto lone = tmp / "Turns/OV001D3101P03A.OVT";
+    std::filesystem::create_directories(lone.parent_path());
+    std::filesystem::copy_file(DemoReports().front(), lone);
+    EXPECT_EQ(RunTool({"rewrite", lone.string()}, out, err), 1);  // no orders file to rewrite
 }
