@@ -5,6 +5,7 @@
 #include "OrdersFixture.h"
 #include "TestSupport.h"
 #include "game/Fields.h"
+#include "game/ObjectTexts.h"
 #include "game/TurnLoader.h"
 #include "orders/OrderModel.h"
 #include "orders/OrdersFile.h"
@@ -380,4 +381,22 @@ TEST(OrdersFile, TheTurnLoaderReadsTheOrdersBesideTheReport) {
     EXPECT_EQ(Descriptions(g), (std::vector<std::string>{"Build Farm Facility", "Peace Treaty Proposed By Kethari Dominion"}));
     EXPECT_TRUE(g.PendingTreatyReplies);
     EXPECT_EQ(g.TheLedger.LedgerBalance(g.StarDate, kBelelia, 0, g.Types.CTypeCredits), 100 - 80);
+}
+
+// What the object windows list for orders read from the file.
+TEST(OrdersFile, RebuiltOrdersAsTheWindowsListThem) {
+    auto g = LoadFixture();
+    g->InProgressOrders.push_back("100|0|0|3|INPRG|0|0|0|0|0|x|0|0|Order In Progress: Lodestar Build Shields Module");
+    ReadOrdersFromBytes(*g, OrdersFile(FileLine(kFreighter, 0, 0, "BLDMD", 0, 0, 0, 0, 0, "Shields") + "\r\n" +
+                                       FileLine(kFreighter, 0, 0, "MOVE", 20, 0, 0, 5, 0, "") + "\r\n" +
+                                       FileLine(0, kCyrene, 0, "XFER", 0, 0, 0, 4, kDunokan, "Food") + "\r\n" +
+                                       FileLine(0, 0, kGovernor, "LWAIT", 0, 0, 0, 9, 0, "") + "\r\n" +
+                                       FileLine(0, 0, 0, "TECH", 0, 0, 0, 9, 0, "") + "\r\n"));
+    EXPECT_EQ(UnitOrderItems(*g, kFreighter, "\r").Text,
+              "1|0|0|0|0|Order In Progress: Lodestar Build Shields\r"
+              "2|0|0|0|0|Build Shields\r"
+              "2|20|0|0|1|Moving speed 5 to Belelia\r");
+    EXPECT_EQ(SystemOrderItems(*g, kCyrene, "\r").Text, "2|40|0|0|2|Transfer 4 Food to Dunokan\r");
+    EXPECT_EQ(LeaderOrderItems(*g, kGovernor, "\r").Text, "2|0|0|0|3|Wait Until Hour: 9\r");
+    EXPECT_EQ(EmpireOrderItems(*g, "\r").Text, "2|0|0|0|4|Invest 9 Credits in Technology Research\r");
 }
