@@ -110,6 +110,61 @@ int UnitSpriteClass(int32_t t) {
     }
 }
 
+TDiscStamps::Stamp TDiscStamps::Make(int w, int h) {
+    constexpr int pad = 8;
+    QImage img(w + 2 * pad + 1, h + 2 * pad + 1, QImage::Format_ARGB32_Premultiplied);
+    img.fill(0);
+    {
+        QPainter p(&img);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255));
+        p.drawEllipse(QRectF(pad, pad, w, h));
+    }
+    Stamp st;
+    st.ok = true;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(img.constScanLine(y));
+        for (int x = 0; x < img.width();) {
+            const uint32_t a = row[x] >> 24;
+            if (a == 0) {
+                ++x;
+                continue;
+            }
+            if (a != 255 || x == 0 || y == 0 || y == img.height() - 1) st.ok = false;
+            const int x0 = x;
+            while (x < img.width() && row[x] >> 24 == 255) ++x;
+            if (x == img.width()) st.ok = false;
+            st.spans.push_back({y - pad, x0 - pad, x - pad});
+        }
+    }
+    return st;
+}
+
+bool TDiscStamps::Fill(uchar* bits, qsizetype bytesPerLine, int width, int height, int l, int t, int w, int h,
+                       uint32_t argb) {
+    // Well inside the canvas QPainter draws every ellipse of one size alike wherever it is;
+    // near the edges it clips, and the stamp would not know how.
+    constexpr int kMaxSize = 96, kMargin = 8;
+    if (w < 0 || h < 0 || w > kMaxSize || h > kMaxSize) return false;
+    if (l < kMargin || t < kMargin || l + w + kMargin > width || t + h + kMargin > height) return false;
+    auto [it, added] = stamps_.try_emplace(static_cast<uint32_t>(w) << 16 | static_cast<uint32_t>(h));
+    if (added) it->second = Make(w, h);
+    if (!it->second.ok) return false;
+    for (const Span& sp : it->second.spans) {
+        auto* row = reinterpret_cast<uint32_t*>(bits + static_cast<ptrdiff_t>(t + sp.dy) * bytesPerLine);
+        std::fill(row + l + sp.x0, row + l + sp.x1, argb);
+    }
+    return true;
+}
+
+size_t TMapPainter::BitmapKeyHash::operator()(const BitmapKey& k) const {
+    uint64_t h = reinterpret_cast<uintptr_t>(k.name) * 0x9E3779B97F4A7C15ull;
+    h ^= (static_cast<uint64_t>(static_cast<uint32_t>(k.w)) << 40 | static_cast<uint64_t>(static_cast<uint32_t>(k.h)) << 20 |
+          static_cast<uint32_t>(k.level)) * 0xC2B2AE3D27D4EB4Full;
+    h ^= static_cast<uint64_t>(k.colour) * 0x165667B19E3779F9ull + (h >> 29);
+    return static_cast<size_t>(h);
+}
+
 TMapPainter::TMapPainter(GameState& g, const TMapOptions& options, const TMapInputs& inputs, TSpriteBank& bank)
     : g_(g), map_(g.Map), opt_(options), in_(inputs), bank_(bank) {}
 
@@ -154,6 +209,41 @@ TMapPainter::Errors TMapPainter::Paint(QImage& back) {
 }
 
 // ---- canvas helpers ------------------------------------------------------------------------
+
+const QImage* TMapPainter::Bitmap(const BitmapKey& key, double alpha) {
+    if (bank_.CacheClears() != bitmapsClears_) {
+        bitmaps_.clear();
+        bitmapsClears_ = bank_.CacheClears();
+    }
+    if (auto it = bitmaps_.find(key); it != bitmaps_.end()) return it->second;
+    const QImage* b = key.name ? bank_.GetScaled(key.name, key.w, alpha, key.colour, key.h)
+                               : bank_.GetGlow(key.w, key.h, key.level, key.colour);
+    if (bank_.CacheClears() != bitmapsClears_) {  // this very lookup emptied the bank's cache
+        bitmaps_.clear();
+        bitmapsClears_ = bank_.CacheClears();
+    }
+    bitmaps_.emplace(key, b);
+    return b;
+}
+
+void TMapPainter::Sprite(const char* name, const TRect& r, double alpha, TColor tint) {
+    if (r.Right <= 0 || r.Bottom <= 0 || r.Left >= width_ || r.Top >= height_) return;
+    // Keyed like the bank: the alpha in whole percent.
+    const BitmapKey key{name, r.Width(), r.Height(), tint, static_cast<int>(std::nearbyint(alpha * 100))};
+    if (const QImage* b = Bitmap(key, alpha)) DrawBitmapAlpha(*back_, *b, r.Left, r.Top);
+}
+
+void TMapPainter::Glow(const TRect& r, TColor colour, int strength) {
+    if (r.Right <= 0 || r.Bottom <= 0 || r.Left >= width_ || r.Top >= height_) return;
+    if (const QImage* b = Bitmap({nullptr, r.Width(), r.Height(), colour, strength}, 1.0)) DrawBitmapAlpha(*back_, *b, r.Left, r.Top);
+}
+
+TColor TMapPainter::RegionColor(TColor empire, int q) {
+    const uint64_t key = static_cast<uint64_t>(empire) << 8 | static_cast<uint32_t>(q);
+    auto [it, added] = regionColors_.try_emplace(key, 0);
+    if (added) it->second = DarkenColor(empire, q);
+    return it->second;
+}
 
 void TMapPainter::PutPixel(int x, int y, TColor c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
@@ -293,10 +383,14 @@ void TMapPainter::DrawLayers() {
     // Control regions.
     if (opt_.ShowControlRegions && opt_.SystemsShow) {
         NoPen();
+        TColor brush = 0;
+        bool any = false;
         for (size_t i = 0; i < count; ++i) {
+            Prefetch(st, table.order, i);
             const StackObject& o = st.Object(table.order[i]);
-            if (o.ObType == stSystems) DrawControlRegion(o.Rec, table.pct[i]);
+            if (o.ObType == stSystems) any |= DrawControlRegion(o.Rec, table.pct[i], brush);
         }
+        if (any) SetBrush(brush);  // the canvas's brush as if every region had gone through it
     }
     // Empire names.
     if (opt_.ShowEmpires) {
@@ -310,8 +404,37 @@ void TMapPainter::DrawLayers() {
     // Objects, far to near. (The table may be rebuilt by a lookup of another rotation; it is
     // not: only the current rotation is asked for during a paint.)
     for (size_t i = 0; i < count; ++i) {
+        Prefetch(st, table.order, i);
         const StackObject& o = st.Object(table.order[i]);
         if (o.ObType != stRemoved) DrawObject(o.ObType, o.Rec, table.pct[i]);
+    }
+}
+
+void TMapPainter::Prefetch(const StackTable& st, const std::vector<uint32_t>& order, size_t i) const {
+    // The depth order jumps about in memory: the table entry, the list's slot and the object
+    // itself are asked for in turn, a few steps ahead of their use.
+    if (i + 3 * kAhead < order.size()) __builtin_prefetch(&st.Object(order[i + 3 * kAhead]));
+    if (i + 2 * kAhead < order.size()) {
+        const StackObject& o = st.Object(order[i + 2 * kAhead]);
+        if (const ThreeDScene::PointList* list = ListOf(o); list && static_cast<size_t>(o.Rec) < list->size())
+            __builtin_prefetch(&(*list)[static_cast<size_t>(o.Rec)]);
+    }
+    if (i + kAhead < order.size()) {
+        const StackObject& o = st.Object(order[i + kAhead]);
+        if (const ThreeDScene::PointList* list = ListOf(o); list && static_cast<size_t>(o.Rec) < list->size())
+            __builtin_prefetch((*list)[static_cast<size_t>(o.Rec)].get());
+    }
+}
+
+const ThreeDScene::PointList* TMapPainter::ListOf(const StackObject& o) const {
+    if (o.Rec < 0) return nullptr;
+    switch (o.ObType) {
+        case stSystems: return &map_.FSystems;
+        case stPoints: return &map_.FPoints;
+        case stUnits: return &map_.FUnits;
+        case stMarkers: return &map_.FMarkers;
+        case stLabels: return &map_.FLabels;
+        default: return nullptr;
     }
 }
 
@@ -336,18 +459,21 @@ void TMapPainter::DrawPointLabel(TLoc3D& pt) {
     }
 }
 
-void TMapPainter::DrawControlRegion(int rec, int p) {
-    if (rec < 0 || static_cast<size_t>(rec) >= map_.FSystems.size()) return;
+bool TMapPainter::DrawControlRegion(int rec, int p, TColor& brush) {
+    if (rec < 0 || static_cast<size_t>(rec) >= map_.FSystems.size()) return false;
     TLoc3D& s = *map_.FSystems[static_cast<size_t>(rec)];
-    if (s.PointType == TPointType::ptNone) return;
-    if (opt_.SystemsHideMinor && s.Size > 2) return;
-    if (FailsNeighborhood(s) || s.Player == 0) return;
+    if (s.PointType == TPointType::ptNone) return false;
+    if (opt_.SystemsHideMinor && s.Size > 2) return false;
+    if (FailsNeighborhood(s) || s.Player == 0) return false;
     map_.Transform(s);
     const int R = 6 * (4 - std::clamp(s.Size, 1, 3));
     const int r = RingRadius(s, R);
-    SetBrush(DarkenColor(EmpireColors(s.Player), std::clamp(100 - p, 70, 100)));
-    NoPen();
-    Ellipse(s.SX - r + 1, s.SY - r + 1, s.SX + r - 1, s.SY + r - 1);
+    brush = RegionColor(EmpireColors(s.Player), std::clamp(100 - p, 70, 100));
+    const int l = s.SX - r + 1, t = s.SY - r + 1, right = s.SX + r - 1, bottom = s.SY + r - 1;
+    if (discs_.Fill(bits_, bytesPerLine_, width_, height_, l, t, right - l - 1, bottom - t - 1, Argb(brush))) return true;
+    SetBrush(brush);
+    Ellipse(l, t, right, bottom);
+    return true;
 }
 
 void TMapPainter::DrawObject(uint8_t obType, int rec, int p) {
@@ -394,13 +520,13 @@ void TMapPainter::DrawSystem(int rec, int p) {
         qp_->drawRect(QRectF(s.SX - r, s.SY - r, 2 * r - 1, 2 * r - 1));
     }
     if (s.PointType == TPointType::ptBlackHole) {
-        DrawSprite(*back_, "black-hole", {s.SX - 9, s.SY - 9, s.SX + 9, s.SY + 9}, 1.0, kNoTint, bank_);
+        Sprite("black-hole", {s.SX - 9, s.SY - 9, s.SX + 9, s.SY + 9}, 1.0, kNoTint);
     } else if (s.PointType == TPointType::ptNova || s.PointType == TPointType::ptSuperNova) {
-        DrawSprite(*back_, "nova", {s.SX - 9, s.SY - 9, s.SX + 9, s.SY + 9}, 1.0, kNoTint, bank_);
+        Sprite("nova", {s.SX - 9, s.SY - 9, s.SX + 9, s.SY + 9}, 1.0, kNoTint);
     } else {
         const double alpha = c == 1 ? 1.0 : c == 2 ? 0.8 : 0.62;
         const TColor tint = s.Color == clr::Red ? 0x1A40FF : s.Color == clr::Yellow ? 0x26E6FF : kNoTint;
-        DrawSprite(*back_, "sun", {s.SX - a, s.SY - a, s.SX + b, s.SY + b}, alpha, tint, bank_);
+        Sprite("sun", {s.SX - a, s.SY - a, s.SX + b, s.SY + b}, alpha, tint);
     }
     if (FailsNeighborhood(s)) return;
     NoBrush();
@@ -597,16 +723,16 @@ void TMapPainter::DrawUnit(int rec, int p) {
     int W = 0, H = 0;
     metrics(u.Size, W, H);
     const TRect box{cx - W / 2, cy - H / 2, cx - W / 2 + W, cy - H / 2 + H};
-    const std::string sprite = UnitSpriteName(u.Size);
-    if (sprite.empty()) {
+    const char* sprite = UnitSpriteName(u.Size);
+    if (!*sprite) {
         SetFont(in_.FontName, Sizes.FontSz, true);
         NoBrush();
         TextOut(cx - 2, cy - 3, "?", clr::White);
         return;
     }
     if (!(u.IsDataBitSet(dbSelected) && BlinkFlash)) {
-        DrawGlow(*back_, {box.Left - W / 20, cy - W / 6, box.Right + W / 20, cy + W / 3}, EmpireColors(u.Player), 230, bank_);
-        DrawSprite(*back_, sprite, {box.Left, cy - W / 4, box.Left + W, cy - W / 4 + W / 2}, 1.0, kNoTint, bank_);
+        Glow({box.Left - W / 20, cy - W / 6, box.Right + W / 20, cy + W / 3}, EmpireColors(u.Player), 230);
+        Sprite(sprite, {box.Left, cy - W / 4, box.Left + W, cy - W / 4 + W / 2}, 1.0, kNoTint);
     }
     NoBrush();
     if (in_.CycleCategory == 1 && in_.CycleType >= 1 && in_.CycleType <= 8) {
@@ -634,7 +760,7 @@ void TMapPainter::DrawMarker(int rec, int p) {
     const bool leader = m.PointType == TPointType::ptLeader;
     if (leader && !opt_.ShowLeaders) return;
     const int k = std::max((Sizes.SzUnit - 6) / 3, 0);
-    if (!leader) DrawSprite(*back_, "alert", {m.SX - 9, m.SY - k - 21, m.SX + 9, m.SY - k - 3}, 1.0, kNoTint, bank_);
+    if (!leader) Sprite("alert", {m.SX - 9, m.SY - k - 21, m.SX + 9, m.SY - k - 3}, 1.0, kNoTint);
     const int o = (opt_.ShowLeaders ? m.Size : m.ID) * (Sizes.FontSz + 1);
     if (opt_.MarkersShowText && Sizes.FontSz > 5) {
         NoBrush();
@@ -683,10 +809,10 @@ void TMapPainter::DrawLine(TLine3D& line) {
     map_.Transform(P1);
     map_.Transform(P2);
 
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.2f", L);
-    const std::string caption = buf;
     auto drawCaption = [&] {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "%.2f", L);
+        const std::string caption = buf;
         SetFont(in_.FontName, 7);
         SetBrush(clr::Black);
         const int tw = TextWidth(caption) / 2, th = TextHeight() / 2;
@@ -793,7 +919,7 @@ void TMapPainter::DrawProbeTarget() {
     if (!in_.ProbeAiming || !in_.ProbeTarget) return;
     TLoc3D t = *in_.ProbeTarget;
     map_.Transform(t);
-    DrawSprite(*back_, "target", {t.SX - 10, t.SY - 10, t.SX + 9, t.SY + 9}, 1.0, kNoTint, bank_);
+    Sprite("target", {t.SX - 10, t.SY - 10, t.SX + 9, t.SY + 9}, 1.0, kNoTint);
     SetPen(clr::White);
     NoBrush();
     if (g_.SelUID != 0 &&

@@ -12,11 +12,13 @@
 #include <random>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "config/MapOptions.h"
 #include "starmap/Colors.h"
 #include "starmap/Loc3D.h"
 #include "starmap/SpriteBank.h"
+#include "starmap/StackTable.h"
 
 namespace ov {
 
@@ -61,6 +63,27 @@ struct TMapInputs {
     int MonitorCount = 1;
 };
 
+/// Filled ellipses without an outline, pixel for pixel as the map's QPainter fills
+/// QRectF(l, t, w, h) with a solid brush, kept per size as the spans of each row. Filling the
+/// spans costs a fraction of a QPainter ellipse; the map has one per owned system.
+class TDiscStamps {
+public:
+    /// Fills the ellipse in argb (opaque). False, with nothing drawn, when the ellipse is too
+    /// large or too near the canvas's edge for a stamp: QPainter has to draw it.
+    bool Fill(uchar* bits, qsizetype bytesPerLine, int width, int height, int l, int t, int w, int h, uint32_t argb);
+
+private:
+    struct Span {
+        int dy, x0, x1;  // row and columns [x0, x1) from the rectangle's top-left corner
+    };
+    struct Stamp {
+        bool ok = false;
+        std::vector<Span> spans;
+    };
+    static Stamp Make(int w, int h);
+    std::unordered_map<uint32_t, Stamp> stamps_;
+};
+
 class TMapPainter {
 public:
     TMapPainter(GameState& g, const TMapOptions& options, const TMapInputs& inputs, TSpriteBank& bank);
@@ -93,7 +116,11 @@ private:
     // Layers.
     void DrawLayers();
     void DrawPointLabel(TLoc3D& pt);
-    void DrawControlRegion(int rec, int p);
+    /// True when the region set the brush (to brush).
+    bool DrawControlRegion(int rec, int p, TColor& brush);
+    void Prefetch(const StackTable& st, const std::vector<uint32_t>& order, size_t i) const;
+    const std::vector<std::unique_ptr<TLoc3D>>* ListOf(const StackObject& o) const;
+    static constexpr size_t kAhead = 8;
     void DrawLines();
     void DrawLine(TLine3D& line);
     void DrawObject(uint8_t obType, int rec, int p);
@@ -110,6 +137,11 @@ private:
     void DrawMinefield(TLoc3D& pt, bool dotted, bool unit);
 
     // Canvas helpers.
+    /// DrawSprite and DrawGlow through a lookup without text keys; nothing for rectangles
+    /// wholly off the canvas.
+    void Sprite(const char* name, const TRect& r, double alpha, TColor tint);
+    void Glow(const TRect& r, TColor colour, int strength);
+    TColor RegionColor(TColor empire, int q);
     void PutPixel(int x, int y, TColor c);
     void PutBlock(int x, int y, TColor c);  // 2 x 2
     void PlainLine(int x1, int y1, int x2, int y2, TColor c);
@@ -148,6 +180,24 @@ private:
     TColor brushColor_ = 0;
     std::unordered_map<Place3, UnitStack, Place3Hash> stacks_;
     bool stacksBuilt_ = false;
+
+    // Bitmaps of the bank by (name, width, height, tint, alpha percent or glow strength), valid
+    // while the bank's cache is not emptied.
+    struct BitmapKey {
+        const char* name;  // null for glows
+        int w, h;
+        TColor colour;
+        int level;
+        bool operator==(const BitmapKey&) const = default;
+    };
+    struct BitmapKeyHash {
+        size_t operator()(const BitmapKey& k) const;
+    };
+    std::unordered_map<BitmapKey, const QImage*, BitmapKeyHash> bitmaps_;
+    uint64_t bitmapsClears_ = 0;
+    const QImage* Bitmap(const BitmapKey& key, double alpha);
+    TDiscStamps discs_;
+    std::unordered_map<uint64_t, TColor> regionColors_;
 };
 
 }  // namespace ov

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ov {
 
@@ -212,6 +215,7 @@ void TSpriteBank::CacheAdd(const std::string& key, QImage bitmap) {
     if (FCache.size() > kMaxCacheEntries || FCachePixels > kMaxCachePixels) {
         FCache.clear();
         FCachePixels = 0;
+        ++cacheClears_;
     }
     FCachePixels += int64_t{bitmap.width()} * bitmap.height();
     FCache.insert_or_assign(key, std::move(bitmap));
@@ -222,6 +226,62 @@ TSpriteBank& SpriteBank() {
     return bank;
 }
 
+namespace {
+
+/// d x inv / 255 rounded, for two 8-bit channels held in the low bytes of two 16-bit lanes.
+inline uint32_t ScaleLanes(uint32_t d, uint32_t inv) {
+    uint32_t t = d * inv + 0x00800080u;
+    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+/// Source over for one pixel: each channel s + d x (255 - sa) / 255 rounded, limited to 255; a
+/// source pixel with alpha 0 leaves the canvas as it is.
+inline uint32_t BlendPixel(uint32_t s, uint32_t d) {
+    const uint32_t sa = s >> 24;
+    if (sa == 0) return d;
+    if (sa == 255) return s;
+    const uint32_t inv = 255 - sa;
+    const uint32_t rb = (s & 0x00FF00FFu) + ScaleLanes(d & 0x00FF00FFu, inv);
+    const uint32_t ag = ((s >> 8) & 0x00FF00FFu) + ScaleLanes((d >> 8) & 0x00FF00FFu, inv);
+    if (((rb | ag) & 0x01000100u) == 0) return rb | (ag << 8);
+    // A sum past 255 (the source is not valid premultiplied data): channel by channel.
+    uint32_t out = 0;
+    for (int sh = 0; sh < 32; sh += 8) {
+        const uint32_t c = ((s >> sh) & 0xFF) + (((d >> sh) & 0xFF) * inv + 127) / 255;
+        out |= std::min<uint32_t>(c, 255) << sh;
+    }
+    return out;
+}
+
+void BlendRow(uint32_t* dst, const uint32_t* src, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time with the same arithmetic: 16-bit lanes, the rounding division by
+    // 255 as (t + 128 + ((t + 128) >> 8)) >> 8, and the saturating add for the limit.
+    const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128), c255 = _mm_set1_epi16(255);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i a = _mm_srli_epi32(s, 24);
+        const __m128i clear = _mm_cmpeq_epi32(a, zero);
+        if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+        const __m128i invLo = _mm_sub_epi16(c255, _mm_unpacklo_epi32(a, a));
+        const __m128i invHi = _mm_sub_epi16(c255, _mm_unpackhi_epi32(a, a));
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), invLo), c128);
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), invHi), c128);
+        lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+        const __m128i out = _mm_adds_epu8(_mm_packus_epi16(lo, hi), s);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                         _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, out)));
+    }
+#endif
+    for (; i < n; ++i) dst[i] = BlendPixel(src[i], dst[i]);
+}
+
+}  // namespace
+
 void DrawBitmapAlpha(QImage& canvas, const QImage& bitmap, int x, int y) {
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);
     const int x1 = std::min(x + bitmap.width(), canvas.width()), y1 = std::min(y + bitmap.height(), canvas.height());
@@ -230,21 +290,13 @@ void DrawBitmapAlpha(QImage& canvas, const QImage& bitmap, int x, int y) {
     for (int yy = y0; yy < y1; ++yy) {
         auto* dst = reinterpret_cast<uint32_t*>(canvas.scanLine(yy));
         const auto* src = reinterpret_cast<const uint32_t*>(bitmap.constScanLine(yy - y));
+        if (!opaqueCanvas) {
+            BlendRow(dst + x0, src + (x0 - x), x1 - x0);
+            continue;
+        }
         for (int xx = x0; xx < x1; ++xx) {
             const uint32_t s = src[xx - x];
-            const uint32_t sa = s >> 24;
-            if (sa == 0) continue;
-            if (sa == 255) {
-                dst[xx] = s;
-                continue;
-            }
-            const uint32_t d = dst[xx], inv = 255 - sa;
-            uint32_t out = 0;
-            for (int sh = 0; sh < 32; sh += 8) {
-                const uint32_t c = ((s >> sh) & 0xFF) + (((d >> sh) & 0xFF) * inv + 127) / 255;
-                out |= std::min<uint32_t>(c, 255) << sh;
-            }
-            dst[xx] = opaqueCanvas ? (out | 0xFF000000u) : out;
+            if (s >> 24 != 0) dst[xx] = BlendPixel(s, dst[xx]) | 0xFF000000u;
         }
     }
 }

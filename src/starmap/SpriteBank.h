@@ -93,6 +93,9 @@ public:
     void CacheAdd(const std::string& key, QImage bitmap);
 
     size_t CacheCount() const { return FCache.size(); }
+    /// How many times the cache was emptied: bitmaps handed out before stay valid while this
+    /// number stays the same.
+    uint64_t CacheClears() const { return cacheClears_; }
     int64_t FCachePixels = 0;
     /// How many times a source was opened (a test sees that a missing name is not retried).
     int LoadAttempts() const { return loadAttempts_; }
@@ -105,6 +108,7 @@ private:
     std::unordered_set<std::string> FMissing;
     std::unordered_map<std::string, QImage> FCache;
     int loadAttempts_ = 0;
+    uint64_t cacheClears_ = 0;
 };
 
 /// The program's one bank ("Sprites/" beside the executable), created on first call.
