@@ -67,11 +67,17 @@ void OrderReadContext::Finish(GameState& g) {
     order.reserve(touched_.size());
     for (const auto& [uid, seq] : touched_) order.emplace_back(seq, uid);
     std::sort(order.begin(), order.end());
+    // The lines of each unit, found in one pass.
+    std::unordered_map<int32_t, std::vector<size_t>> lines;
+    for (size_t i = 0; i < g.OrderList.size(); ++i) {
+        const int32_t uid = IntField(g.OrderList[i], ofUnitID);
+        if (touched_.contains(uid)) lines[uid].push_back(i);
+    }
     const int32_t selUID = g.SelUID;
     const int selIndex = g.SelUnitIndex;
     TLoc3D* selObj = g.SelUnitObj;
     for (const auto& [seq, uid] : order) {
-        if (g.SelectUnit(uid)) RecalcUnitOrderTimes(g);
+        if (g.SelectUnit(uid)) RecalcUnitOrderTimes(g, &lines[uid]);
     }
     g.SelUID = selUID, g.SelUnitIndex = selIndex, g.SelUnitObj = selObj;
     touched_.clear();

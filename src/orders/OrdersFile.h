@@ -16,8 +16,9 @@ namespace ov {
 inline constexpr const char* kNotCurrentTurnSubmit = "This isn't the current turn. You can't submit it.";
 inline constexpr const char* kPlayerMismatch = "B Turn File has Mis-Matched Player Number!";
 
-/// Largest orders file the reader takes (one of several thousand orders is some hundred KB).
-constexpr size_t kMaxOrdersFileBytes = size_t{16} << 20;
+/// Largest orders file the reader takes. One of several thousand orders is some hundred KB;
+/// the limit keeps what a damaged file can make the map and the ledger hold bounded.
+constexpr size_t kMaxOrdersFileBytes = size_t{4} << 20;
 
 struct OrdersReadResult {
     /// False when there is no file (nothing changed).

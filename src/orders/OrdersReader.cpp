@@ -391,10 +391,20 @@ void ForEachLine(std::string_view text, Fn fn) {
 
 }  // namespace
 
+namespace {
+std::string TooLarge(const std::string& what) {
+    return "The orders file" + what + " is too large to be an orders file; it was not read.";
+}
+}  // namespace
+
 OrdersReadResult ReadOrdersFromBytes(GameState& g, std::string_view bytes, const TripInputs& trip) {
     OrdersReadResult r;
     r.Found = true;
     g.PendingTreatyReplies = false;
+    if (bytes.size() > kMaxOrdersFileBytes) {
+        r.Messages.push_back(TooLarge(""));
+        return r;
+    }
     g.LoadingOrders = true;
     g.OrderList.clear();
     // Entries of orders read before have no order any more.
@@ -427,7 +437,7 @@ OrdersReadResult ReadOrdersFile(GameState& g, const std::string& path, const Tri
         return r;
     }
     if (size > kMaxOrdersFileBytes) {
-        r.Messages.push_back("The orders file " + path + " is too large to be an orders file; it was not read.");
+        r.Messages.push_back(TooLarge(" " + path));
         return r;
     }
     std::ifstream in(path, std::ios::binary);

@@ -174,7 +174,9 @@ TripLabels UnitMoveDistLabels(const TripValues& t) {
                 LabelNumber(t.TTot) + ")"};
 }
 
-void RecalcUnitOrderTimes(GameState& g) {
+void RecalcUnitOrderTimes(GameState& g) { RecalcUnitOrderTimes(g, nullptr); }
+
+void RecalcUnitOrderTimes(GameState& g, const std::vector<size_t>* lines) {
     g.UnitTimeline.Count = 0;
     if (g.SelUID == 0 || !g.SelUnitObj) return;
     const int32_t uid = g.SelUID;
@@ -185,7 +187,9 @@ void RecalcUnitOrderTimes(GameState& g) {
     Place3 placed = UnitStart(g, uid);
     double totalDist = 0, totalHours = 0, totalFuel = 0;
     int64_t jumps = 0;
-    for (std::string& line : g.OrderList) {
+    const size_t count = lines ? lines->size() : g.OrderList.size();
+    for (size_t k = 0; k < count; ++k) {
+        std::string& line = g.OrderList[lines ? (*lines)[k] : k];
         if (IntField(line, ofUnitID) != uid) continue;
         const std::string_view code = FieldView(line, ofCode);
         double d = 0, h = 0, f = 0;

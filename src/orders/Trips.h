@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/GameState.h"
 
@@ -91,6 +92,9 @@ std::string LabelNumber(double v);
 
 /// Rewrites fields 15 to 20 of every order of the selected unit and refills g.UnitTimeline.
 void RecalcUnitOrderTimes(GameState& g);
+/// The same when the indices of the unit's lines are known, in list order (lines of other
+/// units among them are passed over).
+void RecalcUnitOrderTimes(GameState& g, const std::vector<size_t>* lines);
 
 /// Id of the system at unit UID's projected position after the orders up to OrderIndex, 0
 /// when no system is there.

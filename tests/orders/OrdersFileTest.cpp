@@ -400,3 +400,19 @@ TEST(OrdersFile, RebuiltOrdersAsTheWindowsListThem) {
     EXPECT_EQ(LeaderOrderItems(*g, kGovernor, "\r").Text, "2|0|0|0|3|Wait Until Hour: 9\r");
     EXPECT_EQ(EmpireOrderItems(*g, "\r").Text, "2|0|0|0|4|Invest 9 Credits in Technology Research\r");
 }
+
+// A file far larger than any orders file is not read; the orders stay as they were.
+TEST(OrdersFile, AnOversizedFileIsRefused) {
+    TempDir dir;
+    const std::string path = (dir / "OV005D3105P03B.OVT").string();
+    std::string big = OrdersFile("");
+    while (big.size() <= kMaxOrdersFileBytes) big += FileLine(0, kCyrene, 0, "SNOTE", 0, 0, 0, 1, 0, "x") + "\r\n";
+    WriteFile(path, big);
+    auto g = LoadFixture();
+    AddOrder(*g, okSystem, "SWAIT", kCyrene, "Wait Until Hour: 5", "", 0, 0, 0, 5);
+    const OrdersReadResult r = ReadOrdersFile(*g, path);
+    EXPECT_EQ(r.Messages, std::vector<std::string>{"The orders file " + path +
+                                                   " is too large to be an orders file; it was not read."});
+    EXPECT_EQ(g->OrderList.size(), 1u);
+    EXPECT_TRUE(g->OrdersModified);
+}
