@@ -236,3 +236,35 @@ TEST_F(MapFixture, LinkLinesAreNeverDrawnAndPlainTransfersUseTheirColours) {
     const QRect plain = BoxOf(QColor(RedOf(navy30), GreenOf(navy30), BlueOf(navy30)), QRect(0, xfer.SY - 3, kW, 7));
     EXPECT_GT(plain.width(), 150);
 }
+
+TEST(DiscStamps, FillTheSamePixelsAsThePainter) {
+    TDiscStamps stamps;
+    const int sizes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 21, 22, 33, 34, 47, 64, 95, 96};
+    for (int w : sizes)
+        for (int h : {w, w + 1, w / 2 + 3}) {
+            if (h > 96) continue;
+            for (const QPoint at : {QPoint(12, 12), QPoint(23, 17)}) {
+                QImage expected(w + 48, h + 48, QImage::Format_ARGB32_Premultiplied);
+                expected.fill(0xFF000000u);
+                QImage stamped = expected.copy();
+                {
+                    QPainter p(&expected);
+                    p.setPen(Qt::NoPen);
+                    p.setBrush(QColor(0x40, 0x80, 0xC0));
+                    p.drawEllipse(QRectF(at.x(), at.y(), w, h));
+                }
+                ASSERT_TRUE(stamps.Fill(stamped.bits(), stamped.bytesPerLine(), stamped.width(), stamped.height(), at.x(),
+                                        at.y(), w, h, 0xFF4080C0u));
+                EXPECT_EQ(stamped, expected) << w << " x " << h << " at " << at.x() << ", " << at.y();
+            }
+        }
+    // Too near the edge, or too large: QPainter has to draw it, and nothing is drawn.
+    QImage canvas(200, 200, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(0xFF000000u);
+    const QImage before = canvas.copy();
+    EXPECT_FALSE(stamps.Fill(canvas.bits(), canvas.bytesPerLine(), 200, 200, 2, 50, 10, 10, 0xFFFFFFFFu));
+    EXPECT_FALSE(stamps.Fill(canvas.bits(), canvas.bytesPerLine(), 200, 200, 50, 185, 10, 10, 0xFFFFFFFFu));
+    EXPECT_FALSE(stamps.Fill(canvas.bits(), canvas.bytesPerLine(), 200, 200, 20, 20, 97, 20, 0xFFFFFFFFu));
+    EXPECT_FALSE(stamps.Fill(canvas.bits(), canvas.bytesPerLine(), 200, 200, 20, 20, -1, 20, 0xFFFFFFFFu));
+    EXPECT_EQ(canvas, before);
+}

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "starmap/SpriteBank.h"
 
@@ -226,4 +227,43 @@ TEST(SpriteBank, CacheIsEmptiedWhenItHoldsTooManyBitmaps) {
     bank.FCachePixels = TSpriteBank::kMaxCachePixels + 1;
     bank.CacheAdd("after", one);
     EXPECT_EQ(bank.CacheCount(), 1u);
+}
+
+TEST(SpriteBank, BlendingMatchesTheChannelFormulaForEveryAlpha) {
+    // Every source alpha against many canvas values, with valid premultiplied sources and with
+    // colour bytes above the alpha (those sums are limited to 255); rows 257 pixels long so that
+    // the last pixel of each row is blended on its own.
+    const int w = 257;
+    for (const bool valid : {true, false}) {
+        QImage bitmap(w, 256, QImage::Format_ARGB32_Premultiplied);
+        QImage canvas(w + 2, 256, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < 256; ++y) {
+            auto* s = reinterpret_cast<uint32_t*>(bitmap.scanLine(y));
+            auto* d = reinterpret_cast<uint32_t*>(canvas.scanLine(y));
+            for (int x = 0; x < w; ++x) {
+                const uint32_t c = valid ? static_cast<uint32_t>(std::min(x, y)) : static_cast<uint32_t>(x & 255);
+                s[x] = static_cast<uint32_t>(y) << 24 | c << 16 | (c / 2) << 8 | (255 - c) * (valid ? y : 255) / 255;
+            }
+            for (int x = 0; x < w + 2; ++x)
+                d[x] = static_cast<uint32_t>((x * 7 + y * 13) & 255) << 24 | static_cast<uint32_t>((x * 3 + y) & 255) << 16 |
+                       static_cast<uint32_t>((x + y * 5) & 255) << 8 | static_cast<uint32_t>((x * 11) & 255);
+        }
+        QImage expected = canvas.copy();
+        for (int y = 0; y < 256; ++y) {
+            const auto* s = reinterpret_cast<const uint32_t*>(bitmap.constScanLine(y));
+            auto* d = reinterpret_cast<uint32_t*>(expected.scanLine(y)) + 1;
+            for (int x = 0; x < w; ++x) {
+                const uint32_t sa = s[x] >> 24;
+                if (sa == 0) continue;
+                uint32_t out = 0;
+                for (int sh = 0; sh < 32; sh += 8) {
+                    const uint32_t c = ((s[x] >> sh) & 255) + (((d[x] >> sh) & 255) * (255 - sa) + 127) / 255;
+                    out |= std::min<uint32_t>(c, 255) << sh;
+                }
+                d[x] = out;
+            }
+        }
+        DrawBitmapAlpha(canvas, bitmap, 1, 0);
+        EXPECT_EQ(canvas, expected) << (valid ? "valid" : "invalid") << " premultiplied sources";
+    }
 }
