@@ -287,9 +287,12 @@ void DrawBitmapAlpha(QImage& canvas, const QImage& bitmap, int x, int y) {
     const int x1 = std::min(x + bitmap.width(), canvas.width()), y1 = std::min(y + bitmap.height(), canvas.height());
     if (x0 >= x1 || y0 >= y1) return;
     const bool opaqueCanvas = canvas.format() == QImage::Format_RGB32;
+    uchar* const canvasBits = canvas.bits();  // once: scanLine() checks for sharing on every call
+    const uchar* const bitmapBits = bitmap.constBits();
+    const qsizetype canvasStride = canvas.bytesPerLine(), bitmapStride = bitmap.bytesPerLine();
     for (int yy = y0; yy < y1; ++yy) {
-        auto* dst = reinterpret_cast<uint32_t*>(canvas.scanLine(yy));
-        const auto* src = reinterpret_cast<const uint32_t*>(bitmap.constScanLine(yy - y));
+        auto* dst = reinterpret_cast<uint32_t*>(canvasBits + yy * canvasStride);
+        const auto* src = reinterpret_cast<const uint32_t*>(bitmapBits + (yy - y) * bitmapStride);
         if (!opaqueCanvas) {
             BlendRow(dst + x0, src + (x0 - x), x1 - x0);
             continue;
