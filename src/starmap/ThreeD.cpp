@@ -5,6 +5,7 @@
 #include <QResizeEvent>
 
 #include "game/GameState.h"
+#include "orders/Trips.h"
 #include "starmap/ThreeDScene.h"
 
 namespace ov {
@@ -15,6 +16,8 @@ TThreeD::TThreeD(GameState& g, const TMapOptions& options, QWidget* parent, TSpr
     ThreeDScene& m = g_.Map;
     painter_.BackColor = m.FBackColor;
     m.OnPaint = [this] { Paint(); };
+    // Jump lines take the colour of the jump's range class for the unit's drive.
+    Inputs.JumpRangeClass = [this](int32_t UID, int32_t distance) { return JumpRangeClass(g_, UID, distance); };
 
     rotateTimer_.setInterval(std::max(m.FInterval, 1));
     connect(&rotateTimer_, &QTimer::timeout, this, [this] { g_.Map.Rotate(); });

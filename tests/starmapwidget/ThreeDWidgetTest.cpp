@@ -91,3 +91,16 @@ TEST_F(WidgetFixture, BlinkRepaintsOnlyWhenItsFlagsChange) {
         phase = now;
     }
 }
+
+TEST_F(WidgetFixture, JumpLinesAskTheOrdersForTheRangeClass) {
+    auto w = Make();
+    ASSERT_TRUE(w->Inputs.JumpRangeClass);
+    // Tech level 2 adds 10 to every jump and allows none past 0: any jump is class 3.
+    g.TechLevel = 2;
+    EXPECT_EQ(w->Inputs.JumpRangeClass(5001, 5), 3);
+    // Tech level 5: 40 units are safe, beyond that risky until the margin is used up.
+    g.TechLevel = 5;
+    EXPECT_EQ(w->Inputs.JumpRangeClass(5001, 30), 1);
+    EXPECT_EQ(w->Inputs.JumpRangeClass(5001, 50), 2);
+    EXPECT_EQ(w->Inputs.JumpRangeClass(5001, 90), 3);
+}
