@@ -59,7 +59,8 @@ void BM_LoadLargeTurn(benchmark::State& state) {
         const ov::LoadResult r = ov::LoadTurn(g, LargeTurnPath());
         if (!r.Complete || !r.Messages.empty()) state.SkipWithError("the large turn did not load cleanly");
         g.BuildGoodsTables();
-        benchmark::DoNotOptimize(g.Map.Stack.StackCount());
+        // Ready for the first paint: the depth order of the current rotation is there.
+        benchmark::DoNotOptimize(g.Map.Stack.TableFor(g.Map.XRot).order.size());
     }
 }
 BENCHMARK(BM_LoadLargeTurn)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -71,7 +72,7 @@ void BM_DetermineStackingOrder(benchmark::State& state) {
     ov::LoadTurnFromBytes(g, LargeTurnBytes());
     for (auto _ : state) {
         g.Map.DetermineStackingOrder();
-        benchmark::DoNotOptimize(g.Map.Stack.StackCount());
+        benchmark::DoNotOptimize(g.Map.Stack.TableFor(1).order.size());
     }
 }
 BENCHMARK(BM_DetermineStackingOrder)->Unit(benchmark::kMillisecond);

@@ -22,6 +22,7 @@ int32_t RoundHalfEvenL(long double v) {
 }  // namespace
 
 void StackTable::Clear() {
+    Wait();
     objects_.clear();
     positions_.clear();
     for (auto& t : tables_) t = Table{};
@@ -69,19 +70,26 @@ void StackTable::Build(std::vector<StackObject> objects, std::vector<StackPos> p
     positions_ = std::move(positions);
     eager_ = objects_.size() <= eagerLimit_;
     if (!eager_) return;
-    // Rotations a and a + 90 are computed together (by two threads on larger scenes).
-    auto computePairs = [this](int from, int to) {
-        std::vector<int32_t> keys, mirrored;
-        for (int a = from; a <= to; ++a) ComputePair(a, keys, mirrored, tables_[a], tables_[a + kRotations / 2]);
-    };
-    constexpr int kHalf = kRotations / 2;
-    if (objects_.size() < 2000) {
-        computePairs(1, kHalf);
-    } else {
-        std::thread helper(computePairs, kHalf / 2 + 1, kHalf);
-        computePairs(1, kHalf / 2);
-        helper.join();
+    nextPair_ = 1;
+    if (objects_.size() < kBackgroundObjects) {
+        ComputePairs();
+        return;
     }
+    worker_ = std::thread([this] { ComputePairs(); });
+}
+
+void StackTable::ComputePairs() const {
+    // Rotations a and a + 90 are computed together; whoever is free takes the next pair.
+    std::vector<int32_t> keys, mirrored;
+    for (int a = nextPair_++; a <= kRotations / 2; a = nextPair_++)
+        ComputePair(a, keys, mirrored, tables_[a], tables_[a + kRotations / 2]);
+}
+
+void StackTable::Wait() const {
+    if (!worker_.joinable()) return;
+    ComputePairs();  // help with the pairs not taken yet
+    worker_.join();
+    for (int rot = 1; rot <= kRotations; ++rot) AppendLateEntries(tables_[rot]);
 }
 
 void StackTable::Keys(int rot, std::vector<int32_t>& keys) const {
@@ -121,7 +129,6 @@ void StackTable::ComputePair(int a, std::vector<int32_t>& keysA, std::vector<int
         tb.order[i] = ta.order[n - 1 - i];
         tb.pct[i] = flat ? uint8_t{100} : static_cast<uint8_t>(100 - ta.pct[n - 1 - i]);
     }
-    AppendLateEntries(tb);
 }
 
 void StackTable::Compute(int rot, Table& t) const {
@@ -129,10 +136,11 @@ void StackTable::Compute(int rot, Table& t) const {
     if (rot <= kRotations / 2) {
         Keys(rot, keysA);
         SortKeys(keysA, t);
-        return;
+    } else {
+        Table first;
+        ComputePair(rot - kRotations / 2, keysA, keysB, first, t);
     }
-    Table first;
-    ComputePair(rot - kRotations / 2, keysA, keysB, first, t);
+    AppendLateEntries(t);
 }
 
 void StackTable::AppendLateEntries(Table& t) const {
@@ -143,6 +151,7 @@ void StackTable::AppendLateEntries(Table& t) const {
 }
 
 const StackTable::Table& StackTable::TableFor(int rotation) const {
+    Wait();
     rotation = std::clamp(rotation, 1, kRotations);
     if (eager_) return tables_[rotation];
     for (auto it = recent_.begin(); it != recent_.end(); ++it) {
@@ -164,7 +173,9 @@ void StackTable::Add(uint8_t obType, int32_t rec) {
         t.order.push_back(id);
         t.pct.push_back(0);
     };
-    if (eager_) {
+    if (worker_.joinable()) {
+        // Still building: the entry joins every table when the worker is done.
+    } else if (eager_) {
         for (int rot = 1; rot <= kRotations; ++rot) append(tables_[rot]);
     } else {
         for (auto& [rot, t] : recent_) append(t);
@@ -221,7 +232,6 @@ void StackTable::SortKeys(const std::vector<int32_t>& keys, Table& t) const {
             }
         }
     }
-    AppendLateEntries(t);
 }
 
 }  // namespace ov

@@ -7,12 +7,16 @@
 // depth in percent (0 farthest, 100 nearest). Removing an object blanks its shared entry, and
 // so its place in every table at once. Scenes of ordinary size get all 180 tables when they
 // are built; a scene too large for that keeps the depths and sorts a rotation when it is
-// first asked for, holding a few recent tables, so memory stays bounded.
+// first asked for, holding a few recent tables, so memory stays bounded. A larger scene's
+// tables are built by a worker thread while the caller goes on; anything that reads the
+// tables waits for it, and objects added or removed meanwhile take their places as usual.
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <thread>
 #include <vector>
 
 namespace ov {
@@ -59,6 +63,9 @@ public:
 
     /// eagerLimit: the largest scene whose tables are all built at once.
     explicit StackTable(size_t eagerLimit = kEagerObjects) : eagerLimit_(eagerLimit) {}
+    ~StackTable() { Wait(); }
+    StackTable(const StackTable&) = delete;
+    StackTable& operator=(const StackTable&) = delete;
 
     void Clear();
 
@@ -86,7 +93,15 @@ public:
     /// The depth key of a position at rotation 1..180: its depth times 100, rounded.
     static int32_t DepthKey(const StackPos& p, int rotation);
 
+    /// Waits until the tables are built.
+    void Wait() const;
+
 private:
+    /// Objects from which the worker builds in the background (smaller scenes: at once).
+    static constexpr size_t kBackgroundObjects = 2000;
+
+    /// Computes the pairs of rotations not taken yet (the worker, and the caller of Wait).
+    void ComputePairs() const;
     /// The table of one rotation (lazily built scenes).
     void Compute(int rotation, Table& t) const;
     /// The tables of rotations a and a + 90; the second mirrors the first when it can.
@@ -102,6 +117,9 @@ private:
     bool eager_ = true;
     mutable std::array<Table, kRotations + 1> tables_;        // eager: every rotation
     mutable std::list<std::pair<int, Table>> recent_;         // lazy: most recent first
+    // Builds tables_ from positions_ only; nothing else is touched by it while it runs.
+    mutable std::thread worker_;
+    mutable std::atomic<int> nextPair_{1};
 };
 
 }  // namespace ov

@@ -220,10 +220,12 @@ TEST(Stacking, SameDepthEverywhereGivesFullPercent) {
         for (int i = 0; i <= s.Stack.StackCount(); ++i) EXPECT_EQ(s.Stack.Entry(rot, i).DepthPct, 100);
 }
 
+// Sorting on demand (very large scenes) and building in the background (large ones) give the
+// tables of a plain build; entries added while the background build runs land at the end.
 TEST(Stacking, LargeScenesSortOnDemandWithTheSameResult) {
     std::vector<StackObject> objects;
     std::vector<StackPos> positions;
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 2500; ++i) {
         objects.push_back({stSystems, i});
         positions.push_back({(i * 7919) % 613 - 300, (i * 104729) % 577 - 280});
     }
@@ -237,6 +239,6 @@ TEST(Stacking, LargeScenesSortOnDemandWithTheSameResult) {
         const auto& b = lazy.TableFor(rot);
         EXPECT_EQ(a.order, b.order) << rot;
         EXPECT_EQ(a.pct, b.pct) << rot;
-        EXPECT_EQ(b.order.back(), 500u);
+        EXPECT_EQ(b.order.back(), 2500u);
     }
 }
