@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-image-formats-plugins
   libcurl4-openssl-dev nlohmann-json3-dev libsodium-dev openssl ca-certificates
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core time
+  xvfb xauth fontconfig fonts-dejavu-core fonts-dejavu-extra time
   clang libclang-rt-14-dev
 )
 
