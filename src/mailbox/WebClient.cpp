@@ -1,0 +1,320 @@
+#include "mailbox/WebClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+
+namespace ov {
+namespace {
+
+std::string Trim(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+    return true;
+}
+
+bool AllDigits(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// What the curl callbacks share during one transfer.
+struct Transfer {
+    std::string* body = nullptr;
+    size_t maxBody = 0;
+    bool tooLarge = false;
+    long timeoutMs = 0;
+    bool stalled = false;
+    curl_off_t lastMoved = -1;
+    std::chrono::steady_clock::time_point lastTime = std::chrono::steady_clock::now();
+};
+
+size_t OnWrite(char* data, size_t size, size_t n, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t len = size * n;
+    if (t->body->size() + len > t->maxBody) {
+        t->tooLarge = true;
+        return 0;  // makes curl end the transfer
+    }
+    t->body->append(data, len);
+    return len;
+}
+
+// Ends the transfer when no byte has moved in either direction for the time-out, which gives
+// the send and receive time-outs of a socket-level client.
+int OnProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) {
+    auto* t = static_cast<Transfer*>(user);
+    const auto now = std::chrono::steady_clock::now();
+    const curl_off_t moved = dlnow + ulnow;
+    if (moved != t->lastMoved) {
+        t->lastMoved = moved;
+        t->lastTime = now;
+        return 0;
+    }
+    if (std::chrono::duration_cast<std::chrono::milliseconds>(now - t->lastTime).count() >= t->timeoutMs) {
+        t->stalled = true;
+        return 1;
+    }
+    return 0;
+}
+
+std::string MegaBytes(size_t n) {
+    if (n >= (size_t{1} << 20)) return std::to_string(n >> 20) + " MB";
+    return std::to_string(n) + " bytes";
+}
+
+}  // namespace
+
+bool IsLoopbackHost(std::string_view host) {
+    if (host == "localhost" || host == "::1") return true;
+    // 127.x.y.z written as four decimal parts.
+    if (host.substr(0, 4) != "127.") return false;
+    int parts = 0;
+    size_t i = 0;
+    while (i <= host.size()) {
+        const size_t dot = std::min(host.find('.', i), host.size());
+        const std::string_view part = host.substr(i, dot - i);
+        if (!AllDigits(part) || part.size() > 3 || std::stoi(std::string(part)) > 255) return false;
+        ++parts;
+        i = dot + 1;
+    }
+    return parts == 4;
+}
+
+TWebClient::TWebClient(const std::string& baseUrl, const std::string& token) {
+    FToken = Trim(token);
+    std::string rest = Trim(baseUrl);
+    if (StartsWithNoCase(rest, "https://")) {
+        FSecure = true;
+        FPort = 443;
+        rest.erase(0, 8);
+    } else if (StartsWithNoCase(rest, "http://")) {
+        FSecure = false;
+        FPort = 80;
+        rest.erase(0, 7);
+    } else {
+        FUrlError = kNoHttpsText;
+        return;
+    }
+    std::string hostPart = rest;
+    const size_t slash = rest.find('/');
+    if (slash != std::string::npos) {
+        hostPart = rest.substr(0, slash);
+        FPrefix = rest.substr(slash);
+        while (!FPrefix.empty() && FPrefix.back() == '/') FPrefix.pop_back();
+    }
+    // An IPv6 literal is written in brackets; the port follows the closing bracket.
+    std::string portText;
+    bool hasPort = false;
+    if (!hostPart.empty() && hostPart[0] == '[' && hostPart.find(']') != std::string::npos) {
+        const size_t close = hostPart.find(']');
+        if (close + 1 < hostPart.size() && hostPart[close + 1] == ':') {
+            portText = hostPart.substr(close + 2);
+            hasPort = true;
+        }
+        hostPart = hostPart.substr(1, close - 1);
+    } else if (const size_t colon = hostPart.find(':'); colon != std::string::npos) {
+        portText = hostPart.substr(colon + 1);
+        hasPort = true;
+        hostPart = hostPart.substr(0, colon);
+    }
+    if (hasPort && AllDigits(portText) && portText.size() <= 5) {
+        const long p = std::stol(portText);
+        if (p > 0 && p <= 65535) FPort = static_cast<uint16_t>(p);
+    }
+    FHost = hostPart;
+    if (FHost.empty()) {
+        FUrlError = kNoHostText;
+        return;
+    }
+    // The bearer token goes in every request: over a network it must be encrypted.
+    if (!FSecure && !IsLoopbackHost(FHost)) {
+        FUrlError = kNoHttpsText;
+        return;
+    }
+    FUrlOk = true;
+}
+
+std::string TWebClient::UrlFor(const std::string& path) const {
+    const bool v6 = FHost.find(':') != std::string::npos;
+    return std::string(FSecure ? "https://" : "http://") + (v6 ? "[" + FHost + "]" : FHost) + ":" +
+           std::to_string(FPort) + FPrefix + path;
+}
+
+TWebResponse TWebClient::Request(const std::string& method, const std::string& path, const std::string& body,
+                                 const std::string& contentType) {
+    TWebResponse r;
+    if (!FUrlOk) {
+        r.Error = FUrlError;
+        return r;
+    }
+    GlobalInit();
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        r.Error = NetErrorText(CURLE_FAILED_INIT);
+        return r;
+    }
+    struct curl_slist* headers = nullptr;
+    headers = curl_slist_append(headers, ("Authorization: Bearer " + FToken).c_str());
+    if (FBuild > 0) headers = curl_slist_append(headers, ("X-OV-Build: " + std::to_string(FBuild)).c_str());
+    if (!contentType.empty()) headers = curl_slist_append(headers, ("Content-Type: " + contentType).c_str());
+    // curl would otherwise add "Expect: 100-continue" to larger uploads and wait for it.
+    headers = curl_slist_append(headers, "Expect:");
+    if (body.empty() && (method == "POST" || method == "PUT")) headers = curl_slist_append(headers, "Content-Length: 0");
+
+    Transfer t;
+    t.body = &r.Body;
+    t.maxBody = FMaxBody;
+    t.timeoutMs = FTimeoutMs > 0 ? FTimeoutMs : 30000;
+
+    const std::string url = UrlFor(path);
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, FAgent.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
+    if (method == "GET") curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    if (!body.empty()) {
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    }
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, t.timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnWrite);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(FMaxBody));
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    // The extra authority file takes the bundle's place; the system's authorities stay
+    // trusted through their hashed folder.
+    if (!FCaFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, FCaFile.c_str());
+    // Loopback never goes through a proxy; everything else uses the environment's.
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+
+    const CURLcode rc = curl_easy_perform(curl);
+    if (rc == CURLE_OK) {
+        long status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        r.Status = static_cast<int>(status);
+    } else if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
+        r.Body.clear();
+        r.Error = "the answer was larger than the viewer accepts (" + MegaBytes(FMaxBody) + ")";
+    } else if (t.stalled) {
+        r.Body.clear();
+        r.Error = NetErrorText(CURLE_OPERATION_TIMEDOUT);
+    } else {
+        long status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        // A failed read after the status line keeps the status and the bytes read so far.
+        r.Status = static_cast<int>(status);
+        r.Error = NetErrorText(rc);
+    }
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    return r;
+}
+
+std::string JsonEscape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '\b': out += "\\b"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\f': out += "\\f"; break;
+            case '\r': out += "\\r"; break;
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            default:
+                if (c < 32) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04X", c);
+                    out += buf;
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    return out;
+}
+
+std::string NetErrorText(int code) {
+    std::string base;
+    switch (code) {
+        case CURLE_OPERATION_TIMEDOUT: base = "the request timed out"; break;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY: base = "the server name could not be found (is the computer online?)"; break;
+        case CURLE_COULDNT_CONNECT: base = "could not connect to the server"; break;
+        case CURLE_GOT_NOTHING:
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_PARTIAL_FILE: base = "the connection was dropped"; break;
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS: base = "the server's security certificate was not accepted"; break;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_ENGINE_INITFAILED:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_USE_SSL_FAILED: base = "a secure (TLS) connection could not be made"; break;
+        default: base = curl_easy_strerror(static_cast<CURLcode>(code));
+    }
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%s (code %d)", base.c_str(), code);
+    return buf;
+}
+
+std::string MailboxBaseUrl(const std::string& iniPath) {
+    std::string url = kDefaultMailboxUrl;
+    std::ifstream in(iniPath, std::ios::binary);
+    if (!in) return url;
+    std::string line, section;
+    while (std::getline(in, line)) {
+        const std::string l = Trim(line);
+        if (l.empty() || l[0] == ';') continue;
+        if (l.front() == '[' && l.back() == ']') {
+            section = Trim(std::string_view(l).substr(1, l.size() - 2));
+            continue;
+        }
+        const size_t eq = l.find('=');
+        if (eq == std::string::npos) continue;
+        auto lower = [](std::string s) {
+            for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return s;
+        };
+        if (lower(section) == "web" && lower(Trim(std::string_view(l).substr(0, eq))) == "url") {
+            const std::string v = Trim(std::string_view(l).substr(eq + 1));
+            if (!v.empty()) url = v;
+            return url;
+        }
+    }
+    return url;
+}
+
+}  // namespace ov
