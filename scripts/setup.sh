@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build ccache g++ pkg-config
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-image-formats-plugins
-  libcurl4-openssl-dev nlohmann-json3-dev libsodium-dev openssl ca-certificates
+  libcurl4-openssl-dev nlohmann-json3-dev libsodium-dev openssl libssl-dev ca-certificates
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fontconfig fonts-dejavu-core fonts-dejavu-extra time
   clang libclang-rt-14-dev
