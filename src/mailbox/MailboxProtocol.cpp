@@ -1,0 +1,414 @@
+#include "mailbox/MailboxProtocol.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "game/GameState.h"
+#include "game/TurnFiles.h"
+#include "orders/OrdersFile.h"
+
+namespace ov {
+namespace {
+
+using json = nlohmann::json;
+
+std::string Trim(const std::string& s) {
+    const size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+std::string Lower(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// A field as text: absent or null empty, a string its value, anything else its JSON text.
+std::string FieldText(const json& obj, const char* key) {
+    const auto it = obj.find(key);
+    if (it == obj.end() || it->is_null()) return {};
+    if (it->is_string()) return it->get<std::string>();
+    return it->dump();
+}
+
+int FieldInt(const json& obj, const char* key) {
+    const std::string t = FieldText(obj, key);
+    try {
+        size_t used = 0;
+        const long long v = std::stoll(t, &used);
+        if (used == t.size() && v >= INT32_MIN && v <= INT32_MAX) return static_cast<int>(v);
+    } catch (...) {
+    }
+    return 0;
+}
+
+std::optional<json> ParseObject(const std::string& body) {
+    json j = json::parse(body, nullptr, false);
+    if (!j.is_object()) return std::nullopt;
+    return j;
+}
+
+// A name the mailbox sent for a file in the turns folder: a plain file name only.
+bool IsPlainFileName(const std::string& name) {
+    return !name.empty() && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos &&
+           name.find("..") == std::string::npos && name != ".";
+}
+
+// Writes bytes beside path and renames the new file over it, so that a failure never leaves a
+// half-written file. Empty when it worked, else the reason.
+std::string ReplaceFileWith(const std::string& path, const std::string& bytes) {
+    std::string tmp = path + ".XXXXXX";
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0) return std::strerror(errno);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    size_t done = 0;
+    int err = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            err = errno ? errno : EIO;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (!err && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && !err) err = errno;
+    if (!err && ::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
+    if (err) {
+        ::unlink(tmp.c_str());
+        return std::strerror(err);
+    }
+    return {};
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return static_cast<bool>(in) || in.eof();
+}
+
+std::string SignedInText(const std::string& name) {
+    return "Signed in" + (name.empty() ? std::string() : " as " + name) + ".";
+}
+
+std::string TurnPath(const TOnlineGame& g) {
+    return std::to_string(g.Game) + "/" + std::to_string(g.Position) + "/" + std::to_string(g.Turn);
+}
+
+bool DigitsAt(const std::string& s, size_t from, size_t n, int& value) {
+    value = 0;
+    for (size_t i = from; i < from + n; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+        value = value * 10 + (s[i] - '0');
+    }
+    return true;
+}
+
+const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+int DaysInMonth(int y, int m) {
+    static const int d[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return m == 2 && leap ? 29 : d[m - 1];
+}
+
+}  // namespace
+
+bool ParseGameList(const std::string& body, std::string& name, std::vector<TOnlineGame>& games) {
+    const auto j = ParseObject(body);
+    if (!j) return false;
+    std::vector<TOnlineGame> list;
+    const auto arr = j->find("games");
+    if (arr != j->end() && arr->is_array()) {
+        for (const auto& e : *arr) {
+            if (!e.is_object()) continue;
+            TOnlineGame g;
+            g.Game = FieldInt(e, "game");
+            g.Position = FieldInt(e, "position");
+            g.Turn = FieldInt(e, "latestTurn");
+            g.Title = FieldText(e, "title");
+            if (const auto f = e.find("files"); f != e.end() && f->is_object()) {
+                g.FileA = FieldText(*f, "A");
+                g.FileB = FieldText(*f, "B");
+            }
+            g.Due = FieldText(e, "due");
+            if (const auto r = e.find("returned"); r != e.end()) {
+                g.Sent = r->is_object() ? FieldText(*r, "uploaded") : std::string();
+                if (g.Sent.empty()) g.Sent = "?";
+            }
+            g.Closed = Lower(FieldText(e, "closed")) == "true";
+            list.push_back(std::move(g));
+        }
+    }
+    name = FieldText(*j, "name");
+    games = std::move(list);
+    return true;
+}
+
+std::string FormatDue(const std::string& text) {
+    int y, mo, d;
+    if (text.size() < 10 || !DigitsAt(text, 0, 4, y) || !DigitsAt(text, 5, 2, mo) || !DigitsAt(text, 8, 2, d) ||
+        y < 1 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo))
+        return text;
+    if (text.size() >= 19) {
+        int h, mi, s;
+        if (!DigitsAt(text, 11, 2, h) || !DigitsAt(text, 14, 2, mi) || !DigitsAt(text, 17, 2, s) || h > 23 ||
+            mi > 59 || s > 59)
+            return text;
+        std::tm utc{};
+        utc.tm_year = y - 1900;
+        utc.tm_mon = mo - 1;
+        utc.tm_mday = d;
+        utc.tm_hour = h;
+        utc.tm_min = mi;
+        utc.tm_sec = s;
+        const std::time_t t = timegm(&utc);
+        std::tm local{};
+        if (!localtime_r(&t, &local)) return text;
+        const int h12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%s %d %s, %d:%02d %s", kDays[local.tm_wday], local.tm_mday,
+                      kMonths[local.tm_mon], h12, local.tm_min, local.tm_hour < 12 ? "am" : "pm");
+        return buf;
+    }
+    std::tm day{};
+    day.tm_year = y - 1900;
+    day.tm_mon = mo - 1;
+    day.tm_mday = d;
+    day.tm_hour = 12;
+    timegm(&day);  // fills the day of the week
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s %d %s %d", kDays[day.tm_wday], d, kMonths[mo - 1], y);
+    return buf;
+}
+
+std::string MailboxErrorText(const TWebResponse& r) {
+    switch (r.Status) {
+        case 0: return "Could not reach the turn mailbox: " + r.Error;
+        case 401: return "Your sign-in has ended (it expired, or you were signed out). Please sign in again.";
+        case 404: return "The mailbox has no such turn or game for you.";
+        case 409: return "Orders are only accepted for the newest turn. Download the newest turn first.";
+        case 413: return "The orders file is too large for the mailbox.";
+        case 423: return "Orders for this turn are closed: the moderator is already running it.";
+        default: break;
+    }
+    std::string details;
+    if (const auto j = ParseObject(r.Body)) details = FieldText(*j, "error");
+    if (details.empty()) details = "no details";
+    return "The turn mailbox answered " + std::to_string(r.Status) + " (" + details + ").";
+}
+
+std::string LoginErrorText(const TWebResponse& r) {
+    if (r.Status == 0) return "Could not reach the turn mailbox: " + r.Error;
+    std::string text;
+    if (const auto j = ParseObject(r.Body)) text = FieldText(*j, "error");
+    if (!text.empty()) {
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+        return text + ".";
+    }
+    return "The turn mailbox answered " + std::to_string(r.Status) + ".";
+}
+
+TMailbox::TMailbox(SettingsStore& settings, const TProtector& protector, GameState& game, MailboxConnection connection)
+    : settings_(settings), protector_(protector), game_(game), conn_(std::move(connection)) {}
+
+TWebClient TMailbox::NewMailboxClient(const std::string& token) const {
+    TWebClient c(conn_.BaseUrl, token);
+    c.SetAgent("OVViewer/1.0");
+    c.SetBuild(1);
+    c.SetTimeoutMs(conn_.TimeoutMs);
+    c.SetCaFile(conn_.CaFile);
+    c.SetMaxBodyBytes(conn_.MaxAnswerBytes);
+    return c;
+}
+
+std::string TMailbox::StoredToken() const {
+    return protector_.UnprotectFromHex(RegRootRead(settings_, "DeviceToken"));
+}
+
+void TMailbox::ForgetSignIn() {
+    RegRootWrite(settings_, "DeviceToken", "");
+    OnlineGames.clear();
+    GamesLoaded = false;
+    MailboxPlayerName.clear();
+}
+
+MailboxResult TMailbox::StartSignIn(const std::string& email) {
+    const TWebResponse r =
+        NewMailboxClient("").PostJson("/v1/login/start", "{\"email\":\"" + JsonEscape(Trim(email)) + "\"}");
+    if (!r.Ok()) return {false, LoginErrorText(r)};
+    const auto j = ParseObject(r.Body);
+    if (j && FieldText(*j, "status") == "need_name")
+        return {false, std::string("That address isn't registered yet. New players sign up at ") + kSignUpSite +
+                           ", or ask the game moderator to add you."};
+    return {true,
+            "If that address is registered, a 6-digit code is on its way. It works for 10 minutes. Check your spam "
+            "folder too."};
+}
+
+MailboxResult TMailbox::VerifySignIn(const std::string& email, const std::string& code) {
+    std::string label = conn_.Label;
+    if (label.empty()) {
+        char host[256] = {};
+        if (::gethostname(host, sizeof host - 1) == 0) label = host;
+    }
+    if (label.empty()) label = "OVViewer";
+    const std::string body = "{\"email\":\"" + JsonEscape(Trim(email)) + "\",\"code\":\"" + JsonEscape(Trim(code)) +
+                             "\",\"label\":\"" + JsonEscape(label) + "\"}";
+    const TWebResponse r = NewMailboxClient("").PostJson("/v1/login/verify", body);
+    if (!r.Ok()) return {false, LoginErrorText(r)};
+    const auto j = ParseObject(r.Body);
+    const std::string token = j ? FieldText(*j, "token") : std::string();
+    if (token.empty()) return {false, kUnreadableAnswer};
+    const std::string stored = protector_.ProtectToHex(token);
+    if (stored.empty()) return {false, "The sign-in worked, but this computer could not store it safely."};
+    RegRootWrite(settings_, "DeviceToken", stored);
+    RegRootWrite(settings_, "SignInEmail", Lower(Trim(email)));
+    RegRootWrite(settings_, "AccessCode", "");
+    MailboxPlayerName = FieldText(*j, "name");
+    return {true, SignedInText(MailboxPlayerName)};
+}
+
+void TMailbox::SignOut() {
+    const std::string token = StoredToken();
+    if (!token.empty()) NewMailboxClient(token).PostJson("/v1/logout", "{}");
+    ForgetSignIn();
+}
+
+MailboxResult TMailbox::RefreshGames() {
+    const std::string token = StoredToken();
+    if (token.empty()) return {false, "Sign in first: enter your e-mail address and click Send me a code."};
+    const TWebResponse r = NewMailboxClient(token).Get("/v1/me");
+    if (!r.Ok()) {
+        if (r.Status == 401) ForgetSignIn();
+        return {false, MailboxErrorText(r)};
+    }
+    std::string name;
+    std::vector<TOnlineGame> games;
+    if (!ParseGameList(r.Body, name, games)) return {false, kUnreadableAnswer};
+    MailboxPlayerName = name;
+    OnlineGames = std::move(games);
+    GamesLoaded = true;
+    return {true, {}};
+}
+
+MailboxResult TMailbox::DownloadTurn(const TOnlineGame& g) {
+    if (g.Turn <= 0) return {false, "There is no turn to download for this game yet."};
+    // Both names are checked before anything is written.
+    for (const std::string* name : {&g.FileA, &g.FileB})
+        if (!IsPlainFileName(*name))
+            return {false, "The turn mailbox named a file \"" + *name +
+                               "\" that is not a plain file name, so nothing was saved. Please tell the game moderator."};
+    const std::string token = StoredToken();
+    TWebClient client = NewMailboxClient(token);
+    const TWebResponse a = client.Get("/v1/turn/" + TurnPath(g) + "/A");
+    if (!a.Ok()) {
+        if (a.Status == 401) ForgetSignIn();
+        return {false, MailboxErrorText(a)};
+    }
+    const std::string folder = game_.Dirs.TurnsFolder;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::string pathA = folder + g.FileA;
+    if (const std::string why = ReplaceFileWith(pathA, a.Body); !why.empty())
+        return {false, "The turn report could not be saved as " + pathA + ": " + why};
+    const std::string pathB = folder + g.FileB;
+    if (!std::filesystem::exists(pathB)) {
+        const TWebResponse b = g.Sent.empty() ? client.Get("/v1/turn/" + TurnPath(g) + "/B")
+                                              : client.Get("/v1/return/" + TurnPath(g));
+        if (!b.Ok()) {
+            if (b.Status == 401) ForgetSignIn();
+            return {false, "The turn report was saved, but not the orders form: " + MailboxErrorText(b)};
+        }
+        if (const std::string why = ReplaceFileWith(pathB, b.Body); !why.empty())
+            return {false, "The turn report was saved, but not the orders form (" + pathB + "): " + why};
+    }
+    return {true, {}};
+}
+
+MailboxResult TMailbox::SendOrders(const TOnlineGame& g) {
+    if (g.Turn == 0) return {false, "There is no turn to send orders for yet."};
+    if (g.Closed) return {false, "Orders for this turn are closed: the moderator is already running it."};
+    if (IsLoadedTurn(g)) {
+        const OrdersWriteResult w = WriteOrdersFile(game_, game_.TurnFileB);
+        // Sending the older file while the player's changes are unsaved would lose them quietly.
+        if (!w.Written && game_.OrdersModified && !w.Message.empty()) return {false, w.Message};
+    }
+    const std::string path = OnlineGameFile(g, 'B');
+    std::string bytes;
+    if (!std::filesystem::is_regular_file(path) || !ReadWholeFile(path, bytes))
+        return {false, "This computer has no orders form for this turn (" + std::string(FileNamePart(path)) +
+                           "). Download the turn first."};
+    const TWebResponse r = NewMailboxClient(StoredToken()).PutBytes("/v1/return/" + TurnPath(g), bytes);
+    if (r.Ok()) return {true, {}};
+    if (r.Status == 401) ForgetSignIn();
+    return {false, MailboxErrorText(r)};
+}
+
+MailboxResult TMailbox::SendOrdersOnClose() {
+    if (!IsOnlineTurn()) return {false, {}};
+    const TOnlineGame g = *FindOnlineGame(game_.GameNum, game_.PlayerNum);
+    MailboxResult r = SendOrders(g);
+    if (r.Ok) {
+        RefreshGames();
+        return r;
+    }
+    r.Message = "Your orders could not be sent:\n\n" + r.Message + "\n\nThey are still saved on this computer.";
+    return r;
+}
+
+const TOnlineGame* TMailbox::FindOnlineGame(int game, int position) const {
+    for (const auto& g : OnlineGames)
+        if (g.Game == game && g.Position == position) return &g;
+    return nullptr;
+}
+
+int TMailbox::LoadedTurnNumber() const {
+    const int t = ParseTurnFileName(game_.TurnFileA).Turn;
+    return t > 0 ? t : 0;
+}
+
+bool TMailbox::IsLoadedTurn(const TOnlineGame& g) const {
+    return !game_.TurnFileB.empty() && g.Game == game_.GameNum && g.Position == game_.PlayerNum &&
+           g.Turn == LoadedTurnNumber();
+}
+
+std::string TMailbox::OnlineGameFile(const TOnlineGame& g, char kind) const {
+    if (IsLoadedTurn(g)) return kind == 'A' ? game_.TurnFileA : game_.TurnFileB;
+    return game_.Dirs.TurnsFolder + (kind == 'A' ? g.FileA : g.FileB);
+}
+
+bool TMailbox::IsOnlineTurn() const {
+    if (!GamesLoaded) return false;
+    const TOnlineGame* g = FindOnlineGame(game_.GameNum, game_.PlayerNum);
+    return g && g->Turn > 0 && g->Turn == LoadedTurnNumber();
+}
+
+void TMailbox::UpdateOnlineStatus() {
+    OnlineStatusText.clear();
+    OrdersSentOnline = false;
+    if (!IsOnlineTurn()) return;
+    const TOnlineGame* g = FindOnlineGame(game_.GameNum, game_.PlayerNum);
+    OnlineStatusText = g->Closed ? "Online: orders for this turn are closed" : "Online: orders open";
+    OrdersSentOnline = !g->Sent.empty();
+}
+
+}  // namespace ov

@@ -1,0 +1,140 @@
+// The mailbox protocol's pieces that need no server: reading the game list, due dates,
+// failure messages, the online status of the loaded turn.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "game/GameState.h"
+#include "mailbox/MailboxProtocol.h"
+
+using namespace ov;
+
+TEST(MailboxGameList, ReadsEveryFieldAndTolerantValues) {
+    const std::string body = R"({"name":"Ann","games":[
+        {"game":1,"position":3,"latestTurn":3105,"title":"Demo","files":{"A":"a.OVT","B":"b.OVT"},
+         "due":"2030-01-01","closed":false,"returned":{"uploaded":"2029-12-31T10:00:00Z"}},
+        {"game":"2","position":5,"latestTurn":null,"closed":"TRUE","returned":{}},
+        7, "text",
+        {"game":4,"closed":true,"returned":"yes","files":"a.OVT"}]})";
+    std::string name;
+    std::vector<TOnlineGame> g;
+    ASSERT_TRUE(ParseGameList(body, name, g));
+    EXPECT_EQ(name, "Ann");
+    ASSERT_EQ(g.size(), 3u);  // the elements that are not objects are skipped
+    EXPECT_EQ(g[0].Game, 1);
+    EXPECT_EQ(g[0].Position, 3);
+    EXPECT_EQ(g[0].Turn, 3105);
+    EXPECT_EQ(g[0].Title, "Demo");
+    EXPECT_EQ(g[0].FileA, "a.OVT");
+    EXPECT_EQ(g[0].FileB, "b.OVT");
+    EXPECT_EQ(g[0].Due, "2030-01-01");
+    EXPECT_EQ(g[0].Sent, "2029-12-31T10:00:00Z");
+    EXPECT_FALSE(g[0].Closed);
+    EXPECT_EQ(g[1].Game, 2);  // a number sent as text still counts
+    EXPECT_EQ(g[1].Turn, 0);
+    EXPECT_TRUE(g[1].Closed);  // "closed" compares ignoring case
+    EXPECT_EQ(g[1].Sent, "?");  // "returned" without a usable time
+    EXPECT_EQ(g[1].FileA, "");
+    EXPECT_TRUE(g[2].Closed);
+    EXPECT_EQ(g[2].Sent, "?");
+    EXPECT_EQ(g[2].FileA, "");  // "files" is used only as an object
+
+    for (const char* bad : {"", "[]", "\"x\"", "{nope", "<html>"}) {
+        std::vector<TOnlineGame> keep(1);
+        EXPECT_FALSE(ParseGameList(bad, name, keep)) << bad;
+        EXPECT_EQ(keep.size(), 1u);
+    }
+    ASSERT_TRUE(ParseGameList(R"({"games":{"game":1}})", name, g));
+    EXPECT_TRUE(g.empty());
+    EXPECT_EQ(name, "");
+}
+
+TEST(MailboxFormatDue, DatesAndLocalTimes) {
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    ::setenv("TZ", "XYZ-3", 1);  // three hours east of UTC, no daylight saving
+    ::tzset();
+    const std::pair<const char*, const char*> cases[] = {
+        {"2024-03-05", "Tue 5 Mar 2024"},
+        {"2024-03-05T10", "Tue 5 Mar 2024"},
+        {"2024-02-29", "Thu 29 Feb 2024"},
+        {"2024-03-05T14:07:00Z", "Tue 5 Mar, 5:07 pm"},
+        {"2024-03-05T09:30:59", "Tue 5 Mar, 12:30 pm"},
+        {"2024-03-05T21:00:00Z", "Wed 6 Mar, 12:00 am"},   // crosses midnight
+        {"2024-12-31T22:15:00Z", "Wed 1 Jan, 1:15 am"},    // and the year
+        {"2024-03-05T03:05:00Z", "Tue 5 Mar, 6:05 am"},
+        {"2023-02-29", "2023-02-29"},                      // not a calendar date
+        {"2024-13-01T10:00:00Z", "2024-13-01T10:00:00Z"},
+        {"2024-03-05T24:00:00Z", "2024-03-05T24:00:00Z"},  // not a time
+        {"2024-03-0", "2024-03-0"},
+        {"tomorrow!!", "tomorrow!!"},
+        {"", ""},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(FormatDue(in), out) << in;
+    if (old) ::setenv("TZ", saved.c_str(), 1); else ::unsetenv("TZ");
+    ::tzset();
+}
+
+TEST(MailboxMessages, FailedRequests) {
+    auto resp = [](int status, const std::string& body, const std::string& error = {}) {
+        TWebResponse r;
+        r.Status = status;
+        r.Body = body;
+        r.Error = error;
+        return r;
+    };
+    const auto timeout = resp(0, "", "the request timed out (code 28)");
+    EXPECT_EQ(MailboxErrorText(timeout), "Could not reach the turn mailbox: the request timed out (code 28)");
+    EXPECT_EQ(LoginErrorText(timeout), "Could not reach the turn mailbox: the request timed out (code 28)");
+    EXPECT_EQ(MailboxErrorText(resp(401, "")),
+              "Your sign-in has ended (it expired, or you were signed out). Please sign in again.");
+    EXPECT_EQ(MailboxErrorText(resp(404, "")), "The mailbox has no such turn or game for you.");
+    EXPECT_EQ(MailboxErrorText(resp(413, "")), "The orders file is too large for the mailbox.");
+    EXPECT_EQ(MailboxErrorText(resp(423, "")), "Orders for this turn are closed: the moderator is already running it.");
+    EXPECT_EQ(MailboxErrorText(resp(500, R"({"error":"disk full"})")), "The turn mailbox answered 500 (disk full).");
+    EXPECT_EQ(MailboxErrorText(resp(502, "<html>bad gateway</html>")), "The turn mailbox answered 502 (no details).");
+    EXPECT_EQ(LoginErrorText(resp(500, R"({"error":"disk full"})")), "Disk full.");
+    EXPECT_EQ(LoginErrorText(resp(429, R"({"error":""})")), "The turn mailbox answered 429.");
+}
+
+TEST(MailboxStatus, OnlineStatusOfTheLoadedTurn) {
+    GameState g;
+    MemorySettingsStore settings;
+    const TProtector protector("/nonexistent/key");
+    TMailbox box(settings, protector, g, {});
+    g.GameNum = 1;
+    g.PlayerNum = 3;
+    g.Dirs.TurnsFolder = "/turns/";
+    g.TurnFileA = "/turns/OV001D3105P03A.OVT";
+    g.TurnFileB = "/turns/OV001D3105P03B.OVT";
+    TOnlineGame game;
+    game.Game = 1;
+    game.Position = 3;
+    game.Turn = 3105;
+    game.FileA = "x.OVT";
+    box.OnlineGames = {game};
+
+    box.UpdateOnlineStatus();
+    EXPECT_EQ(box.OnlineStatusText, "");  // the list was never read
+    box.GamesLoaded = true;
+    box.UpdateOnlineStatus();
+    EXPECT_EQ(box.OnlineStatusText, "Online: orders open");
+    EXPECT_FALSE(box.OrdersSentOnline);
+    EXPECT_EQ(box.OnlineGameFile(box.OnlineGames[0], 'A'), g.TurnFileA);  // the loaded turn's own path
+
+    box.OnlineGames[0].Closed = true;
+    box.OnlineGames[0].Sent = "?";
+    box.UpdateOnlineStatus();
+    EXPECT_EQ(box.OnlineStatusText, "Online: orders for this turn are closed");
+    EXPECT_TRUE(box.OrdersSentOnline);
+
+    box.OnlineGames[0].Turn = 3106;  // a newer turn exists: the loaded one is not online
+    box.UpdateOnlineStatus();
+    EXPECT_EQ(box.OnlineStatusText, "");
+    EXPECT_FALSE(box.IsOnlineTurn());
+    EXPECT_EQ(box.OnlineGameFile(box.OnlineGames[0], 'A'), "/turns/x.OVT");
+    const MailboxResult r = box.SendOrdersOnClose();
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.Message, "");
+}

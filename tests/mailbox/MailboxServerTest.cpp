@@ -1,0 +1,303 @@
+// The mailbox protocol against the real local mailbox over HTTPS on loopback.
+#include <gtest/gtest.h>
+
+#include "MailboxServer.h"
+#include "game/GameState.h"
+#include "mailbox/MailboxProtocol.h"
+#include "orders/OrdersFile.h"
+
+using namespace ov;
+using ovtest::MailboxServer;
+using ovtest::ReadFile;
+using ovtest::TempDir;
+using ovtest::TestCertificate;
+using ovtest::WriteFile;
+
+namespace {
+
+const char* kAnn = "ann@example.org";
+
+// Ann plays game 1 (position 3, turns 3104 and 3105, open) and game 2 (position 5, closed).
+void MakeMailboxFolder(const TempDir& dir) {
+    WriteFile(dir / "mailbox.json", R"({
+      "accounts":[{"email":"ann@example.org","name":"Ann Example",
+                   "seats":[{"game":1,"position":3},{"game":2,"position":5}]}],
+      "games":[{"game":1,"title":"Demo","due":"2030-01-01T18:00:00Z","closed":false},
+               {"game":2,"title":"Old","due":"2029-01-01","closed":true}]})");
+    WriteFile(dir / "OV001D3104P03A.OVT", "report 3104");
+    WriteFile(dir / "OV001D3105P03A.OVT", "report 3105");
+    WriteFile(dir / "OV001D3105P03B.OVT", "blank form 3105");
+    WriteFile(dir / "OV002D0007P05A.OVT", "report 7");
+    WriteFile(dir / "OV002D0007P05B.OVT", "blank form 7");
+}
+
+class MailboxOnline : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MakeMailboxFolder(serverDir);
+        game.Dirs.TurnsFolder = (viewerDir / "Turns/").string();
+    }
+    void Start(const std::vector<std::string>& misbehave = {}) {
+        server = std::make_unique<MailboxServer>(serverDir.path(), misbehave);
+        conn.BaseUrl = server->Url();
+        conn.CaFile = TestCertificate::Get().Cert;
+        conn.Label = "test-pc";
+        box = std::make_unique<TMailbox>(settings, protector, game, conn);
+    }
+    void SignIn() {
+        ASSERT_TRUE(box->StartSignIn(kAnn).Ok);
+        const MailboxResult r = box->VerifySignIn(kAnn, server->CodeFor(kAnn));
+        ASSERT_TRUE(r.Ok) << r.Message;
+    }
+    void SignInAndList() {
+        SignIn();
+        const MailboxResult r = box->RefreshGames();
+        ASSERT_TRUE(r.Ok) << r.Message;
+        ASSERT_EQ(box->OnlineGames.size(), 2u);
+    }
+    std::string Turns(const std::string& name) const { return game.Dirs.TurnsFolder + name; }
+
+    TempDir serverDir, viewerDir, keyDir;
+    MemorySettingsStore settings;
+    TProtector protector{(keyDir / "secret.key").string()};
+    GameState game;
+    MailboxConnection conn;
+    std::unique_ptr<MailboxServer> server;
+    std::unique_ptr<TMailbox> box;
+};
+
+}  // namespace
+
+TEST_F(MailboxOnline, SignInListAndSignOut) {
+    Start();
+    MailboxResult r = box->StartSignIn("nobody@example.org");
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.Message, std::string("That address isn't registered yet. New players sign up at ") + kSignUpSite +
+                             ", or ask the game moderator to add you.");
+    EXPECT_EQ(server->CodeFor("nobody@example.org"), "");
+
+    r = box->StartSignIn("  Ann@Example.org ");
+    EXPECT_TRUE(r.Ok);
+    EXPECT_EQ(r.Message, "If that address is registered, a 6-digit code is on its way. It works for 10 minutes. "
+                         "Check your spam folder too.");
+    r = box->VerifySignIn("Ann@Example.org", "000000x");
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.Message, "That code is wrong or has expired.");
+    EXPECT_FALSE(box->SignedIn());
+    EXPECT_EQ(box->RefreshGames().Message, "Sign in first: enter your e-mail address and click Send me a code.");
+
+    r = box->VerifySignIn(" Ann@Example.org ", " " + server->CodeFor(kAnn) + " ");
+    ASSERT_TRUE(r.Ok) << r.Message;
+    EXPECT_EQ(r.Message, "Signed in as Ann Example.");
+    EXPECT_TRUE(box->SignedIn());
+    EXPECT_EQ(box->MailboxPlayerName, "Ann Example");
+    EXPECT_EQ(box->SignInEmail(), kAnn);
+    EXPECT_EQ(settings.Value("AccessCode"), "");
+    const std::string stored = *settings.Value("DeviceToken");
+    EXPECT_EQ(stored.find_first_not_of("0123456789ABCDEF"), std::string::npos);
+    EXPECT_EQ(server->Console().find(stored), std::string::npos);
+
+    ASSERT_TRUE(box->RefreshGames().Ok);
+    ASSERT_EQ(box->OnlineGames.size(), 2u);
+    const TOnlineGame& g = box->OnlineGames[0];
+    EXPECT_EQ(g.Game, 1);
+    EXPECT_EQ(g.Position, 3);
+    EXPECT_EQ(g.Turn, 3105);
+    EXPECT_EQ(g.FileA, "OV001D3105P03A.OVT");
+    EXPECT_EQ(g.Due, "2030-01-01T18:00:00Z");
+    EXPECT_EQ(g.Sent, "");
+    EXPECT_FALSE(g.Closed);
+    EXPECT_TRUE(box->OnlineGames[1].Closed);
+    EXPECT_TRUE(box->GamesLoaded);
+
+    box->SignOut();
+    EXPECT_EQ(server->Count("POST /v1/logout"), 1);
+    EXPECT_FALSE(box->SignedIn());
+    EXPECT_FALSE(box->GamesLoaded);
+    EXPECT_TRUE(box->OnlineGames.empty());
+    EXPECT_EQ(box->MailboxPlayerName, "");
+    EXPECT_EQ(box->SignInEmail(), kAnn);  // kept for the e-mail box
+}
+
+TEST_F(MailboxOnline, VerifyAnsweredWithoutTokenStoresNothing) {
+    Start({"--misbehave", "status=200", "--misbehave-path", "/v1/login/verify"});
+    ASSERT_TRUE(box->StartSignIn(kAnn).Ok);
+    const MailboxResult r = box->VerifySignIn(kAnn, server->CodeFor(kAnn));
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.Message, kUnreadableAnswer);
+    EXPECT_TRUE(settings.Values().empty());
+    EXPECT_FALSE(box->SignedIn());
+}
+
+TEST_F(MailboxOnline, DownloadKeepsAnExistingOrdersFile) {
+    Start();
+    SignInAndList();
+    const TOnlineGame g = box->OnlineGames[0];
+    MailboxResult r = box->DownloadTurn(g);
+    ASSERT_TRUE(r.Ok) << r.Message;
+    EXPECT_EQ(ReadFile(Turns("OV001D3105P03A.OVT")), "report 3105");
+    EXPECT_EQ(ReadFile(Turns("OV001D3105P03B.OVT")), "blank form 3105");
+
+    WriteFile(Turns("OV001D3105P03B.OVT"), "my orders");
+    WriteFile(serverDir / "OV001D3105P03A.OVT", "report 3105, corrected");
+    r = box->DownloadTurn(g);
+    ASSERT_TRUE(r.Ok) << r.Message;
+    EXPECT_EQ(ReadFile(Turns("OV001D3105P03A.OVT")), "report 3105, corrected");
+    EXPECT_EQ(ReadFile(Turns("OV001D3105P03B.OVT")), "my orders");
+    EXPECT_EQ(server->Count("GET /v1/turn/1/3/3105/A"), 2);
+    EXPECT_EQ(server->Count("GET /v1/turn/1/3/3105/B"), 1);
+}
+
+TEST_F(MailboxOnline, SendOrdersThenDownloadFetchesTheReturnedOrders) {
+    Start();
+    SignInAndList();
+    WriteFile(Turns("OV001D3105P03B.OVT"), "orders v1");
+    MailboxResult r = box->SendOrders(box->OnlineGames[0]);
+    ASSERT_TRUE(r.Ok) << r.Message;
+    EXPECT_EQ(ReadFile(serverDir / "returns/OV001D3105P03B.OVT"), "orders v1");
+
+    ASSERT_TRUE(box->RefreshGames().Ok);
+    EXPECT_NE(box->OnlineGames[0].Sent, "");
+    // On another computer (no local orders) the download brings back what was sent.
+    std::filesystem::remove(Turns("OV001D3105P03B.OVT"));
+    ASSERT_TRUE(box->DownloadTurn(box->OnlineGames[0]).Ok);
+    EXPECT_EQ(ReadFile(Turns("OV001D3105P03B.OVT")), "orders v1");
+    EXPECT_EQ(server->Count("GET /v1/return/1/3/3105"), 1);
+}
+
+TEST_F(MailboxOnline, SendingTheLoadedTurnWritesItsOrdersFirst) {
+    Start();
+    SignInAndList();
+    game.GameNum = 1;
+    game.PlayerNum = 3;
+    game.TurnFileA = Turns("OV001D3105P03A.OVT");
+    game.TurnFileB = Turns("OV001D3105P03B.OVT");
+    game.IsCurrentTurn = true;
+    game.OrdersModified = true;
+    std::filesystem::create_directories(game.Dirs.TurnsFolder);
+    ASSERT_TRUE(box->IsOnlineTurn());
+    const MailboxResult r = box->SendOrdersOnClose();
+    ASSERT_TRUE(r.Ok) << r.Message;
+    EXPECT_FALSE(game.OrdersModified);
+    const std::string sent = ReadFile(serverDir / "returns/OV001D3105P03B.OVT");
+    EXPECT_FALSE(sent.empty());
+    EXPECT_EQ(sent, ReadFile(game.TurnFileB));
+    EXPECT_EQ(server->Count("GET /v1/me"), 2);  // the list is read again after sending
+}
+
+TEST_F(MailboxOnline, SendRefusals) {
+    Start();
+    SignInAndList();
+    // A closed game: refused here, no request made.
+    MailboxResult r = box->SendOrders(box->OnlineGames[1]);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.Message, "Orders for this turn are closed: the moderator is already running it.");
+    EXPECT_EQ(server->Count("PUT /v1/return/2/5/7"), 0);
+
+    TOnlineGame g = box->OnlineGames[0];
+    r = box->SendOrders(g);
+    EXPECT_EQ(r.Message, "This computer has no orders form for this turn (OV001D3105P03B.OVT). Download the turn first.");
+
+    // An older turn: the mailbox answers 409 and the sign-in stays.
+    g.Turn = 3104;
+    g.FileB = "OV001D3104P03B.OVT";
+    WriteFile(Turns(g.FileB), "old orders");
+    r = box->SendOrders(g);
+    EXPECT_EQ(r.Message, "Orders are only accepted for the newest turn. Download the newest turn first.");
+    EXPECT_TRUE(box->SignedIn());
+
+    g.Turn = 0;
+    EXPECT_EQ(box->SendOrders(g).Message, "There is no turn to send orders for yet.");
+}
+
+TEST_F(MailboxOnline, EndedSignInSignsOut) {
+    Start();
+    SignInAndList();
+    // The sign-in ends on the mailbox's side (signed out from elsewhere).
+    TWebClient other(server->Url(), protector.UnprotectFromHex(*settings.Value("DeviceToken")));
+    other.SetCaFile(TestCertificate::Get().Cert);
+    ASSERT_TRUE(other.PostJson("/v1/logout", "{}").Ok());
+
+    const MailboxResult r = box->DownloadTurn(box->OnlineGames[0]);
+    EXPECT_EQ(r.Message, "Your sign-in has ended (it expired, or you were signed out). Please sign in again.");
+    EXPECT_FALSE(box->SignedIn());
+    EXPECT_TRUE(box->OnlineGames.empty());
+    EXPECT_FALSE(std::filesystem::exists(Turns("OV001D3105P03A.OVT")));
+}
+
+TEST_F(MailboxOnline, FileNamesWithFolderPartsAreRefused) {
+    Start();
+    SignInAndList();
+    for (const char* bad : {"../OV001D3105P03A.OVT", "/tmp/OV001D3105P03A.OVT", "sub/x.OVT", "..", ""}) {
+        TOnlineGame g = box->OnlineGames[0];
+        g.FileB = bad;
+        const MailboxResult r = box->DownloadTurn(g);
+        EXPECT_FALSE(r.Ok) << bad;
+        EXPECT_NE(r.Message.find("not a plain file name"), std::string::npos) << r.Message;
+    }
+    EXPECT_EQ(server->Count("GET /v1/turn/1/3/3105/A"), 0);
+    EXPECT_FALSE(std::filesystem::exists(game.Dirs.TurnsFolder));
+}
+
+// Each way a mailbox can fail, seen through the game list (and sign-in for the error texts).
+TEST(MailboxMisbehaving, EveryFailureEndsInItsMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        int timeoutMs;
+        const char* list;   // RefreshGames message
+        const char* login;  // StartSignIn message; nullptr: not checked
+    };
+    const Case cases[] = {
+        {{"status=500:database is down"}, 20000, "The turn mailbox answered 500 (database is down).",
+         "Database is down."},
+        {{"status=500"}, 20000, "The turn mailbox answered 500 (no details).", "The turn mailbox answered 500."},
+        {{"delay=4000"}, 600, "Could not reach the turn mailbox: the request timed out (code 28)",
+         "Could not reach the turn mailbox: the request timed out (code 28)"},
+        {{"drop"}, 20000, "Could not reach the turn mailbox: the connection was dropped (code 52)", nullptr},
+        {{"garbage"}, 20000, kUnreadableAnswer, nullptr},
+        {{"oversized=5000"}, 20000,
+         "Could not reach the turn mailbox: the answer was larger than the viewer accepts (4096 bytes)", nullptr},
+        {{"redirect"}, 20000, "The turn mailbox answered 302 (no details).", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        TempDir serverDir, viewerDir, keyDir;
+        MakeMailboxFolder(serverDir);
+        MailboxServer server(serverDir.path(), {"--misbehave", c.args[0]});
+        MemorySettingsStore settings;
+        const TProtector protector((keyDir / "k").string());
+        settings.SetValue("DeviceToken", protector.ProtectToHex("some-token"));
+        GameState game;
+        MailboxConnection conn;
+        conn.BaseUrl = server.Url();
+        conn.CaFile = TestCertificate::Get().Cert;
+        conn.TimeoutMs = c.timeoutMs;
+        conn.MaxAnswerBytes = 4096;
+        TMailbox box(settings, protector, game, conn);
+        const MailboxResult r = box.RefreshGames();
+        EXPECT_FALSE(r.Ok);
+        EXPECT_EQ(r.Message, c.list);
+        EXPECT_TRUE(box.SignedIn());
+        if (c.login) {
+            EXPECT_EQ(box.StartSignIn(kAnn).Message, c.login);
+        }
+        EXPECT_EQ(server.Count("GET /elsewhere/v1/me"), 0);  // a redirect is never followed
+    }
+}
+
+TEST(MailboxTls, UnknownAuthorityIsRefused) {
+    TempDir serverDir;
+    MakeMailboxFolder(serverDir);
+    MailboxServer server(serverDir.path());
+    for (const std::string& ca : {std::string(), TestCertificate::Get().OtherCa}) {
+        TWebClient client(server.Url(), "t");
+        client.SetCaFile(ca);
+        const TWebResponse r = client.Get("/v1/me");
+        EXPECT_EQ(r.Status, 0);
+        EXPECT_EQ(r.Error, "the server's security certificate was not accepted (code 60)") << ca;
+    }
+    // The right authority is trusted.
+    TWebClient ok(server.Url(), "");
+    ok.SetCaFile(TestCertificate::Get().Cert);
+    EXPECT_EQ(ok.Get("/v1/me").Status, 401);
+}
