@@ -63,8 +63,13 @@ OrderResult AddOrder(GameState& g, OrderOwnerKind kind, const std::string& code,
     return AddOrder(g, a);
 }
 
-OrderResult DeleteOrder(GameState& g, int32_t index) {
+OrderResult CanModifyOrders(const GameState& g) {
     if (!g.IsCurrentTurn) return {false, kNotCurrentTurnModify};
+    return {true, {}};
+}
+
+OrderResult DeleteOrder(GameState& g, int32_t index) {
+    if (const OrderResult ok = CanModifyOrders(g); !ok.Done) return ok;
     if (index < 0 || static_cast<size_t>(index) >= g.OrderList.size()) return {};
     g.OrderList.erase(g.OrderList.begin() + index);
     const int32_t ref = index + 1;

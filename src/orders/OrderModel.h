@@ -22,6 +22,10 @@ struct OrderResult {
     std::string Message;
 };
 
+/// Whether the orders may be changed: refused with kNotCurrentTurnModify on a turn that is not
+/// current. The windows ask it before they ask "Delete Order. Are you sure?".
+OrderResult CanModifyOrders(const GameState& g);
+
 /// Appends one order. On a turn that is not current (and outside the reading of the orders
 /// file) it is refused with kNotCurrentTurnModify. A unit order refreshes the selected unit's
 /// trip fields, a MOVE or JUMP also the trip values (with trip, the unit window's state);
@@ -35,7 +39,7 @@ OrderResult AddOrder(GameState& g, OrderOwnerKind kind, const std::string& code,
                      int32_t p3 = 0, int32_t p4 = 0, int32_t p5 = 0);
 
 /// Deletes order index (the caller has asked "Delete Order. Are you sure?"). Refused on a turn
-/// that is not current. An index outside the list deletes nothing (Done false, no message).
+/// that is not current, as CanModifyOrders says. An index outside the list deletes nothing (Done false, no message).
 /// The order's ledger entries go, later orders' entries follow the renumbering, the bank draws
 /// are recomputed and the selected system's ledger is listed again (OrderEvents).
 OrderResult DeleteOrder(GameState& g, int32_t index);

@@ -58,7 +58,8 @@ TEST(OrderModel, PastTurnsRefuseChangesExceptWhileTheOrdersFileIsRead) {
     g->IsCurrentTurn = false;
     g->OrdersModified = false;
     const size_t ledger = g->TheLedger.Count();
-    for (const OrderResult& r : {AddOrder(*g, okSystem, "SWAIT", kBelelia, "Wait", "", 0, 0, 0, 5), DeleteOrder(*g, 0)}) {
+    for (const OrderResult& r :
+         {AddOrder(*g, okSystem, "SWAIT", kBelelia, "Wait", "", 0, 0, 0, 5), DeleteOrder(*g, 0), CanModifyOrders(*g)}) {
         EXPECT_FALSE(r.Done);
         EXPECT_EQ(r.Message, "This isn't the current turn. You can't modify it.");
     }
