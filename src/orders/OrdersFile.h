@@ -33,7 +33,12 @@ struct OrdersReadResult {
 };
 
 /// Rebuilds the order list from the orders file at path. trip is the unit window's state for
-/// the trip values of the move and jump lines. A missing file changes nothing.
+/// the trip values of the move and jump lines. A missing file changes nothing; a file that
+/// cannot be read or is too large leaves the orders as they were, with a message. Lines that
+/// fail their check are left out (Skipped); a line naming a negative player is left out with a
+/// message; another player's file ends the reading with a message. However the reading ends,
+/// OrdersModified is cleared, the bank draws and the unit trip fields are brought up to date and
+/// OrderEvents hears of it.
 OrdersReadResult ReadOrdersFile(GameState& g, const std::string& path, const TripInputs& trip = {});
 /// The same from bytes already in memory.
 OrdersReadResult ReadOrdersFromBytes(GameState& g, std::string_view bytes, const TripInputs& trip = {});

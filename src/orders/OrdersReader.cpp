@@ -1,6 +1,5 @@
 // Reading the orders file: each order line is rebuilt by its owner and code, with the
 // description the viewer gives it, through AddOrder; lines that fail their check are left out.
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -83,7 +82,6 @@ private:
     OrderReadContext ctx_;
     size_t lineNo_ = 0;
     std::string_view current_;
-    bool badTarget_ = false;
     uint32_t seed_ = 0x5EED;
     std::vector<std::string_view> f_;
 };
