@@ -225,10 +225,8 @@ TWebResponse TWebClient::Request(const std::string& method, const std::string& p
         r.Body.clear();
         r.Error = NetErrorText(CURLE_OPERATION_TIMEDOUT);
     } else {
-        long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-        // A failed read after the status line keeps the status and the bytes read so far.
-        r.Status = static_cast<int>(status);
+        // Also after a good status line: a cut-off answer must not pass for a whole one (a
+        // download would save half a turn report). The bytes read so far stay in Body.
         r.Error = NetErrorText(rc);
     }
     curl_slist_free_all(headers);

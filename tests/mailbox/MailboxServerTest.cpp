@@ -254,6 +254,7 @@ TEST(MailboxMisbehaving, EveryFailureEndsInItsMessage) {
         {{"delay=4000"}, 600, "Could not reach the turn mailbox: the request timed out (code 28)",
          "Could not reach the turn mailbox: the request timed out (code 28)"},
         {{"drop"}, 20000, "Could not reach the turn mailbox: the connection was dropped (code 52)", nullptr},
+        {{"truncate"}, 20000, "Could not reach the turn mailbox: the connection was dropped (code 18)", nullptr},
         {{"garbage"}, 20000, kUnreadableAnswer, nullptr},
         {{"oversized=5000"}, 20000,
          "Could not reach the turn mailbox: the answer was larger than the viewer accepts (4096 bytes)", nullptr},

@@ -39,7 +39,7 @@ constexpr size_t kMaxUploadBytes = size_t{4} << 20;
 struct Options {
     std::string folder, cert, key;
     int port = 0;
-    std::string misbehave;     // delay=MS, drop, garbage, status=N[:text], oversized=N, redirect
+    std::string misbehave;     // delay=MS, drop, truncate, garbage, status=N[:text], oversized=N, redirect
     std::string misbehavePath;  // only requests whose path starts with this; empty: all
 };
 
@@ -392,7 +392,9 @@ void Serve(SSL* ssl, Mailbox& box, const Options& o) {
     std::cout << "mailboxd: " << r.method << " " << r.path << " -> " << a.status << std::endl;
     std::string head = "HTTP/1.1 " + std::to_string(a.status) + " " + Reason(a.status) + "\r\n";
     head += "Content-Type: " + a.contentType + "\r\n";
-    head += "Content-Length: " + std::to_string(a.body.size()) + "\r\n";
+    // "truncate" promises more than it sends, then hangs up.
+    const size_t promised = a.body.size() + (odd && kind == "truncate" ? 1000 : 0);
+    head += "Content-Length: " + std::to_string(promised) + "\r\n";
     if (!a.location.empty()) head += "Location: " + a.location + "\r\n";
     head += "Connection: close\r\n\r\n";
     if (WriteAll(ssl, head)) WriteAll(ssl, a.body);
@@ -400,7 +402,7 @@ void Serve(SSL* ssl, Mailbox& box, const Options& o) {
 
 int Usage() {
     std::cerr << "usage: mailboxd --folder DIR --port N --cert CERT.pem --key KEY.pem\n"
-                 "                [--misbehave delay=MS|drop|garbage|status=N[:text]|oversized=BYTES|redirect]\n"
+                 "                [--misbehave delay=MS|drop|truncate|garbage|status=N[:text]|oversized=BYTES|redirect]\n"
                  "                [--misbehave-path PREFIX]\n";
     return 2;
 }
