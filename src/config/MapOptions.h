@@ -46,10 +46,12 @@ struct TMapOptions {
     std::string EmpireFont = "Tahoma";
 };
 
-/// One option: its caption (also the name of its stored value) and its flag.
+/// One option: its caption (also the name of its stored value), its flag and the help text the
+/// configuration window shows for it (empty for an option without one).
 struct TMapOptionItem {
     const char* Caption;
     bool TMapOptions::*Flag;
+    const char* Help;
 };
 
 /// The options in the order of the configuration window's list (sorted by caption).
