@@ -1,0 +1,224 @@
+#include "windows/OVConfigForm.h"
+
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "game/GameState.h"
+#include "orders/BankDraws.h"
+#include "starmap/ThreeD.h"
+#include "windows/OVDebugForm.h"
+
+namespace ov {
+
+namespace {
+
+constexpr int kHelpRole = Qt::UserRole + 1;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QSize DesktopSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->virtualSize() : QSize(1920, 1080);
+}
+
+TWindowPlace PlaceOf(const QWidget* w) { return {w->x(), w->y(), w->width(), w->height()}; }
+
+}  // namespace
+
+TfrmConfig::TfrmConfig(GameState& g, TMapOptions& options, SettingsStore& store, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), g_(g), options_(options), store_(store) {
+    setObjectName(QStringLiteral("frmConfig"));
+    setWindowTitle(QStringLiteral("Configuration"));
+
+    chklbOptions = new QListWidget(this);
+    chklbOptions->setObjectName(QStringLiteral("chklbOptions"));
+    chklbOptions->setFlow(QListView::TopToBottom);  // two columns: the list wraps into the next
+    chklbOptions->setWrapping(true);
+    chklbOptions->setResizeMode(QListView::Adjust);
+    chklbOptions->setSelectionMode(QAbstractItemView::SingleSelection);
+    size_t n = 0;
+    const TMapOptionItem* items = MapOptionItems(n);
+    for (size_t i = 0; i < n; ++i) {
+        auto* item = new QListWidgetItem(QString::fromUtf8(items[i].Caption), chklbOptions);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setData(kHelpRole, QString::fromUtf8(items[i].Help));
+        item->setCheckState(Qt::Unchecked);
+    }
+    chklbOptions->sortItems();
+
+    lblConfigHelp = new QLabel(this);
+    lblConfigHelp->setObjectName(QStringLiteral("lblConfigHelp"));
+    lblConfigHelp->setWordWrap(true);
+    lblConfigHelp->setMinimumHeight(3 * fontMetrics().height());
+    lblConfigHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    const QStringList families = QFontDatabase::families();
+    cmbMainFont = new QComboBox(this);
+    cmbMainFont->setObjectName(QStringLiteral("cmbMainFont"));
+    cmbEmpireFont = new QComboBox(this);
+    cmbEmpireFont->setObjectName(QStringLiteral("cmbEmpireFont"));
+    for (QComboBox* list : {cmbMainFont, cmbEmpireFont}) {
+        list->setEditable(false);
+        list->addItems(families);
+        list->setCurrentIndex(-1);
+    }
+
+    btnClose = new QPushButton(QStringLiteral("Close"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    SpeedButton1 = new QPushButton(QStringLiteral("Bank Draws"), this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setToolTip(QStringLiteral("Recompute the credit draws from the global bank"));
+    SpeedButton2 = new QPushButton(QStringLiteral("Debug Log"), this);
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    SpeedButton2->setToolTip(QStringLiteral("Show or hide the debug log"));
+
+    auto* fonts = new QGridLayout;
+    fonts->addWidget(new QLabel(QStringLiteral("Main Font"), this), 0, 0);
+    fonts->addWidget(cmbMainFont, 0, 1);
+    fonts->addWidget(new QLabel(QStringLiteral("Empire Font"), this), 1, 0);
+    fonts->addWidget(cmbEmpireFont, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(SpeedButton1);
+    buttons->addWidget(SpeedButton2);
+    buttons->addStretch();
+    buttons->addWidget(btnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(chklbOptions, 1);
+    layout->addWidget(lblConfigHelp);
+    layout->addLayout(fonts);
+    layout->addLayout(buttons);
+    resize(520, 560);
+
+    connect(chklbOptions, &QListWidget::itemClicked, this, &TfrmConfig::ShowHelp);
+    connect(chklbOptions, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem* current) { ShowHelp(current); });
+    connect(chklbOptions, &QListWidget::itemChanged, this,
+            [this](QListWidgetItem* item) { chklbOptionsClickCheck(item); });
+    connect(cmbMainFont, &QComboBox::textActivated, this, [this](const QString& family) {
+        options_.MainFont = family.toStdString();
+        if (map_) {
+            map_->SetFontName(options_.MainFont);
+            map_->update();
+        }
+    });
+    connect(cmbEmpireFont, &QComboBox::textActivated, this,
+            [this](const QString& family) { options_.EmpireFont = family.toStdString(); });
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::hide);
+    connect(SpeedButton1, &QPushButton::clicked, this, [this] {
+        RefreshCreditDrawsFromGlobalBank(g_);
+        emit LedgerChanged();
+    });
+    connect(SpeedButton2, &QPushButton::clicked, this, [this] {
+        if (debugBox_) debugBox_->setVisible(!debugBox_->isVisible());
+    });
+}
+
+QListWidgetItem* TfrmConfig::OptionItem(const QString& caption) const {
+    const auto found = chklbOptions->findItems(caption, Qt::MatchExactly);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+void TfrmConfig::SetChecks(const TMapOptions& o) {
+    const QSignalBlocker block(chklbOptions);
+    size_t n = 0;
+    const TMapOptionItem* items = MapOptionItems(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (QListWidgetItem* item = OptionItem(QString::fromUtf8(items[i].Caption)))
+            item->setCheckState(o.*items[i].Flag ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void TfrmConfig::SelectFont(QComboBox* list, const std::string& name) {
+    list->setCurrentIndex(list->findText(Q(name), Qt::MatchFixedString));
+}
+
+std::string TfrmConfig::FontText(const QComboBox* list) {
+    return list->currentIndex() < 0 ? std::string("Tahoma") : list->currentText().toStdString();
+}
+
+void TfrmConfig::LoadOptionConfiguration() {
+    const QSize desktop = DesktopSize();
+    Config = ov::LoadOptionConfiguration(store_, g_.GameNum, g_.PlayerNum, desktop.width(), desktop.height());
+
+    // The map has one font: the empire font, read last, is the one in effect.
+    options_.MainFont = Config.Options.MainFont;
+    options_.EmpireFont = Config.Options.EmpireFont;
+    SelectFont(cmbMainFont, options_.MainFont);
+    SelectFont(cmbEmpireFont, options_.EmpireFont);
+    if (map_) map_->SetFontName(options_.EmpireFont);
+
+    g_.View.LastRotation = Config.LastRotation;
+    g_.View.LastScale = static_cast<float>(Config.LastScale);
+    g_.View.LastCenterX = Config.LastCenterX;
+    g_.View.LastCenterY = Config.LastCenterY;
+    g_.View.LastCenterZ = Config.LastCenterZ;
+
+    SetChecks(Config.Options);
+}
+
+void TfrmConfig::chklbOptionsClickCheck(QListWidgetItem* changed) {
+    for (int i = 0; i < chklbOptions->count(); ++i) {
+        const QListWidgetItem* item = chklbOptions->item(i);
+        if (bool* flag = FindMapOption(options_, item->text().toStdString())) *flag = item->checkState() == Qt::Checked;
+    }
+    g_.Map.DebugMode = options_.DebugMode;
+    g_.Debug.Enabled = options_.DebugMode;
+    if (changed && changed->text() == QLatin1String("Show Border") && changed->checkState() != Qt::Checked)
+        g_.Map.DeleteLines(TLineType::BoundaryLine);
+    if (map_) {
+        map_->SetActive(options_.AutoRotate);
+        map_->update();
+    } else {
+        g_.Map.SetActive(options_.AutoRotate);
+    }
+}
+
+bool TfrmConfig::SaveOptionConfiguration() {
+    if (g_.GameNum == 0 || g_.PlayerNum == 0) return false;
+    TOptionConfiguration& c = Config;
+    c.Options = options_;
+    c.Options.MainFont = FontText(cmbMainFont);
+    c.Options.EmpireFont = FontText(cmbEmpireFont);
+    for (int i = 0; i < chklbOptions->count(); ++i) {
+        const QListWidgetItem* item = chklbOptions->item(i);
+        if (bool* flag = FindMapOption(c.Options, item->text().toStdString())) *flag = item->checkState() == Qt::Checked;
+    }
+    c.LastRotation = g_.Map.XRot;
+    c.LastScale = g_.Map.FScale;
+    c.LastCenterX = g_.Map.FCen.X;
+    c.LastCenterY = g_.Map.FCen.Y;
+    c.LastCenterZ = g_.Map.FCen.Z;
+    if (mainWindow_) {
+        c.WindowMaxed = mainWindow_->isMaximized();
+        // A maximised window keeps the place it returns to.
+        const QRect r = c.WindowMaxed ? mainWindow_->normalGeometry() : mainWindow_->geometry();
+        c.MainWindow = c.WindowMaxed ? TWindowPlace{r.x(), r.y(), r.width(), r.height()} : PlaceOf(mainWindow_);
+    }
+    for (int i = 0; i < kToolWindowCount; ++i)
+        if (toolWindows_[i]) c.ToolWindows[i] = PlaceOf(toolWindows_[i]);
+    return ov::SaveOptionConfiguration(store_, g_.GameNum, g_.PlayerNum, g_.StarDate, c);
+}
+
+void TfrmConfig::ShowHelp(QListWidgetItem* item) {
+    lblConfigHelp->setText(item ? item->data(kHelpRole).toString() : QString());
+}
+
+void TfrmConfig::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    SetChecks(options_);
+    ShowHelp(chklbOptions->currentItem());
+    if (mainWindow_) move(mainWindow_->geometry().center() - rect().center());
+    emit VisibilityChanged(true);
+}
+
+void TfrmConfig::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    emit VisibilityChanged(false);
+}
+
+}  // namespace ov
