@@ -11,7 +11,9 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QToolBar>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,9 @@
 #include "game/TurnLoader.h"
 #include "shell/OvApplication.h"
 #include "starmap/ThreeD.h"
+#include "windows/OVConfigForm.h"
+#include "windows/OVDebugForm.h"
+#include "windows/QSettingsStore.h"
 
 namespace {
 
@@ -97,10 +102,26 @@ int main(int argc, char** argv) {
     g.Map.SetInterval(50);
     g.Map.FSpeed = 1;
 
+    // The stored settings of the game and player; a screenshot is made without them.
+    std::unique_ptr<ov::QSettingsStore> store;
+    std::unique_ptr<ov::TDebugBox> debugBox;
+    std::unique_ptr<ov::TfrmConfig> config;
+    if (args.screenshot.isEmpty()) {
+        store = std::make_unique<ov::QSettingsStore>();
+        debugBox = std::make_unique<ov::TDebugBox>();
+        debugBox->Attach(g.Debug);
+        config = std::make_unique<ov::TfrmConfig>(g, options, *store);
+        config->SetDebugBox(debugBox.get());
+    }
+
     std::vector<std::string> messages;
     const std::string turn = TurnToOpen(args.positional.size() > 1 ? args.positional[1] : std::string(), g.Dirs);
     if (!turn.empty()) {
-        const ov::LoadResult r = ov::LoadTurnFile(g, turn);
+        const ov::LoadResult r = ov::LoadTurnFile(g, turn, [&](ov::GameState&) {
+            if (!config) return;
+            config->LoadOptionConfiguration();
+            config->chklbOptionsClickCheck();
+        });
         if (!r.Found) messages.push_back("Turn file not found: " + turn);
         messages.insert(messages.end(), r.Messages.begin(), r.Messages.end());
     }
@@ -127,8 +148,21 @@ int main(int argc, char** argv) {
     map->SetFontName(options.EmpireFont);
     window.setCentralWidget(map);
     window.setWindowTitle(QString::fromStdString(g.Caption.empty() ? std::string("Orvanta Viewer") : g.Caption));
+
+    config->SetMap(map);
+    config->SetMainWindow(&window);
+    config->chklbOptionsClickCheck();  // the map exists now: its rotation follows "Auto Rotate"
+    QToolBar* toolbar = window.addToolBar(QStringLiteral("Main"));
+    QAction* tbConfig = toolbar->addAction(QStringLiteral("Config"));
+    tbConfig->setCheckable(true);
+    QObject::connect(tbConfig, &QAction::triggered, config.get(), &QWidget::setVisible);
+    QObject::connect(config.get(), &ov::TfrmConfig::VisibilityChanged, tbConfig, &QAction::setChecked);
+
     window.resize(1280, 800);
     window.show();
     for (const auto& m : messages) QMessageBox::information(&window, QApplication::applicationName(), QString::fromStdString(m));
-    return app.exec();
+    const int rc = app.exec();
+    config->SaveOptionConfiguration();
+    debugBox->Detach();
+    return rc;
 }
