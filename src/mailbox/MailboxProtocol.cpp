@@ -1,9 +1,5 @@
 #include "mailbox/MailboxProtocol.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -15,6 +11,7 @@
 #include <sstream>
 
 #include "game/GameState.h"
+#include "game/SafeFile.h"
 #include "game/TurnFiles.h"
 #include "orders/OrdersFile.h"
 
@@ -63,36 +60,6 @@ std::optional<json> ParseObject(const std::string& body) {
 bool IsPlainFileName(const std::string& name) {
     return !name.empty() && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos &&
            name.find("..") == std::string::npos && name != ".";
-}
-
-// Writes bytes beside path and renames the new file over it, so that a failure never leaves a
-// half-written file. Empty when it worked, else the reason.
-std::string ReplaceFileWith(const std::string& path, const std::string& bytes) {
-    std::string tmp = path + ".XXXXXX";
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0) return std::strerror(errno);
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    size_t done = 0;
-    int err = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            err = errno ? errno : EIO;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (!err && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && !err) err = errno;
-    if (!err && ::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
-    if (err) {
-        ::unlink(tmp.c_str());
-        return std::strerror(err);
-    }
-    return {};
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
@@ -328,7 +295,7 @@ MailboxResult TMailbox::DownloadTurn(const TOnlineGame& g) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::string pathA = folder + g.FileA;
-    if (const std::string why = ReplaceFileWith(pathA, a.Body); !why.empty())
+    if (const std::string why = ReplaceFile(pathA, a.Body); !why.empty())
         return {false, "The turn report could not be saved as " + pathA + ": " + why};
     const std::string pathB = folder + g.FileB;
     if (!std::filesystem::exists(pathB)) {
@@ -338,7 +305,7 @@ MailboxResult TMailbox::DownloadTurn(const TOnlineGame& g) {
             if (b.Status == 401) ForgetSignIn();
             return {false, "The turn report was saved, but not the orders form: " + MailboxErrorText(b)};
         }
-        if (const std::string why = ReplaceFileWith(pathB, b.Body); !why.empty())
+        if (const std::string why = ReplaceFile(pathB, b.Body); !why.empty())
             return {false, "The turn report was saved, but not the orders form (" + pathB + "): " + why};
     }
     return {true, {}};
