@@ -127,9 +127,9 @@ private:
     void CommodityType(std::string& line);
     void SensorLog(std::string& line);
     void Result(std::string& line);
-    void Empire(const std::string& line);
+    void Empire();
     void Player(std::string& line);
-    void VictoryPoints(const std::string& line);
+    void VictoryPoints();
     void FitView();
     void PlaceStarField();
 
@@ -192,11 +192,11 @@ void TurnReader::Data(std::string line) {
         case sGameStats: GameStats(line); return;
         case sEmpires:
             SplitFields(line, f_);
-            Empire(line);
+            Empire();
             return;
         case sVictoryPoints:
             SplitFields(line, f_);
-            VictoryPoints(line);
+            VictoryPoints();
             return;
         default: break;
     }
@@ -433,7 +433,7 @@ void TurnReader::Result(std::string& line) {
     g_.PostLedgerEntry(p);
 }
 
-void TurnReader::Empire(const std::string& /*line*/) {
+void TurnReader::Empire() {
     const int32_t PID = I(1);
     const int32_t S5 = I(5);
     if (S5 < 0) return;
@@ -489,7 +489,7 @@ void TurnReader::Player(std::string& line) {
     }
 }
 
-void TurnReader::VictoryPoints(const std::string& /*line*/) {
+void TurnReader::VictoryPoints() {
     const std::string label = std::to_string(I(1));
     for (int i = 1; i <= PlayerWindowData::kSeriesCount; ++i) {
         VPSeries& s = g_.PlayerWindow.Series[static_cast<size_t>(i - 1)];
