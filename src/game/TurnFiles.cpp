@@ -141,4 +141,10 @@ int RenameOldTurnFiles(const std::string& folder, const std::string& turnsFolder
     return moved;
 }
 
+std::string AdjacentTurnFileName(const std::string& turnsFolder, std::string_view turnFile, int32_t delta) {
+    const TurnFileParts p = ParseTurnFileName(turnFile);
+    if (p.Turn <= 0) return {};
+    return TurnFileName(turnsFolder, p.Game, p.Turn + delta, p.Player, p.Kind);
+}
+
 }  // namespace ov

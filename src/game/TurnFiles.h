@@ -52,6 +52,10 @@ TurnFileParts ParseTurnFileName(std::string_view path);
 /// The orders file of a turn report: every "A.OVT" replaced by "B.OVT".
 std::string OrdersFileFor(std::string_view turnFileA);
 
+/// The report or orders file delta turns away from turnFile (same game, player and kind) in
+/// turnsFolder, whether it exists or not; empty when turnFile's name has no turn number.
+std::string AdjacentTurnFileName(const std::string& turnsFolder, std::string_view turnFile, int32_t delta);
+
 /// Renames the old-style turn files in folder into new-style names in turnsFolder, reading game,
 /// player and StarDate from each file's [GameStats]. Files that cannot be read or moved stay.
 /// Returns the number of files moved.

@@ -689,4 +689,38 @@ LoadResult LoadTurnFile(GameState& g, const std::string& path, const std::functi
     return r;
 }
 
+StepResult StepTurn(GameState& g, int32_t delta, const std::function<void(GameState&)>& loadOptions) {
+    StepResult r;
+    const int32_t sid = g.SelSID, uid = g.SelUID, lid = g.SelLID;
+    g.KeepView = true;
+    if (g.TurnFileA.empty()) return r;
+    // A past turn's orders are never written; only a failed write of the current turn's orders
+    // would lose them.
+    if (const OrdersWriteResult w = WriteOrdersFile(g, g.TurnFileB); !w.Written && !w.Message.empty() && g.IsCurrentTurn) {
+        r.WriteError = w.Message;
+        return r;
+    }
+    const std::string candidate = AdjacentTurnFileName(g.Dirs.TurnsFolder, g.TurnFileA, delta);
+    std::error_code ec;
+    if (candidate.empty() || !std::filesystem::is_regular_file(candidate, ec)) return r;
+    g.TurnFileA = candidate;
+    g.TurnFileB = OrdersFileFor(candidate);
+    const TurnFileParts parts = ParseTurnFileName(candidate);
+    g.GameNum = parts.Game;
+    g.PlayerNum = parts.Player;
+    if (loadOptions) loadOptions(g);
+    r.Stepped = true;
+    r.Load = LoadTurn(g, g.TurnFileA);
+    if (r.Load.Complete) {
+        OrdersReadResult orders = ReadOrdersFile(g, g.TurnFileB);
+        r.Load.Messages.insert(r.Load.Messages.end(), orders.Messages.begin(), orders.Messages.end());
+        r.Load.SkippedOrderLines = std::move(orders.Skipped);
+        g.BuildGoodsTables();
+    }
+    g.SelectSystem(sid);
+    g.SelectUnit(uid);
+    g.SelectLeader(lid);
+    return r;
+}
+
 }  // namespace ov

@@ -8,12 +8,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
-#include <QMainWindow>
 #include <QMessageBox>
 #include <QRegularExpression>
-#include <QToolBar>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,10 +18,9 @@
 #include "game/GameState.h"
 #include "game/TurnFiles.h"
 #include "game/TurnLoader.h"
+#include "shell/OVViewerU.h"
 #include "shell/OvApplication.h"
 #include "starmap/ThreeD.h"
-#include "windows/OVConfigForm.h"
-#include "windows/OVDebugForm.h"
 #include "windows/QSettingsStore.h"
 
 namespace {
@@ -97,37 +93,35 @@ int main(int argc, char** argv) {
         return 1;
     }
     ov::TMapOptions options;
+
+    if (args.screenshot.isEmpty()) {
+        // The viewer: the main window asks for a turn unless one is named on the command line.
+        ov::QSettingsStore store;
+        ov::TForm1 form(g, options, store);
+        form.resize(1280, 800);
+        form.show();
+        const std::string named = args.positional.size() > 1 ? TurnToOpen(args.positional[1], g.Dirs) : std::string();
+        form.Start(named);
+        if (args.scale > 0) g.Map.SetScale(static_cast<float>(args.scale));
+        if (form.QuitAtStart) return 0;
+        return app.exec();
+    }
+
     // The main window's settings for the map.
     g.Map.FBackColor = 0x000000;
     g.Map.SetInterval(50);
     g.Map.FSpeed = 1;
-
-    // The stored settings of the game and player; a screenshot is made without them.
-    std::unique_ptr<ov::QSettingsStore> store;
-    std::unique_ptr<ov::TDebugBox> debugBox;
-    std::unique_ptr<ov::TfrmConfig> config;
-    if (args.screenshot.isEmpty()) {
-        store = std::make_unique<ov::QSettingsStore>();
-        debugBox = std::make_unique<ov::TDebugBox>();
-        debugBox->Attach(g.Debug);
-        config = std::make_unique<ov::TfrmConfig>(g, options, *store);
-        config->SetDebugBox(debugBox.get());
-    }
-
     std::vector<std::string> messages;
     const std::string turn = TurnToOpen(args.positional.size() > 1 ? args.positional[1] : std::string(), g.Dirs);
     if (!turn.empty()) {
-        const ov::LoadResult r = ov::LoadTurnFile(g, turn, [&](ov::GameState&) {
-            if (!config) return;
-            config->LoadOptionConfiguration();
-            config->chklbOptionsClickCheck();
-        });
+        const ov::LoadResult r = ov::LoadTurnFile(g, turn);
         if (!r.Found) messages.push_back("Turn file not found: " + turn);
         messages.insert(messages.end(), r.Messages.begin(), r.Messages.end());
     }
     if (args.scale > 0) g.Map.FScale = static_cast<float>(args.scale);
 
-    if (!args.screenshot.isEmpty()) {
+    // The screenshot: the map of the turn, painted once, without the stored settings.
+    {
         for (const auto& m : messages) std::fprintf(stderr, "%s\n", m.c_str());
         ov::TThreeD map(g, options);
         map.SetFontName(options.EmpireFont);
@@ -142,27 +136,4 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-
-    QMainWindow window;
-    auto* map = new ov::TThreeD(g, options, &window);
-    map->SetFontName(options.EmpireFont);
-    window.setCentralWidget(map);
-    window.setWindowTitle(QString::fromStdString(g.Caption.empty() ? std::string("Orvanta Viewer") : g.Caption));
-
-    config->SetMap(map);
-    config->SetMainWindow(&window);
-    config->chklbOptionsClickCheck();  // the map exists now: its rotation follows "Auto Rotate"
-    QToolBar* toolbar = window.addToolBar(QStringLiteral("Main"));
-    QAction* tbConfig = toolbar->addAction(QStringLiteral("Config"));
-    tbConfig->setCheckable(true);
-    QObject::connect(tbConfig, &QAction::triggered, config.get(), &QWidget::setVisible);
-    QObject::connect(config.get(), &ov::TfrmConfig::VisibilityChanged, tbConfig, &QAction::setChecked);
-
-    window.resize(1280, 800);
-    window.show();
-    for (const auto& m : messages) QMessageBox::information(&window, QApplication::applicationName(), QString::fromStdString(m));
-    const int rc = app.exec();
-    config->SaveOptionConfiguration();
-    debugBox->Detach();
-    return rc;
 }

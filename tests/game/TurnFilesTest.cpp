@@ -66,3 +66,20 @@ TEST(TurnFiles, RenameOldTurnFiles) {
     EXPECT_TRUE(std::filesystem::exists(dir / "OV3106x03A.OVT"));
     EXPECT_EQ(ovtest::ReadFile(f.TurnsFolder + "OV005D3106P03A.OVT"), "already there");
 }
+
+TEST(TurnFiles, AdjacentTurnFileName) {
+    struct Case {
+        const char* file;
+        int delta;
+        const char* expected;
+    } cases[] = {
+        {"/x/Turns/OV012D3105P07A.OVT", +1, "/t/OV012D3106P07A.OVT"},
+        {"/x/Turns/OV012D3105P07A.OVT", -1, "/t/OV012D3104P07A.OVT"},
+        {"OV012D3105P07B.OVT", +1, "/t/OV012D3106P07B.OVT"},
+        {"notes.txt", +1, ""},
+        {"", +1, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AdjacentTurnFileName("/t/", c.file, c.delta), c.expected) << c.file << " " << c.delta;
+    }
+}

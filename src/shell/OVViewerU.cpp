@@ -1,0 +1,263 @@
+#include "shell/OVViewerU.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QToolBar>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "config/MapOptions.h"
+#include "game/GameState.h"
+#include "game/TurnFiles.h"
+#include "game/TurnLoader.h"
+#include "orders/OrdersFile.h"
+#include "starmap/ThreeD.h"
+#include "windows/OVConfigForm.h"
+#include "windows/OVDebugForm.h"
+
+namespace ov {
+
+namespace {
+
+constexpr float kMaxScale = 50.0f;
+constexpr float kMinScale = 0.2f;
+constexpr float kZoomStep = 1.1f;
+
+}  // namespace
+
+TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget* parent)
+    : QMainWindow(parent), g_(g), options_(options) {
+    debugBox_ = std::make_unique<TDebugBox>();
+    debugBox_->Attach(g_.Debug);
+    g_.GameNum = g_.PlayerNum = 0;
+
+    // The map: black, centred on 320, 211 until it gets its size, not rotating.
+    g_.Map.FBackColor = 0x000000;
+    g_.Map.FLocX = 320;
+    g_.Map.FLocY = 211;
+    g_.Map.FScale = 1;
+    g_.Map.FSpeed = 1;
+    g_.Map.SetInterval(50);
+    g_.Map.SetActive(false);
+    ThreeD1 = new TThreeD(g_, options_, this);
+    ThreeD1->SetFontName(options_.EmpireFont);
+    setCentralWidget(ThreeD1);
+    ThreeD1->installEventFilter(this);
+
+    config_ = std::make_unique<TfrmConfig>(g_, options_, store);
+    config_->SetDebugBox(debugBox_.get());
+    config_->SetMap(ThreeD1);
+    config_->SetMainWindow(this);
+
+    ToolBar1 = addToolBar(QStringLiteral("Main"));
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    tbOpenTurn = ToolBar1->addAction(QStringLiteral("Open Turn"));
+    tbOpenTurn->setToolTip(QStringLiteral("Open a different turn file (Ctrl+O)"));
+    connect(tbOpenTurn, &QAction::triggered, this, [this] { tbOpenTurnClick(); });
+    ToolBar1->addSeparator();
+    // The tool windows these buttons show are not part of the viewer yet.
+    const auto later = [this](const char* caption, const char* what, bool toggle) {
+        QAction* a = ToolBar1->addAction(QString::fromUtf8(caption));
+        a->setCheckable(toggle);
+        a->setEnabled(false);
+        a->setToolTip(QStringLiteral("The %1 comes in a later version of the viewer").arg(QString::fromUtf8(what)));
+        return a;
+    };
+    tbPlayers = later("Player", "player window", true);
+    tbSystems = later("Systems", "system window", true);
+    tbUnits = later("Units", "unit window", true);
+    tbLeaders = later("Leaders", "leader window", true);
+    tbMessages = later("Messages", "message center", true);
+    tbGrid = later("Grid", "data grid", true);
+    tbConfig = ToolBar1->addAction(QStringLiteral("Config"));
+    tbConfig->setCheckable(true);
+    connect(tbConfig, &QAction::triggered, config_.get(), &QWidget::setVisible);
+    connect(config_.get(), &TfrmConfig::VisibilityChanged, tbConfig, &QAction::setChecked);
+    tbOnline = later("Online", "turn mailbox window", false);
+
+    dlgLoadTurn = new QFileDialog(this, QStringLiteral("Orvanta - Load Turn"), QString::fromStdString(g_.Dirs.TurnsFolder),
+                                  QStringLiteral("Orvanta Turns (OV*A.OVT)"));
+    dlgLoadTurn->setFileMode(QFileDialog::ExistingFile);
+    dlgLoadTurn->setAcceptMode(QFileDialog::AcceptOpen);
+    dlgLoadTurn->setSizeGripEnabled(true);
+    connect(dlgLoadTurn, &QFileDialog::directoryEntered, this, [this](const QString& dir) {
+        RenameOldTurnFiles(QDir(dir).absolutePath().toStdString() + "/", g_.Dirs.TurnsFolder);
+    });
+
+    ChooseTurnFile = [this] { return RunLoadTurnDialog(); };
+    ShowMessage = [this](const QString& text) { QMessageBox::information(this, QApplication::applicationName(), text); };
+    UpdateCaption();
+}
+
+TForm1::~TForm1() {
+    config_.reset();
+    debugBox_->Detach();
+}
+
+QString TForm1::RunLoadTurnDialog() {
+    RenameOldTurnFiles(dlgLoadTurn->directory().absolutePath().toStdString() + "/", g_.Dirs.TurnsFolder);
+    if (dlgLoadTurn->exec() != QDialog::Accepted) return {};
+    const QStringList files = dlgLoadTurn->selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+
+void TForm1::Start(const std::string& turnFile) {
+    ThreeD1->ResizeMe();
+    if (!turnFile.empty()) {
+        LoadTurnFile(turnFile);
+    } else {
+        btnLoadTurnClick();
+    }
+    if (QuitAtStart) return;
+    const std::string empire = g_.GetPlayerField(g_.PlayerNum, 2);
+    if (empire.rfind("Empire #", 0) == 0) ShowMessage(QStringLiteral("Don't forget to name your empire!"));
+}
+
+bool TForm1::btnLoadTurnClick() {
+    SetLoading(true);
+    if (!g_.TurnFileB.empty() && !WriteOrders()) {
+        SetLoading(false);
+        return false;
+    }
+    const QString path = ChooseTurnFile ? ChooseTurnFile() : QString();
+    if (!path.isEmpty()) {
+        LoadTurnFile(path.toStdString());
+        return true;
+    }
+    if (!g_.TurnFileA.empty()) {
+        SetLoading(false);
+    } else {
+        QuitAtStart = true;
+    }
+    return false;
+}
+
+void TForm1::LoadOptions() {
+    config_->LoadOptionConfiguration();
+    config_->chklbOptionsClickCheck();
+}
+
+void TForm1::LoadTurnFile(const std::string& path) {
+    SetLoading(true);
+    const LoadResult r = ov::LoadTurnFile(g_, path, [this](GameState&) { LoadOptions(); });
+    SetLoading(false);
+    UpdateCaption();
+    ThreeD1->update();
+    if (!r.Found) ShowMessage(QStringLiteral("Turn file not found: %1").arg(QString::fromStdString(path)));
+    ShowMessages(r);
+}
+
+void TForm1::StepTurn(int delta) {
+    SetLoading(true);
+    const StepResult r = ov::StepTurn(g_, delta, [this](GameState&) { LoadOptions(); });
+    SetLoading(false);
+    if (!r.WriteError.empty()) ShowMessage(QString::fromStdString(r.WriteError));
+    if (!r.Stepped) return;
+    UpdateCaption();
+    ThreeD1->update();
+    ShowMessages(r.Load);
+}
+
+void TForm1::AfterTurnChange() {
+    // The system, unit, leader and player windows join here once they exist.
+    ThreeD1->update();
+}
+
+void TForm1::tbOpenTurnClick() {
+    const std::string before = g_.TurnFileA;
+    btnLoadTurnClick();
+    if (g_.TurnFileA != before) AfterTurnChange();
+}
+
+bool TForm1::WriteOrders() {
+    const OrdersWriteResult w = WriteOrdersFile(g_, g_.TurnFileB);
+    // A past turn's orders are refused and never sent: there is nothing to keep.
+    if (w.Written || w.Message.empty() || !g_.IsCurrentTurn) return true;
+    ShowMessage(QString::fromStdString(w.Message));
+    return false;
+}
+
+bool TForm1::FormCloseQuery() {
+    if (!WriteOrders()) return false;
+    config_->SaveOptionConfiguration();
+    // Offering to send the orders needs the turn mailbox, which the viewer does not have yet.
+    return true;
+}
+
+void TForm1::ShowMessages(const LoadResult& r) {
+    for (const auto& m : r.SkippedOrderLines) g_.Debug.Log(m);
+    for (const auto& m : r.Messages) ShowMessage(QString::fromStdString(m));
+}
+
+void TForm1::SetLoading(bool on) {
+    Loading = on;
+    ThreeD1->Inputs.Loading = on;
+}
+
+void TForm1::UpdateCaption() {
+    setWindowTitle(g_.Caption.empty() ? QStringLiteral("Orvanta Viewer") : QString::fromStdString(g_.Caption));
+}
+
+void TForm1::ZoomIn() {
+    g_.Map.SetScale(std::min(g_.Map.FScale * kZoomStep, kMaxScale));
+}
+
+void TForm1::ZoomOut() {
+    g_.Map.SetScale(std::max(g_.Map.FScale / kZoomStep, kMinScale));
+}
+
+void TForm1::keyPressEvent(QKeyEvent* e) {
+    CtrlDown = e->modifiers().testFlag(Qt::ControlModifier);
+    if (CtrlDown && e->key() == Qt::Key_O) {
+        tbOpenTurnClick();
+        e->accept();
+        return;
+    }
+    switch (e->key()) {
+        case Qt::Key_F7: StepTurn(-1); return;
+        case Qt::Key_F8: StepTurn(+1); return;
+        default: break;
+    }
+    if (e->text() == QLatin1String("+")) {
+        ZoomIn();
+    } else if (e->text() == QLatin1String("-")) {
+        ZoomOut();
+    } else {
+        QMainWindow::keyPressEvent(e);
+    }
+}
+
+void TForm1::keyReleaseEvent(QKeyEvent* e) {
+    CtrlDown = false;
+    QMainWindow::keyReleaseEvent(e);
+}
+
+void TForm1::wheelEvent(QWheelEvent* e) {
+    const int dy = e->angleDelta().y();
+    if (dy > 0) ZoomIn();
+    if (dy < 0) ZoomOut();
+    e->accept();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == ThreeD1 && e->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent*>(e));
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void TForm1::closeEvent(QCloseEvent* e) {
+    if (FormCloseQuery()) {
+        e->accept();
+    } else {
+        e->ignore();
+    }
+}
+
+}  // namespace ov

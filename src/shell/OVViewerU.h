@@ -1,0 +1,100 @@
+#pragma once
+// TForm1: the main window. It holds the star map (ThreeD1) and the toolbar, owns the sequence
+// that changes turns (the open command, F7/F8) and the closing dialogue, which writes the
+// orders and saves the settings. The configuration window and the debug log window belong to
+// it.
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QAction;
+class QFileDialog;
+class QToolBar;
+
+namespace ov {
+
+class GameState;
+class SettingsStore;
+class TDebugBox;
+class TfrmConfig;
+class TThreeD;
+struct TMapOptions;
+struct LoadResult;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    /// g, options and store outlive the window.
+    TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    /// The start: loads turnFile when it is given, else asks for a turn (btnLoadTurnClick).
+    /// Afterwards QuitAtStart tells whether the program is to end (no turn chosen).
+    void Start(const std::string& turnFile);
+
+    /// The open command: writes the orders, asks for a turn file and loads it. False when no
+    /// turn was loaded.
+    bool btnLoadTurnClick();
+    /// Opens the turn report at path with its orders and shows the loader's messages.
+    void LoadTurnFile(const std::string& path);
+    /// Moves to the previous (-1) or next (+1) turn of the same game and player (F7, F8).
+    void StepTurn(int delta);
+    /// Brings the windows into line after the open command changed the turn.
+    void AfterTurnChange();
+    void tbOpenTurnClick();
+    /// The closing dialogue: true when the window may close. The orders are written first; when
+    /// that fails the player is told and the window stays open.
+    bool FormCloseQuery();
+
+    /// Map zoom as "+" and "-" (and the wheel) do it.
+    void ZoomIn();
+    void ZoomOut();
+
+    TThreeD* ThreeD1 = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QAction *tbOpenTurn = nullptr, *tbPlayers = nullptr, *tbSystems = nullptr, *tbUnits = nullptr,
+            *tbLeaders = nullptr, *tbMessages = nullptr, *tbGrid = nullptr, *tbConfig = nullptr,
+            *tbOnline = nullptr;
+    QFileDialog* dlgLoadTurn = nullptr;
+    TfrmConfig& frmConfig() { return *config_; }
+    TDebugBox& DebugBox() { return *debugBox_; }
+
+    /// Asks for a turn file; empty when the player cancels. Runs dlgLoadTurn unless replaced
+    /// (tests answer without a dialog).
+    std::function<QString()> ChooseTurnFile;
+    /// Shows a message to the player; a message box unless replaced.
+    std::function<void(const QString&)> ShowMessage;
+
+    bool Loading = false;
+    bool QuitAtStart = false;
+    /// The Ctrl key was down at the last key press (cleared on every key release).
+    bool CtrlDown = false;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    /// The wheel over the map zooms.
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    QString RunLoadTurnDialog();
+    /// Writes the orders of the turn being left; false (after telling the player) when the
+    /// current turn's orders could not be written.
+    bool WriteOrders();
+    void LoadOptions();
+    void ShowMessages(const LoadResult& r);
+    void SetLoading(bool on);
+    void UpdateCaption();
+
+    GameState& g_;
+    TMapOptions& options_;
+    std::unique_ptr<TDebugBox> debugBox_;
+    std::unique_ptr<TfrmConfig> config_;
+};
+
+}  // namespace ov

@@ -1,0 +1,271 @@
+// The main window over the demo game: opening turns, stepping with F7/F8, Ctrl+O, zoom, and
+// the closing dialogue with its orders file.
+#include "shell/OVViewerU.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QWheelEvent>
+#include <cstdlib>
+#include <sys/wait.h>
+
+#include "TestSupport.h"
+#include "config/MapOptions.h"
+#include "game/Fields.h"
+#include "game/GameState.h"
+#include "game/TurnLoader.h"
+#include "orders/OrderModel.h"
+#include "starmap/ThreeD.h"
+#include "windows/QSettingsStore.h"
+
+namespace {
+
+using namespace ov;
+namespace fs = std::filesystem;
+
+/// The demo game (turns 3101 to 3105 of game 1, player 3), made once for all tests.
+const fs::path& DemoBase() {
+    static ovtest::TempDir* dir = [] {
+        auto* d = new ovtest::TempDir;
+        const std::string cmd = std::string("\"") + OVGEN_PATH + "\" demo \"" + d->path().string() + "\" > /dev/null 2>&1";
+        const int rc = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0);
+        return d;
+    }();
+    return dir->path();
+}
+
+std::string Turn(int starDate, char kind = 'A') {
+    return (DemoBase() / "Turns" / ("OV001D" + std::to_string(starDate) + "P03" + kind + ".OVT")).string();
+}
+
+// A viewer over a copy of the demo game, with the dialog and the message boxes answered by the
+// test.
+struct Viewer {
+    Viewer() : store(QString::fromStdString((dir / "settings.ini").string())) {
+        fs::copy(DemoBase() / "Turns", dir / "Turns", fs::copy_options::recursive);
+        EXPECT_EQ(SetUpFolders(dir.path().string(), g.Dirs), "");
+        form = std::make_unique<TForm1>(g, options, store);
+        form->ThreeD1->StopTimers();
+        form->ThreeD1->ErrorBox = [](const QString&) {};
+        form->ChooseTurnFile = [this] {
+            ++dialogs;
+            return answer;
+        };
+        form->ShowMessage = [this](const QString& text) { messages.push_back(text.toStdString()); };
+        form->resize(800, 600);
+    }
+    std::string TurnFile(int starDate, char kind = 'A') const {
+        return g.Dirs.TurnsFolder + "OV001D" + std::to_string(starDate) + "P03" + kind + ".OVT";
+    }
+    void Open(int starDate) {
+        form->LoadTurnFile(TurnFile(starDate));
+        ASSERT_EQ(g.TurnFileA, TurnFile(starDate));
+        ASSERT_TRUE(messages.empty()) << messages.front();
+    }
+    void AddRename() {
+        ASSERT_TRUE(AddOrder(g, okSystem, "NAME", g.CapitalSID, "Rename", "New Haven").Done);
+    }
+
+    ovtest::TempDir dir;
+    GameState g;
+    TMapOptions options;
+    QSettingsStore store;
+    std::unique_ptr<TForm1> form;
+    QString answer;
+    int dialogs = 0;
+    std::vector<std::string> messages;
+};
+
+TEST(MainWindow, LoadsATurnAndTakesItsCaption) {
+    Viewer v;
+    v.Open(3105);
+    EXPECT_GT(v.g.SystemCount, 0);
+    EXPECT_TRUE(v.g.IsCurrentTurn);
+    EXPECT_FALSE(v.form->Loading);
+    EXPECT_FALSE(v.g.Caption.empty());
+    EXPECT_EQ(v.form->windowTitle().toStdString(), v.g.Caption);
+}
+
+TEST(MainWindow, StepsBetweenTurnsKeepingViewAndSelection) {
+    Viewer v;
+    v.Open(3104);
+    // A unit that is still there in the next turn.
+    GameState next;
+    next.Dirs = v.g.Dirs;
+    ASSERT_TRUE(LoadTurn(next, v.TurnFile(3105)).Complete);
+    int32_t uid = 0;
+    for (const auto& line : v.g.UnitList) {
+        const int32_t id = std::atoi(GetField(line, 12).c_str());
+        if (next.Map.FindUnitRecByID(id) >= 0) {
+            uid = id;
+            break;
+        }
+    }
+    ASSERT_NE(uid, 0);
+    ASSERT_TRUE(v.g.SelectSystem(v.g.CapitalSID));
+    ASSERT_TRUE(v.g.SelectUnit(uid));
+    v.g.Map.FScale = 3.5f;
+    v.g.Map.XRot = 37;
+    v.g.Map.FCen.X = 11, v.g.Map.FCen.Y = -12, v.g.Map.FCen.Z = 13;
+    const auto expectKept = [&](int starDate) {
+        EXPECT_EQ(v.g.TurnFileA, v.TurnFile(starDate));
+        EXPECT_EQ(v.g.TurnFileB, v.TurnFile(starDate, 'B'));
+        EXPECT_EQ(v.g.StarDate / 100, starDate);
+        EXPECT_FLOAT_EQ(v.g.Map.FScale, 3.5f);
+        EXPECT_EQ(v.g.Map.XRot, 37);
+        EXPECT_EQ(v.g.Map.FCen.X, 11);
+        EXPECT_EQ(v.g.Map.FCen.Y, -12);
+        EXPECT_EQ(v.g.Map.FCen.Z, 13);
+        EXPECT_EQ(v.g.SelSID, v.g.CapitalSID);
+        EXPECT_EQ(v.g.SelUID, uid);
+        ASSERT_NE(v.g.SelUnitObj, nullptr);
+        EXPECT_EQ(v.g.SelUnitObj->ID, uid);
+        EXPECT_EQ(v.form->windowTitle().toStdString(), v.g.Caption);
+    };
+    QTest::keyClick(v.form.get(), Qt::Key_F8);
+    expectKept(3105);
+    EXPECT_TRUE(v.g.IsCurrentTurn);
+    QTest::keyClick(v.form.get(), Qt::Key_F7);
+    expectKept(3104);
+    EXPECT_FALSE(v.g.IsCurrentTurn);
+    EXPECT_TRUE(v.messages.empty());
+}
+
+TEST(MainWindow, NoNewerTurnLeavesF8WithoutEffectAndAnOlderTurnRefusesOrders) {
+    Viewer v;
+    v.Open(3105);
+    const size_t orders = v.g.OrderList.size();
+    QTest::keyClick(v.form.get(), Qt::Key_F8);
+    EXPECT_EQ(v.g.TurnFileA, v.TurnFile(3105));
+    EXPECT_EQ(v.g.OrderList.size(), orders);
+    EXPECT_TRUE(v.g.IsCurrentTurn);
+
+    QTest::keyClick(v.form.get(), Qt::Key_F7);
+    ASSERT_EQ(v.g.TurnFileA, v.TurnFile(3104));
+    EXPECT_FALSE(v.g.IsCurrentTurn);
+    EXPECT_EQ(CanModifyOrders(v.g).Message, kNotCurrentTurnModify);
+    const OrderResult r = AddOrder(v.g, okSystem, "NAME", v.g.CapitalSID, "Rename", "New Haven");
+    EXPECT_FALSE(r.Done);
+    EXPECT_EQ(r.Message, kNotCurrentTurnModify);
+}
+
+TEST(MainWindow, StepWritesTheOrdersOfTheTurnLeftAndKeepsThemWhenThatFails) {
+    Viewer v;
+    v.Open(3105);
+    v.AddRename();
+    QTest::keyClick(v.form.get(), Qt::Key_F7);
+    ASSERT_EQ(v.g.TurnFileA, v.TurnFile(3104));
+    EXPECT_NE(ovtest::ReadFile(v.TurnFile(3105, 'B')).find("New Haven"), std::string::npos);
+
+    // An orders file that cannot be written: the step is not taken, the orders stay.
+    QTest::keyClick(v.form.get(), Qt::Key_F8);
+    ASSERT_EQ(v.g.TurnFileA, v.TurnFile(3105));
+    v.AddRename();
+    const size_t orders = v.g.OrderList.size();
+    v.g.TurnFileB = (v.dir / "missing" / "OV001D3105P03B.OVT").string();
+    QTest::keyClick(v.form.get(), Qt::Key_F7);
+    EXPECT_EQ(v.g.TurnFileA, v.TurnFile(3105));
+    EXPECT_EQ(v.g.OrderList.size(), orders);
+    EXPECT_TRUE(v.g.OrdersModified);
+    ASSERT_EQ(v.messages.size(), 1u);
+    EXPECT_NE(v.messages[0].find("Cannot write the orders file"), std::string::npos);
+}
+
+TEST(MainWindow, CtrlOOpensTheDialogOnlyAndCancelKeepsTheTurn) {
+    Viewer v;
+    v.Open(3104);
+    v.answer = QString::fromStdString(v.TurnFile(3102));
+    QTest::keyClick(v.form.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(v.dialogs, 1);
+    EXPECT_EQ(v.g.TurnFileA, v.TurnFile(3102));
+    EXPECT_FALSE(v.form->Loading);
+
+    v.answer.clear();
+    QTest::keyClick(v.form.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(v.dialogs, 2);
+    EXPECT_EQ(v.g.TurnFileA, v.TurnFile(3102));
+    EXPECT_FALSE(v.form->Loading);
+    EXPECT_FALSE(v.form->QuitAtStart);
+    EXPECT_TRUE(v.messages.empty());
+}
+
+TEST(MainWindow, StartWithoutAChosenTurnQuits) {
+    Viewer v;
+    v.form->Start("");
+    EXPECT_EQ(v.dialogs, 1);
+    EXPECT_TRUE(v.form->QuitAtStart);
+    EXPECT_TRUE(v.messages.empty());
+}
+
+TEST(MainWindow, OpeningAnotherTurnWritesTheOrdersFirst) {
+    Viewer v;
+    v.Open(3105);
+    v.AddRename();
+    v.answer = QString::fromStdString(v.TurnFile(3103));
+    v.form->tbOpenTurn->trigger();
+    EXPECT_EQ(v.g.TurnFileA, v.TurnFile(3103));
+    EXPECT_NE(ovtest::ReadFile(v.TurnFile(3105, 'B')).find("New Haven"), std::string::npos);
+}
+
+TEST(MainWindow, ClosingWritesChangedOrdersAndAsksNothing) {
+    Viewer v;
+    v.Open(3105);
+    v.form->show();
+    const std::string before = ovtest::ReadFile(v.TurnFile(3105, 'B'));
+    const auto stamp = fs::last_write_time(v.TurnFile(3105, 'B'));
+    EXPECT_TRUE(v.form->close());
+    EXPECT_EQ(ovtest::ReadFile(v.TurnFile(3105, 'B')), before);
+    EXPECT_EQ(fs::last_write_time(v.TurnFile(3105, 'B')), stamp);
+
+    v.form->show();
+    v.AddRename();
+    EXPECT_TRUE(v.form->close());
+    EXPECT_FALSE(v.g.OrdersModified);
+    EXPECT_NE(ovtest::ReadFile(v.TurnFile(3105, 'B')).find("New Haven"), std::string::npos);
+    EXPECT_TRUE(v.messages.empty());
+}
+
+TEST(MainWindow, AFailedOrdersWriteKeepsTheWindowOpen) {
+    Viewer v;
+    v.Open(3105);
+    v.form->show();
+    v.AddRename();
+    v.g.TurnFileB = (v.dir / "missing" / "OV001D3105P03B.OVT").string();
+    EXPECT_FALSE(v.form->close());
+    EXPECT_TRUE(v.form->isVisible());
+    EXPECT_TRUE(v.g.OrdersModified);
+    ASSERT_EQ(v.messages.size(), 1u);
+    EXPECT_NE(v.messages[0].find("Cannot write the orders file"), std::string::npos);
+}
+
+TEST(MainWindow, PlusMinusAndWheelZoomWithinLimits) {
+    Viewer v;
+    v.Open(3105);
+    v.g.Map.FScale = 2;
+    QTest::keyClick(v.form.get(), '+');
+    EXPECT_FLOAT_EQ(v.g.Map.FScale, 2.2f);
+    QTest::keyClick(v.form.get(), '-');
+    EXPECT_FLOAT_EQ(v.g.Map.FScale, 2.0f);
+
+    const auto wheel = [&](int dy) {
+        const QPointF at(100, 100);
+        QWheelEvent e(at, v.form->mapToGlobal(at), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(v.form->ThreeD1, &e);
+        return e.isAccepted();
+    };
+    EXPECT_TRUE(wheel(120));
+    EXPECT_FLOAT_EQ(v.g.Map.FScale, 2.2f);
+    EXPECT_TRUE(wheel(-120));
+    EXPECT_FLOAT_EQ(v.g.Map.FScale, 2.0f);
+
+    v.g.Map.FScale = 48;
+    for (int i = 0; i < 3; ++i) QTest::keyClick(v.form.get(), '+');
+    EXPECT_FLOAT_EQ(v.g.Map.FScale, 50.0f);
+    v.g.Map.FScale = 0.21f;
+    for (int i = 0; i < 3; ++i) QTest::keyClick(v.form.get(), '-');
+    EXPECT_FLOAT_EQ(v.g.Map.FScale, 0.2f);
+}
+
+}  // namespace
