@@ -1,6 +1,7 @@
 #include "starmap/ThreeD.h"
 
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -116,6 +117,27 @@ void TThreeD::paintEvent(QPaintEvent*) {
 void TThreeD::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     ResizeMe();
+}
+
+void TThreeD::mousePressEvent(QMouseEvent* e) {
+    SetActive(false);
+    if (e->modifiers().testFlag(Qt::ControlModifier)) return;
+    const QPoint p = e->position().toPoint();
+    Drag.Start(g_.Map, p.x(), p.y());
+}
+
+void TThreeD::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    if (Drag.Move(g_.Map, p.x(), p.y(), e->modifiers().testFlag(Qt::ControlModifier))) {
+        setCursor(Qt::SizeAllCursor);
+    } else {
+        unsetCursor();
+    }
+}
+
+void TThreeD::mouseReleaseEvent(QMouseEvent*) {
+    unsetCursor();
+    Drag.End();
 }
 
 }  // namespace ov

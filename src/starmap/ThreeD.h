@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "config/MapOptions.h"
+#include "starmap/MapDrag.h"
 #include "starmap/MapPainter.h"
 #include "starmap/SpriteBank.h"
 
@@ -48,6 +49,9 @@ public:
 
     /// The main window's state the map shows; changes take effect at the next paint.
     TMapInputs Inputs;
+    /// The mouse drag that turns, tilts and pans the view. Any press stops the automatic
+    /// rotation; a press with Ctrl starts no drag.
+    MapDrag Drag;
     /// The off-screen picture, always the control's size (ARGB32 premultiplied).
     QImage BackPlane;
     /// Shows a painting error; a message box unless replaced (tests record instead).
@@ -65,6 +69,9 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     void BlinkTick();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QTest>
 #include <stdexcept>
 
 #include "game/GameState.h"
@@ -103,4 +104,25 @@ TEST_F(WidgetFixture, JumpLinesAskTheOrdersForTheRangeClass) {
     EXPECT_EQ(w->Inputs.JumpRangeClass(5001, 30), 1);
     EXPECT_EQ(w->Inputs.JumpRangeClass(5001, 50), 2);
     EXPECT_EQ(w->Inputs.JumpRangeClass(5001, 90), 3);
+}
+
+TEST_F(WidgetFixture, MouseDragTurnsTheMapAndStopsTheRotation) {
+    auto w = Make();
+    w->resize(400, 300);
+    w->SetActive(true);
+    g.Map.XRot = 50;
+    QTest::mousePress(w.get(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
+    EXPECT_FALSE(w->FTimer().isActive());
+    EXPECT_FALSE(g.Map.FActive);
+    QTest::mouseMove(w.get(), QPoint(186, 150));
+    EXPECT_EQ(g.Map.XRot, 48);
+    QTest::mouseRelease(w.get(), Qt::LeftButton, Qt::NoModifier, QPoint(186, 150));
+    EXPECT_FALSE(w->Drag.Active());
+    QTest::mouseMove(w.get(), QPoint(100, 150));
+    EXPECT_EQ(g.Map.XRot, 48);
+
+    // Ctrl: no drag.
+    QTest::mousePress(w.get(), Qt::LeftButton, Qt::ControlModifier, QPoint(200, 150));
+    EXPECT_FALSE(w->Drag.Active());
+    QTest::mouseRelease(w.get(), Qt::LeftButton, Qt::ControlModifier, QPoint(200, 150));
 }
