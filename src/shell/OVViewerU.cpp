@@ -116,6 +116,13 @@ void TForm1::Start(const std::string& turnFile) {
     if (QuitAtStart) return;
     const std::string empire = g_.GetPlayerField(g_.PlayerNum, 2);
     if (empire.rfind("Empire #", 0) == 0) ShowMessage(QStringLiteral("Don't forget to name your empire!"));
+    // The stored place of the window (the tool windows' places join here once they exist).
+    const TOptionConfiguration& c = config_->Config;
+    if (c.WindowMaxed) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    } else if (c.MainWindow.Width > 0) {
+        setGeometry(c.MainWindow.Left, c.MainWindow.Top, c.MainWindow.Width, c.MainWindow.Height);
+    }
 }
 
 bool TForm1::btnLoadTurnClick() {

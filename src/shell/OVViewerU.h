@@ -31,7 +31,8 @@ public:
     TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    /// The start: loads turnFile when it is given, else asks for a turn (btnLoadTurnClick).
+    /// The start: loads turnFile when it is given, else asks for a turn (btnLoadTurnClick),
+    /// reminds the player to name the empire and puts the window at its stored place.
     /// Afterwards QuitAtStart tells whether the program is to end (no turn chosen).
     void Start(const std::string& turnFile);
 

@@ -198,6 +198,36 @@ TEST(MainWindow, StartWithoutAChosenTurnQuits) {
     EXPECT_TRUE(v.messages.empty());
 }
 
+TEST(MainWindow, StartRemindsOfTheEmpireNameAndTakesTheStoredPlace) {
+    Viewer v;
+    // The player's empire still has its default name (and no order renames it).
+    std::string report = ovtest::ReadFile(v.TurnFile(3105));
+    const size_t at = report.find("\n3|", report.find("[Players]"));
+    ASSERT_NE(at, std::string::npos);
+    report.replace(at + 3, report.find('|', at + 3) - (at + 3), "Empire #3");
+    ovtest::WriteFile(v.TurnFile(3105), report);
+    fs::remove(v.TurnFile(3105, 'B'));
+    v.form->Start(v.TurnFile(3105));
+    EXPECT_FALSE(v.form->QuitAtStart);
+    EXPECT_EQ(v.dialogs, 0);
+    EXPECT_EQ(v.messages, std::vector<std::string>{"Don't forget to name your empire!"});
+    EXPECT_TRUE(v.form->windowState().testFlag(Qt::WindowMaximized));  // nothing stored yet
+
+    // The place saved on closing comes back at the next start.
+    v.form->setWindowState(Qt::WindowNoState);
+    v.form->setGeometry(30, 40, 700, 500);
+    v.form->show();
+    ASSERT_TRUE(v.form->close());
+    GameState g2;
+    g2.Dirs = v.g.Dirs;
+    TMapOptions options2;
+    TForm1 form(g2, options2, v.store);
+    form.ShowMessage = [](const QString&) {};
+    form.Start(v.TurnFile(3104));
+    EXPECT_FALSE(form.windowState().testFlag(Qt::WindowMaximized));
+    EXPECT_EQ(form.geometry().size(), QSize(700, 500));
+}
+
 TEST(MainWindow, OpeningAnotherTurnWritesTheOrdersFirst) {
     Viewer v;
     v.Open(3105);
