@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
 #include <QTest>
 #include <QWheelEvent>
 #include <cstdlib>
@@ -226,6 +227,19 @@ TEST(MainWindow, StartRemindsOfTheEmpireNameAndTakesTheStoredPlace) {
     form.Start(v.TurnFile(3104));
     EXPECT_FALSE(form.windowState().testFlag(Qt::WindowMaximized));
     EXPECT_EQ(form.geometry().size(), QSize(700, 500));
+}
+
+TEST(MainWindow, TheOpenDialogRenamesOldTurnFilesOfEachFolderItShows) {
+    Viewer v;
+    QFileDialog& dlg = *v.form->dlgLoadTurn;
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Orvanta - Load Turn"));
+    EXPECT_EQ(dlg.nameFilters(), QStringList{QStringLiteral("Orvanta Turns (OV*A.OVT)")});
+    EXPECT_EQ(fs::path(dlg.directory().absolutePath().toStdString()), fs::path(v.g.Dirs.TurnsFolder).parent_path());
+    const fs::path old = v.dir / "download";
+    ovtest::WriteFile(old / "OV3106x03A.OVT", "[GameStats]\r\nGame=1\r\nPlayer=3\r\nStarDate=310612\r\n");
+    emit dlg.directoryEntered(QString::fromStdString(old.string()));
+    EXPECT_TRUE(fs::exists(v.TurnFile(3106)));
+    EXPECT_FALSE(fs::exists(old / "OV3106x03A.OVT"));
 }
 
 TEST(MainWindow, OpeningAnotherTurnWritesTheOrdersFirst) {
