@@ -1,9 +1,10 @@
 // orvanta-viewer [BASE_FOLDER] [TURN_FILE] [--screenshot FILE.png] [--size WxH] [--scale S]
 //
-// Opens the star map of a turn: TURN_FILE (a path, or a name in the base folder's Turns/),
-// else the newest turn report in Turns/. With --screenshot the map of that turn is painted
-// once at the given size (default 1280 x 800) into FILE.png and the program ends; this also
-// works without a display (QT_QPA_PLATFORM=offscreen). --scale replaces the fitted zoom.
+// Opens the main window with TURN_FILE (a path, or a name in the base folder's Turns/); without
+// it the window asks for a turn, and the program ends when none is chosen. With --screenshot
+// the map of TURN_FILE, else of the newest turn report in Turns/, is painted once at the given
+// size (default 1280 x 800) into FILE.png and the program ends; this also works without a
+// display (QT_QPA_PLATFORM=offscreen). --scale replaces the fitted zoom.
 
 #include <QDir>
 #include <QFileInfo>
