@@ -155,6 +155,8 @@ public:
     int32_t SelUID = 0, SelUnitIndex = -1;
     TLoc3D* SelUnitObj = nullptr;
     int32_t SelLID = 0;
+    /// Where F5/F6 and F3/F4 stand in FSystems and FUnits; -1 before the first step.
+    int32_t SystemCycleIndex = -1, UnitCycleIndex = -1;
 
     // Record accessors: field n of the first line whose key equals the id; empty when none.
     std::string GetSystemField(int32_t SID, int n) const;

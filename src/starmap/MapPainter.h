@@ -17,6 +17,7 @@
 #include "config/MapOptions.h"
 #include "starmap/Colors.h"
 #include "starmap/Loc3D.h"
+#include "starmap/MapSizes.h"
 #include "starmap/SpriteBank.h"
 #include "starmap/StackTable.h"
 
@@ -24,17 +25,6 @@ namespace ov {
 
 class GameState;
 class ThreeDScene;
-
-/// Sizes derived from the zoom at the start of every paint.
-struct TMapSizes {
-    int FontSz = 5;
-    int SzUnit = 6;
-    int CommoditySpriteSize = 18;
-    double IconScale = 1.5;
-    int UnitIconOffset = 12;
-    int UnitHitTolerance = 8;
-};
-TMapSizes MapSizesFor(float scale);
 
 /// Sprite of a unit type, empty when the type has none, and its size class.
 const char* UnitSpriteName(int32_t unitType);

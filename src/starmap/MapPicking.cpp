@@ -1,0 +1,144 @@
+#include "starmap/MapPicking.h"
+
+#include <cstdlib>
+#include <functional>
+
+#include "game/Fields.h"
+#include "game/GameState.h"
+#include "starmap/MapSizes.h"
+#include "starmap/ThreeDScene.h"
+
+namespace ov {
+
+namespace {
+
+bool HitsSystem(const TLoc3D& s, int32_t x, int32_t y) { return std::abs(s.SX - x) < 5 && std::abs(s.SY - y) < 5; }
+
+// A unit at a system is drawn offset to the lower right of the system's point.
+bool HitsUnit(const TLoc3D& u, const TMapSizes& z, int32_t x, int32_t y) {
+    const int off = u.SystemHere >= 0 ? z.UnitIconOffset : 0;
+    return std::abs(u.SX + off - x) < z.UnitHitTolerance && std::abs(u.SY + off - y) < z.UnitHitTolerance;
+}
+
+bool Live(const TLoc3D& p) { return p.PointType != TPointType::ptNone; }
+
+int32_t NextOwn(const ThreeDScene::PointList& list, int32_t& index, int dir,
+                const std::function<bool(const TLoc3D&)>& accept) {
+    const int32_t last = static_cast<int32_t>(list.size()) - 1;
+    if (last < 0) return 0;
+    int wraps = 0;
+    for (;;) {
+        index += dir;
+        if (index < 0) {
+            index = last;
+            ++wraps;
+        } else if (index > last) {
+            index = 0;
+            ++wraps;
+        }
+        if (wraps > 2) return 0;
+        if (accept(*list[static_cast<size_t>(index)])) return list[static_cast<size_t>(index)]->ID;
+    }
+}
+
+void MarkSelected(GameState& g, TLoc3D& p, bool center) {
+    ThreeDScene& m = g.Map;
+    if (center) m.SetCenterLocAt(p.X, p.Y, p.Z);
+    m.CreateIntersectingGrid(p.X, p.Y, p.Z);
+    m.SetNeighborhoodFlags(p.X, p.Y, p.Z, 40);
+}
+
+}  // namespace
+
+int32_t SystemAt(const ThreeDScene& map, int32_t x, int32_t y) {
+    for (const auto& s : map.FSystems)
+        if (Live(*s) && HitsSystem(*s, x, y)) return s->ID;
+    return 0;
+}
+
+int32_t UnitAt(const ThreeDScene& map, int32_t x, int32_t y) {
+    const TMapSizes z = MapSizesFor(map.FScale);
+    for (const auto& u : map.FUnits) {
+        if (!Live(*u) || (u->PointType == TPointType::ptMinefield && map.FScale < 10)) continue;
+        if (HitsUnit(*u, z, x, y)) return u->ID;
+    }
+    return 0;
+}
+
+std::vector<PickItem> PickItems(const GameState& g, int32_t x, int32_t y) {
+    const ThreeDScene& m = g.Map;
+    const TMapSizes z = MapSizesFor(m.FScale);
+    std::vector<PickItem> items;
+    for (const auto& u : m.FUnits) {
+        if (!Live(*u) || !HitsUnit(*u, z, x, y)) continue;
+        const int32_t t = ToInt(g.GetUnitField(u->ID, 5));
+        if (u->PointType == TPointType::ptMinefield && t > 0 && m.FScale < 10) continue;
+        const bool privateer = g.GetUnitField(u->ID, 18) == "1" && u->Player == g.PlayerNum;
+        const std::string id = std::to_string(u->ID), owner = std::to_string(u->Player);
+        const std::string f = u->IsDataBitSet(dbDestroyed) ? "1" : "0";
+        std::string name = u->Text;
+        if (t > 0) name += " (" + std::string(privateer ? "Privateer " : "") + g.UnitTypeName(u->ID) + ")";
+        items.push_back({2, u->ID, "U|" + id + "|" + name + "|" + owner + "|" + f + "|" + std::to_string(t)});
+    }
+    for (const auto& s : m.FSystems) {
+        if (!Live(*s) || !HitsSystem(*s, x, y)) continue;
+        items.push_back({1, s->ID,
+                         "S|" + std::to_string(s->ID) + "|" + s->Text + "|" + std::to_string(s->Player) + "|0|" +
+                             std::to_string(s->Size)});
+    }
+    return items;
+}
+
+bool SystemClicked(GameState& g, int32_t SID, bool center) {
+    if (!g.SelectSystem(SID)) return false;
+    TLoc3D& s = *g.SelSysObj;
+    MarkSelected(g, s, center);
+    ClearSystemHighlights(g.Map, true);
+    s.SetDataBit(dbSelected);
+    g.Map.Paint();
+    return true;
+}
+
+bool UnitClicked(GameState& g, int32_t UID, bool center) {
+    if (!g.SelectUnit(UID)) return false;
+    TLoc3D& u = *g.SelUnitObj;
+    MarkSelected(g, u, center);
+    ClearUnitHighlights(g.Map, true);
+    u.SetDataBit(dbSelected);
+    g.Map.Paint();
+    return true;
+}
+
+void LeaderClicked(GameState& g, int32_t LID, bool center) {
+    if (LID == 0) return;
+    g.SelectLeader(LID);
+    const int32_t sid = ToInt(g.GetLeaderField(LID, 3));
+    const TLoc3D* at = sid > 0 ? g.Map.FindSystemObj(sid) : g.Map.FindUnitObj(ToInt(g.GetLeaderField(LID, 4)));
+    g.LeaderLocX = at ? at->X : 0;
+    g.LeaderLocY = at ? at->Y : 0;
+    g.LeaderLocZ = at ? at->Z : 0;
+    if (center) g.Map.SetCenterLocAt(g.LeaderLocX, g.LeaderLocY, g.LeaderLocZ);
+}
+
+void ClearSystemHighlights(ThreeDScene& map, bool doAll) {
+    const uint32_t bits = dbRangeNear | dbRangeFar | (doAll ? dbSelected : 0u);
+    for (auto& s : map.FSystems) s->ClearDataBit(bits);
+}
+
+void ClearUnitHighlights(ThreeDScene& map, bool doAll) {
+    const uint32_t bits = dbRangeNear | dbRangeFar | (doAll ? dbSelected : 0u);
+    for (auto& u : map.FUnits) u->ClearDataBit(bits);
+}
+
+int32_t NextOwnSystem(GameState& g, int dir) {
+    return NextOwn(g.Map.FSystems, g.SystemCycleIndex, dir,
+                   [&](const TLoc3D& s) { return Live(s) && s.Player == g.PlayerNum; });
+}
+
+int32_t NextOwnUnit(GameState& g, int dir) {
+    return NextOwn(g.Map.FUnits, g.UnitCycleIndex, dir, [&](const TLoc3D& u) {
+        return Live(u) && u.Player == g.PlayerNum && u.Size != 11 && u.Size != 12;
+    });
+}
+
+}  // namespace ov
