@@ -14,6 +14,7 @@ namespace ov {
 TThreeD::TThreeD(GameState& g, const TMapOptions& options, QWidget* parent, TSpriteBank& bank)
     : QWidget(parent), g_(g), options_(options), painter_(g, options, Inputs, bank) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);  // the cursor changes over systems and units
     ThreeDScene& m = g_.Map;
     painter_.BackColor = m.FBackColor;
     m.OnPaint = [this] { Paint(); };
@@ -39,6 +40,8 @@ TThreeD::TThreeD(GameState& g, const TMapOptions& options, QWidget* parent, TSpr
     connect(&lineTimer_, &QTimer::timeout, this, [this] { Paint(); });
     lineTimer_.start();
 
+    OnSystemClicked = [this](int32_t SID, bool center, bool) { SystemClicked(g_, SID, center); };
+    OnUnitClicked = [this](int32_t UID, bool center, bool) { UnitClicked(g_, UID, center); };
     ErrorBox = [this](const QString& text) { QMessageBox::critical(this, QStringLiteral("Orvanta Viewer"), text); };
     ResizeMe();
 }
@@ -119,10 +122,30 @@ void TThreeD::resizeEvent(QResizeEvent* e) {
     ResizeMe();
 }
 
+bool TThreeD::PickAt(int32_t x, int32_t y) {
+    PickedID = 0;
+    PickedKind = 0;
+    const std::vector<PickItem> items = PickItems(g_, x, y);
+    if (items.empty()) return false;
+    int i = 0;
+    if (items.size() > 1) i = ChoosePick ? ChoosePick(items, x, y) : 0;
+    if (i < 0 || i >= static_cast<int>(items.size())) return false;
+    PickedID = items[static_cast<size_t>(i)].ID;
+    PickedKind = items[static_cast<size_t>(i)].Kind;
+    return true;
+}
+
 void TThreeD::mousePressEvent(QMouseEvent* e) {
     SetActive(false);
-    if (e->modifiers().testFlag(Qt::ControlModifier)) return;
     const QPoint p = e->position().toPoint();
+    if (e->modifiers().testFlag(Qt::ControlModifier)) {
+        if (const int32_t sid = SystemAt(g_.Map, p.x(), p.y())) {
+            OnSystemClicked(sid, true, true);
+        } else if (const int32_t uid = UnitAt(g_.Map, p.x(), p.y())) {
+            OnUnitClicked(uid, true, true);
+        }
+        return;
+    }
     Drag.Start(g_.Map, p.x(), p.y());
 }
 
@@ -130,14 +153,23 @@ void TThreeD::mouseMoveEvent(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
     if (Drag.Move(g_.Map, p.x(), p.y(), e->modifiers().testFlag(Qt::ControlModifier))) {
         setCursor(Qt::SizeAllCursor);
+    } else if (SystemAt(g_.Map, p.x(), p.y()) || UnitAt(g_.Map, p.x(), p.y())) {
+        setCursor(Qt::PointingHandCursor);
     } else {
         unsetCursor();
     }
 }
 
-void TThreeD::mouseReleaseEvent(QMouseEvent*) {
+void TThreeD::mouseReleaseEvent(QMouseEvent* e) {
     unsetCursor();
     Drag.End();
+    const QPoint p = e->position().toPoint();
+    if (!PickAt(p.x(), p.y()) || g_.Map.XRot != Drag.DragRot) return;  // turned: no selection
+    if (PickedKind == 1) {
+        OnSystemClicked(PickedID, false, true);
+    } else {
+        OnUnitClicked(PickedID, false, true);
+    }
 }
 
 }  // namespace ov

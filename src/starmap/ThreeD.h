@@ -11,9 +11,11 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "config/MapOptions.h"
 #include "starmap/MapDrag.h"
+#include "starmap/MapPicking.h"
 #include "starmap/MapPainter.h"
 #include "starmap/SpriteBank.h"
 
@@ -50,8 +52,24 @@ public:
     /// The main window's state the map shows; changes take effect at the next paint.
     TMapInputs Inputs;
     /// The mouse drag that turns, tilts and pans the view. Any press stops the automatic
-    /// rotation; a press with Ctrl starts no drag.
+    /// rotation; a press with Ctrl selects the system (else the unit) under the pointer at once
+    /// and starts no drag. A release picks the object under the pointer and selects it, unless
+    /// the map was turned during the press.
     MapDrag Drag;
+
+    /// The object under (x, y) from the screen points of the last paint: PickedID and
+    /// PickedKind (1 system, 2 unit) of the last pick, false when nothing is there. With
+    /// several objects there ChoosePick decides.
+    bool PickAt(int32_t x, int32_t y);
+    int32_t PickedID = 0;
+    int PickedKind = 0;
+    /// Chooses among several objects under the pointer (the items list the units first); the
+    /// index of the choice, or -1 for none. Unless replaced the first item is taken.
+    std::function<int(const std::vector<PickItem>&, int32_t x, int32_t y)> ChoosePick;
+
+    /// Selecting an object with the mouse (id, centre the view, reset the object window's
+    /// page). Unless replaced only the map's side of the selection is done.
+    std::function<void(int32_t, bool, bool)> OnSystemClicked, OnUnitClicked;
     /// The off-screen picture, always the control's size (ARGB32 premultiplied).
     QImage BackPlane;
     /// Shows a painting error; a message box unless replaced (tests record instead).

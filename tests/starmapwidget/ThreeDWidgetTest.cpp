@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QMouseEvent>
 #include <QTest>
 #include <stdexcept>
 
@@ -125,4 +126,78 @@ TEST_F(WidgetFixture, MouseDragTurnsTheMapAndStopsTheRotation) {
     QTest::mousePress(w.get(), Qt::LeftButton, Qt::ControlModifier, QPoint(200, 150));
     EXPECT_FALSE(w->Drag.Active());
     QTest::mouseRelease(w.get(), Qt::LeftButton, Qt::ControlModifier, QPoint(200, 150));
+}
+
+namespace {
+
+// System 1 and an open-space unit 5 at the rotational centre (the screen centre at any
+// rotation), system 2 to the right of it; painted once so that the screen points are set.
+struct ClickFixture : WidgetFixture {
+    std::unique_ptr<TThreeD> w;
+    void SetUp() override {
+        w = Make();
+        w->resize(400, 300);
+        g.PlayerNum = 1;
+        g.Map.FScale = 5;
+        g.Map.AddSystem(0, 0, 0, "Centre", clr::White, 3, 1, 1, TPointType::ptSystem);
+        g.Map.AddSystem(30, 0, 0, "East", clr::White, 3, 2, 1, TPointType::ptSystem);
+        g.Map.AddUnit(0, 0, 0, "Ship", clr::White, 1, 5, 1);
+        g.Map.DetermineStackingOrder();
+        w->Paint();
+    }
+    QPoint At(int sysIndex) const {
+        return {g.Map.FSystems[sysIndex]->SX, g.Map.FSystems[sysIndex]->SY};
+    }
+    void Click(QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::mousePress(w.get(), Qt::LeftButton, mods, p);
+        QTest::mouseRelease(w.get(), Qt::LeftButton, mods, p);
+    }
+};
+
+}  // namespace
+
+TEST_F(ClickFixture, ClickSelectsTheObjectUnderThePointer) {
+    ASSERT_EQ(At(0), QPoint(200, 150));
+    Click(At(1));
+    EXPECT_EQ(g.SelSID, 2);
+    EXPECT_TRUE(g.Map.FSystems[1]->IsDataBitSet(dbSelected));
+    EXPECT_EQ(g.Map.FCen.X, 0);  // a plain click keeps the view
+    // Unit and system under the pointer: the unit.
+    Click(At(0) + QPoint(1, 1));
+    EXPECT_EQ(g.SelUID, 5);
+    EXPECT_EQ(g.SelSID, 2);
+    // Empty space selects nothing.
+    Click(QPoint(20, 280));
+    EXPECT_EQ(g.SelUID, 5);
+    // Ctrl selects the system before the unit at the press, and centres the view on it.
+    Click(At(1), Qt::ControlModifier);
+    EXPECT_EQ(g.SelSID, 2);
+    EXPECT_EQ(g.Map.FCen.X, 30);
+}
+
+TEST_F(ClickFixture, ReleaseAfterTurningSelectsNothing) {
+    g.Map.XRot = 50;
+    QTest::mousePress(w.get(), Qt::LeftButton, Qt::NoModifier, QPoint(207, 150));
+    QTest::mouseMove(w.get(), QPoint(200, 150));
+    EXPECT_EQ(g.Map.XRot, 49);  // 7 pixels to the left: one step
+    QTest::mouseRelease(w.get(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
+    EXPECT_EQ(g.SelUID, 0);
+    EXPECT_EQ(g.SelSID, 0);
+    // Six pixels do not turn: the release selects.
+    QTest::mousePress(w.get(), Qt::LeftButton, Qt::NoModifier, QPoint(206, 150));
+    QTest::mouseMove(w.get(), QPoint(200, 150));
+    EXPECT_EQ(g.Map.XRot, 49);
+    QTest::mouseRelease(w.get(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
+    EXPECT_EQ(g.SelUID, 5);
+}
+
+TEST_F(ClickFixture, HandCursorOverObjects) {
+    auto hover = [&](QPoint p) {
+        QMouseEvent e(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.get(), &e);
+    };
+    hover(At(1));
+    EXPECT_EQ(w->cursor().shape(), Qt::PointingHandCursor);
+    hover(QPoint(20, 280));
+    EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
 }
