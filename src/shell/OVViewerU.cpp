@@ -15,6 +15,7 @@
 #include "game/TurnFiles.h"
 #include "game/TurnLoader.h"
 #include "orders/OrdersFile.h"
+#include "starmap/MapPicking.h"
 #include "starmap/ThreeD.h"
 #include "windows/OVConfigForm.h"
 #include "windows/OVDebugForm.h"
@@ -47,6 +48,8 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     ThreeD1->SetFontName(options_.EmpireFont);
     setCentralWidget(ThreeD1);
     ThreeD1->installEventFilter(this);
+    ThreeD1->OnSystemClicked = [this](int32_t SID, bool center, bool reset) { SystemClicked(SID, center, reset); };
+    ThreeD1->OnUnitClicked = [this](int32_t UID, bool center, bool reset) { UnitClicked(UID, center, reset); };
 
     config_ = std::make_unique<TfrmConfig>(g_, options_, store);
     config_->SetDebugBox(debugBox_.get());
@@ -218,6 +221,24 @@ void TForm1::ZoomOut() {
     g_.Map.SetScale(std::max(g_.Map.FScale / kZoomStep, kMinScale));
 }
 
+bool TForm1::SystemClicked(int32_t SID, bool Center, bool) { return ov::SystemClicked(g_, SID, Center); }
+
+bool TForm1::UnitClicked(int32_t UID, bool Center, bool) { return ov::UnitClicked(g_, UID, Center); }
+
+void TForm1::LeaderClicked(int32_t LID, bool Center) { ov::LeaderClicked(g_, LID, Center); }
+
+void TForm1::SelectNextSystem(int Dir) {
+    if (const int32_t sid = NextOwnSystem(g_, Dir)) SystemClicked(sid, true, false);
+}
+
+void TForm1::SelectNextUnit(int Dir) {
+    const int32_t uid = NextOwnUnit(g_, Dir);
+    if (uid == 0 || !UnitClicked(uid, true, false)) return;
+    const int32_t here = g_.SelUnitObj->SystemHere;
+    if (here >= 0 && here < static_cast<int32_t>(g_.Map.FSystems.size()))
+        SystemClicked(g_.Map.FSystems[static_cast<size_t>(here)]->ID, false, false);
+}
+
 void TForm1::keyPressEvent(QKeyEvent* e) {
     CtrlDown = e->modifiers().testFlag(Qt::ControlModifier);
     if (CtrlDown && e->key() == Qt::Key_O) {
@@ -228,6 +249,14 @@ void TForm1::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
         case Qt::Key_F7: StepTurn(-1); return;
         case Qt::Key_F8: StepTurn(+1); return;
+        case Qt::Key_F1:
+            ThreeD1->Inputs.NeighborhoodOnly = !ThreeD1->Inputs.NeighborhoodOnly;
+            ThreeD1->Paint();
+            return;
+        case Qt::Key_F3: SelectNextUnit(-1); return;
+        case Qt::Key_F4: SelectNextUnit(+1); return;
+        case Qt::Key_F5: SelectNextSystem(-1); return;
+        case Qt::Key_F6: SelectNextSystem(+1); return;
         default: break;
     }
     if (e->text() == QLatin1String("+")) {

@@ -5,6 +5,7 @@
 // it.
 
 #include <QMainWindow>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,6 +50,18 @@ public:
     /// The closing dialogue: true when the window may close. The orders are written first; when
     /// that fails the player is told and the window stays open.
     bool FormCloseQuery();
+
+    /// Selecting a system or unit (from the map, the keys or other windows): the selection, the
+    /// view centred on it when Center, and the map's grid, neighbourhood and highlight. Reset
+    /// is for the object windows' first page. False when the object is not on the map.
+    bool SystemClicked(int32_t SID, bool Center, bool Reset);
+    bool UnitClicked(int32_t UID, bool Center, bool Reset);
+    /// Selects a leader and puts its place into LeaderLocX/Y/Z (nothing for 0).
+    void LeaderClicked(int32_t LID, bool Center);
+    /// F5/F6 and F3/F4: the previous (-1) or next (+1) own system or unit, centred; a unit's
+    /// system is selected with it.
+    void SelectNextSystem(int Dir);
+    void SelectNextUnit(int Dir);
 
     /// Map zoom as "+" and "-" (and the wheel) do it.
     void ZoomIn();

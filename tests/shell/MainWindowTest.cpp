@@ -313,3 +313,35 @@ TEST(MainWindow, PlusMinusAndWheelZoomWithinLimits) {
 }
 
 }  // namespace
+
+TEST(MainWindow, FunctionKeysCycleOwnSystemsAndUnitsAndF1ShowsTheNeighbourhood) {
+    Viewer v;
+    v.Open(3105);
+    std::vector<int32_t> own;
+    for (const auto& s : v.g.Map.FSystems)
+        if (s->Player == v.g.PlayerNum && s->PointType != TPointType::ptNone) own.push_back(s->ID);
+    ASSERT_GE(own.size(), 2u);
+    QTest::keyClick(v.form.get(), Qt::Key_F6);
+    EXPECT_EQ(v.g.SelSID, own[0]);
+    QTest::keyClick(v.form.get(), Qt::Key_F6);
+    EXPECT_EQ(v.g.SelSID, own[1]);
+    ASSERT_NE(v.g.SelSysObj, nullptr);
+    EXPECT_EQ(v.g.Map.FCen.X, v.g.SelSysObj->X);  // centred
+    EXPECT_TRUE(v.g.SelSysObj->IsDataBitSet(dbSelected));
+    QTest::keyClick(v.form.get(), Qt::Key_F5);
+    EXPECT_EQ(v.g.SelSID, own[0]);
+
+    // F4: an own unit; one at a system selects that system too (without moving the view).
+    QTest::keyClick(v.form.get(), Qt::Key_F4);
+    ASSERT_NE(v.g.SelUnitObj, nullptr);
+    EXPECT_EQ(v.g.SelUnitObj->Player, v.g.PlayerNum);
+    EXPECT_EQ(v.g.Map.FCen.X, v.g.SelUnitObj->X);
+    if (v.g.SelUnitObj->SystemHere >= 0)
+        EXPECT_EQ(v.g.SelSID, v.g.Map.FSystems[static_cast<size_t>(v.g.SelUnitObj->SystemHere)]->ID);
+
+    QTest::keyClick(v.form.get(), Qt::Key_F1);
+    EXPECT_TRUE(v.form->ThreeD1->Inputs.NeighborhoodOnly);
+    EXPECT_TRUE(v.g.SelUnitObj->IsDataBitSet(dbNeighborhood));
+    QTest::keyClick(v.form.get(), Qt::Key_F1);
+    EXPECT_FALSE(v.form->ThreeD1->Inputs.NeighborhoodOnly);
+}
