@@ -5,6 +5,8 @@
 
 #include "game/Fields.h"
 #include "game/GameState.h"
+#include "orders/Trips.h"
+#include "starmap/Colors.h"
 #include "starmap/MapSizes.h"
 #include "starmap/ThreeDScene.h"
 
@@ -128,6 +130,20 @@ void ClearSystemHighlights(ThreeDScene& map, bool doAll) {
 void ClearUnitHighlights(ThreeDScene& map, bool doAll) {
     const uint32_t bits = dbRangeNear | dbRangeFar | (doAll ? dbSelected : 0u);
     for (auto& u : map.FUnits) u->ClearDataBit(bits);
+}
+
+void RubberBandTo(GameState& g, int filter, int kind, int32_t id) {
+    ThreeDScene& m = g.Map;
+    m.DeleteLines(TLineType::NewMoveLine);
+    m.DeleteLines(TLineType::NewJumpLine);
+    m.DeleteLines(TLineType::NewLinkLine);
+    if (filter != 1 && filter != 2) return;
+    const TLoc3D* target = kind == 1 ? m.FindSystemObj(id) : m.FindUnitObj(id);
+    if (!target) return;
+    CalcCurrentLoc(g, g.SelUID, -1);
+    m.AddLine(g.CurrentLocX, g.CurrentLocY, g.CurrentLocZ, target->X, target->Y, target->Z, g.SelUID, clr::White,
+              filter == 1 ? TLineType::NewMoveLine : TLineType::NewJumpLine, "", 0);
+    m.Paint();
 }
 
 int32_t NextOwnSystem(GameState& g, int dir) {

@@ -44,6 +44,11 @@ void LeaderClicked(GameState& g, int32_t LID, bool center);
 void ClearSystemHighlights(ThreeDScene& map, bool doAll);
 void ClearUnitHighlights(ThreeDScene& map, bool doAll);
 
+/// The pending order's rubber band after a destination pick: the new move, jump and link lines
+/// go, and for filter 1 (move) or 2 (jump) a white NewMoveLine or NewJumpLine of the selected
+/// unit runs from its place after its queued orders to the picked system (kind 1) or unit.
+void RubberBandTo(GameState& g, int filter, int kind, int32_t id);
+
 /// Moves SystemCycleIndex by dir (-1 or +1), wrapping, to the next system of PlayerNum and
 /// returns its id; 0 when there is none (given up after the third wrap).
 int32_t NextOwnSystem(GameState& g, int dir);

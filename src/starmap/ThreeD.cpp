@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QResizeEvent>
 
 #include "game/GameState.h"
@@ -122,6 +123,12 @@ void TThreeD::resizeEvent(QResizeEvent* e) {
     ResizeMe();
 }
 
+QCursor TThreeD::MapCursor(int number) {
+    static const QCursor xhair1(QPixmap(QStringLiteral(":/cursors/XHAIR1.png")));
+    static const QCursor xhair2(QPixmap(QStringLiteral(":/cursors/XHAIR2.png")));
+    return number == 3 ? xhair2 : number == 2 ? xhair1 : QCursor();
+}
+
 bool TThreeD::PickAt(int32_t x, int32_t y) {
     PickedID = 0;
     PickedKind = 0;
@@ -154,7 +161,7 @@ void TThreeD::mouseMoveEvent(QMouseEvent* e) {
     if (Drag.Move(g_.Map, p.x(), p.y(), e->modifiers().testFlag(Qt::ControlModifier))) {
         setCursor(Qt::SizeAllCursor);
     } else if (SystemAt(g_.Map, p.x(), p.y()) || UnitAt(g_.Map, p.x(), p.y())) {
-        setCursor(Qt::PointingHandCursor);
+        setCursor(PickingDest ? MapCursor(3) : QCursor(Qt::PointingHandCursor));
     } else {
         unsetCursor();
     }
@@ -165,6 +172,11 @@ void TThreeD::mouseReleaseEvent(QMouseEvent* e) {
     Drag.End();
     const QPoint p = e->position().toPoint();
     if (!PickAt(p.x(), p.y()) || g_.Map.XRot != Drag.DragRot) return;  // turned: no selection
+    if (PickingDest) {
+        if (PickFilter != 0) RubberBandTo(g_, PickFilter, PickedKind, PickedID);
+        if (OnDestPicked) OnDestPicked(PickedKind == 1 ? 1 : 2, PickedID);
+        return;
+    }
     if (PickedKind == 1) {
         OnSystemClicked(PickedID, false, true);
     } else {

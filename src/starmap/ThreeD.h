@@ -6,6 +6,7 @@
 //
 // A paint that fails stops all four timers for good and reports its message once (ErrorBox).
 
+#include <QCursor>
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
@@ -70,6 +71,16 @@ public:
     /// Selecting an object with the mouse (id, centre the view, reset the object window's
     /// page). Unless replaced only the map's side of the selection is done.
     std::function<void(int32_t, bool, bool)> OnSystemClicked, OnUnitClicked;
+
+    /// While a window waits for a destination the pointer shows cross-hair 3 over objects and a
+    /// release hands the pick to OnDestPicked (1 system, 2 unit; id) instead of selecting it;
+    /// PickFilter 1 (move) or 2 (jump) draws the pending order's rubber band first.
+    bool PickingDest = false;
+    int PickFilter = 0;
+    std::function<void(int, int32_t)> OnDestPicked;
+
+    /// The map's cross-hair cursors, numbers 2 and 3 (from the built-in artwork).
+    static QCursor MapCursor(int number);
     /// The off-screen picture, always the control's size (ARGB32 premultiplied).
     QImage BackPlane;
     /// Shows a painting error; a message box unless replaced (tests record instead).

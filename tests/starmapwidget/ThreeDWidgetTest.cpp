@@ -201,3 +201,27 @@ TEST_F(ClickFixture, HandCursorOverObjects) {
     hover(QPoint(20, 280));
     EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
 }
+
+TEST_F(ClickFixture, DestinationPickDrawsTheRubberBandInsteadOfSelecting) {
+    g.UnitList.Append("0|0|0|0|1|Ship|0|0|0|0|0|5");
+    g.Map.AddLine(0, 0, 0, 1, 1, 1, 5, clr::White, TLineType::NewLinkLine, "", 0);
+    ASSERT_TRUE(g.SelectUnit(5));
+    std::vector<std::pair<int, int32_t>> picks;
+    w->OnDestPicked = [&](int typ, int32_t id) { picks.emplace_back(typ, id); };
+    w->PickingDest = true;
+    w->PickFilter = 2;
+
+    QMouseEvent hover(QEvent::MouseMove, At(1), w->mapToGlobal(At(1)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.get(), &hover);
+    EXPECT_EQ(w->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_FALSE(w->cursor().pixmap().isNull());
+
+    Click(At(1));
+    ASSERT_EQ(picks, (std::vector<std::pair<int, int32_t>>{{1, 2}}));
+    EXPECT_EQ(g.SelSID, 0);  // no selection
+    ASSERT_EQ(g.Map.FLines.size(), 1u);
+    const TLine3D& band = *g.Map.FLines[0];
+    EXPECT_EQ(band.LineType, TLineType::NewJumpLine);
+    EXPECT_EQ(band.ID(), 5);
+    EXPECT_EQ(band.Loc3D2.X, 30);
+}
