@@ -124,18 +124,6 @@ const char* SignalText(int sig) {
     }
 }
 
-uintptr_t InterruptedInstruction(void* context) {
-    const auto* uc = static_cast<const ucontext_t*>(context);
-    if (uc == nullptr) return 0;
-#if defined(__x86_64__)
-    return static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_RIP]);
-#elif defined(__aarch64__)
-    return static_cast<uintptr_t>(uc->uc_mcontext.pc);
-#else
-    return 0;
-#endif
-}
-
 int SlotOf(int sig) {
     for (int i = 0; i < SignalCount; ++i) {
         if (Signals[i] == sig) return i;

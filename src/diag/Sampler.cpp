@@ -31,18 +31,6 @@ TSampleSlot slot;
 std::atomic<bool> samplerRunning{false};
 bool handlerInstalled = false;
 
-uintptr_t InterruptedInstruction(void* context) {
-    const auto* uc = static_cast<const ucontext_t*>(context);
-    if (uc == nullptr) return 0;
-#if defined(__x86_64__)
-    return static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_RIP]);
-#elif defined(__aarch64__)
-    return static_cast<uintptr_t>(uc->uc_mcontext.pc);
-#else
-    return 0;
-#endif
-}
-
 void OnProfilingSignal(int, siginfo_t*, void* context) {
     const int savedErrno = errno;
     int expected = Requested;

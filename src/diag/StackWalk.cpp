@@ -1,5 +1,6 @@
 #include "diag/StackWalk.h"
 
+#include <ucontext.h>
 #include <unwind.h>
 
 namespace ov {
@@ -43,6 +44,18 @@ void WarmUpUnwinder() {
     uintptr_t addresses[4];
     WalkCodeAddresses(reinterpret_cast<uintptr_t>(__builtin_return_address(0)), true, everything, addresses,
                       4);
+}
+
+uintptr_t InterruptedInstruction(void* context) {
+    const auto* uc = static_cast<const ucontext_t*>(context);
+    if (uc == nullptr) return 0;
+#if defined(__x86_64__)
+    return static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_RIP]);
+#elif defined(__aarch64__)
+    return static_cast<uintptr_t>(uc->uc_mcontext.pc);
+#else
+    return 0;
+#endif
 }
 
 }  // namespace ov

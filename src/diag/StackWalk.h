@@ -33,6 +33,10 @@ struct TStackTrace {
 /// profiling handlers may call it.
 int WalkCodeAddresses(uintptr_t from, bool includeFrom, const TCodeRange& range, uintptr_t* out, int max);
 
+/// The instruction a signal interrupted, from the handler's context argument; 0 when unknown.
+/// Async-signal-safe.
+uintptr_t InterruptedInstruction(void* context);
+
 /// Runs one walk, so that the unwinder's one-time set-up is done before a signal handler
 /// depends on it.
 void WarmUpUnwinder();
