@@ -1,0 +1,80 @@
+#pragma once
+// TfrmOnline: the modal turn-mailbox window. The player signs in with an e-mail address and a
+// mailed code, sees his or her games, downloads and opens the newest turn of one, and sends
+// orders. Every control is built in code. The window is a thin state machine over TMailbox:
+// each request runs on this thread behind the wait cursor, with the status line painted first
+// so that the player sees what the frozen window is doing.
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <functional>
+
+namespace ov {
+
+class GameState;
+class TMailbox;
+struct TOnlineGame;
+
+class TfrmOnline : public QDialog {
+    Q_OBJECT
+
+public:
+    /// box and g outlive the window. atStartup: opened because no turn was loaded at start (the
+    /// close button then reads "Quit").
+    TfrmOnline(TMailbox& box, GameState& g, bool atStartup, QWidget* parent = nullptr);
+
+    /// Shows the window modally; the path of the report to open when it closed with OK, else
+    /// empty.
+    static QString ShowOnline(TMailbox& box, GameState& g, bool atStartup, QWidget* parent = nullptr);
+
+    /// The report to open after the window closed with OK.
+    const QString& Chosen() const { return FChosen; }
+
+    /// Asks a Yes/No question (warning: a warning box, else a confirmation); true for Yes.
+    /// Replaceable so that the window can be driven without a person at the screen.
+    std::function<bool(const QString& text, bool warning)> AskYesNo;
+    /// Shows a warning with an OK button. Replaceable like AskYesNo.
+    std::function<void(const QString& text)> Warn;
+
+    QLineEdit* FEmail;
+    QLineEdit* FCode;
+    QPushButton* FBtnSendCode;
+    QPushButton* FBtnSignIn;
+    QPushButton* FBtnSignOut;
+    QLabel* FWho;
+    QTreeWidget* FList;
+    QLabel* FStatus;
+    QPushButton* FBtnRefresh;
+    QPushButton* FBtnOpen;
+    QPushButton* FBtnSend;
+    QPushButton* FBtnClose;
+
+    void SendCodeClick();
+    void SignInClick();
+    void SignOutClick();
+    void RefreshClick();
+    void OpenClick();
+    void SendClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void CreateOnline(bool atStartup);
+    void UpdateSignInControls();
+    void SetStatus(const QString& text);
+    void FillGameList();
+    void UpdateGameButtons();
+    /// The game of the selected row; null when none is selected.
+    const TOnlineGame* SelectedGame() const;
+
+    TMailbox& box_;
+    GameState& g_;
+    QString FChosen;
+    bool shown_ = false;
+};
+
+}  // namespace ov
