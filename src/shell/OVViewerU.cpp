@@ -14,11 +14,13 @@
 #include "game/GameState.h"
 #include "game/TurnFiles.h"
 #include "game/TurnLoader.h"
+#include "mailbox/MailboxProtocol.h"
 #include "orders/OrdersFile.h"
 #include "starmap/MapPicking.h"
 #include "starmap/ThreeD.h"
 #include "windows/OVConfigForm.h"
 #include "windows/OVDebugForm.h"
+#include "windows/OVOnlineForm.h"
 
 namespace ov {
 
@@ -82,6 +84,7 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     connect(tbConfig, &QAction::triggered, config_.get(), &QWidget::setVisible);
     connect(config_.get(), &TfrmConfig::VisibilityChanged, tbConfig, &QAction::setChecked);
     tbOnline = later("Online", "turn mailbox window", false);
+    connect(tbOnline, &QAction::triggered, this, [this] { tbOnlineClick(); });
 
     dlgLoadTurn = new QFileDialog(this, QStringLiteral("Orvanta - Load Turn"), QString::fromStdString(g_.Dirs.TurnsFolder),
                                   QStringLiteral("Orvanta Turns (OV*A.OVT)"));
@@ -93,6 +96,9 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     });
 
     ChooseTurnFile = [this] { return RunLoadTurnDialog(); };
+    ChooseOnlineTurn = [this](bool atStartup) {
+        return mailbox_ ? TfrmOnline::ShowOnline(*mailbox_, g_, atStartup, this) : QString();
+    };
     ShowMessage = [this](const QString& text) { QMessageBox::information(this, QApplication::applicationName(), text); };
     UpdateCaption();
 }
@@ -134,7 +140,9 @@ bool TForm1::btnLoadTurnClick() {
         SetLoading(false);
         return false;
     }
-    const QString path = ChooseTurnFile ? ChooseTurnFile() : QString();
+    QString path = ChooseTurnFile ? ChooseTurnFile() : QString();
+    // Nothing loaded yet: the turn may come from the mailbox instead.
+    if (path.isEmpty() && g_.TurnFileA.empty() && mailbox_ && ChooseOnlineTurn) path = ChooseOnlineTurn(true);
     if (!path.isEmpty()) {
         LoadTurnFile(path.toStdString());
         return true;
@@ -182,6 +190,32 @@ void TForm1::tbOpenTurnClick() {
     const std::string before = g_.TurnFileA;
     btnLoadTurnClick();
     if (g_.TurnFileA != before) AfterTurnChange();
+}
+
+void TForm1::SetMailbox(TMailbox* box) {
+    mailbox_ = box;
+    tbOnline->setEnabled(box != nullptr);
+    tbOnline->setToolTip(box ? QStringLiteral("Turn mailbox: download your turns and send your orders")
+                             : QStringLiteral("The turn mailbox window comes in a later version of the viewer"));
+}
+
+void TForm1::tbOnlineClick() {
+    if (!mailbox_ || !ChooseOnlineTurn) return;
+    const QString path = ChooseOnlineTurn(false);
+    if (!path.isEmpty()) {
+        SetLoading(true);
+        if (!g_.TurnFileB.empty() && !WriteOrders()) {
+            SetLoading(false);
+            return;
+        }
+        LoadTurnFile(path.toStdString());
+        AfterTurnChange();
+        return;
+    }
+    mailbox_->UpdateOnlineStatus();
+    ThreeD1->Inputs.OnlineStatus = mailbox_->OnlineStatusText;
+    ThreeD1->Inputs.OrdersSent = mailbox_->OrdersSentOnline;
+    ThreeD1->Paint();
 }
 
 bool TForm1::WriteOrders() {

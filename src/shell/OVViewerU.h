@@ -1,8 +1,8 @@
 #pragma once
 // TForm1: the main window. It holds the star map (ThreeD1) and the toolbar, owns the sequence
-// that changes turns (the open command, F7/F8) and the closing dialogue, which writes the
-// orders and saves the settings. The configuration window and the debug log window belong to
-// it.
+// that changes turns (the open command, the online window, F7/F8) and the closing dialogue,
+// which writes the orders and saves the settings. The configuration window and the debug log
+// window belong to it; the turn mailbox is lent to it (SetMailbox).
 
 #include <QMainWindow>
 #include <cstdint>
@@ -20,6 +20,7 @@ class GameState;
 class SettingsStore;
 class TDebugBox;
 class TfrmConfig;
+class TMailbox;
 class TThreeD;
 struct TMapOptions;
 struct LoadResult;
@@ -47,6 +48,12 @@ public:
     /// Brings the windows into line after the open command changed the turn.
     void AfterTurnChange();
     void tbOpenTurnClick();
+    /// The turn mailbox behind the "Online" button and the start-up offer; the button stays
+    /// disabled without one. box outlives the window.
+    void SetMailbox(TMailbox* box);
+    /// The "Online" button: the online window; a turn it returns is opened (the orders of the
+    /// turn being left written first), else the map's online status is brought up to date.
+    void tbOnlineClick();
     /// The closing dialogue: true when the window may close. The orders are written first; when
     /// that fails the player is told and the window stays open.
     bool FormCloseQuery();
@@ -79,6 +86,9 @@ public:
     /// Asks for a turn file; empty when the player cancels. Runs dlgLoadTurn unless replaced
     /// (tests answer without a dialog).
     std::function<QString()> ChooseTurnFile;
+    /// Runs the online window (atStartup: no turn is loaded yet) and returns the report to open,
+    /// or empty. TfrmOnline::ShowOnline unless replaced.
+    std::function<QString(bool atStartup)> ChooseOnlineTurn;
     /// Shows a message to the player; a message box unless replaced.
     std::function<void(const QString&)> ShowMessage;
 
@@ -108,6 +118,7 @@ private:
     GameState& g_;
     TMapOptions& options_;
     std::unique_ptr<TDebugBox> debugBox_;
+    TMailbox* mailbox_ = nullptr;
     std::unique_ptr<TfrmConfig> config_;
 };
 

@@ -19,6 +19,7 @@
 #include "game/GameState.h"
 #include "game/TurnFiles.h"
 #include "game/TurnLoader.h"
+#include "mailbox/MailboxProtocol.h"
 #include "shell/OVViewerU.h"
 #include "shell/OvApplication.h"
 #include "starmap/ThreeD.h"
@@ -99,6 +100,13 @@ int main(int argc, char** argv) {
         // The viewer: the main window asks for a turn unless one is named on the command line.
         ov::QSettingsStore store;
         ov::TForm1 form(g, options, store);
+        // The turn mailbox: its address from the ini file named after the program.
+        const QFileInfo program(QCoreApplication::applicationFilePath());
+        ov::MailboxConnection connection;
+        connection.BaseUrl = ov::MailboxBaseUrl(program.dir().filePath(program.completeBaseName() + ".ini").toStdString());
+        const ov::TProtector protector;
+        ov::TMailbox mailbox(store, protector, g, connection);
+        form.SetMailbox(&mailbox);
         form.resize(1280, 800);
         form.show();
         const std::string named = args.positional.size() > 1 ? TurnToOpen(args.positional[1], g.Dirs) : std::string();

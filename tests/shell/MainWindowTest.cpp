@@ -15,6 +15,7 @@
 #include "game/Fields.h"
 #include "game/GameState.h"
 #include "game/TurnLoader.h"
+#include "mailbox/MailboxProtocol.h"
 #include "orders/OrderModel.h"
 #include "starmap/ThreeD.h"
 #include "windows/QSettingsStore.h"
@@ -197,6 +198,44 @@ TEST(MainWindow, StartWithoutAChosenTurnQuits) {
     EXPECT_EQ(v.dialogs, 1);
     EXPECT_TRUE(v.form->QuitAtStart);
     EXPECT_TRUE(v.messages.empty());
+}
+
+TEST(MainWindow, TheMailboxOffersATurnAtStartAndFromTheToolbar) {
+    Viewer v;
+    EXPECT_FALSE(v.form->tbOnline->isEnabled());  // no mailbox, no button
+    const TProtector protector((v.dir / "secret.key").string());
+    MemorySettingsStore settings;
+    TMailbox box(settings, protector, v.g, MailboxConnection{});
+    v.form->SetMailbox(&box);
+    EXPECT_TRUE(v.form->tbOnline->isEnabled());
+    std::vector<bool> online;
+    QString chosen = QString::fromStdString(v.TurnFile(3105));
+    v.form->ChooseOnlineTurn = [&](bool atStartup) {
+        online.push_back(atStartup);
+        return chosen;
+    };
+
+    // The open dialog cancelled at start: the online window in its start-up mode gives the turn.
+    v.form->Start("");
+    EXPECT_EQ(v.dialogs, 1);
+    EXPECT_EQ(online, std::vector<bool>{true});
+    EXPECT_FALSE(v.form->QuitAtStart);
+    EXPECT_EQ(v.g.TurnFileA, v.TurnFile(3105));
+
+    // From the toolbar: the orders of the turn left are written before the new one opens.
+    v.messages.clear();
+    v.AddRename();
+    chosen = QString::fromStdString(v.TurnFile(3104));
+    v.form->tbOnline->trigger();
+    EXPECT_EQ(online, (std::vector<bool>{true, false}));
+    EXPECT_EQ(v.g.TurnFileA, v.TurnFile(3104));
+    EXPECT_NE(ovtest::ReadFile(v.TurnFile(3105, 'B')).find("New Haven"), std::string::npos);
+
+    // Nothing chosen: the turn stays.
+    chosen.clear();
+    v.form->tbOnline->trigger();
+    EXPECT_EQ(v.g.TurnFileA, v.TurnFile(3104));
+    EXPECT_FALSE(v.form->Loading);
 }
 
 TEST(MainWindow, StartRemindsOfTheEmpireNameAndTakesTheStoredPlace) {
