@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
-#include <QTimer>
 #include <memory>
 
 #include "MailboxServer.h"
@@ -258,4 +258,5 @@ TEST_F(OnlineForm, EndedSignInSwitchesToSignedOut) {
     EXPECT_EQ(form->FWho->text(), "Not signed in");
     EXPECT_TRUE(form->FBtnSignIn->isEnabled());
     EXPECT_FALSE(form->FBtnSignOut->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the wait cursor went with the request
 }
