@@ -288,31 +288,45 @@ std::string NetErrorText(int code) {
     return buf;
 }
 
-std::string MailboxBaseUrl(const std::string& iniPath) {
-    std::string url = kDefaultMailboxUrl;
+namespace {
+
+// Value of key in [section] of a Windows-style ini file (names without case), trimmed; empty
+// when the file, the section or the key is missing. The first matching line wins.
+std::string IniValue(const std::string& iniPath, std::string_view section, std::string_view key) {
     std::ifstream in(iniPath, std::ios::binary);
-    if (!in) return url;
-    std::string line, section;
+    if (!in) return {};
+    const auto same = [](std::string_view a, std::string_view b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+        });
+    };
+    std::string line, current;
     while (std::getline(in, line)) {
         const std::string l = Trim(line);
         if (l.empty() || l[0] == ';') continue;
         if (l.front() == '[' && l.back() == ']') {
-            section = Trim(std::string_view(l).substr(1, l.size() - 2));
+            current = Trim(std::string_view(l).substr(1, l.size() - 2));
             continue;
         }
         const size_t eq = l.find('=');
-        if (eq == std::string::npos) continue;
-        auto lower = [](std::string s) {
-            for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            return s;
-        };
-        if (lower(section) == "web" && lower(Trim(std::string_view(l).substr(0, eq))) == "url") {
-            const std::string v = Trim(std::string_view(l).substr(eq + 1));
-            if (!v.empty()) url = v;
-            return url;
-        }
+        if (eq != std::string::npos && same(current, section) && same(Trim(std::string_view(l).substr(0, eq)), key))
+            return Trim(std::string_view(l).substr(eq + 1));
     }
-    return url;
+    return {};
+}
+
+}  // namespace
+
+std::string MailboxBaseUrl(const std::string& iniPath) {
+    const std::string url = IniValue(iniPath, "Web", "Url");
+    return url.empty() ? std::string(kDefaultMailboxUrl) : url;
+}
+
+std::string MailboxCaFile(const std::string& iniPath) {
+    const std::string file = IniValue(iniPath, "Web", "CaFile");
+    if (file.empty() || file.front() == '/') return file;
+    const size_t slash = iniPath.find_last_of('/');
+    return slash == std::string::npos ? file : iniPath.substr(0, slash + 1) + file;
 }
 
 }  // namespace ov

@@ -101,6 +101,10 @@ std::string NetErrorText(int curlCode);
 /// The mailbox base address: "Url" in section "Web" of iniPath when the file exists and the
 /// value is not empty after trimming, else the built-in address. The file is only read.
 std::string MailboxBaseUrl(const std::string& iniPath);
+/// The extra certificate authority file (PEM) for a self-hosted or test mailbox: "CaFile" in
+/// section "Web" of iniPath, a relative name taken from the ini file's folder; empty when not
+/// set (the system's authorities only).
+std::string MailboxCaFile(const std::string& iniPath);
 
 /// The built-in mailbox address.
 inline constexpr const char* kDefaultMailboxUrl = "https://mailbox.orvanta.net";

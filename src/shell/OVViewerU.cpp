@@ -100,6 +100,11 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
         return mailbox_ ? TfrmOnline::ShowOnline(*mailbox_, g_, atStartup, this) : QString();
     };
     ShowMessage = [this](const QString& text) { QMessageBox::information(this, QApplication::applicationName(), text); };
+    ShowWarning = [this](const QString& text) { QMessageBox::warning(this, QApplication::applicationName(), text); };
+    AskSendOrders = [this](const QString& text) {
+        return QMessageBox::question(this, QApplication::applicationName(), text,
+                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    };
     UpdateCaption();
 }
 
@@ -165,7 +170,7 @@ void TForm1::LoadTurnFile(const std::string& path) {
     const LoadResult r = ov::LoadTurnFile(g_, path, [this](GameState&) { LoadOptions(); });
     SetLoading(false);
     UpdateCaption();
-    ThreeD1->update();
+    RefreshOnlineStatus();
     if (!r.Found) ShowMessage(QStringLiteral("Turn file not found: %1").arg(QString::fromStdString(path)));
     ShowMessages(r);
 }
@@ -177,7 +182,7 @@ void TForm1::StepTurn(int delta) {
     if (!r.WriteError.empty()) ShowMessage(QString::fromStdString(r.WriteError));
     if (!r.Stepped) return;
     UpdateCaption();
-    ThreeD1->update();
+    RefreshOnlineStatus();
     ShowMessages(r.Load);
 }
 
@@ -212,10 +217,17 @@ void TForm1::tbOnlineClick() {
         AfterTurnChange();
         return;
     }
-    mailbox_->UpdateOnlineStatus();
-    ThreeD1->Inputs.OnlineStatus = mailbox_->OnlineStatusText;
-    ThreeD1->Inputs.OrdersSent = mailbox_->OrdersSentOnline;
+    RefreshOnlineStatus();
     ThreeD1->Paint();
+}
+
+void TForm1::RefreshOnlineStatus() {
+    if (mailbox_) {
+        mailbox_->UpdateOnlineStatus();
+        ThreeD1->Inputs.OnlineStatus = mailbox_->OnlineStatusText;
+        ThreeD1->Inputs.OrdersSent = mailbox_->OrdersSentOnline;
+    }
+    ThreeD1->update();
 }
 
 bool TForm1::WriteOrders() {
@@ -227,10 +239,20 @@ bool TForm1::WriteOrders() {
 }
 
 bool TForm1::FormCloseQuery() {
+    // Whether to offer sending is decided before the write clears OrdersModified.
+    const bool ask = g_.OrdersModified && g_.IsCurrentTurn && mailbox_ && mailbox_->IsOnlineTurn();
     if (!WriteOrders()) return false;
     config_->SaveOptionConfiguration();
-    // Offering to send the orders needs the turn mailbox, which the viewer does not have yet.
-    return true;
+    if (!ask) return true;
+    const QMessageBox::StandardButton answer =
+        AskSendOrders(QStringLiteral("Your orders are saved on this computer.\n\nSend them to the turn mailbox now?"));
+    if (answer == QMessageBox::No) return true;
+    if (answer != QMessageBox::Yes) return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const MailboxResult sent = mailbox_->SendOrdersOnClose();
+    QApplication::restoreOverrideCursor();
+    if (!sent.Ok) ShowWarning(QString::fromStdString(sent.Message));
+    return sent.Ok;
 }
 
 void TForm1::ShowMessages(const LoadResult& r) {

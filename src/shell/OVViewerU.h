@@ -5,6 +5,7 @@
 // window belong to it; the turn mailbox is lent to it (SetMailbox).
 
 #include <QMainWindow>
+#include <QMessageBox>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -55,7 +56,8 @@ public:
     /// turn being left written first), else the map's online status is brought up to date.
     void tbOnlineClick();
     /// The closing dialogue: true when the window may close. The orders are written first; when
-    /// that fails the player is told and the window stays open.
+    /// that fails the player is told and the window stays open. Changed orders of the mailbox's
+    /// current turn are offered for sending; the window closes after a successful send or No.
     bool FormCloseQuery();
 
     /// Selecting a system or unit (from the map, the keys or other windows): the selection, the
@@ -89,8 +91,10 @@ public:
     /// Runs the online window (atStartup: no turn is loaded yet) and returns the report to open,
     /// or empty. TfrmOnline::ShowOnline unless replaced.
     std::function<QString(bool atStartup)> ChooseOnlineTurn;
-    /// Shows a message to the player; a message box unless replaced.
-    std::function<void(const QString&)> ShowMessage;
+    /// Shows a message (a warning) to the player; a message box unless replaced.
+    std::function<void(const QString&)> ShowMessage, ShowWarning;
+    /// The closing question whether to send the changed orders: Yes, No or Cancel.
+    std::function<QMessageBox::StandardButton(const QString&)> AskSendOrders;
 
     bool Loading = false;
     bool QuitAtStart = false;
@@ -114,6 +118,8 @@ private:
     void ShowMessages(const LoadResult& r);
     void SetLoading(bool on);
     void UpdateCaption();
+    /// The map's online status lines for the loaded turn (from the game list last read).
+    void RefreshOnlineStatus();
 
     GameState& g_;
     TMapOptions& options_;

@@ -100,10 +100,13 @@ int main(int argc, char** argv) {
         // The viewer: the main window asks for a turn unless one is named on the command line.
         ov::QSettingsStore store;
         ov::TForm1 form(g, options, store);
-        // The turn mailbox: its address from the ini file named after the program.
+        // The turn mailbox: its address and an extra certificate authority from the ini file
+        // named after the program.
         const QFileInfo program(QCoreApplication::applicationFilePath());
+        const std::string ini = program.dir().filePath(program.completeBaseName() + ".ini").toStdString();
         ov::MailboxConnection connection;
-        connection.BaseUrl = ov::MailboxBaseUrl(program.dir().filePath(program.completeBaseName() + ".ini").toStdString());
+        connection.BaseUrl = ov::MailboxBaseUrl(ini);
+        connection.CaFile = ov::MailboxCaFile(ini);
         const ov::TProtector protector;
         ov::TMailbox mailbox(store, protector, g, connection);
         form.SetMailbox(&mailbox);

@@ -85,3 +85,14 @@ TEST(WebClientText, MailboxBaseUrlFromIni) {
     ovtest::WriteFile(dir / "b.ini", "[Web]\nUrl=   \n");
     EXPECT_EQ(MailboxBaseUrl((dir / "b.ini").string()), kDefaultMailboxUrl);
 }
+
+TEST(WebClientText, MailboxCaFileFromIni) {
+    ovtest::TempDir dir;
+    const std::string ini = (dir / "v.ini").string();
+    EXPECT_EQ(MailboxCaFile(ini), "");
+    ovtest::WriteFile(dir / "v.ini", "[web]\nurl=https://127.0.0.1:9\ncafile = certs/ca.pem\n");
+    EXPECT_EQ(MailboxCaFile(ini), (dir / "certs/ca.pem").string());
+    EXPECT_EQ(MailboxBaseUrl(ini), "https://127.0.0.1:9");
+    ovtest::WriteFile(dir / "v.ini", "[Web]\nCaFile=/etc/ssl/own.pem\n");
+    EXPECT_EQ(MailboxCaFile(ini), "/etc/ssl/own.pem");
+}

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <sys/wait.h>
 
+#include "MailboxServer.h"
 #include "TestSupport.h"
 #include "config/MapOptions.h"
 #include "game/Fields.h"
@@ -35,10 +36,6 @@ const fs::path& DemoBase() {
         return d;
     }();
     return dir->path();
-}
-
-std::string Turn(int starDate, char kind = 'A') {
-    return (DemoBase() / "Turns" / ("OV001D" + std::to_string(starDate) + "P03" + kind + ".OVT")).string();
 }
 
 // A viewer over a copy of the demo game, with the dialog and the message boxes answered by the
@@ -309,6 +306,94 @@ TEST(MainWindow, ClosingWritesChangedOrdersAndAsksNothing) {
     EXPECT_TRUE(v.messages.empty());
 }
 
+// The demo game's turns served by a real local mailbox to the demo account, signed in.
+struct OnlineViewer : Viewer {
+    explicit OnlineViewer(const std::vector<std::string>& misbehave = {}) {
+        fs::copy(DemoBase() / "Turns", serverDir / "turns", fs::copy_options::recursive);
+        server = std::make_unique<ovtest::MailboxServer>(serverDir / "turns", misbehave);
+        MailboxConnection conn;
+        conn.BaseUrl = server->Url();
+        conn.CaFile = ovtest::TestCertificate::Get().Cert;
+        box = std::make_unique<TMailbox>(settings, protector, g, conn);
+        EXPECT_TRUE(box->StartSignIn(kDemo).Ok);
+        EXPECT_TRUE(box->VerifySignIn(kDemo, server->CodeFor(kDemo)).Ok);
+        EXPECT_TRUE(box->RefreshGames().Ok);
+        form->SetMailbox(box.get());
+        form->ShowWarning = [this](const QString& text) { warnings.push_back(text.toStdString()); };
+        form->AskSendOrders = [this](const QString& text) {
+            asked.push_back(text.toStdString());
+            return reply;
+        };
+    }
+    int Uploads() const { return server->Count("PUT /v1/return/1/3/3105"); }
+
+    static constexpr const char* kDemo = "demo@orvanta.test";
+    ovtest::TempDir serverDir, keyDir;
+    MemorySettingsStore settings;
+    TProtector protector{(keyDir / "secret.key").string()};
+    std::unique_ptr<ovtest::MailboxServer> server;
+    std::unique_ptr<TMailbox> box;
+    QMessageBox::StandardButton reply = QMessageBox::Cancel;
+    std::vector<std::string> asked, warnings;
+};
+
+TEST(MainWindow, ClosingOffersToSendChangedOrdersOfTheMailboxTurn) {
+    OnlineViewer v;
+    v.Open(3105);
+    EXPECT_EQ(v.form->ThreeD1->Inputs.OnlineStatus, "Online: orders open");
+    EXPECT_FALSE(v.form->ThreeD1->Inputs.OrdersSent);
+    v.form->show();
+
+    // Unchanged orders: nothing asked. Cancel keeps the window open, the orders written.
+    EXPECT_TRUE(v.form->close());
+    EXPECT_TRUE(v.asked.empty());
+    v.form->show();
+    v.AddRename();
+    EXPECT_FALSE(v.form->close());
+    ASSERT_EQ(v.asked.size(), 1u);
+    EXPECT_EQ(v.asked[0], "Your orders are saved on this computer.\n\nSend them to the turn mailbox now?");
+    EXPECT_NE(ovtest::ReadFile(v.TurnFile(3105, 'B')).find("New Haven"), std::string::npos);
+    EXPECT_EQ(v.Uploads(), 0);
+
+    // No closes without sending; Yes sends and closes.
+    v.AddRename();
+    v.reply = QMessageBox::No;
+    EXPECT_TRUE(v.form->close());
+    EXPECT_EQ(v.Uploads(), 0);
+    v.form->show();
+    v.AddRename();
+    v.reply = QMessageBox::Yes;
+    EXPECT_TRUE(v.form->close());
+    EXPECT_EQ(v.Uploads(), 1);
+    EXPECT_TRUE(v.warnings.empty());
+    EXPECT_NE(ovtest::ReadFile(v.serverDir / "turns" / "returns" / "OV001D3105P03B.OVT").find("New Haven"),
+              std::string::npos);
+
+    // An older turn's changed orders are never offered.
+    v.asked.clear();
+    v.form->show();
+    v.form->StepTurn(-1);
+    ASSERT_EQ(v.g.TurnFileA, v.TurnFile(3104));
+    EXPECT_EQ(v.form->ThreeD1->Inputs.OnlineStatus, "");
+    v.g.OrdersModified = true;
+    EXPECT_TRUE(v.form->close());
+    EXPECT_TRUE(v.asked.empty());
+}
+
+TEST(MainWindow, AFailedSendOnClosingKeepsTheWindowOpen) {
+    OnlineViewer v({"--misbehave", "status=500:disk full", "--misbehave-path", "/v1/return"});
+    v.Open(3105);
+    v.form->show();
+    v.AddRename();
+    v.reply = QMessageBox::Yes;
+    EXPECT_FALSE(v.form->close());
+    EXPECT_TRUE(v.form->isVisible());
+    ASSERT_EQ(v.warnings.size(), 1u);
+    EXPECT_EQ(v.warnings[0].rfind("Your orders could not be sent:\n\n", 0), 0u) << v.warnings[0];
+    EXPECT_NE(v.warnings[0].find("disk full"), std::string::npos);
+    EXPECT_NE(ovtest::ReadFile(v.TurnFile(3105, 'B')).find("New Haven"), std::string::npos);
+}
+
 TEST(MainWindow, AFailedOrdersWriteKeepsTheWindowOpen) {
     Viewer v;
     v.Open(3105);
@@ -375,8 +460,9 @@ TEST(MainWindow, FunctionKeysCycleOwnSystemsAndUnitsAndF1ShowsTheNeighbourhood) 
     ASSERT_NE(v.g.SelUnitObj, nullptr);
     EXPECT_EQ(v.g.SelUnitObj->Player, v.g.PlayerNum);
     EXPECT_EQ(v.g.Map.FCen.X, v.g.SelUnitObj->X);
-    if (v.g.SelUnitObj->SystemHere >= 0)
+    if (v.g.SelUnitObj->SystemHere >= 0) {
         EXPECT_EQ(v.g.SelSID, v.g.Map.FSystems[static_cast<size_t>(v.g.SelUnitObj->SystemHere)]->ID);
+    }
 
     QTest::keyClick(v.form.get(), Qt::Key_F1);
     EXPECT_TRUE(v.form->ThreeD1->Inputs.NeighborhoodOnly);
