@@ -16,6 +16,11 @@ void WindowLists::Reset() {
 
 void PlayerWindowData::Reset() { *this = PlayerWindowData{}; }
 
+void PickState::ClearDest() {
+    DestID = 0, DestKind = 0, DestIndex = -1, DestObj = nullptr;
+    UnitTrip.Dest.reset();
+}
+
 GameState::GameState() {
     Lists.Reset();
     PlayerWindow.Reset();
@@ -150,6 +155,10 @@ void GameState::ResetTurnState() {
     SelSID = 0, SelSysIndex = -1, SelSysObj = nullptr;
     SelUID = 0, SelUnitIndex = -1, SelUnitObj = nullptr;
     SelLID = 0;
+    // The picked destination pointed into the old scene, and the pick was made for a selection
+    // that is gone. The windows' labels, jump mode and speed stay as the windows set them.
+    Pick.ClearDest();
+    Pick.PickingDest = false, Pick.PickOwner = 0, Pick.PickFilter = 0;
     CurrentLocX = CurrentLocY = CurrentLocZ = 0;
     LeaderLocX = LeaderLocY = LeaderLocZ = 0;
     Trip = TripValues{};

@@ -14,6 +14,7 @@
 #include "game/RecordList.h"
 #include "game/TurnFiles.h"
 #include "orders/Ledger.h"
+#include "orders/TripInputs.h"
 #include "starmap/ThreeDScene.h"
 
 namespace ov {
@@ -80,6 +81,52 @@ struct UnitTimelineData {
     static constexpr int kEntries = 100;
     int32_t Count = 0;
     std::array<int32_t, kEntries + 1> Hours{};
+};
+
+/// A label of an object window with its text colour (0xBBGGRR).
+struct ColoredLabel {
+    std::string Text;
+    TColor Color = 0;
+};
+
+/// What a destination pick writes into the object windows' labels, named after the labels;
+/// the windows show them.
+struct DestLabels {
+    // Unit window: the destination of the Move, Jump, Load and Unload pages and the trip
+    // values of the Move and Jump pages.
+    std::string lblUnitDest, lblJumpDest, lblUnitLoadFromDest, lblUnitUnloadToDest;
+    std::string lblUnitMoveDist, lblUnitMoveTotalDist, lblUnitJumpDist, lblUnitJumpTotalDist;
+    // System window: Transport Via Hub and Link Systems pages.
+    std::string lblTransportDest, lblLinkDest;
+    ColoredLabel lblTransportDist, lblLinkDist;
+    // Leader window: Mission and Report To pages.
+    std::string lblMissionDest, lblLeaderReportToDest, lblLeaderReportToDist, lblLeaderReportToTime;
+    // Player window: Move Capital page.
+    std::string lblNewCapital;
+};
+
+/// Destination picking, shared by the object windows (which start a pick), the map (which
+/// takes the click) and DestPicked (which records the destination and fills the labels).
+struct PickState {
+    /// A window waits for a destination picked on the map.
+    bool PickingDest = false;
+    /// The window that asked: 1 system, 2 unit, 3 leader, 4 player window; 0 none.
+    int PickOwner = 0;
+    /// 1 move, 2 jump (the map draws the pending order's rubber band), 0 any other pick.
+    int PickFilter = 0;
+    /// The picked destination: id, kind (1 system, 2 unit, 0 none), index in FSystems or
+    /// FUnits (-1 none) and map object (none). DestObj points into the scene: valid until the
+    /// next load.
+    int32_t DestID = 0;
+    int DestKind = 0;
+    int32_t DestIndex = -1;
+    TLoc3D* DestObj = nullptr;
+    /// The unit window's jump mode and speed for the live trip values; Dest follows DestObj.
+    TripInputs UnitTrip;
+    DestLabels Labels;
+
+    /// Forgets the destination (DestObj and UnitTrip.Dest included).
+    void ClearDest();
 };
 
 class OrderObserver;
@@ -157,6 +204,9 @@ public:
     int32_t SelLID = 0;
     /// Where F5/F6 and F3/F4 stand in FSystems and FUnits; -1 before the first step.
     int32_t SystemCycleIndex = -1, UnitCycleIndex = -1;
+
+    /// Destination picking for the object windows.
+    PickState Pick;
 
     // Record accessors: field n of the first line whose key equals the id; empty when none.
     std::string GetSystemField(int32_t SID, int n) const;

@@ -259,4 +259,10 @@ void MarkJumpRange(GameState& g, int32_t UID) {
 
 int32_t ReportToHours(double Distance) { return RoundHalfEven(std::max(Distance / 2, 3.0)); }
 
+int32_t GetTransportRange(const GameState& g, int32_t SID) {
+    if (g.Types.FTypeTransportHub == 0) return 0;
+    const int64_t n = g.FacilityCount(SID, g.Types.FTypeTransportHub);
+    return n > 0 ? static_cast<int32_t>(std::min<int64_t>(20 * (n + 1), INT32_MAX)) : 0;
+}
+
 }  // namespace ov

@@ -10,16 +10,9 @@
 #include <vector>
 
 #include "game/GameState.h"
+#include "orders/TripInputs.h"
 
 namespace ov {
-
-/// The unit window's state that the live trip values depend on: the Jump page is open, the
-/// speed slider's position, and the picked destination (none when nothing is picked).
-struct TripInputs {
-    bool JumpMode = false;
-    int32_t Speed = 0;
-    std::optional<Place3> Dest;
-};
 
 /// Position of unit UID after its MOVE and JUMP orders up to index UpToOrderRec (-1: all),
 /// starting at its record's position.
@@ -109,5 +102,9 @@ void MarkJumpRange(GameState& g, int32_t UID);
 /// Hours a leader needs to report to a place Distance away: half the distance, at least 3,
 /// rounded (halves to even).
 int32_t ReportToHours(double Distance);
+
+/// Range of hub transports from system SID: with N functioning transport hubs there,
+/// 20 * (N + 1); 0 without one (or when the turn has no such facility type).
+int32_t GetTransportRange(const GameState& g, int32_t SID);
 
 }  // namespace ov

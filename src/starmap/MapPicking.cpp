@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <string_view>
 
 #include "game/Fields.h"
 #include "game/GameState.h"
@@ -144,6 +145,84 @@ void RubberBandTo(GameState& g, int filter, int kind, int32_t id) {
     m.AddLine(g.CurrentLocX, g.CurrentLocY, g.CurrentLocZ, target->X, target->Y, target->Z, g.SelUID, clr::White,
               filter == 1 ? TLineType::NewMoveLine : TLineType::NewJumpLine, "", 0);
     m.Paint();
+}
+
+namespace {
+
+// "Distance: " with the distance as the windows show numbers.
+std::string DistanceText(double d) { return "Distance: " + LabelNumber(d); }
+
+void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+bool DestPicked(GameState& g, int Typ, int32_t ID) {
+    PickState& p = g.Pick;
+    DestLabels& l = p.Labels;
+    p.DestID = ID;
+    p.DestKind = Typ;
+    const bool unit = Typ == 2;
+    p.DestIndex = unit ? g.Map.FindUnitRecByID(ID) : g.Map.FindSystemRecByID(ID);
+    p.DestObj = unit ? g.Map.FindUnitObj(ID) : g.Map.FindSystemObj(ID);
+    if (p.DestIndex < 0 || !p.DestObj) {
+        p.ClearDest();
+        return false;
+    }
+    const TLoc3D& dest = *p.DestObj;
+    p.UnitTrip.Dest = Place3{dest.X, dest.Y, dest.Z};
+    if (p.PickOwner == 0) return true;
+
+    if (p.PickOwner == 1 || p.PickOwner == 2 || p.PickOwner == 4) {
+        const TripLabels trip = UnitMoveDistLabels(CalcTripValues(g, p.UnitTrip));
+        l.lblUnitMoveDist = l.lblUnitJumpDist = trip.Distance;
+        l.lblUnitMoveTotalDist = l.lblUnitJumpTotalDist = trip.Total;
+    }
+    if (p.PickOwner == 1 && g.SelSID > 0 && g.SelSysObj) {
+        const TLoc3D& s = *g.SelSysObj;
+        const double d = Distance3D(s.X, s.Y, s.Z, dest.X, dest.Y, dest.Z);
+        const std::string text = DistanceText(d);
+        if (GetTransportRange(g, g.SelSID) >= d) {
+            l.lblTransportDist = {text, clr::Green};
+        } else {
+            l.lblTransportDist = {text + " - OUT OF RANGE", clr::Red};
+        }
+        const int32_t R = GetTransportRange(g, p.DestID);
+        if (R >= d) {
+            l.lblLinkDist = {text, clr::Green};
+        } else {
+            l.lblLinkDist = {R > 0 ? text + " - OUT OF RANGE" : "Target Has No Transport Hub", clr::Red};
+        }
+    }
+    if (p.PickOwner == 3) {
+        const double d = Distance3D(g.LeaderLocX, g.LeaderLocY, g.LeaderLocZ, dest.X, dest.Y, dest.Z);
+        l.lblLeaderReportToDist = DistanceText(d);
+        l.lblLeaderReportToTime = "Time: " + std::to_string(ReportToHours(d)) + " hours";
+    }
+
+    const std::string text = unit ? "Destination: " + CoordText(dest.X, dest.Y, dest.Z) + " (" + dest.Text + ")"
+                                  : "Destination: " + g.Map.LocLabel(dest.X, dest.Y, dest.Z);
+    l.lblUnitDest = l.lblJumpDest = text;
+    l.lblTransportDest = l.lblLinkDest = text;
+    l.lblMissionDest = l.lblLeaderReportToDest = text;
+    l.lblUnitLoadFromDest = l.lblUnitUnloadToDest = unit ? text : std::string();
+    l.lblNewCapital = text;
+    ReplaceAll(l.lblNewCapital, "Destination: ", "New Capital: ");
+    return true;
+}
+
+void MarkTransportRanges(GameState& g) {
+    if (!g.SelSysObj) return;
+    const TLoc3D& from = *g.SelSysObj;
+    for (auto& s : g.Map.FSystems) {
+        s->ClearDataBit(dbRangeNear | dbRangeFar);
+        const int32_t R = GetTransportRange(g, s->ID);
+        if (R < 1) continue;
+        const double d = Distance3D(from.X, from.Y, from.Z, s->X, s->Y, s->Z);
+        if (d >= 1 && d <= R) s->SetDataBit(d > 50 ? dbRangeFar : dbRangeNear);
+    }
 }
 
 int32_t NextOwnSystem(GameState& g, int dir) {

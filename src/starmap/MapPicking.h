@@ -49,6 +49,27 @@ void ClearUnitHighlights(ThreeDScene& map, bool doAll);
 /// unit runs from its place after its queued orders to the picked system (kind 1) or unit.
 void RubberBandTo(GameState& g, int filter, int kind, int32_t id);
 
+/// A destination picked on the map for the window in g.Pick.PickOwner: Typ 1 system, 2 unit.
+/// Records it in g.Pick (DestID, DestKind, DestIndex, DestObj, UnitTrip.Dest); an id not on
+/// the map clears the destination instead and returns false, leaving the labels alone. Then,
+/// unless no window asked (PickOwner 0):
+/// - system, unit or player window: the selected unit's trip values (g.Trip) with the unit
+///   window's jump mode and speed, and the move and jump pages' distance labels;
+/// - system window with a system selected: lblTransportDist against this system's transport
+///   range and lblLinkDist against the destination's (green within range, red beyond it or
+///   "Target Has No Transport Hub");
+/// - leader window: lblLeaderReportToDist and lblLeaderReportToTime from LeaderLocX/Y/Z;
+/// - every window: the destination text ("Destination: x/y/z (name)" for a unit, "Destination: "
+///   and the place's label for a system) in every window's destination labels, the unit
+///   window's load and unload labels only for a unit (emptied otherwise), and lblNewCapital
+///   with "New Capital: " in place of "Destination: ".
+bool DestPicked(GameState& g, int Typ, int32_t ID);
+
+/// The Shift-click range marks: every system at distance d from the selected system gets
+/// dbRangeFar (d > 50) or dbRangeNear when 1 <= d <= its own transport range; every other
+/// system loses both. Nothing without a selected system.
+void MarkTransportRanges(GameState& g);
+
 /// Moves SystemCycleIndex by dir (-1 or +1), wrapping, to the next system of PlayerNum and
 /// returns its id; 0 when there is none (given up after the third wrap).
 int32_t NextOwnSystem(GameState& g, int dir);

@@ -43,6 +43,7 @@ TThreeD::TThreeD(GameState& g, const TMapOptions& options, QWidget* parent, TSpr
 
     OnSystemClicked = [this](int32_t SID, bool center, bool) { SystemClicked(g_, SID, center); };
     OnUnitClicked = [this](int32_t UID, bool center, bool) { UnitClicked(g_, UID, center); };
+    OnDestPicked = [this](int typ, int32_t id) { DestPicked(g_, typ, id); };
     ErrorBox = [this](const QString& text) { QMessageBox::critical(this, QStringLiteral("Orvanta Viewer"), text); };
     ResizeMe();
 }
@@ -153,6 +154,10 @@ void TThreeD::mousePressEvent(QMouseEvent* e) {
         }
         return;
     }
+    if (e->modifiers().testFlag(Qt::ShiftModifier) && g_.SelSysObj) {
+        if (const int32_t sid = SystemAt(g_.Map, p.x(), p.y())) OnSystemClicked(sid, false, true);
+        MarkTransportRanges(g_);  // shown by the next repaint
+    }
     Drag.Start(g_.Map, p.x(), p.y());
 }
 
@@ -161,7 +166,7 @@ void TThreeD::mouseMoveEvent(QMouseEvent* e) {
     if (Drag.Move(g_.Map, p.x(), p.y(), e->modifiers().testFlag(Qt::ControlModifier))) {
         setCursor(Qt::SizeAllCursor);
     } else if (SystemAt(g_.Map, p.x(), p.y()) || UnitAt(g_.Map, p.x(), p.y())) {
-        setCursor(PickingDest ? MapCursor(3) : QCursor(Qt::PointingHandCursor));
+        setCursor(g_.Pick.PickingDest ? MapCursor(3) : QCursor(Qt::PointingHandCursor));
     } else {
         unsetCursor();
     }
@@ -172,8 +177,8 @@ void TThreeD::mouseReleaseEvent(QMouseEvent* e) {
     Drag.End();
     const QPoint p = e->position().toPoint();
     if (!PickAt(p.x(), p.y()) || g_.Map.XRot != Drag.DragRot) return;  // turned: no selection
-    if (PickingDest) {
-        if (PickFilter != 0) RubberBandTo(g_, PickFilter, PickedKind, PickedID);
+    if (g_.Pick.PickingDest) {
+        if (g_.Pick.PickFilter != 0) RubberBandTo(g_, g_.Pick.PickFilter, PickedKind, PickedID);
         if (OnDestPicked) OnDestPicked(PickedKind == 1 ? 1 : 2, PickedID);
         return;
     }

@@ -54,7 +54,9 @@ public:
     TMapInputs Inputs;
     /// The mouse drag that turns, tilts and pans the view. Any press stops the automatic
     /// rotation; a press with Ctrl selects the system (else the unit) under the pointer at once
-    /// and starts no drag. A release picks the object under the pointer and selects it, unless
+    /// and starts no drag. A press with Shift while a system is selected selects the system
+    /// under the pointer (if any), marks the systems within transport range of it
+    /// (MarkTransportRanges) and starts the drag. A release picks the object under the pointer and selects it, unless
     /// the map was turned during the press.
     MapDrag Drag;
 
@@ -72,11 +74,10 @@ public:
     /// page). Unless replaced only the map's side of the selection is done.
     std::function<void(int32_t, bool, bool)> OnSystemClicked, OnUnitClicked;
 
-    /// While a window waits for a destination the pointer shows cross-hair 3 over objects and a
-    /// release hands the pick to OnDestPicked (1 system, 2 unit; id) instead of selecting it;
-    /// PickFilter 1 (move) or 2 (jump) draws the pending order's rubber band first.
-    bool PickingDest = false;
-    int PickFilter = 0;
+    /// While a window waits for a destination (g.Pick.PickingDest) the pointer shows cross-hair
+    /// 3 over objects and a release hands the pick to OnDestPicked (1 system, 2 unit; id)
+    /// instead of selecting it; g.Pick.PickFilter 1 (move) or 2 (jump) draws the pending order's
+    /// rubber band first. Unless replaced the core's DestPicked takes the pick.
     std::function<void(int, int32_t)> OnDestPicked;
 
     /// The map's cross-hair cursors, numbers 2 and 3 (from the built-in artwork).

@@ -206,22 +206,47 @@ TEST_F(ClickFixture, DestinationPickDrawsTheRubberBandInsteadOfSelecting) {
     g.UnitList.Append("0|0|0|0|1|Ship|0|0|0|0|0|5");
     g.Map.AddLine(0, 0, 0, 1, 1, 1, 5, clr::White, TLineType::NewLinkLine, "", 0);
     ASSERT_TRUE(g.SelectUnit(5));
-    std::vector<std::pair<int, int32_t>> picks;
-    w->OnDestPicked = [&](int typ, int32_t id) { picks.emplace_back(typ, id); };
-    w->PickingDest = true;
-    w->PickFilter = 2;
+    g.Pick.PickingDest = true;
+    g.Pick.PickFilter = 2;
+    g.Pick.PickOwner = 2;
 
     QMouseEvent hover(QEvent::MouseMove, At(1), w->mapToGlobal(At(1)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w.get(), &hover);
     EXPECT_EQ(w->cursor().shape(), Qt::BitmapCursor);
     EXPECT_FALSE(w->cursor().pixmap().isNull());
 
-    Click(At(1));
-    ASSERT_EQ(picks, (std::vector<std::pair<int, int32_t>>{{1, 2}}));
+    Click(At(1));  // taken by the core's DestPicked
+    EXPECT_EQ(g.Pick.DestKind, 1);
+    EXPECT_EQ(g.Pick.DestID, 2);
+    EXPECT_EQ(g.Pick.Labels.lblJumpDest, "Destination: East");
     EXPECT_EQ(g.SelSID, 0);  // no selection
     ASSERT_EQ(g.Map.FLines.size(), 1u);
     const TLine3D& band = *g.Map.FLines[0];
     EXPECT_EQ(band.LineType, TLineType::NewJumpLine);
     EXPECT_EQ(band.ID(), 5);
     EXPECT_EQ(band.Loc3D2.X, 30);
+}
+
+TEST_F(ClickFixture, ShiftPressMarksTransportRangesFromTheSelectedSystem) {
+    g.Types.FTypeTransportHub = 10;
+    g.FacilityList.Append("1|0|1|10|1|1");  // both systems: one hub, range 40
+    g.FacilityList.Append("1|0|2|10|1|1");
+    TLoc3D &centre = *g.Map.FSystems[0], &east = *g.Map.FSystems[1];
+    // Nothing selected yet: Shift changes nothing at the press.
+    QTest::mousePress(w.get(), Qt::LeftButton, Qt::ShiftModifier, At(1));
+    EXPECT_EQ(g.SelSID, 0);
+    QTest::mouseRelease(w.get(), Qt::LeftButton, Qt::ShiftModifier, At(1));
+    ASSERT_EQ(g.SelSID, 2);
+    EXPECT_FALSE(centre.IsDataBitSet(dbRangeNear));
+
+    // The press selects the system under the pointer and marks from there; the release over
+    // the unit in front of it selects the unit and leaves the marks.
+    QTest::mousePress(w.get(), Qt::LeftButton, Qt::ShiftModifier, At(0));
+    EXPECT_EQ(g.SelSID, 1);
+    EXPECT_TRUE(east.IsDataBitSet(dbRangeNear));
+    EXPECT_FALSE(centre.IsDataBitSet(dbRangeNear));  // distance 0
+    EXPECT_EQ(g.Map.FCen.X, 0);                      // not centred
+    QTest::mouseRelease(w.get(), Qt::LeftButton, Qt::ShiftModifier, At(0) + QPoint(1, 1));
+    EXPECT_EQ(g.SelUID, 5);
+    EXPECT_TRUE(east.IsDataBitSet(dbRangeNear));
 }
