@@ -57,6 +57,7 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     config_->SetDebugBox(debugBox_.get());
     config_->SetMap(ThreeD1);
     config_->SetMainWindow(this);
+    ForwardKeysFrom(config_.get(), false);
 
     ToolBar1 = addToolBar(QStringLiteral("Main"));
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
@@ -297,6 +298,7 @@ void TForm1::SelectNextUnit(int Dir) {
 
 void TForm1::keyPressEvent(QKeyEvent* e) {
     CtrlDown = e->modifiers().testFlag(Qt::ControlModifier);
+    Cycle.EnsureCategory(options_);
     if (CtrlDown && e->key() == Qt::Key_O) {
         tbOpenTurnClick();
         e->accept();
@@ -309,6 +311,7 @@ void TForm1::keyPressEvent(QKeyEvent* e) {
             ThreeD1->Inputs.NeighborhoodOnly = !ThreeD1->Inputs.NeighborhoodOnly;
             ThreeD1->Paint();
             return;
+        case Qt::Key_F2: AdvanceDisplayCycle(e->modifiers().testFlag(Qt::ShiftModifier)); return;
         case Qt::Key_F3: SelectNextUnit(-1); return;
         case Qt::Key_F4: SelectNextUnit(+1); return;
         case Qt::Key_F5: SelectNextSystem(-1); return;
@@ -324,6 +327,18 @@ void TForm1::keyPressEvent(QKeyEvent* e) {
     }
 }
 
+void TForm1::AdvanceDisplayCycle(bool back) {
+    g_.Debug.Log(Cycle.Advance(g_, options_, back));
+    ThreeD1->Inputs.CycleCategory = Cycle.CycleCategory;
+    ThreeD1->Inputs.CycleType = Cycle.CycleType;
+    ThreeD1->Paint();
+}
+
+void TForm1::ForwardKeysFrom(QWidget* toolWindow, bool wheel) {
+    toolWindow->installEventFilter(this);
+    if (wheel) wheelFrom_.push_back(toolWindow);
+}
+
 void TForm1::keyReleaseEvent(QKeyEvent* e) {
     CtrlDown = false;
     QMainWindow::keyReleaseEvent(e);
@@ -337,9 +352,18 @@ void TForm1::wheelEvent(QWheelEvent* e) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == ThreeD1 && e->type() == QEvent::Wheel) {
+    const bool wheelHere = watched == ThreeD1 || std::find(wheelFrom_.begin(), wheelFrom_.end(), watched) != wheelFrom_.end();
+    if (wheelHere && e->type() == QEvent::Wheel) {
         wheelEvent(static_cast<QWheelEvent*>(e));
         return true;
+    }
+    // Function keys pressed in a tool window act as in the main window.
+    if (watched != ThreeD1 && (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride)) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F12) {
+            if (e->type() == QEvent::KeyPress) keyPressEvent(k);
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, e);
 }

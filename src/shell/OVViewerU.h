@@ -10,6 +10,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "starmap/DisplayCycle.h"
 
 class QAction;
 class QFileDialog;
@@ -72,6 +75,12 @@ public:
     void SelectNextSystem(int Dir);
     void SelectNextUnit(int Dir);
 
+    /// F2 (back false) and Shift+F2: the next goods the map shows, with its debug log line.
+    void AdvanceDisplayCycle(bool back);
+    /// Function keys pressed in toolWindow act as in this window; with wheel, its mouse wheel
+    /// zooms the map too. toolWindow outlives this window or is never deleted before it.
+    void ForwardKeysFrom(QWidget* toolWindow, bool wheel);
+
     /// Map zoom as "+" and "-" (and the wheel) do it.
     void ZoomIn();
     void ZoomOut();
@@ -100,6 +109,8 @@ public:
     bool QuitAtStart = false;
     /// The Ctrl key was down at the last key press (cleared on every key release).
     bool CtrlDown = false;
+    /// What the map writes beside systems and units (F2).
+    DisplayCycle Cycle;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -126,6 +137,7 @@ private:
     std::unique_ptr<TDebugBox> debugBox_;
     TMailbox* mailbox_ = nullptr;
     std::unique_ptr<TfrmConfig> config_;
+    std::vector<QObject*> wheelFrom_;
 };
 
 }  // namespace ov

@@ -20,6 +20,7 @@
 #include "game/TurnFiles.h"
 #include "game/TurnLoader.h"
 #include "mailbox/MailboxProtocol.h"
+#include "shell/OVSplash.h"
 #include "shell/OVViewerU.h"
 #include "shell/OvApplication.h"
 #include "starmap/ThreeD.h"
@@ -111,9 +112,14 @@ int main(int argc, char** argv) {
         ov::TMailbox mailbox(store, protector, g, connection);
         form.SetMailbox(&mailbox);
         form.resize(1280, 800);
-        form.show();
-        const std::string named = args.positional.size() > 1 ? TurnToOpen(args.positional[1], g.Dirs) : std::string();
-        form.Start(named);
+        {
+            // The splash stays until the first turn is chosen and open.
+            ov::TfrmSplash splash;
+            splash.FadeIn();
+            form.show();
+            const std::string named = args.positional.size() > 1 ? TurnToOpen(args.positional[1], g.Dirs) : std::string();
+            form.Start(named);
+        }
         if (args.scale > 0) g.Map.SetScale(static_cast<float>(args.scale));
         if (form.QuitAtStart) return 0;
         return app.exec();

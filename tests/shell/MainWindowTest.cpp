@@ -16,9 +16,12 @@
 #include "game/Fields.h"
 #include "game/GameState.h"
 #include "game/TurnLoader.h"
+#include "game/Vocabulary.h"
 #include "mailbox/MailboxProtocol.h"
 #include "orders/OrderModel.h"
+#include "shell/OVSplash.h"
 #include "starmap/ThreeD.h"
+#include "windows/OVConfigForm.h"
 #include "windows/QSettingsStore.h"
 
 namespace {
@@ -469,4 +472,43 @@ TEST(MainWindow, FunctionKeysCycleOwnSystemsAndUnitsAndF1ShowsTheNeighbourhood) 
     EXPECT_TRUE(v.g.SelUnitObj->IsDataBitSet(dbNeighborhood));
     QTest::keyClick(v.form.get(), Qt::Key_F1);
     EXPECT_FALSE(v.form->ThreeD1->Inputs.NeighborhoodOnly);
+}
+
+TEST(MainWindow, F2CyclesTheMapsGoodsAndToolWindowsPassFunctionKeysOn) {
+    Viewer v;
+    v.Open(3105);
+    v.form->show();
+    v.options.CycleShowCommodities = true;
+    v.options.CycleShowResources = v.options.CycleShowFacilities = false;
+    v.g.Debug.Enabled = true;
+    QTest::keyClick(v.form.get(), Qt::Key_F2);
+    ASSERT_FALSE(v.g.Debug.Lines().empty());
+    EXPECT_EQ(v.g.Debug.Lines().back(), "CycleCategory=Commodities / CycleType=1");
+    EXPECT_EQ(v.form->ThreeD1->Inputs.CycleCategory, 1);
+    EXPECT_EQ(v.form->ThreeD1->Inputs.CycleType, 1);
+    QTest::keyClick(v.form.get(), Qt::Key_F2, Qt::ShiftModifier);
+    EXPECT_EQ(v.g.Debug.Lines().back(), "CycleCategory=Commodities / CycleType=0");
+
+    // F6 in the configuration window steps to an own system as in the main window; other keys
+    // stay there.
+    TfrmConfig& config = v.form->frmConfig();
+    config.show();
+    const int32_t before = v.g.SelSID;
+    QTest::keyClick(&config, Qt::Key_F6);
+    EXPECT_NE(v.g.SelSID, before);
+    ASSERT_NE(v.g.SelSysObj, nullptr);
+    EXPECT_EQ(v.g.SelSysObj->Player, v.g.PlayerNum);
+    const float scale = v.g.Map.FScale;
+    QTest::keyClick(&config, Qt::Key_Plus);
+    EXPECT_EQ(v.g.Map.FScale, scale);
+}
+
+TEST(MainWindow, TheSplashFadesInAndShowsTheVersion) {
+    TfrmSplash splash;
+    splash.FadeIn();
+    EXPECT_EQ(splash.Opacity(), 255);
+    EXPECT_DOUBLE_EQ(splash.windowOpacity(), 1.0);
+    EXPECT_EQ(splash.size(), QSize(800, 600));
+    EXPECT_EQ(splash.lblVersion->text().toStdString(), "v" + VersionText());
+    EXPECT_FALSE(splash.lblPicture->pixmap().isNull());
 }
