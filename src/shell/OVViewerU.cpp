@@ -17,6 +17,7 @@
 #include "mailbox/MailboxProtocol.h"
 #include "orders/OrdersFile.h"
 #include "starmap/MapPicking.h"
+#include "starmap/OVViewerPick.h"
 #include "starmap/ThreeD.h"
 #include "windows/OVConfigForm.h"
 #include "windows/OVDebugForm.h"
@@ -52,6 +53,11 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     ThreeD1->installEventFilter(this);
     ThreeD1->OnSystemClicked = [this](int32_t SID, bool center, bool reset) { SystemClicked(SID, center, reset); };
     ThreeD1->OnUnitClicked = [this](int32_t UID, bool center, bool reset) { UnitClicked(UID, center, reset); };
+    // Several objects under the pointer: the ship picker beside it asks which one.
+    frmPicker = new TfrmPicker(this);
+    ThreeD1->ChoosePick = [this](const std::vector<PickItem>& items, int32_t x, int32_t y) {
+        return frmPicker->Choose(items, ThreeD1->mapToGlobal(QPoint(0, 0)), x, y, g_.PlayerNum);
+    };
 
     config_ = std::make_unique<TfrmConfig>(g_, options_, store);
     config_->SetDebugBox(debugBox_.get());

@@ -24,6 +24,7 @@ class GameState;
 class SettingsStore;
 class TDebugBox;
 class TfrmConfig;
+class TfrmPicker;
 class TMailbox;
 class TThreeD;
 struct TMapOptions;
@@ -91,6 +92,8 @@ public:
             *tbLeaders = nullptr, *tbMessages = nullptr, *tbGrid = nullptr, *tbConfig = nullptr,
             *tbOnline = nullptr;
     QFileDialog* dlgLoadTurn = nullptr;
+    /// The ship picker, shown when a click hits several objects.
+    TfrmPicker* frmPicker = nullptr;
     TfrmConfig& frmConfig() { return *config_; }
     TDebugBox& DebugBox() { return *debugBox_; }
 

@@ -145,6 +145,7 @@ bool TThreeD::PickAt(int32_t x, int32_t y) {
 
 void TThreeD::mousePressEvent(QMouseEvent* e) {
     SetActive(false);
+    rangesMarked_ = false;
     const QPoint p = e->position().toPoint();
     if (e->modifiers().testFlag(Qt::ControlModifier)) {
         if (const int32_t sid = SystemAt(g_.Map, p.x(), p.y())) {
@@ -157,6 +158,7 @@ void TThreeD::mousePressEvent(QMouseEvent* e) {
     if (e->modifiers().testFlag(Qt::ShiftModifier) && g_.SelSysObj) {
         if (const int32_t sid = SystemAt(g_.Map, p.x(), p.y())) OnSystemClicked(sid, false, true);
         MarkTransportRanges(g_);  // shown by the next repaint
+        rangesMarked_ = true;
     }
     Drag.Start(g_.Map, p.x(), p.y());
 }
@@ -176,6 +178,8 @@ void TThreeD::mouseReleaseEvent(QMouseEvent* e) {
     unsetCursor();
     Drag.End();
     const QPoint p = e->position().toPoint();
+    // The Shift press selected already; selecting again would clear the marks it made.
+    if (rangesMarked_ && !g_.Pick.PickingDest) return;
     if (!PickAt(p.x(), p.y()) || g_.Map.XRot != Drag.DragRot) return;  // turned: no selection
     if (g_.Pick.PickingDest) {
         if (g_.Pick.PickFilter != 0) RubberBandTo(g_, g_.Pick.PickFilter, PickedKind, PickedID);

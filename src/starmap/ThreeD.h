@@ -114,6 +114,8 @@ private:
     int blinkPhase_ = 0;
     int errorCount_ = 0;
     bool painting_ = false;
+    /// The last press was a Shift press that marked transport ranges.
+    bool rangesMarked_ = false;
 };
 
 }  // namespace ov

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
+#include <QListWidget>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <cstdlib>
 #include <sys/wait.h>
@@ -20,6 +22,7 @@
 #include "mailbox/MailboxProtocol.h"
 #include "orders/OrderModel.h"
 #include "shell/OVSplash.h"
+#include "starmap/OVViewerPick.h"
 #include "starmap/ThreeD.h"
 #include "windows/OVConfigForm.h"
 #include "windows/QSettingsStore.h"
@@ -511,4 +514,49 @@ TEST(MainWindow, TheSplashFadesInAndShowsTheVersion) {
     EXPECT_EQ(splash.size(), QSize(800, 600));
     EXPECT_EQ(splash.lblVersion->text().toStdString(), "v" + VersionText());
     EXPECT_FALSE(splash.lblPicture->pixmap().isNull());
+}
+
+TEST(MainWindow, AClickOnAStackOpensThePickerWithTheUnitFirst) {
+    Viewer v;
+    v.Open(3105);
+    v.form->show();
+    v.form->ThreeD1->Paint();
+    // A unit in open space drawn right on a system.
+    TLoc3D* sys = nullptr;
+    for (const auto& s : v.g.Map.FSystems)
+        if (s->PointType != TPointType::ptNone && s->SX > 20 && s->SY > 20 && s->SX < 700 && s->SY < 500) sys = s.get();
+    ASSERT_NE(sys, nullptr);
+    TLoc3D& unit = *v.g.Map.FUnits.front();
+    unit.SystemHere = -1;
+    unit.SX = sys->SX;
+    unit.SY = sys->SY;
+    const QPoint at(sys->SX, sys->SY);
+    ASSERT_EQ(PickItems(v.g, at.x(), at.y()).size(), 2u);
+
+    // Esc: nothing chosen, nothing selected.
+    std::vector<std::string> lines;
+    const auto answer = [&](std::function<void(TfrmPicker&)> act) {
+        QTimer::singleShot(0, [&, act] {
+            TfrmPicker& p = *v.form->frmPicker;
+            lines.clear();
+            for (int i = 0; i < p.ListBox1->count(); ++i) lines.push_back(p.ListBox1->item(i)->data(Qt::UserRole).toString().toStdString());
+            act(p);
+        });
+    };
+    const int32_t selSID = v.g.SelSID, selUID = v.g.SelUID;
+    answer([](TfrmPicker& p) { QTest::keyClick(&p, Qt::Key_Escape); });
+    QTest::mouseClick(v.form->ThreeD1, Qt::LeftButton, {}, at);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("U|" + std::to_string(unit.ID) + "|", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("S|" + std::to_string(sys->ID) + "|", 0), 0u) << lines[1];
+    EXPECT_EQ(v.g.SelUID, selUID);
+    EXPECT_EQ(v.g.SelSID, selSID);
+
+    // A click on the first line selects the unit.
+    answer([](TfrmPicker& p) {
+        const QRect r = p.ListBox1->visualItemRect(p.ListBox1->item(0));
+        QTest::mouseClick(p.ListBox1->viewport(), Qt::LeftButton, {}, r.center());
+    });
+    QTest::mouseClick(v.form->ThreeD1, Qt::LeftButton, {}, at);
+    EXPECT_EQ(v.g.SelUID, unit.ID);
 }

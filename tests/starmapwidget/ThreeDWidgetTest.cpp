@@ -240,13 +240,19 @@ TEST_F(ClickFixture, ShiftPressMarksTransportRangesFromTheSelectedSystem) {
     EXPECT_FALSE(centre.IsDataBitSet(dbRangeNear));
 
     // The press selects the system under the pointer and marks from there; the release over
-    // the unit in front of it selects the unit and leaves the marks.
+    // the same system keeps the marks (selecting again would clear them).
     QTest::mousePress(w.get(), Qt::LeftButton, Qt::ShiftModifier, At(0));
     EXPECT_EQ(g.SelSID, 1);
     EXPECT_TRUE(east.IsDataBitSet(dbRangeNear));
     EXPECT_FALSE(centre.IsDataBitSet(dbRangeNear));  // distance 0
     EXPECT_EQ(g.Map.FCen.X, 0);                      // not centred
-    QTest::mouseRelease(w.get(), Qt::LeftButton, Qt::ShiftModifier, At(0) + QPoint(1, 1));
-    EXPECT_EQ(g.SelUID, 5);
+    QTest::mouseRelease(w.get(), Qt::LeftButton, Qt::ShiftModifier, At(0));
+    EXPECT_EQ(g.SelSID, 1);
+    EXPECT_EQ(g.SelUID, 0);
     EXPECT_TRUE(east.IsDataBitSet(dbRangeNear));
+
+    // A plain click afterwards selects again and clears the marks.
+    QTest::mouseClick(w.get(), Qt::LeftButton, {}, At(1));
+    EXPECT_EQ(g.SelSID, 2);
+    EXPECT_FALSE(east.IsDataBitSet(dbRangeNear));
 }
