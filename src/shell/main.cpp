@@ -1,15 +1,20 @@
 // orvanta-viewer [BASE_FOLDER] [TURN_FILE] [--screenshot FILE.png] [--size WxH] [--scale S]
+//                [--window-shot FILE.png]
 //
 // Opens the main window with TURN_FILE (a path, or a name in the base folder's Turns/); without
 // it the window asks for a turn, and the program ends when none is chosen. With --screenshot
 // the map of TURN_FILE, else of the newest turn report in Turns/, is painted once at the given
 // size (default 1280 x 800) into FILE.png and the program ends; this also works without a
-// display (QT_QPA_PLATFORM=offscreen). --scale replaces the fitted zoom.
+// display (QT_QPA_PLATFORM=offscreen). --scale replaces the fitted zoom. With --window-shot the
+// viewer starts as usual, opens the configuration window beside the map, saves a picture of
+// the whole screen into FILE.png after a second and ends (it needs a display, such as Xvfb).
 
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
 #include <QRegularExpression>
 #include <cstdio>
 #include <string>
@@ -24,13 +29,14 @@
 #include "shell/OVViewerU.h"
 #include "shell/OvApplication.h"
 #include "starmap/ThreeD.h"
+#include "windows/OVConfigForm.h"
 #include "windows/QSettingsStore.h"
 
 namespace {
 
 struct Arguments {
     std::vector<std::string> positional;
-    QString screenshot;
+    QString screenshot, windowShot;
     int width = 1280, height = 800;
     double scale = 0;
     bool ok = true;
@@ -42,6 +48,8 @@ Arguments Parse(const QStringList& args) {
         const QString& s = args[i];
         if (s == QLatin1String("--screenshot") && i + 1 < args.size()) {
             a.screenshot = args[++i];
+        } else if (s == QLatin1String("--window-shot") && i + 1 < args.size()) {
+            a.windowShot = args[++i];
         } else if (s == QLatin1String("--size") && i + 1 < args.size()) {
             const auto m = QRegularExpression(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$")).match(args[++i]);
             if (!m.hasMatch()) a.ok = false;
@@ -80,7 +88,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     const Arguments args = Parse(QApplication::arguments());
     if (!args.ok) {
-        std::fprintf(stderr, "usage: orvanta-viewer [BASE_FOLDER] [TURN_FILE] [--screenshot FILE.png] [--size WxH] [--scale S]\n");
+        std::fprintf(stderr, "usage: orvanta-viewer [BASE_FOLDER] [TURN_FILE] [--screenshot FILE.png] [--size WxH] [--scale S] [--window-shot FILE.png]\n");
         return 2;
     }
     const std::string base = ov::ChooseBaseFolder(args.positional.empty() ? std::string() : args.positional[0],
@@ -115,13 +123,31 @@ int main(int argc, char** argv) {
         {
             // The splash stays until the first turn is chosen and open.
             ov::TfrmSplash splash;
-            splash.FadeIn();
+            if (args.windowShot.isEmpty()) splash.FadeIn();
             form.show();
             const std::string named = args.positional.size() > 1 ? TurnToOpen(args.positional[1], g.Dirs) : std::string();
             form.Start(named);
         }
         if (args.scale > 0) g.Map.SetScale(static_cast<float>(args.scale));
         if (form.QuitAtStart) return 0;
+        if (!args.windowShot.isEmpty()) {
+            form.move(0, 0);
+            form.tbConfig->trigger();
+            ov::TfrmConfig& config = form.frmConfig();
+            config.move(form.frameGeometry().right() - config.frameGeometry().width() - 16, 90);
+            int rc = 1;
+            QTimer::singleShot(1000, [&] {
+                const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+                if (!shot.isNull() && shot.save(args.windowShot, "PNG")) {
+                    rc = 0;
+                } else {
+                    std::fprintf(stderr, "cannot take or write %s\n", qPrintable(args.windowShot));
+                }
+                QApplication::exit(rc);
+            });
+            app.exec();
+            return rc;
+        }
         return app.exec();
     }
 

@@ -135,6 +135,8 @@ void TfrmConfig::SetChecks(const TMapOptions& o) {
 
 void TfrmConfig::SelectFont(QComboBox* list, const std::string& name) {
     list->setCurrentIndex(list->findText(Q(name), Qt::MatchFixedString));
+    // A stored font this computer lacks stays the setting; the map draws with a substitute.
+    list->setPlaceholderText(list->currentIndex() < 0 ? QStringLiteral("%1 (not installed)").arg(Q(name)) : QString());
 }
 
 std::string TfrmConfig::FontText(const QComboBox* list) {

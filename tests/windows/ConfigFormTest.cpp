@@ -215,6 +215,12 @@ TEST(ConfigForm, FontListsAndButtons) {
     ASSERT_EQ(visible.count(), 1);
     EXPECT_TRUE(visible.takeFirst().at(0).toBool());
 
+    // Tahoma is not installed here: the lists say so and keep it as the setting.
+    if (v.form->cmbMainFont->findText("Tahoma") < 0) {
+        EXPECT_EQ(v.form->cmbMainFont->currentIndex(), -1);
+        EXPECT_EQ(v.form->cmbMainFont->placeholderText(), "Tahoma (not installed)");
+    }
+
     // A main font takes effect on the map at once; the empire font only after a reload.
     const QString family = AFontFamily();
     if (!family.isEmpty()) {
