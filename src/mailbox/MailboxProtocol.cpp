@@ -277,6 +277,16 @@ MailboxResult TMailbox::RefreshGames() {
     return {true, {}};
 }
 
+std::string DownloadProgressText(int64_t received, int64_t total) {
+    const auto size = [](int64_t n) {
+        if (n < (int64_t{1} << 20)) return std::to_string(n >> 10) + " KB";
+        const int64_t tenths = n * 10 / (int64_t{1} << 20);
+        return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MB";
+    };
+    if (total <= 0) return size(received);
+    return size(received) + " of " + size(total) + " (" + std::to_string(received * 100 / total) + " %)";
+}
+
 MailboxResult TMailbox::DownloadTurn(const TOnlineGame& g) {
     if (g.Turn <= 0) return {false, "There is no turn to download for this game yet."};
     // Both names are checked before anything is written.
@@ -286,6 +296,7 @@ MailboxResult TMailbox::DownloadTurn(const TOnlineGame& g) {
                                "\" that is not a plain file name, so nothing was saved. Please tell the game moderator."};
     const std::string token = StoredToken();
     TWebClient client = NewMailboxClient(token);
+    client.SetProgress(OnDownloadProgress);
     const TWebResponse a = client.Get("/v1/turn/" + TurnPath(g) + "/A");
     if (!a.Ok()) {
         if (a.Status == 401) ForgetSignIn();

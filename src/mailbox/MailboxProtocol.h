@@ -60,6 +60,10 @@ bool ParseGameList(const std::string& body, std::string& name, std::vector<TOnli
 /// local "ddd d mmm, h:nn am/pm"; anything else unchanged.
 std::string FormatDue(const std::string& text);
 
+/// How much of a download has come: "830 KB", or with the announced total
+/// "1.2 MB of 3.3 MB (37 %)" (kilobytes below a megabyte, megabytes with one decimal).
+std::string DownloadProgressText(int64_t received, int64_t total);
+
 /// The user's message for a failed mailbox request (game list, download, upload).
 std::string MailboxErrorText(const TWebResponse& r);
 /// The user's message for a failed sign-in request.
@@ -76,6 +80,9 @@ public:
     void SignOut();
     MailboxResult RefreshGames();
     MailboxResult DownloadTurn(const TOnlineGame& game);
+    /// Told how much of the turn report and the orders form DownloadTurn has received (bytes
+    /// so far, announced total or 0), during the download.
+    TWebClient::ProgressFn OnDownloadProgress;
     MailboxResult SendOrders(const TOnlineGame& game);
     /// Sends the loaded turn's orders when it is the online turn, then re-reads the game list.
     /// A failure carries the whole warning text for the GUI to show. Not an online turn:

@@ -44,6 +44,8 @@ struct Transfer {
     bool stalled = false;
     curl_off_t lastMoved = -1;
     std::chrono::steady_clock::time_point lastTime = std::chrono::steady_clock::now();
+    const TWebClient::ProgressFn* progress = nullptr;
+    curl_off_t lastReported = -1;
 };
 
 size_t OnWrite(char* data, size_t size, size_t n, void* user) {
@@ -59,8 +61,16 @@ size_t OnWrite(char* data, size_t size, size_t n, void* user) {
 
 // Ends the transfer when no byte has moved in either direction for the time-out, which gives
 // the send and receive time-outs of a socket-level client.
-int OnProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) {
+int OnProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) {
     auto* t = static_cast<Transfer*>(user);
+    if (t->progress && *t->progress && dlnow != t->lastReported) {
+        t->lastReported = dlnow;
+        try {
+            (*t->progress)(static_cast<int64_t>(dlnow), static_cast<int64_t>(dltotal));
+        } catch (...) {
+            // A listener's failure must not end or corrupt the transfer.
+        }
+    }
     const auto now = std::chrono::steady_clock::now();
     const curl_off_t moved = dlnow + ulnow;
     if (moved != t->lastMoved) {
@@ -183,6 +193,7 @@ TWebResponse TWebClient::Request(const std::string& method, const std::string& p
     t.body = &r.Body;
     t.maxBody = FMaxBody;
     t.timeoutMs = FTimeoutMs > 0 ? FTimeoutMs : 30000;
+    t.progress = &FProgress;
 
     const std::string url = UrlFor(path);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,10 @@ public:
     void SetCaFile(const std::string& path) { FCaFile = path; }
     /// Largest answer body kept; a larger answer fails with a message and no body.
     void SetMaxBodyBytes(size_t n) { FMaxBody = n; }
+    /// Told the bytes of the answer body received so far and the announced total (0 when the
+    /// server announced none) whenever more have come, on the calling thread.
+    using ProgressFn = std::function<void(int64_t received, int64_t total)>;
+    void SetProgress(ProgressFn fn) { FProgress = std::move(fn); }
 
     const std::string& Host() const { return FHost; }
     const std::string& Prefix() const { return FPrefix; }
@@ -83,6 +88,7 @@ private:
     std::string FAgent = "Orvanta/1.0";
     std::string FCaFile;
     size_t FMaxBody = kDefaultMaxBody;
+    ProgressFn FProgress;
 
 public:
     /// Default answer cap: well above the largest turn report the viewer handles.

@@ -1,6 +1,7 @@
 #include "windows/OVOnlineForm.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -278,11 +279,23 @@ void TfrmOnline::OpenClick() {
     const TOnlineGame* selected = SelectedGame();
     if (!selected || selected->Turn == 0) return;
     const TOnlineGame game = *selected;  // the list may be rebuilt below
-    SetStatus(QStringLiteral("Downloading game %1, turn %2...").arg(game.Game).arg(game.Turn));
+    const QString heading = QStringLiteral("Downloading game %1, turn %2...").arg(game.Game).arg(game.Turn);
+    SetStatus(heading);
     MailboxResult r;
     {
         WaitCursor wait;
+        // A large report takes a while: the status line counts it in, a few times a second.
+        QElapsedTimer shown;
+        shown.start();
+        box_.OnDownloadProgress = [&](int64_t got, int64_t total) {
+            constexpr int64_t kLarge = 256 << 10;  // smaller files come too fast to count
+            if ((total > 0 ? total : got) < kLarge) return;
+            if (shown.elapsed() < 150 && got < total) return;
+            shown.restart();
+            SetStatus(heading + QStringLiteral(" ") + Q(DownloadProgressText(got, total)));
+        };
         r = box_.DownloadTurn(game);
+        box_.OnDownloadProgress = nullptr;
     }
     const QString path = Q(g_.Dirs.TurnsFolder + game.FileA);
     if (r.Ok) {

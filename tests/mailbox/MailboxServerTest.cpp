@@ -1,6 +1,8 @@
 // The mailbox protocol against the real local mailbox over HTTPS on loopback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "MailboxServer.h"
 #include "game/GameState.h"
 #include "mailbox/MailboxProtocol.h"
@@ -146,6 +148,36 @@ TEST_F(MailboxOnline, DownloadKeepsAnExistingOrdersFile) {
     EXPECT_EQ(ReadFile(Turns("OV001D3105P03B.OVT")), "my orders");
     EXPECT_EQ(server->Count("GET /v1/turn/1/3/3105/A"), 2);
     EXPECT_EQ(server->Count("GET /v1/turn/1/3/3105/B"), 1);
+}
+
+TEST_F(MailboxOnline, DownloadReportsItsProgress) {
+    const std::string big(3'000'000, 'x');
+    WriteFile(serverDir / "OV001D3105P03A.OVT", big);
+    Start();
+    SignInAndList();
+    std::vector<std::pair<int64_t, int64_t>> seen;
+    box->OnDownloadProgress = [&](int64_t got, int64_t total) { seen.emplace_back(got, total); };
+    ASSERT_TRUE(box->DownloadTurn(box->OnlineGames[0]).Ok);
+    // The report arrives in steps up to its announced size; then the small orders form.
+    const auto whole = std::find(seen.begin(), seen.end(), std::pair<int64_t, int64_t>(3'000'000, 3'000'000));
+    ASSERT_NE(whole, seen.end());
+    EXPECT_GT(whole - seen.begin(), 1);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), whole + 1));
+    EXPECT_EQ(seen.back(), (std::pair<int64_t, int64_t>(15, 15)));  // "blank form 3105"
+}
+
+TEST(MailboxText, DownloadProgress) {
+    const struct {
+        int64_t got, total;
+        const char* text;
+    } cases[] = {
+        {0, 0, "0 KB"},
+        {850'000, 0, "830 KB"},
+        {1'300'000, 3'500'000, "1.2 MB of 3.3 MB (37 %)"},
+        {3'500'000, 3'500'000, "3.3 MB of 3.3 MB (100 %)"},
+        {512, 2048, "0 KB of 2 KB (25 %)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DownloadProgressText(c.got, c.total), c.text) << c.got << " " << c.total;
 }
 
 TEST_F(MailboxOnline, SendOrdersThenDownloadFetchesTheReturnedOrders) {

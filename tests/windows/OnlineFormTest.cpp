@@ -209,6 +209,14 @@ TEST_F(OnlineForm, OpeningWhileSignedInRefreshesAndDoubleClickDownloads) {
     EXPECT_EQ(form->result(), QDialog::Accepted) << Status();
     EXPECT_EQ(form->Chosen().toStdString(), game.Dirs.TurnsFolder + "OV001D3105P03A.OVT");
     EXPECT_EQ(ovtest::ReadFile(form->Chosen().toStdString()), "report 3105");
+    EXPECT_EQ(Status(), "Downloading game 1, turn 3105...");  // too small to count
+
+    // A large report is counted in on the status line.
+    WriteFile(serverDir / "OV001D3105P03A.OVT", std::string(3'000'000, 'x'));
+    Open();
+    DoubleClick(0);
+    EXPECT_EQ(form->result(), QDialog::Accepted) << Status();
+    EXPECT_EQ(Status(), "Downloading game 1, turn 3105... 2.8 MB of 2.8 MB (100 %)");
 }
 
 TEST_F(OnlineForm, SendOrdersRefreshesTheList) {
