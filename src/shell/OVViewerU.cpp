@@ -63,7 +63,7 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     config_->SetDebugBox(debugBox_.get());
     config_->SetMap(ThreeD1);
     config_->SetMainWindow(this);
-    ForwardKeysFrom(config_.get(), false);
+    ForwardKeysFrom(config_.get());
 
     ToolBar1 = addToolBar(QStringLiteral("Main"));
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
@@ -340,10 +340,7 @@ void TForm1::AdvanceDisplayCycle(bool back) {
     ThreeD1->Paint();
 }
 
-void TForm1::ForwardKeysFrom(QWidget* toolWindow, bool wheel) {
-    toolWindow->installEventFilter(this);
-    if (wheel) wheelFrom_.push_back(toolWindow);
-}
+void TForm1::ForwardKeysFrom(QWidget* toolWindow) { toolWindow->installEventFilter(this); }
 
 void TForm1::keyReleaseEvent(QKeyEvent* e) {
     CtrlDown = false;
@@ -358,16 +355,15 @@ void TForm1::wheelEvent(QWheelEvent* e) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e) {
-    const bool wheelHere = watched == ThreeD1 || std::find(wheelFrom_.begin(), wheelFrom_.end(), watched) != wheelFrom_.end();
-    if (wheelHere && e->type() == QEvent::Wheel) {
+    if (watched == ThreeD1 && e->type() == QEvent::Wheel) {
         wheelEvent(static_cast<QWheelEvent*>(e));
         return true;
     }
     // Function keys pressed in a tool window act as in the main window.
-    if (watched != ThreeD1 && (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride)) {
+    if (watched != ThreeD1 && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F12) {
-            if (e->type() == QEvent::KeyPress) keyPressEvent(k);
+            keyPressEvent(k);
             return true;
         }
     }

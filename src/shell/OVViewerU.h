@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "starmap/DisplayCycle.h"
 
@@ -78,9 +77,8 @@ public:
 
     /// F2 (back false) and Shift+F2: the next goods the map shows, with its debug log line.
     void AdvanceDisplayCycle(bool back);
-    /// Function keys pressed in toolWindow act as in this window; with wheel, its mouse wheel
-    /// zooms the map too. toolWindow outlives this window or is never deleted before it.
-    void ForwardKeysFrom(QWidget* toolWindow, bool wheel);
+    /// Function keys pressed in toolWindow act as in this window.
+    void ForwardKeysFrom(QWidget* toolWindow);
 
     /// Map zoom as "+" and "-" (and the wheel) do it.
     void ZoomIn();
@@ -140,7 +138,6 @@ private:
     std::unique_ptr<TDebugBox> debugBox_;
     TMailbox* mailbox_ = nullptr;
     std::unique_ptr<TfrmConfig> config_;
-    std::vector<QObject*> wheelFrom_;
 };
 
 }  // namespace ov

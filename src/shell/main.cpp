@@ -80,6 +80,27 @@ std::string TurnToOpen(const std::string& arg, const ov::Folders& dirs) {
     return reports.isEmpty() ? std::string() : turns.filePath(reports.last()).toStdString();
 }
 
+/// The picture of the README: the configuration window open over the started viewer, the whole
+/// screen saved into file after a second. 0 when it was written.
+int WindowShot(ov::TForm1& form, const QString& file) {
+    form.move(0, 0);
+    form.tbConfig->trigger();
+    ov::TfrmConfig& config = form.frmConfig();
+    config.move(form.frameGeometry().right() - config.frameGeometry().width() - 16, 90);
+    int rc = 1;
+    QTimer::singleShot(1000, [&] {
+        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+        if (!shot.isNull() && shot.save(file, "PNG")) {
+            rc = 0;
+        } else {
+            std::fprintf(stderr, "cannot take or write %s\n", qPrintable(file));
+        }
+        QApplication::exit(rc);
+    });
+    QApplication::exec();
+    return rc;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,24 +151,7 @@ int main(int argc, char** argv) {
         }
         if (args.scale > 0) g.Map.SetScale(static_cast<float>(args.scale));
         if (form.QuitAtStart) return 0;
-        if (!args.windowShot.isEmpty()) {
-            form.move(0, 0);
-            form.tbConfig->trigger();
-            ov::TfrmConfig& config = form.frmConfig();
-            config.move(form.frameGeometry().right() - config.frameGeometry().width() - 16, 90);
-            int rc = 1;
-            QTimer::singleShot(1000, [&] {
-                const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-                if (!shot.isNull() && shot.save(args.windowShot, "PNG")) {
-                    rc = 0;
-                } else {
-                    std::fprintf(stderr, "cannot take or write %s\n", qPrintable(args.windowShot));
-                }
-                QApplication::exit(rc);
-            });
-            app.exec();
-            return rc;
-        }
+        if (!args.windowShot.isEmpty()) return WindowShot(form, args.windowShot);
         return app.exec();
     }
 

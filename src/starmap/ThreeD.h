@@ -56,8 +56,9 @@ public:
     /// rotation; a press with Ctrl selects the system (else the unit) under the pointer at once
     /// and starts no drag. A press with Shift while a system is selected selects the system
     /// under the pointer (if any), marks the systems within transport range of it
-    /// (MarkTransportRanges) and starts the drag. A release picks the object under the pointer and selects it, unless
-    /// the map was turned during the press.
+    /// (MarkTransportRanges) and starts the drag; its release selects nothing more, so the marks
+    /// stay. Any other release picks the object under the pointer and selects it, unless the
+    /// map was turned during the press.
     MapDrag Drag;
 
     /// The object under (x, y) from the screen points of the last paint: PickedID and
