@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QToolBar>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -38,6 +39,11 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     debugBox_ = std::make_unique<TDebugBox>();
     debugBox_->Attach(g_.Debug);
     g_.GameNum = g_.PlayerNum = 0;
+    // Tooltips are light yellow (Qt keeps short ones up for 10 seconds).
+    QPalette tips = QToolTip::palette();
+    tips.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0x80));
+    tips.setColor(QPalette::ToolTipText, Qt::black);
+    QToolTip::setPalette(tips);
 
     // The map: black, centred on 320, 211 until it gets its size, not rotating.
     g_.Map.FBackColor = 0x000000;

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <cstdlib>
 #include <sys/wait.h>
@@ -82,8 +83,9 @@ struct Viewer {
     std::vector<std::string> messages;
 };
 
-TEST(MainWindow, LoadsATurnAndTakesItsCaption) {
+TEST(MainWindow, TooltipsAreLightYellowAndALoadedTurnGivesTheCaption) {
     Viewer v;
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), QColor(0xFF, 0xFF, 0x80));
     v.Open(3105);
     EXPECT_GT(v.g.SystemCount, 0);
     EXPECT_TRUE(v.g.IsCurrentTurn);
