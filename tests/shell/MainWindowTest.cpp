@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
+#include <QApplication>
 #include <QListWidget>
+#include <QTreeWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -26,6 +28,7 @@
 #include "starmap/OVViewerPick.h"
 #include "starmap/ThreeD.h"
 #include "windows/OVConfigForm.h"
+#include "windows/OVOnlineForm.h"
 #include "windows/QSettingsStore.h"
 
 namespace {
@@ -561,4 +564,32 @@ TEST(MainWindow, AClickOnAStackOpensThePickerWithTheUnitFirst) {
     });
     QTest::mouseClick(v.form->ThreeD1, Qt::LeftButton, {}, at);
     EXPECT_EQ(v.g.SelUID, unit.ID);
+}
+
+TEST(MainWindow, ATurnDownloadedInTheOnlineWindowOpensAndItsOrdersGoBackOnClosing) {
+    OnlineViewer v;
+    v.Open(3104);
+    v.form->show();
+    // The online window from the toolbar: a double-click on the game downloads its newest turn.
+    QTimer::singleShot(0, [] {
+        auto* online = qobject_cast<TfrmOnline*>(QApplication::activeModalWidget());
+        ASSERT_NE(online, nullptr);
+        ASSERT_GE(online->FList->topLevelItemCount(), 1);
+        QWidget* vp = online->FList->viewport();
+        const QPoint at = online->FList->visualItemRect(online->FList->topLevelItem(0)).center();
+        QTest::mouseClick(vp, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(vp, Qt::LeftButton, {}, at);
+    });
+    v.form->tbOnline->trigger();
+    EXPECT_EQ(v.server->Count("GET /v1/turn/1/3/3105/A"), 1);
+    ASSERT_EQ(v.g.TurnFileA, v.TurnFile(3105));
+    EXPECT_TRUE(v.g.IsCurrentTurn);
+    EXPECT_EQ(v.form->ThreeD1->Inputs.OnlineStatus, "Online: orders open");
+
+    v.AddRename();
+    v.reply = QMessageBox::Yes;
+    EXPECT_TRUE(v.form->close());
+    EXPECT_EQ(v.Uploads(), 1);
+    EXPECT_NE(ovtest::ReadFile(v.serverDir / "turns" / "returns" / "OV001D3105P03B.OVT").find("New Haven"),
+              std::string::npos);
 }
