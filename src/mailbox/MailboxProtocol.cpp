@@ -50,7 +50,34 @@ int FieldInt(const json& obj, const char* key) {
     return 0;
 }
 
+// Deepest nesting of arrays and objects an answer may have. The mailbox's answers are a few
+// levels deep; the limit keeps FieldText's dump (recursive) off the end of the stack.
+constexpr int kMaxJsonDepth = 64;
+
+// True when the brackets outside strings nest deeper than kMaxJsonDepth (exact for valid JSON).
+bool NestedTooDeep(const std::string& body) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < body.size(); ++i) {
+        const char c = body[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 std::optional<json> ParseObject(const std::string& body) {
+    if (NestedTooDeep(body)) return std::nullopt;
     json j = json::parse(body, nullptr, false);
     if (!j.is_object()) return std::nullopt;
     return j;

@@ -53,7 +53,7 @@ inline constexpr const char* kUnreadableAnswer = "The turn mailbox sent an answe
 inline constexpr const char* kSignUpSite = "https://orvanta.net/join";
 
 /// Reads a /v1/me answer: the player's name and the games. False when the body is not a JSON
-/// object (then nothing is changed).
+/// object, or nests arrays and objects deeper than 64 levels (then nothing is changed).
 bool ParseGameList(const std::string& body, std::string& name, std::vector<TOnlineGame>& games);
 
 /// The due text for display: an ISO date shows as "ddd d mmm yyyy"; with a UTC time as the

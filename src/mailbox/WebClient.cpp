@@ -94,14 +94,18 @@ std::string MegaBytes(size_t n) {
 
 bool IsLoopbackHost(std::string_view host) {
     if (host == "localhost" || host == "::1") return true;
-    // 127.x.y.z written as four decimal parts.
+    // 127.x.y.z written as four plain decimal parts. A part with a leading zero is refused:
+    // curl reads "010" as octal and "099" not as a number at all, which makes the whole
+    // address a name to look up on the network.
     if (host.substr(0, 4) != "127.") return false;
     int parts = 0;
     size_t i = 0;
     while (i <= host.size()) {
         const size_t dot = std::min(host.find('.', i), host.size());
         const std::string_view part = host.substr(i, dot - i);
-        if (!AllDigits(part) || part.size() > 3 || std::stoi(std::string(part)) > 255) return false;
+        if (!AllDigits(part) || part.size() > 3 || (part.size() > 1 && part[0] == '0') ||
+            std::stoi(std::string(part)) > 255)
+            return false;
         ++parts;
         i = dot + 1;
     }

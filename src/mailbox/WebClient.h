@@ -95,7 +95,8 @@ public:
     static constexpr size_t kDefaultMaxBody = size_t{64} << 20;
 };
 
-/// True for 127.0.0.0/8, ::1 and "localhost".
+/// True for 127.0.0.0/8 written in plain decimal ("127.0.0.1", not "127.0.0.01"), ::1 and
+/// "localhost".
 bool IsLoopbackHost(std::string_view host);
 
 /// text escaped for use inside a JSON string literal (the quotes are the caller's).

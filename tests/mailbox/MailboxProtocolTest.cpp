@@ -50,6 +50,30 @@ TEST(MailboxGameList, ReadsEveryFieldAndTolerantValues) {
     EXPECT_EQ(name, "");
 }
 
+TEST(MailboxGameList, DeeplyNestedAnswerIsRefusedWithoutOverflowingTheStack) {
+    const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    std::string name;
+    std::vector<TOnlineGame> g;
+    ASSERT_TRUE(ParseGameList(R"({"name":)" + nested(63) + "}", name, g));  // 64 levels with the object
+    EXPECT_EQ(name, nested(63));
+    // Brackets inside strings are text, not nesting, also after an escaped quote.
+    ASSERT_TRUE(ParseGameList(R"({"name":"\")" + std::string(100, '[') + R"("})", name, g));
+    EXPECT_EQ(name, "\"" + std::string(100, '['));
+    for (const int depth : {64, 200000}) {
+        SCOPED_TRACE(depth);
+        std::string keepName = "kept";
+        std::vector<TOnlineGame> keep(1);
+        EXPECT_FALSE(ParseGameList(R"({"name":)" + nested(depth) + "}", keepName, keep));
+        EXPECT_EQ(keepName, "kept");
+        EXPECT_EQ(keep.size(), 1u);
+        TWebResponse r;
+        r.Status = 500;
+        r.Body = R"({"error":)" + nested(depth) + "}";
+        EXPECT_EQ(MailboxErrorText(r), "The turn mailbox answered 500 (no details).");
+        EXPECT_EQ(LoginErrorText(r), "The turn mailbox answered 500.");
+    }
+}
+
 TEST(MailboxFormatDue, DatesAndLocalTimes) {
     const char* old = std::getenv("TZ");
     const std::string saved = old ? old : "";

@@ -32,6 +32,10 @@ TEST(WebClientAddress, ParsesAsTheMailboxExpects) {
         // The token would cross the network in the clear.
         {"http://mail.example.org", false, "", 0, "", false, kNoHttpsText},
         {"http://127.0.0.1.evil.org", false, "", 0, "", false, kNoHttpsText},
+        // curl reads "099" as a name to look up and "010" as octal: only plain decimal passes.
+        {"http://127.0.0.099/m", false, "", 0, "", false, kNoHttpsText},
+        {"http://127.0.0.010", false, "", 0, "", false, kNoHttpsText},
+        {"http://127.0.10.0", true, "127.0.10.0", 80, "", false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
