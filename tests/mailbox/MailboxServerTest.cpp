@@ -41,8 +41,7 @@ protected:
     }
     void Start(const std::vector<std::string>& misbehave = {}) {
         server = std::make_unique<MailboxServer>(serverDir.path(), misbehave);
-        conn.BaseUrl = server->Url();
-        conn.CaFile = TestCertificate::Get().Cert;
+        conn = server->Connection();
         conn.Label = "test-pc";
         box = std::make_unique<TMailbox>(settings, protector, game, conn);
     }
@@ -301,9 +300,7 @@ TEST(MailboxMisbehaving, EveryFailureEndsInItsMessage) {
         const TProtector protector((keyDir / "k").string());
         settings.SetValue("DeviceToken", protector.ProtectToHex("some-token"));
         GameState game;
-        MailboxConnection conn;
-        conn.BaseUrl = server.Url();
-        conn.CaFile = TestCertificate::Get().Cert;
+        MailboxConnection conn = server.Connection();
         conn.TimeoutMs = c.timeoutMs;
         conn.MaxAnswerBytes = 4096;
         TMailbox box(settings, protector, game, conn);

@@ -322,10 +322,7 @@ struct OnlineViewer : Viewer {
     explicit OnlineViewer(const std::vector<std::string>& misbehave = {}) {
         fs::copy(DemoBase() / "Turns", serverDir / "turns", fs::copy_options::recursive);
         server = std::make_unique<ovtest::MailboxServer>(serverDir / "turns", misbehave);
-        MailboxConnection conn;
-        conn.BaseUrl = server->Url();
-        conn.CaFile = ovtest::TestCertificate::Get().Cert;
-        box = std::make_unique<TMailbox>(settings, protector, g, conn);
+        box = std::make_unique<TMailbox>(settings, protector, g, server->Connection());
         EXPECT_TRUE(box->StartSignIn(kDemo).Ok);
         EXPECT_TRUE(box->VerifySignIn(kDemo, server->CodeFor(kDemo)).Ok);
         EXPECT_TRUE(box->RefreshGames().Ok);

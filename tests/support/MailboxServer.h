@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "mailbox/MailboxProtocol.h"
 
 namespace ovtest {
 
@@ -28,6 +29,13 @@ public:
     MailboxServer& operator=(const MailboxServer&) = delete;
 
     std::string Url() const { return "https://127.0.0.1:" + std::to_string(port_); }
+    /// How the viewer reaches this server: its address, with the test certificate trusted.
+    ov::MailboxConnection Connection() const {
+        ov::MailboxConnection c;
+        c.BaseUrl = Url();
+        c.CaFile = TestCertificate::Get().Cert;
+        return c;
+    }
     /// Everything the server printed so far.
     std::string Console() const { return ReadFile(log_); }
     /// How many requests for exactly this method and path the server answered.

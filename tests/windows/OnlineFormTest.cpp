@@ -19,7 +19,6 @@ namespace {
 using namespace ov;
 using ovtest::MailboxServer;
 using ovtest::TempDir;
-using ovtest::TestCertificate;
 using ovtest::WriteFile;
 
 const char* kAnn = "ann@example.org";
@@ -48,8 +47,7 @@ protected:
     }
     void Start(const std::vector<std::string>& misbehave = {}) {
         server = std::make_unique<MailboxServer>(serverDir.path(), misbehave);
-        conn.BaseUrl = server->Url();
-        conn.CaFile = TestCertificate::Get().Cert;
+        conn = server->Connection();
         box = std::make_unique<TMailbox>(settings, protector, game, conn);
     }
     /// Opens the window as the toolbar does; questions are answered with answer and recorded.
