@@ -97,6 +97,16 @@ int64_t Ledger::LedgerBalance(int32_t T, int32_t S, int32_t U, int32_t C) const 
     return b;
 }
 
+std::unordered_map<int32_t, int64_t> Ledger::SystemBalances(int32_t T, int32_t C) const {
+    std::unordered_map<int32_t, int64_t> b;
+    for (const TLedgerRec& e : entries_) {
+        if (e.Action == laFree || e.Action == laTransfer || e.CTypeID != C || e.StarDate > T) continue;
+        if (e.SrcSID > 0) b[e.SrcSID] -= e.Amount;
+        if (e.DstSID > 0) b[e.DstSID] += e.Amount;
+    }
+    return b;
+}
+
 size_t Ledger::FreeOrderEntries(int32_t ref) {
     return FreeWhere([ref](const TLedgerRec& e) { return e.OrderRec == ref; });
 }

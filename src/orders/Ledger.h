@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ov {
@@ -86,6 +87,9 @@ public:
     /// Balance of commodity C at system S (when S > 0) or unit U (when U > 0) at StarDate T:
     /// the entries up to T except transfers, minus what leaves, plus what arrives.
     int64_t LedgerBalance(int32_t T, int32_t S, int32_t U, int32_t C) const;
+    /// LedgerBalance(T, S, 0, C) of every system S > 0 that an entry names, in one pass over the
+    /// entries; a system missing from the map has a balance of 0.
+    std::unordered_map<int32_t, int64_t> SystemBalances(int32_t T, int32_t C) const;
 
     // Order references. Entries follow their order when the order list changes.
     /// Frees the entries of the order at 1-based position ref; returns how many.

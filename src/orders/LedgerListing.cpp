@@ -1,6 +1,7 @@
 #include "orders/LedgerListing.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "game/Fields.h"
 
@@ -56,7 +57,18 @@ LedgerListing UpdateLedgerFor(GameState& g, int32_t S, int32_t U, int32_t C) {
     });
 
     const int32_t nowDate = g.StarDate;
-    auto sourceBalance = [&](int32_t src) { return std::max<int64_t>(0, L.LedgerBalance(nowDate, src, 0, C)); };
+    // The sources' balances are summed once, on the first transfer: asking the ledger again for
+    // each one made a listing of n transfers take n * n steps (minutes for a large orders file).
+    std::unordered_map<int32_t, int64_t> balances;
+    bool summed = false;
+    auto sourceBalance = [&](int32_t src) {
+        if (!summed) {
+            balances = L.SystemBalances(nowDate, C);
+            summed = true;
+        }
+        const auto it = balances.find(src);
+        return std::max<int64_t>(0, it == balances.end() ? 0 : it->second);
+    };
     int64_t R = 0;
     for (const Due& d : due) {
         const TLedgerRec& e = L[d.slot];

@@ -96,6 +96,35 @@ TEST(Ledger, TransfersMoveAtMostWhatTheSourceHasAtTheStart) {
     EXPECT_EQ(g->TheLedger.Count(), before);
 }
 
+// The listing sums the sources' balances in one pass over the ledger; it once asked
+// LedgerBalance again for every transfer, and an orders file of 100,000 transfers took minutes.
+TEST(Ledger, OnePassBalancesAreTheLedgerBalances) {
+    auto g = LoadFixture();
+    System(*g, "XFER", kCyrene, "Credits", 0, 0, 999, kDunokan);
+    System(*g, "XFER", kCyrene, "Credits", 1, 0, 999, kDunokan);
+    System(*g, "XFER", kBelelia, "Metals", 0, 0, 50, kCapital);
+    System(*g, "BLDFC", kBelelia, "Farm");
+    System(*g, "BLDFC", kBelelia, "Farm");
+    System(*g, "TRCOL", kBelelia, "", 0, 0, 4);
+    const Ledger& L = g->TheLedger;
+    for (const char* commodity : {"Credits", "Metals", "Food", "Colonists"}) {
+        const int32_t C = g->CommodityTypeID(commodity);
+        for (int32_t hour : {g->StarDate - 1, g->StarDate, g->StarDate + 20, g->StarDate + 99}) {
+            const auto sums = L.SystemBalances(hour, C);
+            for (int32_t sid : {int32_t{kCapital}, int32_t{kBelelia}, int32_t{kCyrene}, int32_t{kDunokan}, int32_t{99}}) {
+                const auto it = sums.find(sid);
+                EXPECT_EQ(it == sums.end() ? 0 : it->second, L.LedgerBalance(hour, sid, 0, C))
+                    << commodity << " at " << hour << " in " << sid;
+            }
+        }
+    }
+    // Each transfer is still held to what the source has at the start, not to what the
+    // transfers before it left.
+    const std::vector<std::string> dunokan = Listing(*g, kDunokan, "Credits");
+    EXPECT_EQ(dunokan[2], Row("3105.20  Transfer from Cyrene", "10", 510));
+    EXPECT_EQ(dunokan[3], Row("3105.20  Transfer from Cyrene", "10", 520));
+}
+
 TEST(Ledger, TrainingPaysAtOnceAndTheRecruitsComeLater) {
     auto g = LoadFixture();
     System(*g, "TRCOL", kBelelia, "", 0, 0, 4);
