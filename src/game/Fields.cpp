@@ -56,10 +56,10 @@ std::string GetFieldSp(std::string_view line, int n) {
 
 std::string GetKeyField(std::string_view line, char sep, int n) { return std::string(FieldView(line, n, sep)); }
 
-void SplitFields(std::string_view line, std::vector<std::string_view>& out) {
+void SplitFields(std::string_view line, std::vector<std::string_view>& out, size_t maxFields) {
     out.clear();
     size_t start = 0;
-    for (;;) {
+    while (out.size() < maxFields) {
         size_t p = line.find('|', start);
         if (p == std::string_view::npos) {
             out.push_back(line.substr(start));

@@ -3,7 +3,9 @@
 // Fields are numbered from 1. Everything here is pure and never fails: a missing field is
 // empty text, a text that is not a number reads as the given default.
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,8 +27,11 @@ std::string GetFieldSp(std::string_view line, int n);
 /// GetField with a one-character separator; used with "=" for key=value lines.
 std::string GetKeyField(std::string_view line, char sep, int n);
 
-/// Splits a line at every "|" into untrimmed views into the line (at least one field).
-void SplitFields(std::string_view line, std::vector<std::string_view>& out);
+/// Splits a line at every "|" into untrimmed views into the line (at least one field). At most
+/// maxFields (>= 1) fields are kept; the ones after them are left out, so that a line of millions
+/// of "|" costs no more than the fields its reader looks at.
+void SplitFields(std::string_view line, std::vector<std::string_view>& out,
+                 size_t maxFields = std::numeric_limits<size_t>::max());
 
 /// The line with field n replaced by value: missing fields are added, empty trailing fields
 /// are dropped afterwards. For n < 2 the first field is replaced.

@@ -139,6 +139,9 @@ private:
     bool complete_ = false;
     Bounds bounds_;
     std::vector<std::string_view> f_;  // fields of the current line (untrimmed)
+    // No record is read past this field; the fields after it are not split off.
+    static constexpr size_t kFieldsRead = 32;
+    static_assert(PlayerWindowData::kSeriesCount + 1 <= kFieldsRead);
     // Systems per owner (count and sums), for the empire labels; rebuilt when systems change.
     std::unordered_map<int32_t, std::array<int64_t, 4>> empireSums_;
     bool empireSumsValid_ = false;
@@ -191,16 +194,16 @@ void TurnReader::Data(std::string line) {
     switch (state_) {
         case sGameStats: GameStats(line); return;
         case sEmpires:
-            SplitFields(line, f_);
+            SplitFields(line, f_, kFieldsRead);
             Empire();
             return;
         case sVictoryPoints:
-            SplitFields(line, f_);
+            SplitFields(line, f_, kFieldsRead);
             VictoryPoints();
             return;
         default: break;
     }
-    SplitFields(line, f_);
+    SplitFields(line, f_, kFieldsRead);
     switch (state_) {
         case sSystems: System(line); break;
         case sUnits: Unit(line); break;

@@ -18,6 +18,23 @@ TEST(Fields, GetFieldTrimsAndHandlesMissingFields) {
     EXPECT_EQ(GetFieldSp(" \tx\t |y", 1), "\tx\t");
 }
 
+TEST(Fields, SplitKeepsAtMostTheFieldsAsked) {
+    using V = std::vector<std::string_view>;
+    struct Case {
+        const char* line;
+        size_t most;
+        V want;
+    } cases[] = {
+        {"a|b|c", 99, V{"a", "b", "c"}}, {"a|b|c", 2, V{"a", "b"}}, {"a|b|c", 3, V{"a", "b", "c"}},
+        {"a||", 2, V{"a", ""}},          {"", 1, V{""}},            {"| x |", 99, V{"", " x ", ""}},
+    };
+    std::vector<std::string_view> out{"stale"};
+    for (const auto& c : cases) {
+        SplitFields(c.line, out, c.most);
+        EXPECT_EQ(out, c.want) << c.line << " / " << c.most;
+    }
+}
+
 TEST(Fields, KeyFieldValueEndsAtSecondSeparator) {
     EXPECT_EQ(GetKeyField("TurnDue=Fri 12=30", '=', 2), "Fri 12");
     EXPECT_EQ(GetKeyField(" Game = 5 ", '=', 1), "Game");

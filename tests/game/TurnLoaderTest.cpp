@@ -86,6 +86,25 @@ TEST(TurnLoader, SystemsOnTheMap) {
     EXPECT_EQ(g.Map.FMax.X, 60);
 }
 
+// A 60 MB line of "|" once took 1.2 GB while loading: every one of its empty fields was split
+// off, though no record is read past its 17th field. Fields after those change nothing.
+TEST(TurnLoader, FieldsPastTheLastOneReadChangeNothing) {
+    const std::string many(100000, '|');
+    auto l = LoadBody("[Systems]\n3|10|0|0|2|Own|3||1|7|0" + many + "\n[Units]\n3|10|0|0|2|Ship|0|5|10|1|c|100" + many +
+                      "\n[VictoryPoints]\n3105|1|2|3|4|5|6|7|8|9|10|11" + many + "7");
+    ASSERT_TRUE(l->r.Complete);
+    const GameState& g = l->g;
+    ASSERT_EQ(g.Map.FSystems.size(), 1u);
+    EXPECT_EQ(g.Map.FSystems[0]->Text, "Own");
+    EXPECT_EQ(g.CapitalSID, 7);
+    ASSERT_EQ(g.Map.FUnits.size(), 1u);
+    EXPECT_EQ(g.Map.FUnits[0]->SystemHere, 0);
+    EXPECT_EQ(g.GetUnitField(100, 6), "Ship");
+    // All eleven series get their point; the field far out is no twelfth player.
+    for (const VPSeries& s : g.PlayerWindow.Series) EXPECT_EQ(s.Points.size(), 1u);
+    EXPECT_EQ(g.PlayerWindow.Series[10].Points[0].second, 11);
+}
+
 TEST(TurnLoader, UnitsLeadersAndSystemHere) {
     auto l = LoadBody(
         "[Systems]\n3|5|5|5|1|First|1|||7\n3|5|5|5|1|Second|1|||8\n"
