@@ -87,10 +87,19 @@ size_t Ledger::FreeWhere(const std::function<bool(const TLedgerRec&)>& pred) {
     return n;
 }
 
+namespace {
+
+// The entries a balance of commodity C at StarDate T sums: live ones up to T, transfers aside.
+bool CountsInBalance(const TLedgerRec& e, int32_t T, int32_t C) {
+    return e.Action != laFree && e.Action != laTransfer && e.CTypeID == C && e.StarDate <= T;
+}
+
+}  // namespace
+
 int64_t Ledger::LedgerBalance(int32_t T, int32_t S, int32_t U, int32_t C) const {
     int64_t b = 0;
     for (const TLedgerRec& e : entries_) {
-        if (e.Action == laFree || e.Action == laTransfer || e.CTypeID != C || e.StarDate > T) continue;
+        if (!CountsInBalance(e, T, C)) continue;
         if ((S > 0 && e.SrcSID == S) || (U > 0 && e.SrcUID == U)) b -= e.Amount;
         if ((S > 0 && e.DstSID == S) || (U > 0 && e.DstUID == U)) b += e.Amount;
     }
@@ -100,7 +109,7 @@ int64_t Ledger::LedgerBalance(int32_t T, int32_t S, int32_t U, int32_t C) const 
 std::unordered_map<int32_t, int64_t> Ledger::SystemBalances(int32_t T, int32_t C) const {
     std::unordered_map<int32_t, int64_t> b;
     for (const TLedgerRec& e : entries_) {
-        if (e.Action == laFree || e.Action == laTransfer || e.CTypeID != C || e.StarDate > T) continue;
+        if (!CountsInBalance(e, T, C)) continue;
         if (e.SrcSID > 0) b[e.SrcSID] -= e.Amount;
         if (e.DstSID > 0) b[e.DstSID] += e.Amount;
     }

@@ -231,7 +231,6 @@ void TForm1::tbOnlineClick() {
         return;
     }
     RefreshOnlineStatus();
-    ThreeD1->Paint();
 }
 
 void TForm1::RefreshOnlineStatus() {
