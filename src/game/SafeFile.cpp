@@ -12,7 +12,9 @@ namespace ov {
 
 namespace {
 
-std::string Reason(int err) { return std::strerror(err); }
+std::string Reason(int err) {
+    return std::strerror(err);
+}
 
 bool WriteAll(int fd, std::string_view bytes, int& err) {
     size_t done = 0;

@@ -49,13 +49,27 @@ struct Header {
 
 // Tested in this order; the first one a line contains wins.
 constexpr Header kHeaders[] = {
-    {"[GameStats]", sGameStats},       {"[Systems]", sSystems},         {"[Units]", sUnits},
-    {"[Leaders]", sLeaders},           {"[Facilities]", sFacilities},   {"[Modules]", sModules},
-    {"[Production]", sProduction},     {"[Stockpile]", sStockpile},     {"[UnitTypes]", sUnitTypes},
-    {"[SkillTypes]", sSkillTypes},     {"[FacilityTypes]", sFacilityTypes}, {"[ModuleTypes]", sModuleTypes},
-    {"[CommodityTypes]", sCommodityTypes}, {"[MissionTypes]", sMissionTypes}, {"[SensorLogs]", sSensorLogs},
-    {"[Results]", sResults},           {"[Replays]", sReplays},         {"[Empires]", sEmpires},
-    {"[Players]", sPlayers},           {"[VictoryPoints]", sVictoryPoints}, {"[SrvEndAFile]", sEndMark},
+    {"[GameStats]", sGameStats},
+    {"[Systems]", sSystems},
+    {"[Units]", sUnits},
+    {"[Leaders]", sLeaders},
+    {"[Facilities]", sFacilities},
+    {"[Modules]", sModules},
+    {"[Production]", sProduction},
+    {"[Stockpile]", sStockpile},
+    {"[UnitTypes]", sUnitTypes},
+    {"[SkillTypes]", sSkillTypes},
+    {"[FacilityTypes]", sFacilityTypes},
+    {"[ModuleTypes]", sModuleTypes},
+    {"[CommodityTypes]", sCommodityTypes},
+    {"[MissionTypes]", sMissionTypes},
+    {"[SensorLogs]", sSensorLogs},
+    {"[Results]", sResults},
+    {"[Replays]", sReplays},
+    {"[Empires]", sEmpires},
+    {"[Players]", sPlayers},
+    {"[VictoryPoints]", sVictoryPoints},
+    {"[SrvEndAFile]", sEndMark},
 };
 
 int HeaderOf(std::string_view line) {
@@ -77,7 +91,7 @@ struct Bounds {
 // A small, fixed-seed generator for the background stars, so that a turn looks the same
 // every time it is opened.
 class StarRandom {
-public:
+  public:
     explicit StarRandom(uint64_t seed) : s_(seed) {}
     uint64_t Next() {
         uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
@@ -90,12 +104,12 @@ public:
         return lo + static_cast<int32_t>(Next() % static_cast<uint64_t>(hi - lo + 1));
     }
 
-private:
+  private:
     uint64_t s_;
 };
 
 class TurnReader {
-public:
+  public:
     TurnReader(GameState& g, LoadResult& r) : g_(g), r_(r) {}
 
     void Line(std::string_view line) {
@@ -114,7 +128,7 @@ public:
     bool Complete() const { return complete_; }
     void Finish();
 
-private:
+  private:
     void EnterSection(int s);
     // The handlers read the fields first (views into line), then move line into its list.
     void Data(std::string line);
@@ -147,11 +161,12 @@ private:
     bool empireSumsValid_ = false;
 
     int32_t I(int n, int32_t dflt = 0) const {
-        return n >= 1 && static_cast<size_t>(n) <= f_.size() ? ToInt(f_[static_cast<size_t>(n - 1)], dflt) : dflt;
+        return n >= 1 && static_cast<size_t>(n) <= f_.size() ? ToInt(f_[static_cast<size_t>(n - 1)], dflt)
+                                                             : dflt;
     }
     std::string_view S(int n) const {
         return n >= 1 && static_cast<size_t>(n) <= f_.size() ? TrimView(f_[static_cast<size_t>(n - 1)])
-                                                            : std::string_view();
+                                                             : std::string_view();
     }
 };
 
@@ -171,28 +186,61 @@ void TurnReader::EnterSection(int s) {
             g_.Map.ClearUnits();
             g_.UnitCount = 0;
             break;
-        case sLeaders: g_.LeaderList.Clear(); break;
-        case sFacilities: g_.FacilityList.Clear(); break;
-        case sModules: g_.ModuleList.Clear(); break;
-        case sProduction: g_.ProductionList.Clear(); break;
-        case sStockpile: g_.StockpileList.Clear(); break;
-        case sUnitTypes: g_.UnitTypeList.Clear(); break;
-        case sSkillTypes: g_.SkillTypeList.Clear(); break;
-        case sFacilityTypes: g_.FacilityTypeList.Clear(); break;
-        case sModuleTypes: g_.ModuleTypeList.Clear(); break;
-        case sCommodityTypes: g_.CommodityTypeList.Clear(); break;
-        case sMissionTypes: g_.MissionTypeList.Clear(); break;
-        case sSensorLogs: g_.SensorLogList.Clear(); break;
-        case sResults: g_.ResultList.Clear(); break;
-        case sReplays: g_.ReplayList.Clear(); break;
-        case sPlayers: g_.PlayerList.Clear(); break;
-        default: break;
+        case sLeaders:
+            g_.LeaderList.Clear();
+            break;
+        case sFacilities:
+            g_.FacilityList.Clear();
+            break;
+        case sModules:
+            g_.ModuleList.Clear();
+            break;
+        case sProduction:
+            g_.ProductionList.Clear();
+            break;
+        case sStockpile:
+            g_.StockpileList.Clear();
+            break;
+        case sUnitTypes:
+            g_.UnitTypeList.Clear();
+            break;
+        case sSkillTypes:
+            g_.SkillTypeList.Clear();
+            break;
+        case sFacilityTypes:
+            g_.FacilityTypeList.Clear();
+            break;
+        case sModuleTypes:
+            g_.ModuleTypeList.Clear();
+            break;
+        case sCommodityTypes:
+            g_.CommodityTypeList.Clear();
+            break;
+        case sMissionTypes:
+            g_.MissionTypeList.Clear();
+            break;
+        case sSensorLogs:
+            g_.SensorLogList.Clear();
+            break;
+        case sResults:
+            g_.ResultList.Clear();
+            break;
+        case sReplays:
+            g_.ReplayList.Clear();
+            break;
+        case sPlayers:
+            g_.PlayerList.Clear();
+            break;
+        default:
+            break;
     }
 }
 
 void TurnReader::Data(std::string line) {
     switch (state_) {
-        case sGameStats: GameStats(line); return;
+        case sGameStats:
+            GameStats(line);
+            return;
         case sEmpires:
             SplitFields(line, f_, kFieldsRead);
             Empire();
@@ -201,18 +249,35 @@ void TurnReader::Data(std::string line) {
             SplitFields(line, f_, kFieldsRead);
             VictoryPoints();
             return;
-        default: break;
+        default:
+            break;
     }
     SplitFields(line, f_, kFieldsRead);
     switch (state_) {
-        case sSystems: System(line); break;
-        case sUnits: Unit(line); break;
-        case sLeaders: Leader(line); break;
-        case sFacilities: g_.FacilityList.Append(std::move(line)); break;
-        case sModules: g_.ModuleList.Append(std::move(line)); break;
-        case sProduction: g_.ProductionList.Append(std::move(line)); break;
-        case sStockpile: Stockpile(line); break;
-        case sUnitTypes: UnitType(line); break;
+        case sSystems:
+            System(line);
+            break;
+        case sUnits:
+            Unit(line);
+            break;
+        case sLeaders:
+            Leader(line);
+            break;
+        case sFacilities:
+            g_.FacilityList.Append(std::move(line));
+            break;
+        case sModules:
+            g_.ModuleList.Append(std::move(line));
+            break;
+        case sProduction:
+            g_.ProductionList.Append(std::move(line));
+            break;
+        case sStockpile:
+            Stockpile(line);
+            break;
+        case sUnitTypes:
+            UnitType(line);
+            break;
         case sSkillTypes:
             g_.Lists.cbSkillTypes.emplace_back(S(2));
             g_.SkillTypeList.Append(std::move(line));
@@ -225,16 +290,27 @@ void TurnReader::Data(std::string line) {
             g_.Lists.cbModuleTypes.emplace_back(S(2));
             g_.ModuleTypeList.Append(std::move(line));
             break;
-        case sCommodityTypes: CommodityType(line); break;
+        case sCommodityTypes:
+            CommodityType(line);
+            break;
         case sMissionTypes:
             g_.Lists.cbMissionTypes.emplace_back(S(2));
             g_.MissionTypeList.Append(std::move(line));
             break;
-        case sSensorLogs: SensorLog(line); break;
-        case sResults: Result(line); break;
-        case sReplays: g_.ReplayList.Append(std::move(line)); break;
-        case sPlayers: Player(line); break;
-        default: break;
+        case sSensorLogs:
+            SensorLog(line);
+            break;
+        case sResults:
+            Result(line);
+            break;
+        case sReplays:
+            g_.ReplayList.Append(std::move(line));
+            break;
+        case sPlayers:
+            Player(line);
+            break;
+        default:
+            break;
     }
 }
 
@@ -263,9 +339,9 @@ void TurnReader::System(std::string& line) {
         const TColor c = O == 0 ? clr::White : (O == g_.PlayerNum ? clr::Yellow : clr::Red);
         g_.Map.AddSystem(X, Y, Z, name, c, size, SID, O, TPointType::ptSystem);
     } else if (kind >= 6 && kind <= 11) {
-        static constexpr TPointType kKinds[] = {TPointType::ptNebula,    TPointType::ptBlackHole,
-                                                TPointType::ptPulsar,    TPointType::ptMinefield,
-                                                TPointType::ptNova,      TPointType::ptSuperNova};
+        static constexpr TPointType kKinds[] = {TPointType::ptNebula, TPointType::ptBlackHole,
+                                                TPointType::ptPulsar, TPointType::ptMinefield,
+                                                TPointType::ptNova,   TPointType::ptSuperNova};
         g_.Map.AddSystem(X, Y, Z, name, clr::White, size, SID, 0, kKinds[kind - 6]);
     } else {
         // Kept in its place so that the map's systems stay paired with the records; never shown.
@@ -294,9 +370,11 @@ void TurnReader::Leader(std::string& line) {
     const int32_t O = I(1), LID = I(2), sid = I(3), uid = I(4);
     int32_t x, y, z;
     if (sid > 0) {
-        x = ToInt(g_.GetSystemField(sid, 2)), y = ToInt(g_.GetSystemField(sid, 3)), z = ToInt(g_.GetSystemField(sid, 4));
+        x = ToInt(g_.GetSystemField(sid, 2)), y = ToInt(g_.GetSystemField(sid, 3)),
+        z = ToInt(g_.GetSystemField(sid, 4));
     } else {
-        x = ToInt(g_.GetUnitField(uid, 2)), y = ToInt(g_.GetUnitField(uid, 3)), z = ToInt(g_.GetUnitField(uid, 4));
+        x = ToInt(g_.GetUnitField(uid, 2)), y = ToInt(g_.GetUnitField(uid, 3)),
+        z = ToInt(g_.GetUnitField(uid, 4));
     }
     std::string label = std::string(S(5)) + LeaderClassSuffix(I(9));
     g_.Map.AddMarker(x, y, z, std::move(label), 1, LID, O, TPointType::ptLeader);
@@ -330,8 +408,9 @@ void TurnReader::Stockpile(std::string& line) {
 
 void TurnReader::UnitType(std::string& line) {
     const std::string_view N = S(2);
-    const bool special = Left(N, 6) == "Pirate" || Left(N, 12) == "Space Plague" || Left(N, 12) == "Killer Robot" ||
-                         Left(N, 11) == "Sensor Buoy" || Left(N, 11) == "Alien Ship" || Left(N, 11) == "Minefield";
+    const bool special = Left(N, 6) == "Pirate" || Left(N, 12) == "Space Plague" ||
+                         Left(N, 12) == "Killer Robot" || Left(N, 11) == "Sensor Buoy" ||
+                         Left(N, 11) == "Alien Ship" || Left(N, 11) == "Minefield";
     if (!special) g_.Lists.cbUnitTypes.emplace_back(N);
     g_.UnitTypeList.Append(std::move(line));
 }
@@ -353,7 +432,8 @@ void TurnReader::CommodityType(std::string& line) {
 }
 
 void TurnReader::SensorLog(std::string& line) {
-    const int32_t D = I(1), X = I(2), Y = I(3), Z = I(4), X2 = I(5), Y2 = I(6), Z2 = I(7), UID = I(8), K = I(10);
+    const int32_t D = I(1), X = I(2), Y = I(3), Z = I(4), X2 = I(5), Y2 = I(6), Z2 = I(7), UID = I(8),
+                  K = I(10);
     bounds_.Include(X, Y, Z);
     if (K > 1) {
         g_.Map.AddPoint(X, Y, Z, "", clr::White, 1, 0, TPointType::ptSpottedShip);
@@ -400,15 +480,17 @@ void TurnReader::Result(std::string& line) {
     g_.ResultList.Append(std::move(line));
     if (!inProgress || M.find("Move Unit") != std::string::npos) return;
 
-    g_.InProgressOrders.push_back(f3 + "|" + f2 + "|" + f4 + "|" + std::to_string(g_.PlayerNum) + "|INPRG|" + f5 +
-                                  "|" + f6 + "|" + f7 + "|0|0|" + M + "|0|0|" + M);
+    g_.InProgressOrders.push_back(f3 + "|" + f2 + "|" + f4 + "|" + std::to_string(g_.PlayerNum) + "|INPRG|" +
+                                  f5 + "|" + f6 + "|" + f7 + "|0|0|" + M + "|0|0|" + M);
 
     const size_t ship = FindNoCase(M, "shipment of");
     if (ship == std::string::npos || !ContainsNoCase(M, "from")) return;
-    std::string_view after = ship + 12 <= M.size() ? std::string_view(M).substr(ship + 12) : std::string_view();
+    std::string_view after =
+        ship + 12 <= M.size() ? std::string_view(M).substr(ship + 12) : std::string_view();
     const size_t blank = after.find(' ');
     const int32_t Q = ToInt(after.substr(0, blank));
-    std::string_view nameStart = blank == std::string_view::npos ? std::string_view() : after.substr(blank + 1);
+    std::string_view nameStart =
+        blank == std::string_view::npos ? std::string_view() : after.substr(blank + 1);
     const std::string name(TrimView(nameStart.substr(0, nameStart.find(' '))));
     const int32_t C = g_.CommodityTypeID(name);
 
@@ -457,8 +539,8 @@ void TurnReader::Empire() {
     const auto y = static_cast<int32_t>(e[2] / e[0]);
     const auto z = static_cast<int32_t>(e[3] / e[0]);
     g_.Map.AddPoint(x, y, z, "", static_cast<TColor>(PID), S5, 0, TPointType::ptEmpire);
-    g_.Map.AddPoint(x, static_cast<int32_t>(std::clamp<int64_t>(int64_t{y} + S5, INT32_MIN, INT32_MAX)), z, "",
-                    static_cast<TColor>(PID), S5, 0, TPointType::ptEmpire2);
+    g_.Map.AddPoint(x, static_cast<int32_t>(std::clamp<int64_t>(int64_t{y} + S5, INT32_MIN, INT32_MAX)), z,
+                    "", static_cast<TColor>(PID), S5, 0, TPointType::ptEmpire2);
 }
 
 void TurnReader::Player(std::string& line) {
@@ -484,8 +566,8 @@ void TurnReader::Player(std::string& line) {
     }
     g_.PlayerList.Append(std::move(line));
     if (PID != g_.PlayerNum && PID <= 899) {
-        const std::string item = std::to_string(PID) + "|Player #" + std::to_string(PID) + " - " +
-                                 g_.GetPlayerField(PID, 2);
+        const std::string item =
+            std::to_string(PID) + "|Player #" + std::to_string(PID) + " - " + g_.GetPlayerField(PID, 2);
         g_.Lists.cbPlayerNames.push_back(item);
         g_.Lists.cbProposeTreatyPlayers.push_back(item);
         g_.Lists.cbBreakTreatyPlayers.push_back(item);
@@ -514,10 +596,12 @@ void TurnReader::FitView() {
     } else {
         m.FCen = TLoc3D(static_cast<int32_t>((int64_t{b.minX} + b.maxX) / 2),
                         static_cast<int32_t>((int64_t{b.minY} + b.maxY) / 2),
-                        static_cast<int32_t>((int64_t{b.minZ} + b.maxZ) / 2), "", 0, 0, 0, 0, TPointType::ptGeneric);
+                        static_cast<int32_t>((int64_t{b.minZ} + b.maxZ) / 2), "", 0, 0, 0, 0,
+                        TPointType::ptGeneric);
     }
     int64_t largest = 0;
-    for (int32_t c : {b.minX, b.minY, b.minZ, b.maxX, b.maxY, b.maxZ}) largest = std::max<int64_t>(largest, std::llabs(c));
+    for (int32_t c : {b.minX, b.minY, b.minZ, b.maxX, b.maxY, b.maxZ})
+        largest = std::max<int64_t>(largest, std::llabs(c));
     m.FObs = TLoc3D(0, 0, static_cast<int32_t>(std::min<int64_t>(20 * largest, INT32_MAX)), "", 0, 0, 0, 0,
                     TPointType::ptGeneric);
     m.SetDefaultScale(v.LastScale);
@@ -670,7 +754,8 @@ bool CheckCurrentTurn(const GameState& g) {
     return !std::filesystem::exists(next, ec);
 }
 
-LoadResult LoadTurnFile(GameState& g, const std::string& path, const std::function<void(GameState&)>& loadOptions) {
+LoadResult LoadTurnFile(GameState& g, const std::string& path,
+                        const std::function<void(GameState&)>& loadOptions) {
     g.HasNewMessages = false;
     g.KeepView = false;
     const std::string oldB = g.TurnFileB;
@@ -699,7 +784,8 @@ StepResult StepTurn(GameState& g, int32_t delta, const std::function<void(GameSt
     if (g.TurnFileA.empty()) return r;
     // A past turn's orders are never written; only a failed write of the current turn's orders
     // would lose them.
-    if (const OrdersWriteResult w = WriteOrdersFile(g, g.TurnFileB); !w.Written && !w.Message.empty() && g.IsCurrentTurn) {
+    if (const OrdersWriteResult w = WriteOrdersFile(g, g.TurnFileB);
+        !w.Written && !w.Message.empty() && g.IsCurrentTurn) {
         r.WriteError = w.Message;
         return r;
     }

@@ -31,15 +31,16 @@ std::string Utf8Left(const std::string& s, size_t n, bool& longer) {
 }
 
 class OrdersReader {
-public:
-    OrdersReader(GameState& g, OrdersReadResult& r, const TripInputs& trip) : g_(g), r_(r), trip_(trip), ctx_(g) {}
+  public:
+    OrdersReader(GameState& g, OrdersReadResult& r, const TripInputs& trip)
+        : g_(g), r_(r), trip_(trip), ctx_(g) {}
 
     /// False when the reading has to end at this line.
     bool Line(std::string_view line);
 
     void Finish() { ctx_.Finish(g_); }
 
-private:
+  private:
     // One order line, its fields read once.
     struct Order {
         int32_t UnitID, SystemID, LeaderID, PlayerID;
@@ -55,8 +56,8 @@ private:
     void LeaderOrder(const Order& o);
     void EmpireOrder(const Order& o);
 
-    void Add(OrderOwnerKind kind, const Order& o, int32_t owner, std::string desc, std::string text, int32_t p1 = 0,
-             int32_t p2 = 0, int32_t p3 = 0, int32_t p4 = 0, int32_t p5 = 0) {
+    void Add(OrderOwnerKind kind, const Order& o, int32_t owner, std::string desc, std::string text,
+             int32_t p1 = 0, int32_t p2 = 0, int32_t p3 = 0, int32_t p4 = 0, int32_t p5 = 0) {
         OrderArgs a;
         a.Kind = kind;
         a.Code = o.Code;
@@ -121,9 +122,12 @@ bool OrdersReader::GameStats(std::string_view line) {
 void OrdersReader::OrderLine(std::string_view line) {
     if (TrimView(line).empty() || line.find("[VwrEndBFile]") != std::string_view::npos) return;
     SplitFields(line, f_);
-    auto I = [this](int n) { return static_cast<size_t>(n) <= f_.size() ? ToInt(f_[static_cast<size_t>(n - 1)]) : 0; };
+    auto I = [this](int n) {
+        return static_cast<size_t>(n) <= f_.size() ? ToInt(f_[static_cast<size_t>(n - 1)]) : 0;
+    };
     auto S = [this](int n) {
-        return static_cast<size_t>(n) <= f_.size() ? std::string(TrimView(f_[static_cast<size_t>(n - 1)])) : std::string();
+        return static_cast<size_t>(n) <= f_.size() ? std::string(TrimView(f_[static_cast<size_t>(n - 1)]))
+                                                   : std::string();
     };
     const Order o{I(1), I(2), I(3), I(4), S(5), I(6), I(7), I(8), I(9), I(10), S(11)};
     if (o.SystemID >= 1) {
@@ -198,8 +202,8 @@ void OrdersReader::SystemOrder(const Order& o) {
         const size_t plus = o.Text.find('+');
         const std::string offered = o.Text.substr(0, plus);
         const std::string wanted = plus == std::string::npos ? std::string() : o.Text.substr(plus + 1);
-        Add(okSystem, o, SID, "Trade " + std::to_string(o.P4) + " " + offered + " for " + wanted, o.Text, 0, 0, 0,
-            o.P4, o.P5);
+        Add(okSystem, o, SID, "Trade " + std::to_string(o.P4) + " " + offered + " for " + wanted, o.Text, 0,
+            0, 0, o.P4, o.P5);
     } else if (c == "SWAIT") {
         Add(okSystem, o, SID, "Wait Until Hour: " + std::to_string(o.P4), "", 0, 0, 0, o.P4);
     } else {
@@ -238,8 +242,8 @@ void OrdersReader::UnitOrder(const Order& o) {
         }
     } else if (c == "LOAD" || c == "UNLD") {
         const bool load = c == "LOAD";
-        std::string desc = label + (load ? " Loading" : " Unloading") + (o.P2 == 1 ? " all except" : "") + " " +
-                           std::to_string(o.P4) + " " + o.Text;
+        std::string desc = label + (load ? " Loading" : " Unloading") + (o.P2 == 1 ? " all except" : "") +
+                           " " + std::to_string(o.P4) + " " + o.Text;
         if (o.P5 >= 1) desc += (load ? " from " : " to ") + UnitName(o.P5);
         Add(okUnit, o, UID, desc, o.Text, 0, o.P2 == 1 ? 1 : 0, 0, o.P4, o.P5 >= 1 ? o.P5 : 0);
     } else if (c == "PROBE") {
@@ -280,7 +284,8 @@ void OrdersReader::LeaderOrder(const Order& o) {
     g_.SelectLeader(LID);
     const std::string name = g_.GetLeaderField(LID, 5);
     const std::string& c = o.Code;
-    if ((c == "NAME" || c == "TRAIN" || c == "MISSN" || c == "LNOTE") && o.Text.empty()) return Skip("no text");
+    if ((c == "NAME" || c == "TRAIN" || c == "MISSN" || c == "LNOTE") && o.Text.empty())
+        return Skip("no text");
     const bool atSystem = o.P1 != 0 || o.P2 != 0 || o.P3 != 0;
     if (c == "NAME") {
         Add(okLeader, o, LID, "Rename Leader " + name + " to " + o.Text, o.Text);
@@ -318,8 +323,8 @@ void OrdersReader::EmpireOrder(const Order& o) {
     const bool toPlayer = c == "MESAG" || c == "PEACE" || c == "REPLY" || c == "BREAK" || c == "GIFT";
     if (toPlayer && o.P5 < 0) {
         // Not an order any player could have given; the others in the file still count.
-        r_.Messages.push_back("Orders file line " + std::to_string(lineNo_) + ": \"" + c + "\" names player " +
-                              std::to_string(o.P5) + "; the order was left out.");
+        r_.Messages.push_back("Orders file line " + std::to_string(lineNo_) + ": \"" + c +
+                              "\" names player " + std::to_string(o.P5) + "; the order was left out.");
         return Skip("negative player");
     }
     const std::string player = g_.GetPlayerField(o.P5, 2);
@@ -350,24 +355,31 @@ void OrdersReader::EmpireOrder(const Order& o) {
         Add(okEmpire, o, me, "Propose Treaty with " + player, "", 0, 0, 0, 0, o.P5);
     } else if (c == "REPLY") {
         switch (o.P4) {
-            case 1: Add(okEmpire, o, me, "Accept Treaty with " + player, "", 0, 0, 0, 1, o.P5); break;
-            case 2: Add(okEmpire, o, me, "Reject Treaty with " + player, "", 0, 0, 0, 2, o.P5); break;
+            case 1:
+                Add(okEmpire, o, me, "Accept Treaty with " + player, "", 0, 0, 0, 1, o.P5);
+                break;
+            case 2:
+                Add(okEmpire, o, me, "Reject Treaty with " + player, "", 0, 0, 0, 2, o.P5);
+                break;
             case 4:
                 Add(okEmpire, o, me, "Peace Treaty Proposed By " + player, "", 0, 0, 0, 4, o.P5);
                 g_.PendingTreatyReplies = true;
                 break;
-            default: Add(okEmpire, o, me, "Send No Treaty Reply to " + player, "", 0, 0, 0, 3, o.P5); break;
+            default:
+                Add(okEmpire, o, me, "Send No Treaty Reply to " + player, "", 0, 0, 0, 3, o.P5);
+                break;
         }
     } else if (c == "BREAK") {
         Add(okEmpire, o, me, "Break Treaty with " + player, "", 0, 0, 0, 0, o.P5);
     } else if (c == "GIFT") {
-        Add(okEmpire, o, me, "Send Gift of " + std::to_string(o.P4) + " " + o.Text + " to " + player, o.Text, 0, 0, 0,
-            o.P4, o.P5);
+        Add(okEmpire, o, me, "Send Gift of " + std::to_string(o.P4) + " " + o.Text + " to " + player, o.Text,
+            0, 0, 0, o.P4, o.P5);
     } else if (c == "PNOTE") {
         Add(okEmpire, o, me, "Note: " + o.Text, o.Text);
     } else if (c == "TECH") {
         if (o.P4 <= 0) return Skip("no credits to invest");
-        Add(okEmpire, o, me, "Invest " + std::to_string(o.P4) + " Credits in Technology Research", "", 0, 0, 0, o.P4);
+        Add(okEmpire, o, me, "Invest " + std::to_string(o.P4) + " Credits in Technology Research", "", 0, 0,
+            0, o.P4);
     } else {
         Skip("\"" + c + "\" is not an empire order");
     }

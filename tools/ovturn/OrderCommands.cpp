@@ -41,7 +41,8 @@ int Orders(const GameState& g, const LoadResult& r, std::ostream& out, std::ostr
     return r.Complete && r.Messages.empty() ? 0 : 1;
 }
 
-int LedgerCmd(GameState& g, const std::map<std::string, std::string>& opt, std::ostream& out, std::ostream& err) {
+int LedgerCmd(GameState& g, const std::map<std::string, std::string>& opt, std::ostream& out,
+              std::ostream& err) {
     const int32_t sid = ToInt(opt.at("--system"));
     int32_t commodity = -1;
     if (auto it = opt.find("--commodity"); it != opt.end()) {
@@ -56,7 +57,8 @@ int LedgerCmd(GameState& g, const std::map<std::string, std::string>& opt, std::
     return listing.Lines.empty() ? 1 : 0;
 }
 
-int TripsCmd(GameState& g, const std::map<std::string, std::string>& opt, std::ostream& out, std::ostream& err) {
+int TripsCmd(GameState& g, const std::map<std::string, std::string>& opt, std::ostream& out,
+             std::ostream& err) {
     const int32_t uid = ToInt(opt.at("--unit"));
     if (!g.SelectUnit(uid)) {
         err << "ovturn: unit " << opt.at("--unit") << " is not on the map\n";
@@ -73,7 +75,8 @@ int TripsCmd(GameState& g, const std::map<std::string, std::string>& opt, std::o
     }
     const UnitTimelineData& t = g.UnitTimeline;
     out << "Timeline (" << t.Count << " orders):";
-    for (int32_t i = 1; i <= std::min(t.Count, UnitTimelineData::kEntries); ++i) out << " " << t.Hours[static_cast<size_t>(i)];
+    for (int32_t i = 1; i <= std::min(t.Count, UnitTimelineData::kEntries); ++i)
+        out << " " << t.Hours[static_cast<size_t>(i)];
     out << "\n";
     return 0;
 }
