@@ -167,6 +167,11 @@ public:
     /// Section the orders file reader was in at the end of its last read (0 game stats, 1
     /// orders); the next read starts there.
     int32_t OrdersReaderSection = 0;
+    /// The orders file last read and how many of its order lines could not be read. Writing
+    /// that file again would drop them, so it is kept as UnreadOrdersKeptAs first.
+    std::string UnreadOrdersFile;
+    int32_t UnreadOrderLines = 0;
+    std::string UnreadOrdersKeptAs;
     /// Told about order changes the windows show; none when nothing listens.
     OrderObserver* OrderEvents = nullptr;
 

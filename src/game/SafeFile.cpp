@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 
@@ -64,6 +67,32 @@ std::string ReplaceFile(const std::string& path, std::string_view bytes) {
         ::close(dfd);
     }
     return {};
+}
+
+int RemoveStaleTemporaryFiles(const std::string& folder, std::string_view suffix) {
+    namespace fs = std::filesystem;
+    // A write takes milliseconds; a file this old belongs to no write in progress, also not to
+    // another viewer's over the same folder.
+    constexpr auto kStale = std::chrono::seconds(30);
+    const auto now = fs::file_time_type::clock::now();
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder.empty() ? "." : folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        // "." + NAME + "." + six characters from mkstemp.
+        if (name.size() < 1 + suffix.size() + 7 || name[0] != '.' || name[name.size() - 7] != '.') continue;
+        const std::string_view target = std::string_view(name).substr(1, name.size() - 8);
+        if (!target.ends_with(suffix) || target.size() == suffix.size()) continue;
+        if (!std::all_of(name.end() - 6, name.end(),
+                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+            continue;
+        std::error_code e;
+        if (!entry.is_regular_file(e) || entry.is_symlink(e)) continue;
+        const auto written = entry.last_write_time(e);
+        if (e || now - written < kStale) continue;
+        if (fs::remove(entry.path(), e)) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace ov

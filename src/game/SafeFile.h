@@ -11,4 +11,9 @@ namespace ov {
 /// existing file's permissions are kept. Returns empty text when it worked, else the reason.
 std::string ReplaceFile(const std::string& path, std::string_view bytes);
 
+/// Removes the temporary files that ReplaceFile leaves in folder when the program is stopped in
+/// the middle of a write (".NAME.XXXXXX" for a NAME ending in suffix), once they are older than
+/// a write could take. Returns how many were removed.
+int RemoveStaleTemporaryFiles(const std::string& folder, std::string_view suffix);
+
 }  // namespace ov

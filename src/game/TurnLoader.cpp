@@ -8,6 +8,7 @@
 
 #include "game/Encoding.h"
 #include "game/Fields.h"
+#include "game/SafeFile.h"
 #include "game/Vocabulary.h"
 #include "orders/OrdersFile.h"
 #include "starmap/Colors.h"
@@ -724,10 +725,15 @@ LoadResult LoadTurnFromBytes(GameState& g, std::string_view bytes) {
 
 LoadResult LoadTurn(GameState& g, const std::string& FN) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(FN, ec)) {
-        if (!std::filesystem::exists(FN, ec)) return {};
-    }
     LoadResult r;
+    if (!std::filesystem::exists(FN, ec)) {
+        if (!ec || ec == std::errc::no_such_file_or_directory) return r;
+        // There, but out of reach (a symbolic link loop, a folder without permission).
+        r.Found = true;
+        g.ResetTurnState();
+        r.Messages.push_back("Cannot read the turn report " + FN + ": " + ec.message());
+        return r;
+    }
     r.Found = true;
     const auto size = std::filesystem::file_size(FN, ec);
     if (ec || size > kMaxTurnReportBytes) {
@@ -754,6 +760,22 @@ bool CheckCurrentTurn(const GameState& g) {
     return !std::filesystem::exists(next, ec);
 }
 
+namespace {
+
+// The second half of opening a turn: the orders file beside a report that loaded, then the
+// goods tables. Temporary files that an interrupted save left in the folder are cleared away.
+void ReadOrdersAfterReport(GameState& g, LoadResult& r) {
+    if (!r.Complete) return;
+    RemoveStaleTemporaryFiles(std::filesystem::path(g.TurnFileA).parent_path().string(), ".OVT");
+    OrdersReadResult orders = ReadOrdersFile(g, g.TurnFileB);
+    r.Messages.insert(r.Messages.end(), orders.Messages.begin(), orders.Messages.end());
+    r.SkippedOrderLines = std::move(orders.Skipped);
+    r.OrdersComplete = !orders.Found || orders.Complete;
+    g.BuildGoodsTables();
+}
+
+}  // namespace
+
 LoadResult LoadTurnFile(GameState& g, const std::string& path,
                         const std::function<void(GameState&)>& loadOptions) {
     g.HasNewMessages = false;
@@ -768,12 +790,7 @@ LoadResult LoadTurnFile(GameState& g, const std::string& path,
     g.PlayerNum = newParts.Player;
     if (loadOptions) loadOptions(g);
     LoadResult r = LoadTurn(g, g.TurnFileA);
-    if (r.Complete) {
-        OrdersReadResult orders = ReadOrdersFile(g, g.TurnFileB);
-        r.Messages.insert(r.Messages.end(), orders.Messages.begin(), orders.Messages.end());
-        r.SkippedOrderLines = std::move(orders.Skipped);
-        g.BuildGoodsTables();
-    }
+    ReadOrdersAfterReport(g, r);
     return r;
 }
 
@@ -800,12 +817,7 @@ StepResult StepTurn(GameState& g, int32_t delta, const std::function<void(GameSt
     if (loadOptions) loadOptions(g);
     r.Stepped = true;
     r.Load = LoadTurn(g, g.TurnFileA);
-    if (r.Load.Complete) {
-        OrdersReadResult orders = ReadOrdersFile(g, g.TurnFileB);
-        r.Load.Messages.insert(r.Load.Messages.end(), orders.Messages.begin(), orders.Messages.end());
-        r.Load.SkippedOrderLines = std::move(orders.Skipped);
-        g.BuildGoodsTables();
-    }
+    ReadOrdersAfterReport(g, r.Load);
     g.SelectSystem(sid);
     g.SelectUnit(uid);
     g.SelectLeader(lid);

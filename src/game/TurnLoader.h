@@ -18,8 +18,12 @@ struct LoadResult {
     /// True when the report was complete and the state now holds it.
     bool Complete = false;
     std::vector<std::string> Messages;
-    /// Lines of the orders file that were left out (LoadTurnFile), with why.
+    /// Lines of the orders file that could not be read and were left out (LoadTurnFile), with
+    /// why; the messages tell the player about them.
     std::vector<std::string> SkippedOrderLines;
+    /// False when the orders file is there but was not read to its end (another player's
+    /// file, too large, unreadable).
+    bool OrdersComplete = true;
 };
 
 /// Largest turn report the loader reads (a turn at the game's limits is about 5 MB).

@@ -27,18 +27,36 @@ struct OrdersReadResult {
     bool Complete = false;
     /// Messages for the player, in the order they arose.
     std::vector<std::string> Messages;
-    /// Order lines that were left out, with their line number and why (for the debug log and
-    /// ovturn; the player is not bothered with them).
+    /// Order lines that could not be read and were left out, with their line number and why.
+    /// The player is told how many there are (a message), and the file is kept as it was
+    /// (OriginalOrdersFileName) before a save drops them.
     std::vector<std::string> Skipped;
 };
+
+/// The name under which an orders file is kept as it was before a save drops order lines that
+/// could not be read: path + ".original".
+std::string OriginalOrdersFileName(const std::string& path);
+
+/// Copies the orders file at path to OriginalOrdersFileName(path) unless a file of that name is
+/// there already (it is never replaced). Returns empty text when the original is kept, else
+/// why not.
+std::string KeepOriginalOrdersFile(const std::string& path);
+
+/// The player's message for order lines of the file at path that could not be read: how many,
+/// the first few with why, and where the original is kept (keepError: why it could not be).
+std::string UnreadOrdersMessage(const std::string& path, const std::vector<std::string>& skipped,
+                                const std::string& keepError);
 
 /// Rebuilds the order list from the orders file at path. trip is the unit window's state for
 /// the trip values of the move and jump lines. A missing file changes nothing; a file that
 /// cannot be read or is too large leaves the orders as they were, with a message. Lines that
-/// fail their check are left out (Skipped); a line naming a negative player is left out with a
-/// message; another player's file ends the reading with a message. However the reading ends,
-/// OrdersModified is cleared, the bank draws and the unit trip fields are brought up to date and
-/// OrderEvents hears of it.
+/// fail their check (a line naming a negative player among them) are left out (Skipped);
+/// another player's file ends the reading with a message, and its lines after that count as
+/// left out. When lines were left out or the file could not be read, the file is kept as it was
+/// (KeepOriginalOrdersFile), the player gets UnreadOrdersMessage, and GameState's Unread*
+/// fields say so, so that WriteOrdersFile keeps the original before replacing it. However the
+/// reading ends, OrdersModified is cleared, the bank draws and the unit trip fields are brought
+/// up to date and OrderEvents hears of it.
 OrdersReadResult ReadOrdersFile(GameState& g, const std::string& path, const TripInputs& trip = {});
 /// The same from bytes already in memory.
 OrdersReadResult ReadOrdersFromBytes(GameState& g, std::string_view bytes, const TripInputs& trip = {});
@@ -51,8 +69,10 @@ struct OrdersWriteResult {
 };
 
 /// Writes the orders file when the orders changed (OrdersModified) and path is not empty; a
-/// turn that is not current is refused with kNotCurrentTurnSubmit. A failed write leaves the
-/// old file as it was and OrdersModified set.
+/// turn that is not current is refused with kNotCurrentTurnSubmit. When the file holds order
+/// lines the last read could not take (GameState::UnreadOrderLines), the original is kept
+/// first, and the write is refused when it cannot be. A failed write leaves the old file as it
+/// was and OrdersModified set.
 OrdersWriteResult WriteOrdersFile(GameState& g, const std::string& path);
 
 /// The file's text as it is written, in UTF-8 with CR LF line ends.

@@ -40,6 +40,25 @@ class OrdersReader {
 
     void Finish() { ctx_.Finish(g_); }
 
+    /// Counts a line after the one the reading ended at as unread when it would have been an
+    /// order line.
+    void AfterEnd(std::string_view line) {
+        ++lineNo_;
+        current_ = line;
+        if (line.find("[GameStats]") != std::string_view::npos) {
+            afterEndSection_ = rsGameStats;
+        } else if (line.find("[Orders]") != std::string_view::npos) {
+            afterEndSection_ = rsOrders;
+        } else if (afterEndSection_ == rsOrders && !TrimView(line).empty() &&
+                   line.find("[VwrEndBFile]") == std::string_view::npos) {
+            Skip("not read: the reading ended at line " + std::to_string(endLine_));
+        }
+    }
+    void Ended() {
+        endLine_ = lineNo_;
+        afterEndSection_ = g_.OrdersReaderSection;
+    }
+
   private:
     // One order line, its fields read once.
     struct Order {
@@ -84,6 +103,8 @@ class OrdersReader {
     size_t lineNo_ = 0;
     std::string_view current_;
     uint32_t seed_ = 0x5EED;
+    size_t endLine_ = 0;
+    int32_t afterEndSection_ = rsGameStats;
     std::vector<std::string_view> f_;
 };
 
@@ -321,12 +342,8 @@ void OrdersReader::EmpireOrder(const Order& o) {
     if ((c == "NAME" || c == "DESCR" || c == "MESAG" || c == "GIFT" || c == "PNOTE") && o.Text.empty())
         return Skip("no text");
     const bool toPlayer = c == "MESAG" || c == "PEACE" || c == "REPLY" || c == "BREAK" || c == "GIFT";
-    if (toPlayer && o.P5 < 0) {
-        // Not an order any player could have given; the others in the file still count.
-        r_.Messages.push_back("Orders file line " + std::to_string(lineNo_) + ": \"" + c +
-                              "\" names player " + std::to_string(o.P5) + "; the order was left out.");
-        return Skip("negative player");
-    }
+    // Not an order any player could have given; the others in the file still count.
+    if (toPlayer && o.P5 < 0) return Skip("\"" + c + "\" names player " + std::to_string(o.P5));
     const std::string player = g_.GetPlayerField(o.P5, 2);
     if (c == "NAME") {
         Add(okEmpire, o, me, "Rename Empire to " + o.Text, o.Text);
@@ -405,6 +422,13 @@ namespace {
 std::string TooLarge(const std::string& what) {
     return "The orders file" + what + " is too large to be an orders file; it was not read.";
 }
+
+// An orders file that is there but was not read at all: a save must not replace it unkept.
+void NotReadAtAll(GameState& g, OrdersReadResult& r, const std::string& path) {
+    r.Complete = false;
+    g.UnreadOrderLines = -1;
+    if (KeepOriginalOrdersFile(path).empty()) g.UnreadOrdersKeptAs = OriginalOrdersFileName(path);
+}
 }  // namespace
 
 OrdersReadResult ReadOrdersFromBytes(GameState& g, std::string_view bytes, const TripInputs& trip) {
@@ -423,11 +447,16 @@ OrdersReadResult ReadOrdersFromBytes(GameState& g, std::string_view bytes, const
     OrdersReader reader(g, r, trip);
     r.Complete = true;
     ForEachLine(text, [&](std::string_view line) {
-        if (reader.Line(line)) return true;
-        r.Complete = false;
-        return false;
+        if (!r.Complete) {
+            reader.AfterEnd(line);
+        } else if (!reader.Line(line)) {
+            r.Complete = false;
+            reader.Ended();
+        }
+        return true;
     });
     reader.Finish();
+    g.UnreadOrderLines = static_cast<int32_t>(r.Skipped.size());
     g.OrdersModified = false;
     RefreshCreditDrawsFromGlobalBank(g);
     g.LoadingOrders = false;
@@ -438,25 +467,46 @@ OrdersReadResult ReadOrdersFromBytes(GameState& g, std::string_view bytes, const
 OrdersReadResult ReadOrdersFile(GameState& g, const std::string& path, const TripInputs& trip) {
     OrdersReadResult r;
     g.PendingTreatyReplies = false;
+    g.UnreadOrdersFile = path;
+    g.UnreadOrderLines = 0;
+    g.UnreadOrdersKeptAs.clear();
     std::error_code ec;
-    if (path.empty() || !std::filesystem::exists(path, ec)) return r;
+    if (path.empty()) return r;
+    // A file that is there but cannot be reached (a symbolic link loop, no permission on the
+    // folder) is not the same as no orders.
+    if (!std::filesystem::exists(path, ec)) {
+        if (!ec || ec == std::errc::no_such_file_or_directory) return r;
+        r.Found = true;
+        r.Messages.push_back("Cannot read the orders file " + path + ": " + ec.message());
+        NotReadAtAll(g, r, path);
+        return r;
+    }
     r.Found = true;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) {
         r.Messages.push_back("Cannot read the orders file " + path + ": " + ec.message());
+        NotReadAtAll(g, r, path);
         return r;
     }
     if (size > kMaxOrdersFileBytes) {
         r.Messages.push_back(TooLarge(" " + path));
+        NotReadAtAll(g, r, path);
         return r;
     }
     std::ifstream in(path, std::ios::binary);
     std::string bytes(size, '\0');
     if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(size))) {
         r.Messages.push_back("Cannot read the orders file " + path + ".");
+        NotReadAtAll(g, r, path);
         return r;
     }
-    return ReadOrdersFromBytes(g, bytes, trip);
+    r = ReadOrdersFromBytes(g, bytes, trip);
+    if (!r.Skipped.empty()) {
+        const std::string why = KeepOriginalOrdersFile(path);
+        if (why.empty()) g.UnreadOrdersKeptAs = OriginalOrdersFileName(path);
+        r.Messages.push_back(UnreadOrdersMessage(path, r.Skipped, why));
+    }
+    return r;
 }
 
 }  // namespace ov

@@ -47,6 +47,16 @@ TEST(TurnLoader, IncompleteAndMismatchedFiles) {
 
     r = LoadTurn(g, "/nonexistent/OV005D3105P03A.OVT");
     EXPECT_FALSE(r.Found);
+
+    // A report that is there but out of reach says why, not "no such file".
+    ovtest::TempDir tmp;
+    const auto loop = tmp / "OV005D3105P03A.OVT";
+    std::filesystem::create_symlink(loop.filename(), loop);
+    r = LoadTurn(g, loop.string());
+    EXPECT_TRUE(r.Found);
+    EXPECT_FALSE(r.Complete);
+    EXPECT_EQ(r.Messages, std::vector<std::string>{"Cannot read the turn report " + loop.string() +
+                                                   ": Too many levels of symbolic links"});
 }
 
 TEST(TurnLoader, HeadersAnywhereSwitchSectionsAndTheEndMarkKeepsReading) {
@@ -281,6 +291,39 @@ TEST(TurnLoader, CurrentTurnDependsOnTheNextReport) {
     r = LoadTurnFile(g, a);
     EXPECT_FALSE(g.IsCurrentTurn);
     EXPECT_TRUE(g.KeepView);  // same player as the turn before
+}
+
+// A save stopped half way leaves its temporary file beside the orders; opening a turn of the
+// folder clears away those of the viewer's own naming once no write can still be using them.
+TEST(TurnLoader, OpeningATurnRemovesStaleTemporaryFiles) {
+    ovtest::TempDir tmp;
+    GameState g;
+    g.Dirs.TurnsFolder = tmp.path().string() + "/";
+    const std::string a = g.Dirs.TurnsFolder + "OV005D3105P03A.OVT";
+    ovtest::WriteFile(a, ovtest::ReadFile(ovtest::DataPath("turns/Turns/OV005D3105P03A.OVT")));
+    namespace fs = std::filesystem;
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    struct Case {
+        std::string name;
+        bool stale;    // written an hour ago
+        bool removed;  // expected
+    };
+    const std::vector<Case> cases = {
+        {".OV005D3105P03B.OVT.Ab12xZ", true, true},    // an orders save cut short
+        {".OV005D3104P03A.OVT.q9W3e1", true, true},    // a download cut short
+        {".OV005D3105P03B.OVT.k2L4m6", false, false},  // may be a write in progress
+        {".OV005D3105P03B.OVT.original.Zz0Zz0", true, false},
+        {".OVT.abcdef", true, false},
+        {".notes.txt.abcdef", true, false},
+        {"OV005D3105P03B.OVT.Ab12xZ", true, false},
+    };
+    for (const Case& c : cases) {
+        ovtest::WriteFile(g.Dirs.TurnsFolder + c.name, "x");
+        if (c.stale) fs::last_write_time(g.Dirs.TurnsFolder + c.name, old);
+    }
+    const LoadResult r = LoadTurnFile(g, a);
+    ASSERT_TRUE(r.Complete) << (r.Messages.empty() ? "" : r.Messages[0]);
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(g.Dirs.TurnsFolder + c.name), !c.removed) << c.name;
 }
 
 TEST(TurnLoader, FixtureLoadsWithoutMessagesAndEncodingsMatch) {

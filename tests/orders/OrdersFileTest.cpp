@@ -243,15 +243,16 @@ TEST(OrdersFile, AnotherPlayersFileEndsTheReading) {
     EXPECT_FALSE(g->OrdersModified);  // the file is not overwritten unless the player changes something
 }
 
-// A negative player on an empire order is no order anyone could give: it is left out with a
-// message, and the orders after it still count.
+// A negative player on an empire order is no order anyone could give: it is left out, and the
+// orders after it still count.
 TEST(OrdersFile, ANegativeTargetPlayerLosesOnlyItsOwnLine) {
     auto g = LoadFixture();
-    const OrdersReadResult r = ReadOrdersFromBytes(
-        *g, OrdersFile(FileLine(0, 0, 0, "PEACE", 0, 0, 0, 0, -5, "") + "\r\n" +
-                       FileLine(0, kCyrene, 0, "SWAIT", 0, 0, 0, 5, 0, "") + "\r\n"));
-    ASSERT_EQ(r.Messages.size(), 1u);
-    EXPECT_EQ(r.Messages[0], "Orders file line 7: \"PEACE\" names player -5; the order was left out.");
+    const std::string peace = FileLine(0, 0, 0, "PEACE", 0, 0, 0, 0, -5, "");
+    const OrdersReadResult r =
+        ReadOrdersFromBytes(*g, OrdersFile(peace + "\r\n" + FileLine(0, kCyrene, 0, "SWAIT", 0, 0, 0, 5, 0, "") + "\r\n"));
+    EXPECT_TRUE(r.Complete);
+    EXPECT_EQ(r.Skipped, std::vector<std::string>{"line 7 (\"PEACE\" names player -5): " + peace});
+    EXPECT_EQ(g->UnreadOrderLines, 1);
     EXPECT_EQ(Descriptions(*g), std::vector<std::string>{"Wait Until Hour: 5"});
 }
 
@@ -377,7 +378,10 @@ TEST(OrdersFile, TheTurnLoaderReadsTheOrdersBesideTheReport) {
     g.Dirs.TurnsFolder = (dir / "Turns/").string();
     const LoadResult r = LoadTurnFile(g, report.string());
     ASSERT_TRUE(r.Complete);
-    EXPECT_EQ(r.Messages, std::vector<std::string>{"Orders file line 9: \"BREAK\" names player -1; the order was left out."});
+    EXPECT_EQ(r.Messages, std::vector<std::string>{
+                              "1 order line of the orders file OV005D3105P03B.OVT could not be read and was left out:\n\n"
+                              "line 9 (\"BREAK\" names player -1): 0|0|0|3|BREAK|0|0|0|0|-1||0|0\n\n"
+                              "The file as it was is kept as OV005D3105P03B.OVT.original."});
     EXPECT_EQ(Descriptions(g), (std::vector<std::string>{"Build Farm Facility", "Peace Treaty Proposed By Kethari Dominion"}));
     EXPECT_TRUE(g.PendingTreatyReplies);
     EXPECT_EQ(g.TheLedger.LedgerBalance(g.StarDate, kBelelia, 0, g.Types.CTypeCredits), 100 - 80);
@@ -414,5 +418,102 @@ TEST(OrdersFile, AnOversizedFileIsRefused) {
     EXPECT_EQ(r.Messages, std::vector<std::string>{"The orders file " + path +
                                                    " is too large to be an orders file; it was not read."});
     EXPECT_EQ(g->OrderList.size(), 1u);
+    EXPECT_TRUE(g->OrdersModified);
+    // Saving over it keeps it whole first.
+    ASSERT_TRUE(WriteOrdersFile(*g, path).Written);
+    EXPECT_EQ(ReadFile(path + ".original"), big);
+}
+
+// Order lines the reader cannot take are never lost without a word: the player is told how many
+// (the first few shown), and the file is kept as it was, once, before a save drops them.
+TEST(OrdersFile, UnreadLinesAreReportedAndTheOriginalIsKeptBeforeASave) {
+    TempDir dir;
+    const auto report = dir / "Turns/OV005D3105P03A.OVT";
+    const std::string orders = (dir / "Turns/OV005D3105P03B.OVT").string();
+    WriteFile(report, FixtureReport());
+    const std::vector<std::string> bad = {
+        FileLine(0, kCyrene, 0, "BL#FC", 0, 0, 0, 0, 0, "Farm"),        // damaged code
+        FileLine(kRunabout, 0, 0, "PSTUR", 0, 0, 0, 0, 7, ""),          // posture out of range
+        FileLine(0, kCyrene, 0, "XFER", 0, 0, 0, 4, 987654, "Food"),    // transfer to no system
+        FileLine(0, 0, 0, "TECH", 0, 0, 0, 0, 0, ""),                   // nothing to invest
+        FileLine(0, 0, kGovernor, "TRAIN", 0, 0, 0, 0, 0, ""),          // no skill
+        FileLine(0, 424242, 0, "BLDFC", 0, 0, 0, 0, 0, "Farm"),         // no such system
+    };
+    std::string body = FileLine(0, kBelelia, 0, "BLDFC", 0, 0, 0, 0, 0, "Farm") + "\r\n";
+    for (const auto& l : bad) body += l + "\r\n";
+    const std::string original = OrdersFile(body);
+    WriteFile(orders, original);
+
+    GameState g;
+    g.Dirs.TurnsFolder = (dir / "Turns/").string();
+    LoadResult r = LoadTurnFile(g, report.string());
+    ASSERT_TRUE(r.Complete);
+    EXPECT_EQ(r.SkippedOrderLines.size(), bad.size());
+    ASSERT_EQ(r.Messages.size(), 1u);
+    const std::string& m = r.Messages[0];
+    EXPECT_EQ(m.rfind("6 order lines of the orders file OV005D3105P03B.OVT could not be read and were left out:\n\nline 8 (", 0), 0u) << m;
+    EXPECT_NE(m.find(bad[4]), std::string::npos) << m;  // the first five are shown
+    EXPECT_EQ(m.find(bad[5]), std::string::npos) << m;
+    EXPECT_NE(m.find("\n(and 1 more)\n\nThe file as it was is kept as OV005D3105P03B.OVT.original."), std::string::npos) << m;
+    EXPECT_EQ(ReadFile(orders + ".original"), original);
+
+    // The save drops the lines, the original stays; a later damaged file never replaces it.
+    ASSERT_TRUE(AddOrder(g, okSystem, "SWAIT", kCyrene, "Wait Until Hour: 5", "", 0, 0, 0, 5).Done);
+    ASSERT_TRUE(WriteOrdersFile(g, orders).Written);
+    EXPECT_EQ(ReadFile(orders).find("BL#FC"), std::string::npos);
+    WriteFile(orders, OrdersFile(bad[0] + "\r\n"));
+    r = LoadTurnFile(g, report.string());
+    ASSERT_EQ(r.SkippedOrderLines.size(), 1u);
+    g.OrdersModified = true;
+    ASSERT_TRUE(WriteOrdersFile(g, orders).Written);
+    EXPECT_EQ(ReadFile(orders + ".original"), original);
+
+    // A clean file makes no copy and no message.
+    TempDir clean;
+    WriteFile(clean / "Turns/OV005D3105P03A.OVT", FixtureReport());
+    WriteFile(clean / "Turns/OV005D3105P03B.OVT", OrdersFile(body.substr(0, body.find("\r\n") + 2)));
+    GameState c;
+    c.Dirs.TurnsFolder = (clean / "Turns/").string();
+    EXPECT_TRUE(LoadTurnFile(c, (clean / "Turns/OV005D3105P03A.OVT").string()).Messages.empty());
+    c.OrdersModified = true;
+    ASSERT_TRUE(WriteOrdersFile(c, (clean / "Turns/OV005D3105P03B.OVT").string()).Written);
+    EXPECT_FALSE(std::filesystem::exists(clean / "Turns/OV005D3105P03B.OVT.original"));
+}
+
+// Another player's file ends the reading: the order lines after that point count as unread too,
+// so the file is kept before the player's own orders replace it.
+TEST(OrdersFile, LinesAfterTheReadingEndedCountAsUnread) {
+    TempDir dir;
+    const std::string path = (dir / "OV005D3105P03B.OVT").string();
+    const std::string other = "[GameStats]\r\nGame=5\r\nPlayer=4\r\nStarDate=310500\r\n[Orders]\r\n" +
+                              FileLine(0, kCyrene, 0, "SWAIT", 0, 0, 0, 5, 0, "") + "\r\n[VwrEndBFile]\r\n";
+    WriteFile(path, other);
+    auto g = LoadFixture();
+    const OrdersReadResult r = ReadOrdersFile(*g, path);
+    EXPECT_FALSE(r.Complete);
+    ASSERT_EQ(r.Skipped.size(), 1u);
+    EXPECT_EQ(r.Skipped[0].rfind("line 6 (not read: the reading ended at line 3): ", 0), 0u) << r.Skipped[0];
+    EXPECT_EQ(r.Messages.front(), kPlayerMismatch);
+    EXPECT_EQ(ReadFile(path + ".original"), other);
+}
+
+// An orders file that is there but cannot be reached is not "no orders": the player is told
+// why, and a save never replaces it unkept.
+TEST(OrdersFile, AFileOutOfReachIsReportedAndNotWrittenOver) {
+    TempDir dir;
+    const auto path = dir / "OV005D3105P03B.OVT";
+    std::filesystem::create_symlink("OV005D3105P03B.OVT", path);  // a link to itself
+    auto g = LoadFixture();
+    const OrdersReadResult r = ReadOrdersFile(*g, path.string());
+    EXPECT_TRUE(r.Found);
+    EXPECT_FALSE(r.Complete);
+    ASSERT_EQ(r.Messages.size(), 1u);
+    EXPECT_EQ(r.Messages[0], "Cannot read the orders file " + path.string() + ": Too many levels of symbolic links");
+    ASSERT_TRUE(AddOrder(*g, okSystem, "SWAIT", kCyrene, "Wait Until Hour: 5", "", 0, 0, 0, 5).Done);
+    const OrdersWriteResult w = WriteOrdersFile(*g, path.string());
+    EXPECT_FALSE(w.Written);
+    EXPECT_NE(w.Message.find("could not be kept as it was (Too many levels of symbolic links)"), std::string::npos)
+        << w.Message;
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
     EXPECT_TRUE(g->OrdersModified);
 }

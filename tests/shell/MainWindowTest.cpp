@@ -38,14 +38,14 @@ namespace fs = std::filesystem;
 
 /// The demo game (turns 3101 to 3105 of game 1, player 3), made once for all tests.
 const fs::path& DemoBase() {
-    static ovtest::TempDir* dir = [] {
-        auto* d = new ovtest::TempDir;
-        const std::string cmd = std::string("\"") + OVGEN_PATH + "\" demo \"" + d->path().string() + "\" > /dev/null 2>&1";
+    static const ovtest::TempDir dir;
+    static const bool made = [] {
+        const std::string cmd = std::string("\"") + OVGEN_PATH + "\" demo \"" + dir.path().string() + "\" > /dev/null 2>&1";
         const int rc = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0);
-        return d;
+        return WIFEXITED(rc) && WEXITSTATUS(rc) == 0;
     }();
-    return dir->path();
+    EXPECT_TRUE(made);
+    return dir.path();
 }
 
 // A viewer over a copy of the demo game, with the dialog and the message boxes answered by the

@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "TurnDump.h"
 #include "game/Fields.h"
+#include "game/TurnFiles.h"
 #include "game/TurnLoader.h"
 
 using namespace ov;
@@ -181,4 +182,37 @@ TEST(OvTurn, OrderCommandsCheckTheirArguments) {
     std::filesystem::create_directories(lone.parent_path());
     std::filesystem::copy_file(DemoReports().front(), lone);
     EXPECT_EQ(RunTool({"rewrite", lone.string()}, out, err), 1);  // no orders file to rewrite
+}
+
+// A damaged orders file: check names every line it could not read and fails; rewrite keeps the
+// file as it is unless told to drop them, and then keeps the original beside it.
+TEST(OvTurn, UnreadOrderLinesFailCheckAndRewriteOnlyWhenToldTo) {
+    ovtest::TempDir tmp;
+    const std::string report = DemoReports().back();
+    const auto copy = tmp / ("Turns/" + std::filesystem::path(report).filename().string());
+    std::filesystem::create_directories(copy.parent_path());
+    std::filesystem::copy_file(report, copy);
+    std::string orders = ovtest::ReadFile(OrdersFileFor(report));
+    ASSERT_FALSE(orders.empty());
+    const size_t end = orders.find("[VwrEndBFile]");
+    ASSERT_NE(end, std::string::npos);
+    orders.insert(end, "0|0|0|3|NOSUCH|0|0|0|0|0|x|0|0\r\n0|0|0|3|TECH|0|0|0|0|0||0|0\r\n");
+    const std::string b = OrdersFileFor(copy.string());
+    ovtest::WriteFile(b, orders);
+
+    std::string out, err;
+    EXPECT_EQ(RunTool({"check", copy.string()}, out, err), 1);
+    EXPECT_NE(err.find("2 order lines of the orders file"), std::string::npos) << err;
+    EXPECT_NE(err.find("skipped order line "), std::string::npos) << err;
+    EXPECT_NE(err.find("|NOSUCH|"), std::string::npos) << err;
+    EXPECT_NE(err.find("|TECH|"), std::string::npos) << err;
+
+    EXPECT_EQ(RunTool({"rewrite", copy.string()}, out, err), 1);
+    EXPECT_NE(err.find("rewriting would drop the 2 order lines that could not be read"), std::string::npos) << err;
+    EXPECT_EQ(ovtest::ReadFile(b), orders);
+    EXPECT_EQ(RunTool({"rewrite", copy.string(), "--drop-unread"}, out, err), 0) << err;
+    EXPECT_EQ(ovtest::ReadFile(b).find("NOSUCH"), std::string::npos);
+    EXPECT_EQ(ovtest::ReadFile(b + ".original"), orders);
+    EXPECT_EQ(RunTool({"check", copy.string()}, out, err), 0) << err;
+    EXPECT_EQ(RunTool({"rewrite", copy.string(), "--drop"}, out, err), 2);
 }

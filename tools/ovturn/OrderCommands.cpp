@@ -14,12 +14,18 @@ namespace ov {
 
 namespace {
 
-// "--name value" pairs; false when something else is there.
+// "--name value" pairs, and the switches that take no value (their value is empty); false when
+// something else is there.
 bool ParseOptions(const std::vector<std::string>& options, std::map<std::string, std::string>& out) {
-    if (options.size() % 2 != 0) return false;
-    for (size_t i = 0; i < options.size(); i += 2) {
+    for (size_t i = 0; i < options.size(); ++i) {
         if (options[i].rfind("--", 0) != 0 || out.contains(options[i])) return false;
+        if (options[i] == "--drop-unread") {
+            out[options[i]];
+            continue;
+        }
+        if (i + 1 == options.size()) return false;
         out[options[i]] = options[i + 1];
+        ++i;
     }
     return true;
 }
@@ -81,15 +87,22 @@ int TripsCmd(GameState& g, const std::map<std::string, std::string>& opt, std::o
     return 0;
 }
 
-int Rewrite(GameState& g, const LoadResult& r, std::ostream& out, std::ostream& err) {
+int Rewrite(GameState& g, const LoadResult& r, bool dropUnread, std::ostream& out, std::ostream& err) {
     PrintMessages(r, err);
     std::error_code ec;
     if (!std::filesystem::exists(g.TurnFileB, ec)) {
         err << "ovturn: no orders file " << g.TurnFileB << "\n";
         return 1;
     }
-    if (!r.Complete || !r.Messages.empty()) {
-        err << "ovturn: the orders were not read cleanly; " << g.TurnFileB << " is left as it is\n";
+    if (!r.OrdersComplete) {
+        err << "ovturn: the orders were not read to the end; " << g.TurnFileB << " is left as it is\n";
+        return 1;
+    }
+    if (!r.SkippedOrderLines.empty() && !dropUnread) {
+        err << "ovturn: rewriting would drop the " << r.SkippedOrderLines.size()
+            << " order lines that could not be read; " << g.TurnFileB
+            << " is left as it is (--drop-unread rewrites it without them, keeping the original as "
+            << OriginalOrdersFileName(g.TurnFileB) << ")\n";
         return 1;
     }
     // Written whatever turn it is: rewriting is asked for explicitly.
@@ -113,7 +126,8 @@ bool IsOrderCommand(const std::string& cmd) {
 bool OrderCommandOptionsValid(const std::string& cmd, const std::vector<std::string>& options) {
     std::map<std::string, std::string> opt;
     if (!ParseOptions(options, opt)) return false;
-    if (cmd == "orders" || cmd == "rewrite") return opt.empty();
+    if (cmd == "orders") return opt.empty();
+    if (cmd == "rewrite") return opt.empty() || (opt.size() == 1 && opt.contains("--drop-unread"));
     if (cmd == "ledger") {
         for (const auto& [k, v] : opt)
             if (k != "--system" && k != "--commodity") return false;
@@ -133,7 +147,7 @@ int RunOrderCommand(const std::string& cmd, const std::vector<std::string>& opti
     if (cmd == "orders") return Orders(g, r, out, err);
     if (cmd == "ledger") return LedgerCmd(g, opt, out, err);
     if (cmd == "trips") return TripsCmd(g, opt, out, err);
-    return Rewrite(g, r, out, err);
+    return Rewrite(g, r, opt.contains("--drop-unread"), out, err);
 }
 
 }  // namespace ov

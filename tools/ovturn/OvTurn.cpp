@@ -19,7 +19,7 @@ const char* kUsage =
     "       ovturn orders FILE\n"
     "       ovturn ledger FILE --system SID [--commodity NAME]\n"
     "       ovturn trips FILE --unit UID\n"
-    "       ovturn rewrite FILE\n";
+    "       ovturn rewrite FILE [--drop-unread]\n";
 
 // Loads a report the way the viewer opens it: its folder is the turns folder, game and player
 // come from the file names.
@@ -80,7 +80,8 @@ int RunOvTurn(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     if (cmd == "check") {
         for (const auto& m : r.Messages) err << m << "\n";
-        if (r.Complete && r.Messages.empty()) {
+        for (const auto& s : r.SkippedOrderLines) err << "skipped order " << s << "\n";
+        if (r.Complete && r.Messages.empty() && r.SkippedOrderLines.empty()) {
             out << "OK\n";
             return 0;
         }
