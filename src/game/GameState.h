@@ -172,6 +172,10 @@ public:
     std::string UnreadOrdersFile;
     int32_t UnreadOrderLines = 0;
     std::string UnreadOrdersKeptAs;
+    /// Draws the sizes of the probe and sensor buoy points that orders deploy; every reading of
+    /// the orders file starts it again, so a turn looks the same each time it is opened.
+    uint32_t ProbeSizeSeed = kProbeSizeSeed;
+    static constexpr uint32_t kProbeSizeSeed = 0x5EED;
     /// Told about order changes the windows show; none when nothing listens.
     OrderObserver* OrderEvents = nullptr;
 

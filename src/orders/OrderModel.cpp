@@ -4,6 +4,7 @@
 #include "orders/BankDraws.h"
 #include "orders/LedgerBookings.h"
 #include "orders/LedgerListing.h"
+#include "orders/OrderCodes.h"
 #include "orders/OrderObserver.h"
 #include "orders/OrderReadContext.h"
 
@@ -13,6 +14,8 @@ namespace {
 
 OrderResult AddOrderImpl(GameState& g, const OrderArgs& a, const TripInputs& trip, OrderReadContext* ctx) {
     if (!g.IsCurrentTurn && !g.LoadingOrders) return {false, kNotCurrentTurnModify};
+    // An order the reader of the orders file would leave out would be gone at the next load.
+    if (std::string why = OrderRefusal(g, a); !why.empty()) return {false, std::move(why)};
     g.OrderList.push_back(BuildOrderLine(a, g.PlayerNum));
     const size_t index = g.OrderList.size() - 1;
     if (ctx) ctx->Appended(g, index);

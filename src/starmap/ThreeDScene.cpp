@@ -221,6 +221,11 @@ void ThreeDScene::DeleteLines(TLineType LT) {
     Paint();
 }
 
+void ThreeDScene::DeleteLinesOf(TLineType LT, int32_t ID) {
+    DeleteLinesWhere([LT, ID](const TLine3D& l) { return l.LineType == LT && l.Loc3D1.ID == ID; });
+    Paint();
+}
+
 void ThreeDScene::DeleteSpecificLine(TLineType LType, int32_t ID, int32_t DestX, int32_t DestY, int32_t DestZ) {
     for (auto it = FLines.begin(); it != FLines.end(); ++it) {
         const TLine3D& l = **it;

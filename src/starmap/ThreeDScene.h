@@ -91,6 +91,8 @@ public:
 
     // Scene editing.
     void DeleteLines(TLineType LT);
+    /// Deletes every line of kind LT that belongs to object ID.
+    void DeleteLinesOf(TLineType LT, int32_t ID);
     void DeleteSpecificLine(TLineType LType, int32_t ID, int32_t DestX, int32_t DestY, int32_t DestZ);
     void DeleteSpecificPoint(TPointType PType, int32_t DestX, int32_t DestY, int32_t DestZ);
     void DeleteSpecificMarker(int32_t DestX, int32_t DestY, int32_t DestZ, const std::string& Text);

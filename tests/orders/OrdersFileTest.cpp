@@ -208,17 +208,17 @@ TEST(OrdersFile, EveryOrderIsRebuiltWithItsDescription) {
     EXPECT_EQ(withTrips, 19u);
 }
 
-// Player 3's recurring transfer of 40 Metals from system 12 to 30 is written as below.
+// Player 3's recurring transfer of 40 Metals from system 20 to 30 is written as below.
 TEST(OrdersFile, WritingTakesTheDescriptionOutAndKeepsTheTripValues) {
     auto g = LoadFixture();
-    AddOrder(*g, okSystem, "XFER", 12, "X Transfer 40 Metals to Y (Recurring)", "Metals", 1, 0, 0, 40, 30);
+    AddOrder(*g, okSystem, "XFER", kBelelia, "X Transfer 40 Metals to Y (Recurring)", "Metals", 1, 0, 0, 40, kCyrene);
     g->SelectUnit(kFreighter);
     AddOrder(*g, okUnit, "MOVE", kFreighter, "Lodestar Moving speed 2 to Vexhold", "", 10, 12, 0, 2);
     // A description that also occurs as the text does not take the text with it.
     AddOrder(*g, okEmpire, "PNOTE", 3, "Remember", "Remember");
     EXPECT_EQ(OrdersFileText(*g),
               "[GameStats]\r\nGame=5\r\nPlayer=3\r\nStarDate=310500\r\nViewerVersion=v3.7.5\r\n[Orders]\r\n"
-              "0|12|0|3|XFER|1|0|0|40|30|Metals|0|0\r\n"
+              "0|20|0|3|XFER|1|0|0|40|30|Metals|0|0\r\n"
               "100|0|0|3|MOVE|10|12|0|2|0||0|0|120.00|2.00|12.00|120.00|2.00|12.00\r\n"
               "0|0|0|3|PNOTE|0|0|0|0|0|Remember|0|0\r\n"
               "[VwrEndBFile]\r\n");
