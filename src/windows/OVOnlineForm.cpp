@@ -170,7 +170,7 @@ void TfrmOnline::FillGameList() {
     QTreeWidgetItem* loaded = nullptr;
     for (size_t i = 0; i < box_.OnlineGames.size(); ++i) {
         const TOnlineGame& game = box_.OnlineGames[i];
-        const bool here = game.Turn > 0 && QFileInfo::exists(Q(box_.OnlineGameFile(game, 'A')));
+        const bool here = game.Turn > 0 && QFileInfo::exists(Q(box_.OnlineGameFile(game, 'A').Path));
         auto* item = new QTreeWidgetItem(FList, QStringList{
             QString::number(game.Game), Q(game.Title), QString::number(game.Position),
             game.Turn > 0 ? QString::number(game.Turn) : QStringLiteral("-"), Q(FormatDue(game.Due)),
