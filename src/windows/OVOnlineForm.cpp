@@ -297,7 +297,8 @@ void TfrmOnline::OpenClick() {
         r = box_.DownloadTurn(game);
         box_.OnDownloadProgress = nullptr;
     }
-    const QString path = Q(g_.Dirs.TurnsFolder + game.FileA);
+    // A refused name leaves the path empty: then there is no local copy to offer either.
+    const QString path = Q(MailboxFilePath(g_.Dirs.TurnsFolder, game, 'A').Path);
     if (r.Ok) {
         FChosen = path;
         accept();
@@ -307,7 +308,7 @@ void TfrmOnline::OpenClick() {
         FillGameList();
         UpdateSignInControls();
     }
-    if (!game.FileA.empty() && QFileInfo(path).isFile() &&
+    if (!path.isEmpty() && QFileInfo(path).isFile() &&
         AskYesNo(Q(r.Message) + QStringLiteral("\n\nOpen the copy already on this computer?"), true)) {
         FChosen = path;
         accept();
