@@ -57,6 +57,15 @@ protected:
         ASSERT_EQ(box->OnlineGames.size(), 2u);
     }
     std::string Turns(const std::string& name) const { return game.Dirs.TurnsFolder + name; }
+    /// Game 1's turn 3105 as the loaded turn, with orders changed since they were saved.
+    void LoadTurn3105WithChangedOrders() {
+        game.GameNum = 1;
+        game.PlayerNum = 3;
+        game.TurnFileA = Turns("OV001D3105P03A.OVT");
+        game.TurnFileB = Turns("OV001D3105P03B.OVT");
+        game.IsCurrentTurn = true;
+        game.OrdersModified = true;
+    }
 
     TempDir serverDir, viewerDir, keyDir;
     MemorySettingsStore settings;
@@ -199,12 +208,7 @@ TEST_F(MailboxOnline, SendOrdersThenDownloadFetchesTheReturnedOrders) {
 TEST_F(MailboxOnline, SendingTheLoadedTurnWritesItsOrdersFirst) {
     Start();
     SignInAndList();
-    game.GameNum = 1;
-    game.PlayerNum = 3;
-    game.TurnFileA = Turns("OV001D3105P03A.OVT");
-    game.TurnFileB = Turns("OV001D3105P03B.OVT");
-    game.IsCurrentTurn = true;
-    game.OrdersModified = true;
+    LoadTurn3105WithChangedOrders();
     std::filesystem::create_directories(game.Dirs.TurnsFolder);
     ASSERT_TRUE(box->IsOnlineTurn());
     const MailboxResult r = box->SendOrdersOnClose();
@@ -286,12 +290,7 @@ TEST_F(MailboxOnline, HostileFileNamesAreNeverUsed) {
         EXPECT_EQ(r.Message, refusedB);
 
         // The loaded turn's orders are neither written nor sent under a refused listing.
-        game.GameNum = 1;
-        game.PlayerNum = 3;
-        game.TurnFileA = Turns("OV001D3105P03A.OVT");
-        game.TurnFileB = Turns("OV001D3105P03B.OVT");
-        game.IsCurrentTurn = true;
-        game.OrdersModified = true;
+        LoadTurn3105WithChangedOrders();
         r = box->SendOrdersOnClose();
         EXPECT_FALSE(r.Ok);
         EXPECT_EQ(r.Message, "Your orders could not be sent:\n\n" + refusedB +
