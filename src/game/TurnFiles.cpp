@@ -60,6 +60,15 @@ std::string TurnFileBaseName(int32_t game, int32_t turn, int32_t player, std::st
     return "OV" + ZeroPad(game, 3) + "D" + ts + "P" + ZeroPad(player, 2) + std::string(kind) + ".OVT";
 }
 
+bool IsTurnFileNameOf(std::string_view name, int32_t game, int32_t player, std::string_view kind) {
+    const std::string head = "OV" + ZeroPad(game, 3) + "D";
+    const std::string tail = "P" + ZeroPad(player, 2) + std::string(kind) + ".OVT";
+    if (name.size() <= head.size() + tail.size() || name.size() > head.size() + tail.size() + 4) return false;
+    if (!name.starts_with(head) || !name.ends_with(tail)) return false;
+    const std::string_view turn = name.substr(head.size(), name.size() - head.size() - tail.size());
+    return turn.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 std::string TurnFileName(const std::string& turnsFolder, int32_t game, int32_t turn, int32_t player,
                          std::string_view kind) {
     return turnsFolder + TurnFileBaseName(game, turn, player, kind);

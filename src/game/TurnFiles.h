@@ -30,6 +30,10 @@ std::string SetUpFolders(const std::string& baseFolder, Folders& out);
 /// StarDate (9999 and more: divided by 100) or a turn number; it is cut to 4 characters.
 std::string TurnFileBaseName(int32_t game, int32_t turn, int32_t player, std::string_view kind);
 
+/// True when fileName is TurnFileBaseName(game, turn, player, kind) for some turn: "OV", the
+/// game, "D", one to four digits, "P", the player, the kind and ".OVT", exactly.
+bool IsTurnFileNameOf(std::string_view fileName, int32_t game, int32_t player, std::string_view kind);
+
 /// turnsFolder + TurnFileBaseName(...).
 std::string TurnFileName(const std::string& turnsFolder, int32_t game, int32_t turn, int32_t player,
                          std::string_view kind);

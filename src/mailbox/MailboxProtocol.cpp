@@ -89,6 +89,15 @@ bool IsPlainFileName(const std::string& name) {
            name.find("..") == std::string::npos && name != ".";
 }
 
+// A name from the mailbox as a message shows it: control characters as "?", long ones cut.
+std::string ShownName(const std::string& name) {
+    constexpr size_t kMaxShown = 80;
+    std::string s = name.substr(0, kMaxShown);
+    for (char& c : s)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+    return name.size() > kMaxShown ? s + "..." : s;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -125,6 +134,26 @@ int DaysInMonth(int y, int m) {
 }
 
 }  // namespace
+
+MailboxFile MailboxFilePath(const std::string& turnsFolder, const TOnlineGame& g, char kind) {
+    const bool report = kind == 'A';
+    const std::string& name = report ? g.FileA : g.FileB;
+    const std::string game = std::to_string(g.Game);
+    if (name.empty())
+        return {{},
+                "The turn mailbox named no " + std::string(report ? "turn report" : "orders file") +
+                    " for game " + game + ". Please tell the game moderator."};
+    const char* why = nullptr;
+    if (!IsPlainFileName(name))
+        why = "not a plain file name";
+    else if (!IsTurnFileNameOf(name, g.Game, g.Position, report ? "A" : "B"))
+        why = report ? "not a turn report of this game and player"
+                     : "not an orders file of this game and player";
+    if (!why) return {turnsFolder + name, {}};
+    return {{},
+            "The turn mailbox named the file \"" + ShownName(name) + "\" for game " + game + "; that is " +
+                why + ", so it was not used. Please tell the game moderator."};
+}
 
 bool ParseGameList(const std::string& body, std::string& name, std::vector<TOnlineGame>& games) {
     const auto j = ParseObject(body);
@@ -316,11 +345,12 @@ std::string DownloadProgressText(int64_t received, int64_t total) {
 
 MailboxResult TMailbox::DownloadTurn(const TOnlineGame& g) {
     if (g.Turn <= 0) return {false, "There is no turn to download for this game yet."};
-    // Both names are checked before anything is written.
-    for (const std::string* name : {&g.FileA, &g.FileB})
-        if (!IsPlainFileName(*name))
-            return {false, "The turn mailbox named a file \"" + *name +
-                               "\" that is not a plain file name, so nothing was saved. Please tell the game moderator."};
+    const std::string& folder = game_.Dirs.TurnsFolder;
+    // Both names are checked before anything is asked for or written.
+    const MailboxFile report = MailboxFilePath(folder, g, 'A');
+    const MailboxFile orders = MailboxFilePath(folder, g, 'B');
+    for (const MailboxFile* f : {&report, &orders})
+        if (!f->Refusal.empty()) return {false, f->Refusal};
     const std::string token = StoredToken();
     TWebClient client = NewMailboxClient(token);
     client.SetProgress(OnDownloadProgress);
@@ -329,13 +359,12 @@ MailboxResult TMailbox::DownloadTurn(const TOnlineGame& g) {
         if (a.Status == 401) ForgetSignIn();
         return {false, MailboxErrorText(a)};
     }
-    const std::string folder = game_.Dirs.TurnsFolder;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    const std::string pathA = folder + g.FileA;
+    const std::string& pathA = report.Path;
     if (const std::string why = ReplaceFile(pathA, a.Body); !why.empty())
         return {false, "The turn report could not be saved as " + pathA + ": " + why};
-    const std::string pathB = folder + g.FileB;
+    const std::string& pathB = orders.Path;
     if (!std::filesystem::exists(pathB)) {
         const TWebResponse b = g.Sent.empty() ? client.Get("/v1/turn/" + TurnPath(g) + "/B")
                                               : client.Get("/v1/return/" + TurnPath(g));
@@ -352,12 +381,14 @@ MailboxResult TMailbox::DownloadTurn(const TOnlineGame& g) {
 MailboxResult TMailbox::SendOrders(const TOnlineGame& g) {
     if (g.Turn == 0) return {false, "There is no turn to send orders for yet."};
     if (g.Closed) return {false, "Orders for this turn are closed: the moderator is already running it."};
+    const MailboxFile orders = OnlineGameFile(g, 'B');
+    if (!orders.Refusal.empty()) return {false, orders.Refusal};
     if (IsLoadedTurn(g)) {
         const OrdersWriteResult w = WriteOrdersFile(game_, game_.TurnFileB);
         // Sending the older file while the player's changes are unsaved would lose them quietly.
         if (!w.Written && game_.OrdersModified && !w.Message.empty()) return {false, w.Message};
     }
-    const std::string path = OnlineGameFile(g, 'B');
+    const std::string& path = orders.Path;
     std::string bytes;
     if (!std::filesystem::is_regular_file(path) || !ReadWholeFile(path, bytes))
         return {false, "This computer has no orders form for this turn (" + std::string(FileNamePart(path)) +
@@ -396,9 +427,10 @@ bool TMailbox::IsLoadedTurn(const TOnlineGame& g) const {
            g.Turn == LoadedTurnNumber();
 }
 
-std::string TMailbox::OnlineGameFile(const TOnlineGame& g, char kind) const {
-    if (IsLoadedTurn(g)) return kind == 'A' ? game_.TurnFileA : game_.TurnFileB;
-    return game_.Dirs.TurnsFolder + (kind == 'A' ? g.FileA : g.FileB);
+MailboxFile TMailbox::OnlineGameFile(const TOnlineGame& g, char kind) const {
+    MailboxFile f = MailboxFilePath(game_.Dirs.TurnsFolder, g, kind);
+    if (f.Refusal.empty() && IsLoadedTurn(g)) f.Path = kind == 'A' ? game_.TurnFileA : game_.TurnFileB;
+    return f;
 }
 
 bool TMailbox::IsOnlineTurn() const {

@@ -49,6 +49,21 @@ struct MailboxConnection {
     size_t MaxAnswerBytes = TWebClient::kDefaultMaxBody;
 };
 
+/// Where a file the mailbox named lies in the turns folder, or why its name was refused.
+struct MailboxFile {
+    /// Empty when the name was refused.
+    std::string Path;
+    /// The player's message when the name was refused, else empty.
+    std::string Refusal;
+};
+
+/// The path in turnsFolder of the file the mailbox named for game: kind 'A' its turn report
+/// (FileA), 'B' its orders (FileB). Every path made from a name the mailbox sent comes from here.
+/// The name must be a plain file name (not empty, no folder part, no "..") and a turn file name
+/// of the game's number and position with the kind's letter, for any turn (IsTurnFileNameOf).
+/// Any other name is refused: the caller then reads, writes and asks for nothing.
+MailboxFile MailboxFilePath(const std::string& turnsFolder, const TOnlineGame& game, char kind);
+
 inline constexpr const char* kUnreadableAnswer = "The turn mailbox sent an answer the viewer could not read.";
 inline constexpr const char* kSignUpSite = "https://orvanta.net/join";
 
@@ -92,8 +107,9 @@ public:
     const TOnlineGame* FindOnlineGame(int game, int position) const;
     bool IsLoadedTurn(const TOnlineGame& game) const;
     /// The report ('A') or orders ('B') path of a game: the loaded turn's own paths for the
-    /// loaded turn, else the turns folder + the mailbox's file name.
-    std::string OnlineGameFile(const TOnlineGame& game, char kind) const;
+    /// loaded turn, else the turns folder + the mailbox's file name. Refused, also for the loaded
+    /// turn, when MailboxFilePath refuses the mailbox's name.
+    MailboxFile OnlineGameFile(const TOnlineGame& game, char kind) const;
     bool IsOnlineTurn() const;
     /// Recomputes OnlineStatusText and OrdersSentOnline for the loaded turn.
     void UpdateOnlineStatus();

@@ -170,7 +170,7 @@ void TfrmOnline::FillGameList() {
     QTreeWidgetItem* loaded = nullptr;
     for (size_t i = 0; i < box_.OnlineGames.size(); ++i) {
         const TOnlineGame& game = box_.OnlineGames[i];
-        const bool here = game.Turn > 0 && QFileInfo::exists(Q(box_.OnlineGameFile(game, 'A')));
+        const bool here = game.Turn > 0 && QFileInfo::exists(Q(box_.OnlineGameFile(game, 'A').Path));
         auto* item = new QTreeWidgetItem(FList, QStringList{
             QString::number(game.Game), Q(game.Title), QString::number(game.Position),
             game.Turn > 0 ? QString::number(game.Turn) : QStringLiteral("-"), Q(FormatDue(game.Due)),
@@ -297,7 +297,8 @@ void TfrmOnline::OpenClick() {
         r = box_.DownloadTurn(game);
         box_.OnDownloadProgress = nullptr;
     }
-    const QString path = Q(g_.Dirs.TurnsFolder + game.FileA);
+    // A refused name leaves the path empty: then there is no local copy to offer either.
+    const QString path = Q(MailboxFilePath(g_.Dirs.TurnsFolder, game, 'A').Path);
     if (r.Ok) {
         FChosen = path;
         accept();
@@ -307,7 +308,7 @@ void TfrmOnline::OpenClick() {
         FillGameList();
         UpdateSignInControls();
     }
-    if (!game.FileA.empty() && QFileInfo(path).isFile() &&
+    if (!path.isEmpty() && QFileInfo(path).isFile() &&
         AskYesNo(Q(r.Message) + QStringLiteral("\n\nOpen the copy already on this computer?"), true)) {
         FChosen = path;
         accept();

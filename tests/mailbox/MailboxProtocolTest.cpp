@@ -5,10 +5,14 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "MailboxServer.h"
 #include "game/GameState.h"
 #include "mailbox/MailboxProtocol.h"
 
 using namespace ov;
+using ovtest::kNotOrders;
+using ovtest::kNotPlain;
+using ovtest::kNotReport;
 
 TEST(MailboxGameList, ReadsEveryFieldAndTolerantValues) {
     const std::string body = R"({"name":"Ann","games":[
@@ -136,7 +140,7 @@ TEST(MailboxStatus, OnlineStatusOfTheLoadedTurn) {
     game.Game = 1;
     game.Position = 3;
     game.Turn = 3105;
-    game.FileA = "x.OVT";
+    game.FileA = "OV001D3105P03A.OVT";
     box.OnlineGames = {game};
 
     box.UpdateOnlineStatus();
@@ -145,7 +149,7 @@ TEST(MailboxStatus, OnlineStatusOfTheLoadedTurn) {
     box.UpdateOnlineStatus();
     EXPECT_EQ(box.OnlineStatusText, "Online: orders open");
     EXPECT_FALSE(box.OrdersSentOnline);
-    EXPECT_EQ(box.OnlineGameFile(box.OnlineGames[0], 'A'), g.TurnFileA);  // the loaded turn's own path
+    EXPECT_EQ(box.OnlineGameFile(box.OnlineGames[0], 'A').Path, g.TurnFileA);  // the loaded turn's own path
 
     box.OnlineGames[0].Closed = true;
     box.OnlineGames[0].Sent = "?";
@@ -154,11 +158,71 @@ TEST(MailboxStatus, OnlineStatusOfTheLoadedTurn) {
     EXPECT_TRUE(box.OrdersSentOnline);
 
     box.OnlineGames[0].Turn = 3106;  // a newer turn exists: the loaded one is not online
+    box.OnlineGames[0].FileA = "OV001D3106P03A.OVT";
     box.UpdateOnlineStatus();
     EXPECT_EQ(box.OnlineStatusText, "");
     EXPECT_FALSE(box.IsOnlineTurn());
-    EXPECT_EQ(box.OnlineGameFile(box.OnlineGames[0], 'A'), "/turns/x.OVT");
+    EXPECT_EQ(box.OnlineGameFile(box.OnlineGames[0], 'A').Path, "/turns/OV001D3106P03A.OVT");
     const MailboxResult r = box.SendOrdersOnClose();
     EXPECT_FALSE(r.Ok);
     EXPECT_EQ(r.Message, "");
+}
+
+// Which names the mailbox may give a game's files. Game 1, position 3 unless a case says else.
+TEST(MailboxFileNames, OnlyTheSeatsOwnTurnFilesInTheTurnsFolder) {
+    const struct {
+        std::string name;
+        char kind;
+        const char* why;  // null: accepted
+        int game = 1, position = 3;
+    } cases[] = {
+        {"OV001D3105P03A.OVT", 'A', nullptr},
+        {"OV001D3105P03B.OVT", 'B', nullptr},
+        {"OV001D3104P03B.OVT", 'B', nullptr},  // any turn
+        {"OV001D7P03A.OVT", 'A', nullptr},     // a turn below 1000 is not padded
+        {"OV1234D3105P123A.OVT", 'A', nullptr, 1234, 123},
+        {"../OV001D3105P03B.OVT", 'B', kNotPlain},
+        {"../../../../outside/secret.txt", 'B', kNotPlain},
+        {"/home/ann/OV001D3105P03B.OVT", 'B', kNotPlain},
+        {"Turns/OV001D3105P03A.OVT", 'A', kNotPlain},
+        {"..\\OV001D3105P03A.OVT", 'A', kNotPlain},
+        {"..", 'A', kNotPlain},
+        {"OV001D3105P04B.OVT", 'B', kNotOrders},  // another player's
+        {"OV002D3105P03B.OVT", 'B', kNotOrders},  // another game's
+        {"OV001D3105P03A.OVT", 'B', kNotOrders},  // the report for the orders
+        {"OV001D3105P03B.OVT", 'A', kNotReport},  // and the other way round
+        {"OV001D3105P03A.OVT.bak", 'A', kNotReport},
+        {"OV001D3105P03A.ovt", 'A', kNotReport},
+        {"OV001D31050P03A.OVT", 'A', kNotReport},
+        {"OV001DP03A.OVT", 'A', kNotReport},
+        {"OV001D31x5P03A.OVT", 'A', kNotReport},
+        {"secret.txt", 'B', kNotOrders},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " " + c.kind);
+        TOnlineGame g;
+        g.Game = c.game;
+        g.Position = c.position;
+        (c.kind == 'A' ? g.FileA : g.FileB) = c.name;
+        const MailboxFile f = MailboxFilePath("/turns/", g, c.kind);
+        if (!c.why) {
+            EXPECT_EQ(f.Path, "/turns/" + c.name);
+            EXPECT_EQ(f.Refusal, "");
+        } else {
+            EXPECT_EQ(f.Path, "");
+            EXPECT_EQ(f.Refusal, ovtest::RefusedName(c.name, c.why, c.game));
+        }
+    }
+
+    // No name at all, and a name that would make an unreadable message.
+    TOnlineGame g;
+    g.Game = 1;
+    g.Position = 3;
+    EXPECT_EQ(MailboxFilePath("/turns/", g, 'A').Refusal,
+              "The turn mailbox named no turn report for game 1. Please tell the game moderator.");
+    EXPECT_EQ(MailboxFilePath("/turns/", g, 'B').Refusal,
+              "The turn mailbox named no orders file for game 1. Please tell the game moderator.");
+    g.FileB = std::string("line\nbreak\0/", 12) + std::string(200, 'x');
+    EXPECT_EQ(MailboxFilePath("/turns/", g, 'B').Refusal,
+              ovtest::RefusedName("line?break?/" + std::string(68, 'x') + "...", kNotPlain));
 }

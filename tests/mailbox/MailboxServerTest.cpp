@@ -57,6 +57,15 @@ protected:
         ASSERT_EQ(box->OnlineGames.size(), 2u);
     }
     std::string Turns(const std::string& name) const { return game.Dirs.TurnsFolder + name; }
+    /// Game 1's turn 3105 as the loaded turn, with orders changed since they were saved.
+    void LoadTurn3105WithChangedOrders() {
+        game.GameNum = 1;
+        game.PlayerNum = 3;
+        game.TurnFileA = Turns("OV001D3105P03A.OVT");
+        game.TurnFileB = Turns("OV001D3105P03B.OVT");
+        game.IsCurrentTurn = true;
+        game.OrdersModified = true;
+    }
 
     TempDir serverDir, viewerDir, keyDir;
     MemorySettingsStore settings;
@@ -199,12 +208,7 @@ TEST_F(MailboxOnline, SendOrdersThenDownloadFetchesTheReturnedOrders) {
 TEST_F(MailboxOnline, SendingTheLoadedTurnWritesItsOrdersFirst) {
     Start();
     SignInAndList();
-    game.GameNum = 1;
-    game.PlayerNum = 3;
-    game.TurnFileA = Turns("OV001D3105P03A.OVT");
-    game.TurnFileB = Turns("OV001D3105P03B.OVT");
-    game.IsCurrentTurn = true;
-    game.OrdersModified = true;
+    LoadTurn3105WithChangedOrders();
     std::filesystem::create_directories(game.Dirs.TurnsFolder);
     ASSERT_TRUE(box->IsOnlineTurn());
     const MailboxResult r = box->SendOrdersOnClose();
@@ -256,18 +260,47 @@ TEST_F(MailboxOnline, EndedSignInSignsOut) {
     EXPECT_FALSE(std::filesystem::exists(Turns("OV001D3105P03A.OVT")));
 }
 
-TEST_F(MailboxOnline, FileNamesWithFolderPartsAreRefused) {
-    Start();
-    SignInAndList();
-    for (const char* bad : {"../OV001D3105P03A.OVT", "/tmp/OV001D3105P03A.OVT", "sub/x.OVT", "..", ""}) {
-        TOnlineGame g = box->OnlineGames[0];
-        g.FileB = bad;
-        const MailboxResult r = box->DownloadTurn(g);
-        EXPECT_FALSE(r.Ok) << bad;
-        EXPECT_NE(r.Message.find("not a plain file name"), std::string::npos) << r.Message;
+// A mailbox that lists names outside the turns folder, or another seat's files: no download,
+// upload or send-on-close uses them, and nothing is read or written under them.
+TEST_F(MailboxOnline, HostileFileNamesAreNeverUsed) {
+    for (const ovtest::HostileNames& c : ovtest::kHostileNames) {
+        SCOPED_TRACE(c.Kind);
+        game.TurnFileA.clear();  // no turn loaded
+        game.TurnFileB.clear();
+        game.Dirs.TurnsFolder = (viewerDir / c.Kind / "Turns/").string();
+        Start({"--hostile-names", c.Kind});
+        SignInAndList();
+        const TOnlineGame g = box->OnlineGames[0];
+        const std::string refusedA = ovtest::RefusedName(g.FileA, c.WhyA);
+        const std::string refusedB = ovtest::RefusedName(g.FileB, c.WhyB);
+        ovtest::Bait(game.Dirs.TurnsFolder, g.FileA);
+        ovtest::Bait(game.Dirs.TurnsFolder, g.FileB);
+        const auto before = ovtest::FolderFiles(viewerDir.path());
+
+        MailboxResult r = box->DownloadTurn(g);
+        EXPECT_FALSE(r.Ok);
+        EXPECT_EQ(r.Message, refusedA);
+        TOnlineGame onlyB = g;  // a good report name does not let the orders name through
+        onlyB.FileA = "OV001D3105P03A.OVT";
+        EXPECT_EQ(box->DownloadTurn(onlyB).Message, refusedB);
+        EXPECT_EQ(server->Count("GET /v1/turn/1/3/3105/A"), 0);
+
+        r = box->SendOrders(g);
+        EXPECT_FALSE(r.Ok);
+        EXPECT_EQ(r.Message, refusedB);
+
+        // The loaded turn's orders are neither written nor sent under a refused listing.
+        LoadTurn3105WithChangedOrders();
+        r = box->SendOrdersOnClose();
+        EXPECT_FALSE(r.Ok);
+        EXPECT_EQ(r.Message, "Your orders could not be sent:\n\n" + refusedB +
+                                 "\n\nThey are still saved on this computer.");
+        EXPECT_TRUE(game.OrdersModified);
+
+        EXPECT_EQ(server->Count("PUT /v1/return/1/3/3105"), 0);
+        EXPECT_FALSE(std::filesystem::exists(serverDir / "returns"));
+        EXPECT_EQ(ovtest::FolderFiles(viewerDir.path()), before);
     }
-    EXPECT_EQ(server->Count("GET /v1/turn/1/3/3105/A"), 0);
-    EXPECT_FALSE(std::filesystem::exists(game.Dirs.TurnsFolder));
 }
 
 // Each way a mailbox can fail, seen through the game list (and sign-in for the error texts).

@@ -30,6 +30,17 @@ const TestCertificate& TestCertificate::Get() {
     return cert;
 }
 
+std::string RefusedName(const std::string& name, const char* why, int game) {
+    return "The turn mailbox named the file \"" + name + "\" for game " + std::to_string(game) +
+           "; that is " + why + ", so it was not used. Please tell the game moderator.";
+}
+
+std::filesystem::path Bait(const std::string& turnsFolder, const std::string& name) {
+    const std::filesystem::path p = turnsFolder + name;
+    WriteFile(p, "not yours: " + name);
+    return p;
+}
+
 MailboxServer::MailboxServer(const std::filesystem::path& folder, const std::vector<std::string>& extra) {
     const auto& cert = TestCertificate::Get();
     log_ = logDir_ / "console.txt";

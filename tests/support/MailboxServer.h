@@ -21,6 +21,29 @@ struct TestCertificate {
     static const TestCertificate& Get();
 };
 
+/// Why the viewer refuses a name the mailbox gave a file.
+inline constexpr const char* kNotPlain = "not a plain file name";
+inline constexpr const char* kNotReport = "not a turn report of this game and player";
+inline constexpr const char* kNotOrders = "not an orders file of this game and player";
+
+/// One kind of mailboxd's --hostile-names, with why the viewer refuses the names it lists for
+/// the report and for the orders.
+struct HostileNames {
+    const char* Kind;
+    const char* WhyA;
+    const char* WhyB;
+};
+inline constexpr HostileNames kHostileNames[] = {
+    {"parent", kNotPlain, kNotPlain},         {"absolute", kNotPlain, kNotPlain},
+    {"other-player", kNotReport, kNotOrders}, {"other-game", kNotReport, kNotOrders},
+    {"swapped", kNotReport, kNotOrders},
+};
+/// The viewer's message when it refuses the name the mailbox gave a file of the game.
+std::string RefusedName(const std::string& name, const char* why, int game = 1);
+/// Writes a file where turnsFolder + name leads, so that a name used by mistake finds something
+/// to read; returns its path.
+std::filesystem::path Bait(const std::string& turnsFolder, const std::string& name);
+
 class MailboxServer {
 public:
     explicit MailboxServer(const std::filesystem::path& folder, const std::vector<std::string>& extra = {});

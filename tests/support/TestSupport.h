@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace ovtest {
@@ -12,6 +13,9 @@ std::string ReadFile(const std::filesystem::path& p);
 
 /// Writes bytes to a file, creating its folder.
 void WriteFile(const std::filesystem::path& p, const std::string& bytes);
+
+/// Every file under a folder (its path relative to the folder) with its bytes.
+std::map<std::string, std::string> FolderFiles(const std::filesystem::path& dir);
 
 /// A fresh temporary folder, removed with everything in it when the object goes.
 class TempDir {

@@ -266,3 +266,37 @@ TEST_F(OnlineForm, EndedSignInSwitchesToSignedOut) {
     EXPECT_FALSE(form->FBtnSignOut->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the wait cursor went with the request
 }
+
+// A mailbox that lists names outside the turns folder, or another seat's files: the list does
+// not count a file there as this computer's copy, Download & Open neither saves nor offers to
+// open one, and Send Orders sends nothing.
+TEST_F(OnlineForm, HostileFileNamesAreRefusedOnEveryPath) {
+    for (const ovtest::HostileNames& c : ovtest::kHostileNames) {
+        SCOPED_TRACE(c.Kind);
+        game.Dirs.TurnsFolder = (viewerDir / c.Kind / "Turns/").string();
+        Start({"--hostile-names", c.Kind});
+        Open();
+        SignIn();
+        const TOnlineGame g = box->OnlineGames[0];
+        ovtest::Bait(game.Dirs.TurnsFolder, g.FileA);
+        ovtest::Bait(game.Dirs.TurnsFolder, g.FileB);
+        QTest::mouseClick(form->FBtnRefresh, Qt::LeftButton);
+        EXPECT_EQ(Cell(0, 6), "No");
+
+        Select(0);
+        asked.clear();
+        warned.clear();
+        answer = true;
+        QTest::mouseClick(form->FBtnOpen, Qt::LeftButton);
+        EXPECT_TRUE(asked.isEmpty()) << asked.value(0).toStdString();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(form->Chosen().isEmpty());
+        EXPECT_EQ(Status(), ovtest::RefusedName(g.FileA, c.WhyA));
+
+        QTest::mouseClick(form->FBtnSend, Qt::LeftButton);
+        ASSERT_EQ(warned.size(), 1);
+        EXPECT_EQ(warned[0].toStdString(), ovtest::RefusedName(g.FileB, c.WhyB));
+        EXPECT_EQ(server->Count("GET /v1/turn/1/3/3105/A"), 0);
+        EXPECT_EQ(server->Count("PUT /v1/return/1/3/3105"), 0);
+    }
+}

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -41,7 +42,10 @@ struct Options {
     int port = 0;
     std::string misbehave;     // delay=MS, drop, truncate, garbage, status=N[:text], oversized=N, redirect
     std::string misbehavePath;  // only requests whose path starts with this; empty: all
+    std::string hostileNames;   // parent, absolute, other-player, other-game, swapped; empty: the real names
 };
+
+constexpr const char* kHostileKinds[] = {"parent", "absolute", "other-player", "other-game", "swapped"};
 
 struct Seat {
     int game = 0, position = 0;
@@ -122,7 +126,10 @@ Answer Error(int status, const std::string& text) {
 
 class Mailbox {
 public:
-    explicit Mailbox(std::string folder) : folder_(std::move(folder)) { Load(); }
+    Mailbox(std::string folder, std::string hostileNames)
+        : folder_(std::move(folder)), hostileNames_(std::move(hostileNames)) {
+        Load();
+    }
 
     Answer Handle(const Request& r) {
         std::vector<std::string> parts;
@@ -268,9 +275,7 @@ private:
             const int t = LatestTurn(s.game, s.position);
             json e{{"game", s.game}, {"position", s.position}, {"latestTurn", t}, {"title", g.title},
                    {"due", g.due}, {"closed", g.closed}};
-            if (t > 0)
-                e["files"] = {{"A", ov::TurnFileBaseName(s.game, t, s.position, "A")},
-                              {"B", ov::TurnFileBaseName(s.game, t, s.position, "B")}};
+            if (t > 0) e["files"] = {{"A", ListedName(s, t, "A")}, {"B", ListedName(s, t, "B")}};
             const fs::path ret = ReturnPath(s.game, s.position, t);
             if (t > 0 && fs::exists(ret)) {
                 struct stat st {};
@@ -282,7 +287,21 @@ private:
         return JsonAnswer(json{{"name", a.name}, {"games", games}}.dump());
     }
 
+    // The name the game list gives the seat's report ("A") or orders form ("B") of turn t: the
+    // real one, or with --hostile-names one that no viewer should use for this seat.
+    std::string ListedName(const Seat& s, int t, const std::string& kind) const {
+        const std::string real = ov::TurnFileBaseName(s.game, t, s.position, kind);
+        if (hostileNames_ == "parent") return "../" + real;
+        if (hostileNames_ == "absolute") return (fs::absolute(folder_) / real).string();
+        if (hostileNames_ == "other-player") return ov::TurnFileBaseName(s.game, t, s.position + 1, kind);
+        if (hostileNames_ == "other-game") return ov::TurnFileBaseName(s.game + 1, t, s.position, kind);
+        if (hostileNames_ == "swapped")
+            return ov::TurnFileBaseName(s.game, t, s.position, kind == "A" ? "B" : "A");
+        return real;
+    }
+
     std::string folder_;
+    std::string hostileNames_;
     std::vector<Account> accounts_;
     std::vector<Game> games_;
     std::map<std::string, std::pair<std::string, std::chrono::steady_clock::time_point>> codes_;
@@ -403,7 +422,8 @@ void Serve(SSL* ssl, Mailbox& box, const Options& o) {
 int Usage() {
     std::cerr << "usage: mailboxd --folder DIR --port N --cert CERT.pem --key KEY.pem\n"
                  "                [--misbehave delay=MS|drop|truncate|garbage|status=N[:text]|oversized=BYTES|redirect]\n"
-                 "                [--misbehave-path PREFIX]\n";
+                 "                [--misbehave-path PREFIX]\n"
+                 "                [--hostile-names parent|absolute|other-player|other-game|swapped]\n";
     return 2;
 }
 
@@ -421,9 +441,13 @@ int main(int argc, char** argv) {
         else if (a == "--key") o.key = v;
         else if (a == "--misbehave") o.misbehave = v;
         else if (a == "--misbehave-path") o.misbehavePath = v;
+        else if (a == "--hostile-names") o.hostileNames = v;
         else return Usage();
     }
     if (o.folder.empty() || o.cert.empty() || o.key.empty() || !fs::is_directory(o.folder)) return Usage();
+    if (!o.hostileNames.empty() && std::find(std::begin(kHostileKinds), std::end(kHostileKinds),
+                                             o.hostileNames) == std::end(kHostileKinds))
+        return Usage();
     std::signal(SIGPIPE, SIG_IGN);
 
     SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
@@ -434,7 +458,7 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<Mailbox> box;
     try {
-        box = std::make_unique<Mailbox>(o.folder);
+        box = std::make_unique<Mailbox>(o.folder, o.hostileNames);
     } catch (const std::exception& e) {
         std::cerr << "mailboxd: cannot read the folder: " << e.what() << "\n";
         return 1;
