@@ -1,6 +1,7 @@
 // Loading the large turn: the whole load (state, scene, depth order) beside a baseline that only
 // reads the file and splits every line into fields; the depth order alone; keyed lookups.
-// The turn report is named by OV_LARGE_TURN (bench/run.sh sets it).
+// The turn report is named by OV_LARGE_TURN (bench/run.sh sets it). Besides, a small report
+// made here whose own systems are packed close together (supply lines between most pairs).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -64,6 +65,31 @@ void BM_LoadLargeTurn(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadLargeTurn)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A report of that many own systems taking part in supply lines, on the points of a cube of 20.
+std::string PackedTurn(int systems) {
+    std::string s = "[GameStats]\nGame=5\nPlayer=3\nStarDate=310512\n[Systems]\n";
+    for (int i = 0; i < systems; ++i)
+        s += "3|" + std::to_string(i % 21) + "|" + std::to_string(i / 21 % 21) + "|" +
+             std::to_string(i / 441 % 21) + "|2|Packed System " + std::to_string(i) + "|1|||" +
+             std::to_string(i + 1) + "|1|0|x|0|0\n";
+    return s + "[SrvEndAFile]\n";
+}
+
+void BM_LoadPackedTurn(benchmark::State& state) {
+    const std::string bytes = PackedTurn(static_cast<int>(state.range(0)));
+    ov::GameState g;
+    g.GameNum = 5;
+    g.PlayerNum = 3;
+    for (auto _ : state) {
+        const ov::LoadResult r = ov::LoadTurnFromBytes(g, bytes);
+        benchmark::DoNotOptimize(g.Map.FLines.size());
+        if (!r.Complete) state.SkipWithError("the packed turn did not load");
+    }
+    state.counters["lines"] = static_cast<double>(g.Map.FLines.size());
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_LoadPackedTurn)->Arg(600)->Arg(6000)->Unit(benchmark::kMillisecond);
 
 void BM_DetermineStackingOrder(benchmark::State& state) {
     ov::GameState g;

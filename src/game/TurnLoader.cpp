@@ -675,7 +675,9 @@ void TurnReader::Finish() {
     m.DetermineStackingOrder();
     std::vector<bool> eligible(g_.SystemList.size());
     for (size_t i = 0; i < g_.SystemList.size(); ++i) eligible[i] = FieldView(g_.SystemList[i], 11) != "0";
-    m.CreateSupplyLines(eligible);
+    if (!m.CreateSupplyLines(eligible))
+        r_.Messages.push_back("This turn has more supply lines than the map can draw; only " +
+                              std::to_string(ThreeDScene::kMaxSupplyLines) + " of them are shown.");
 
     g_.IsCurrentTurn = CheckCurrentTurn(g_);
     m.ShownCommodity = g_.Types.CTypeCredits;

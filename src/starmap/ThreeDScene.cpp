@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <fstream>
 #include <limits>
-#include <map>
 
 #include "game/Fields.h"
 #include "starmap/Colors.h"
@@ -162,46 +161,80 @@ void ThreeDScene::CreateIntersectingGrid(int32_t X, int32_t Y, int32_t Z) {
     Paint();
 }
 
-void ThreeDScene::CreateSupplyLines(const std::vector<bool>& supplyEligible) {
-    // Buckets of 40 x 40 x 40 per owner: a partner at most 40 away lies in a neighbouring bucket.
+bool ThreeDScene::CreateSupplyLines(const std::vector<bool>& supplyEligible) {
+    // Each taking part system goes into a cube of 40 x 40 x 40 of its owner's grid, so a partner
+    // at most 40 away lies in the same cube or a neighbouring one. Sorted by owner and cube, the
+    // three cubes of one column (z - 1 .. z + 1) are one run, and the runs of the nine columns
+    // around a cube move forward as the cubes do, so each is found by a cursor that only
+    // advances.
     constexpr int64_t kCell = 40;
-    auto cellOf = [](int32_t v) { return static_cast<int64_t>(std::floor(v / static_cast<double>(kCell))); };
-    std::map<std::array<int64_t, 4>, std::vector<int>> buckets;
-    const size_t n = FSystems.size();
-    auto eligible = [&](size_t i) {
-        const TLoc3D& s = *FSystems[i];
-        return i < supplyEligible.size() && supplyEligible[i] && s.PointType != TPointType::ptNone && s.Player >= 1 &&
-               s.Player <= 900;
+    struct Entry {
+        std::array<int64_t, 4> cell;  // owner, cube x, y, z
+        int32_t x, y, z;
+        uint32_t index;  // in FSystems
     };
-    for (size_t i = 0; i < n; ++i) {
-        if (!eligible(i)) continue;
+    auto cube = [](int32_t v) { return static_cast<int64_t>(std::floor(v / static_cast<double>(kCell))); };
+    std::vector<Entry> entries;
+    for (size_t i = 0; i < FSystems.size(); ++i) {
         const TLoc3D& s = *FSystems[i];
-        buckets[{s.Player, cellOf(s.X), cellOf(s.Y), cellOf(s.Z)}].push_back(static_cast<int>(i));
+        if (i >= supplyEligible.size() || !supplyEligible[i] || s.PointType == TPointType::ptNone ||
+            s.Player < 1 || s.Player > 900)
+            continue;
+        entries.push_back(
+            {{s.Player, cube(s.X), cube(s.Y), cube(s.Z)}, s.X, s.Y, s.Z, static_cast<uint32_t>(i)});
     }
-    std::vector<int> partners;
-    for (size_t i = 0; i < n; ++i) {
-        if (!eligible(i)) continue;
-        const TLoc3D& a = *FSystems[i];
-        partners.clear();
-        const int64_t cx = cellOf(a.X), cy = cellOf(a.Y), cz = cellOf(a.Z);
-        for (int64_t dx = -1; dx <= 1; ++dx)
-            for (int64_t dy = -1; dy <= 1; ++dy)
-                for (int64_t dz = -1; dz <= 1; ++dz) {
-                    auto it = buckets.find({a.Player, cx + dx, cy + dy, cz + dz});
-                    if (it == buckets.end()) continue;
-                    for (int j : it->second) {
-                        if (j <= static_cast<int>(i)) continue;
-                        const TLoc3D& b = *FSystems[static_cast<size_t>(j)];
-                        if (Distance3D(a.X, a.Y, a.Z, b.X, b.Y, b.Z) <= 40.0) partners.push_back(j);
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.cell != b.cell ? a.cell < b.cell : a.index < b.index;
+    });
+
+    // Pairs (i, j), i < j, found cube by cube up to the limit; then drawn in system order.
+    std::vector<std::pair<uint32_t, uint32_t>> pairs;
+    bool complete = true;
+    std::array<size_t, 9> cursor{};
+    for (size_t b = 0, e = 0; b < entries.size() && complete; b = e) {
+        const std::array<int64_t, 4>& c = entries[b].cell;
+        e = b + 1;
+        while (e < entries.size() && entries[e].cell == c) ++e;
+        std::array<std::pair<size_t, size_t>, 9> runs;
+        for (int k = 0; k < 9; ++k) {
+            const std::array<int64_t, 4> lo{c[0], c[1] + k / 3 - 1, c[2] + k % 3 - 1, c[3] - 1};
+            const std::array<int64_t, 4> hi{lo[0], lo[1], lo[2], c[3] + 1};
+            size_t& from = cursor[static_cast<size_t>(k)];
+            while (from < entries.size() && entries[from].cell < lo) ++from;
+            size_t to = from;
+            while (to < entries.size() && entries[to].cell <= hi) ++to;
+            runs[static_cast<size_t>(k)] = {from, to};
+        }
+        for (size_t x = b; x < e && complete; ++x) {
+            const Entry& a = entries[x];
+            const uint32_t i = a.index;
+            for (const auto& [from, to] : runs) {
+                for (size_t y = from; y < to; ++y) {
+                    const Entry& o = entries[y];
+                    const uint32_t j = o.index;
+                    if (j <= i) continue;
+                    // Within neighbouring cubes the squares are exact: the same test as
+                    // Distance3D(a, o) <= 40 without the square root.
+                    const int64_t dx = int64_t{a.x} - o.x, dy = int64_t{a.y} - o.y, dz = int64_t{a.z} - o.z;
+                    if (dx * dx + dy * dy + dz * dz > kCell * kCell) continue;
+                    if (pairs.size() == kMaxSupplyLines) {
+                        complete = false;
+                        break;
                     }
+                    pairs.emplace_back(i, j);
                 }
-        std::sort(partners.begin(), partners.end());
-        for (int j : partners) {
-            const TLoc3D& b = *FSystems[static_cast<size_t>(j)];
-            AddLine(a.X, a.Y, a.Z, b.X, b.Y, b.Z, 0, DarkenColor(EmpireColors(a.Player), 50),
-                    TLineType::SupplyLine, "", 0);
+                if (!complete) break;
+            }
         }
     }
+    std::sort(pairs.begin(), pairs.end());
+    FLines.reserve(FLines.size() + pairs.size());
+    for (const auto& [i, j] : pairs) {
+        const TLoc3D &a = *FSystems[i], &o = *FSystems[j];
+        AddLine(a.X, a.Y, a.Z, o.X, o.Y, o.Z, 0, DarkenColor(EmpireColors(a.Player), 50),
+                TLineType::SupplyLine, "", 0);
+    }
+    return complete;
 }
 
 void ThreeDScene::CreateBoundaryLines() {

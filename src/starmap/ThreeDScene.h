@@ -84,9 +84,15 @@ public:
     void UpdateMarkersAt(int32_t X1, int32_t Y1, int32_t Z1);
     void PutLineBetween(int A, int B);
     void CreateIntersectingGrid(int32_t X, int32_t Y, int32_t Z);
-    /// Supply lines between systems of one owner (1..900) at most 40 apart; supplyEligible[i]
-    /// tells whether system i takes part.
-    void CreateSupplyLines(const std::vector<bool>& supplyEligible);
+    /// Most supply lines one turn gets. Far above what a turn at the game's limits has (a few
+    /// thousand), low enough that a report packed with systems still loads in well under a
+    /// second and some 70 MB of lines.
+    static constexpr size_t kMaxSupplyLines = 250000;
+    /// Supply lines between systems of one owner (1..900) at most 40 apart, in system order (by
+    /// the first system, then the second); supplyEligible[i] tells whether system i takes part.
+    /// Returns false when more pairs qualify than kMaxSupplyLines: that many lines are made
+    /// then, the same ones on every load of the report.
+    bool CreateSupplyLines(const std::vector<bool>& supplyEligible);
     void CreateBoundaryLines();
 
     // Scene editing.

@@ -277,6 +277,27 @@ TEST(TurnLoader, LinksSupplyLinesAndMapSizes) {
     EXPECT_EQ(g.Map.FSystems[2]->Size, 3);
 }
 
+// 6,000 own systems within a cube of 20 are 18 million pairs within 40, which once took
+// gigabytes; the map keeps a bounded number of them and says so once.
+TEST(TurnLoader, PackedSystemsGetABoundedNumberOfSupplyLines) {
+    std::string body = "[Systems]\n";
+    for (int i = 0; i < 6000; ++i)
+        body += "3|" + std::to_string(i % 21) + "|" + std::to_string(i / 21 % 21) + "|" +
+                std::to_string(i % 17) + "|1|S|1|||" + std::to_string(i + 1) + "|1\n";
+    auto l = LoadBody(body);
+    ASSERT_TRUE(l->r.Complete);
+    const std::string note = "This turn has more supply lines than the map can draw; only " +
+                             std::to_string(ThreeDScene::kMaxSupplyLines) + " of them are shown.";
+    EXPECT_EQ(l->r.Messages, std::vector<std::string>{note});
+    size_t supply = 0;
+    for (const auto& line : l->g.Map.FLines) {
+        if (line->LineType != TLineType::SupplyLine) continue;
+        ++supply;
+        ASSERT_LE(line->Length, 40.0);
+    }
+    EXPECT_EQ(supply, ThreeDScene::kMaxSupplyLines);
+}
+
 TEST(TurnLoader, CurrentTurnDependsOnTheNextReport) {
     ovtest::TempDir tmp;
     GameState g;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/Fields.h"
 #include "starmap/Colors.h"
 #include "starmap/ThreeDScene.h"
 
@@ -241,4 +242,50 @@ TEST(Stacking, LargeScenesSortOnDemandWithTheSameResult) {
         EXPECT_EQ(a.pct, b.pct) << rot;
         EXPECT_EQ(b.order.back(), 2500u);
     }
+}
+
+// The grid search finds exactly the pairs of a plain search over all pairs, in its order: with
+// systems on both sides of the grid's cube borders (negative coordinates too), at exactly 40 and
+// just past it, of several owners, and some that do not take part.
+TEST(SupplyLines, SameLinesAsEveryPairInSystemOrder) {
+    ThreeDScene s;
+    std::vector<bool> eligible;
+    uint32_t r = 12345;
+    auto next = [&r](int n) { return static_cast<int32_t>((r = r * 1103515245u + 12345u) >> 8) % n; };
+    for (int i = 0; i < 400; ++i) {
+        const int32_t owner = i % 17 == 0 ? 0 : i % 23 == 0 ? 901 : 1 + next(3);
+        s.AddSystem(next(300) - 150, next(120) - 60, next(120) - 60, "", 0, 1, i + 1, owner,
+                    i % 31 == 0 ? TPointType::ptNone : TPointType::ptSystem);
+        eligible.push_back(i % 11 != 0);
+    }
+    // Exactly 40 apart across a cube border, 40 apart diagonally, and just past 40.
+    for (auto [x, y, z] : {Place3{-20, 500, 0}, Place3{20, 500, 0}, Place3{-20, 600, 0}, Place3{4, 632, 0},
+                           Place3{4, 633, 1}}) {
+        s.AddSystem(x, y, z, "", 0, 1, 0, 2, TPointType::ptSystem);
+        eligible.push_back(true);
+    }
+    s.AddSystem(20, 500, 1, "", 0, 1, 0, 2, TPointType::ptSystem);  // no entry: does not take part
+
+    std::vector<std::array<int32_t, 6>> expected;
+    auto takesPart = [&](size_t i) {
+        const TLoc3D& a = *s.FSystems[i];
+        return i < eligible.size() && eligible[i] && a.PointType != TPointType::ptNone && a.Player >= 1 &&
+               a.Player <= 900;
+    };
+    for (size_t i = 0; i < s.FSystems.size(); ++i)
+        for (size_t j = i + 1; j < s.FSystems.size(); ++j) {
+            const TLoc3D &a = *s.FSystems[i], &b = *s.FSystems[j];
+            if (takesPart(i) && takesPart(j) && a.Player == b.Player &&
+                Distance3D(a.X, a.Y, a.Z, b.X, b.Y, b.Z) <= 40.0)
+                expected.push_back({a.X, a.Y, a.Z, b.X, b.Y, b.Z});
+        }
+    ASSERT_GT(expected.size(), 100u);
+
+    EXPECT_TRUE(s.CreateSupplyLines(eligible));
+    std::vector<std::array<int32_t, 6>> got;
+    for (const auto& l : s.FLines) {
+        got.push_back({l->Loc3D1.X, l->Loc3D1.Y, l->Loc3D1.Z, l->Loc3D2.X, l->Loc3D2.Y, l->Loc3D2.Z});
+        EXPECT_EQ(l->LineType, TLineType::SupplyLine);
+    }
+    EXPECT_EQ(got, expected);
 }
