@@ -109,10 +109,11 @@ void BM_KeyedLookups(benchmark::State& state) {
     g.PlayerNum = 1;
     ov::LoadTurnFromBytes(g, LargeTurnBytes());
     std::vector<int32_t> ids;
-    for (size_t i = 0; i < g.SystemList.size(); i += 7) ids.push_back(ov::IntField(g.SystemList[i], 10));
+    for (size_t i = 0; i < g.SystemList.size(); i += 7)
+        ids.push_back(ov::IntField(g.SystemList[i], ov::sfSystemID));
     size_t n = 0;
     for (auto _ : state) {
-        for (int32_t id : ids) n += g.GetSystemField(id, 6).size();
+        for (int32_t id : ids) n += g.GetSystemField(id, ov::sfName).size();
     }
     benchmark::DoNotOptimize(n);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * ids.size()));

@@ -48,26 +48,26 @@ void GameState::SetPlayerField(int32_t PID, int n, const std::string& t) { SetFi
 
 int32_t GameState::FacilityCount(int32_t SID, int32_t FTypeID) const {
     const int i = FacilityList.Find(SID, FTypeID);
-    return i < 0 ? 0 : IntField(FacilityList[static_cast<size_t>(i)], 5);
+    return i < 0 ? 0 : IntField(FacilityList[static_cast<size_t>(i)], ffWorking);
 }
 
 int32_t GameState::FacilityDamaged(int32_t SID, int32_t FTypeID) const {
     const int i = FacilityList.Find(SID, FTypeID);
     if (i < 0) return 0;
     const std::string& line = FacilityList[static_cast<size_t>(i)];
-    const int64_t d = int64_t{IntField(line, 6)} - IntField(line, 5);
+    const int64_t d = int64_t{IntField(line, ffTotal)} - IntField(line, ffWorking);
     return d > 0 ? static_cast<int32_t>(std::min<int64_t>(d, INT32_MAX)) : 0;
 }
 
 std::string GameState::ProductionOf(int32_t SID, const std::string& name) const {
     const int i = ProductionList.Find(SID, CommodityTypeID(name));
-    return i < 0 ? std::string() : GetField(ProductionList[static_cast<size_t>(i)], 6);
+    return i < 0 ? std::string() : GetField(ProductionList[static_cast<size_t>(i)], prfAmount);
 }
 
 namespace {
 int32_t TypeIdByName(const RecordList& list, const std::string& name) {
     for (const auto& line : list) {
-        if (FieldView(line, 2) == name) return IntField(line, 1);
+        if (FieldView(line, tfName) == name) return IntField(line, tfTypeID);
     }
     return 0;
 }
@@ -76,24 +76,26 @@ int32_t TypeIdByName(const RecordList& list, const std::string& name) {
 int32_t GameState::CommodityTypeID(const std::string& name) const { return TypeIdByName(CommodityTypeList, name); }
 int32_t GameState::FacilityTypeID(const std::string& name) const { return TypeIdByName(FacilityTypeList, name); }
 
-std::string GameState::CommodityName(int32_t CTypeID) const { return FieldOf(CommodityTypeList, CTypeID, 2); }
+std::string GameState::CommodityName(int32_t CTypeID) const {
+    return FieldOf(CommodityTypeList, CTypeID, ctfName);
+}
 
 std::string GameState::UnitTypeName(int32_t UID) const {
-    const int32_t t = ToInt(GetUnitField(UID, 5));
+    const int32_t t = ToInt(GetUnitField(UID, ufUnitTypeID));
     if (t <= 0) return "???";
     const int i = UnitTypeList.Find(t);
-    return i < 0 ? "???" : GetField(UnitTypeList[static_cast<size_t>(i)], 2);
+    return i < 0 ? "???" : GetField(UnitTypeList[static_cast<size_t>(i)], utfName);
 }
 
 std::string GameState::UnitTypeMaxHits(int32_t UID) const {
-    const int32_t t = ToInt(GetUnitField(UID, 5));
+    const int32_t t = ToInt(GetUnitField(UID, ufUnitTypeID));
     if (t <= 0) return "???";
     const int i = UnitTypeList.Find(t);
-    return i < 0 ? "???" : GetField(UnitTypeList[static_cast<size_t>(i)], 3);
+    return i < 0 ? "???" : GetField(UnitTypeList[static_cast<size_t>(i)], utfMaxHits);
 }
 
 bool GameState::HasUnitStatus(int32_t UID, int32_t mask) const {
-    const int32_t status = ToInt(GetUnitField(UID, 7));
+    const int32_t status = ToInt(GetUnitField(UID, ufUnitStatus));
     if (status == 100 && GameNum == 22) return false;
     return (status & mask) == mask;
 }
@@ -101,9 +103,9 @@ bool GameState::HasUnitStatus(int32_t UID, int32_t mask) const {
 std::string GameState::DamagedModulesText(int32_t UID) const {
     int64_t s5 = 0, s6 = 0;
     for (const auto& line : ModuleList) {
-        if (IntField(line, 3) != UID) continue;
-        s5 += IntField(line, 5);
-        s6 += IntField(line, 6);
+        if (IntField(line, mfUnitID) != UID) continue;
+        s5 += IntField(line, mfIntact);
+        s6 += IntField(line, mfTotal);
     }
     // No module slots counted (or a broken total) leaves nothing to report.
     if (s5 == s6 || s6 <= 0) return {};
@@ -173,27 +175,27 @@ void GameState::BuildGoodsTables() {
     Goods.ClearCargo();
     for (const auto& text : StockpileList) {
         const SplitLine line(text);
-        const int32_t k = line.Int(5);
-        const float a = static_cast<float>(ToFloat(line[6]));
+        const int32_t k = line.Int(spfCTypeID);
+        const float a = static_cast<float>(ToFloat(line[spfAmount]));
         if (k < 1 || !(a > 0)) continue;
-        const int32_t sid = line.Int(3);
+        const int32_t sid = line.Int(spfSystemID);
         if (sid >= 1) {
             const int s = Map.FindSystemRecByID(sid);
             if (s >= 0) Goods.SystemGoodsAt(s, k).Stock = RoundHalfEven(a);
         } else {
-            const int u = Map.FindUnitRecByID(line.Int(4));
+            const int u = Map.FindUnitRecByID(line.Int(spfUnitID));
             if (u >= 0) Goods.UnitCargoAt(u, k) = RoundHalfEven(a);
         }
     }
     for (const auto& text : ProductionList) {
         const SplitLine line(text);
-        const int32_t k = line.Int(5);
-        const int32_t b = line.Int(6);
+        const int32_t k = line.Int(prfCTypeID);
+        const int32_t b = line.Int(prfAmount);
         if (k < 1 || b <= 0) continue;
-        const int32_t sid = line.Int(3);
+        const int32_t sid = line.Int(prfSystemID);
         const int s = Map.FindSystemRecByID(sid);
         if (s < 0) continue;
-        const int32_t owner = line.Int(1);
+        const int32_t owner = line.Int(prfOwner);
         int32_t g = 1;
         if ((owner == 0 || owner == PlayerNum) && b >= 15) {
             const bool wasted = (k == Types.CTypePopulation && FacilityCount(sid, Types.FTypeCommerceCenter) == 0) ||
@@ -214,15 +216,16 @@ void GameState::BuildFacilityTable() {
     const auto typeCount = static_cast<int64_t>(FacilityTypeList.size());
     for (const auto& text : FacilityList) {
         const SplitLine line(text);
-        const int32_t a = line.Int(4);
-        const int32_t b = line.Int(6);
+        const int32_t a = line.Int(ffFTypeID);
+        const int32_t b = line.Int(ffTotal);
         if (a < 1 || a > typeCount || b <= 0) continue;
-        if (line.Int(1) != PlayerNum) continue;
-        const int32_t sid = line.Int(3);
+        if (line.Int(ffOwner) != PlayerNum) continue;
+        const int32_t sid = line.Int(ffSystemID);
         const int s = Map.FindSystemRecByID(sid);
         if (s < 0) continue;
         int32_t v = b;
-        if (a == Types.FTypeTransportHub && !transfers.contains(sid) && GetSystemField(sid, 9) != "1") v = -b;
+        if (a == Types.FTypeTransportHub && !transfers.contains(sid) && GetSystemField(sid, sfCapital) != "1")
+            v = -b;
         if (a == Types.FTypeSoldierSchool && !soldierTraining.contains(sid)) v = -b;
         Goods.SystemGoodsAt(s, a).Fac = v;
     }
@@ -255,7 +258,7 @@ void GameState::ResolveTypeIds() {
 }
 
 size_t GameState::PostLedgerEntry(const LedgerPost& p) {
-    return TheLedger.PostLedgerEntry(p, [this](int32_t sid) { return GetSystemField(sid, 6); });
+    return TheLedger.PostLedgerEntry(p, [this](int32_t sid) { return GetSystemField(sid, sfName); });
 }
 
 }  // namespace ov

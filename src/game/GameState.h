@@ -11,6 +11,7 @@
 
 #include "game/DebugLog.h"
 #include "game/GoodsTables.h"
+#include "game/RecordFields.h"
 #include "game/RecordList.h"
 #include "game/TurnFiles.h"
 #include "orders/Ledger.h"
@@ -187,10 +188,11 @@ public:
     UnitTimelineData UnitTimeline;
 
     // Record lists, in file order.
-    RecordList SystemList{10}, UnitList{12}, LeaderList{2}, FacilityList{3, 4}, ModuleList{3},
-        ProductionList{3, 5}, StockpileList, UnitTypeList{1}, SkillTypeList{1}, FacilityTypeList{1},
-        ModuleTypeList{1}, CommodityTypeList{1}, MissionTypeList, SensorLogList, ResultList, ReplayList,
-        PlayerList{1};
+    RecordList SystemList{sfSystemID}, UnitList{ufUnitID}, LeaderList{lfLeaderID},
+        FacilityList{ffSystemID, ffFTypeID}, ModuleList{mfUnitID}, ProductionList{prfSystemID, prfCTypeID},
+        StockpileList, UnitTypeList{utfUnitTypeID}, SkillTypeList{stfSkillTypeID}, FacilityTypeList{ftfFTypeID},
+        ModuleTypeList{mtfModuleTypeID}, CommodityTypeList{ctfCTypeID}, MissionTypeList, SensorLogList,
+        ResultList, ReplayList, PlayerList{pfPlayerID};
     std::vector<std::string> InProgressOrders;
     std::vector<std::string> OrderList;
     int32_t SystemCount = 0, UnitCount = 0;
@@ -217,7 +219,8 @@ public:
     /// Destination picking for the object windows.
     PickState Pick;
 
-    // Record accessors: field n of the first line whose key equals the id; empty when none.
+    // Record accessors: field n (SystemField, UnitField, LeaderField, PlayerField) of the first
+    // line whose key equals the id; empty when none.
     std::string GetSystemField(int32_t SID, int n) const;
     std::string GetUnitField(int32_t UID, int n) const;
     std::string GetLeaderField(int32_t LID, int n) const;

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "game/Fields.h"
+#include "game/RecordFields.h"
 #include "game/Vocabulary.h"
+#include "orders/OrderLine.h"
 
 namespace ov {
 
@@ -22,7 +24,7 @@ void Join(ItemsText& r, const std::string& entry, const std::string& sep) {
     ++r.Count;
 }
 
-// In-progress and own orders of one object (owner field 1 unit, 2 system, 3 leader).
+// In-progress and own orders of one object (owner field ofUnitID, ofSystemID or ofLeaderID).
 ItemsText ObjectOrderItems(const GameState& g, int ownerField, int32_t id, const std::string& nameToRemove,
                            const std::string& sep, bool systemTargets) {
     ItemsText r;
@@ -32,27 +34,28 @@ ItemsText ObjectOrderItems(const GameState& g, int ownerField, int32_t id, const
         for (size_t i = 0; i < g.InProgressOrders.size(); ++i) {
             const std::string& l = g.InProgressOrders[i];
             if (IntField(l, ownerField) != id) continue;
-            r.Text += "1|" + Xyz(FieldView(l, 6), FieldView(l, 7), FieldView(l, 8)) + "|" + std::to_string(i) + "|" +
-                      GetField(l, 14) + sep;
+            r.Text += "1|" + Xyz(FieldView(l, ofParam1), FieldView(l, ofParam2), FieldView(l, ofParam3)) +
+                      "|" + std::to_string(i) + "|" + GetField(l, ofDescription) + sep;
             ++r.Count;
         }
     }
     for (size_t i = 0; i < g.OrderList.size(); ++i) {
         const std::string& l = g.OrderList[i];
         if (IntField(l, ownerField) != id) continue;
-        const std::string_view code = FieldView(l, 5);
+        const std::string_view code = FieldView(l, ofCode);
         if (items) {
-            std::string xyz = Xyz(FieldView(l, 6), FieldView(l, 7), FieldView(l, 8));
-            const int32_t dest = IntField(l, 10);
+            std::string xyz = Xyz(FieldView(l, ofParam1), FieldView(l, ofParam2), FieldView(l, ofParam3));
+            const int32_t dest = IntField(l, ofParam5);
             if (systemTargets && (code == "XFER" || code == "LINK") && dest > 0) {
-                const int32_t x = ToInt(g.GetSystemField(dest, 2)), y = ToInt(g.GetSystemField(dest, 3)),
-                              z = ToInt(g.GetSystemField(dest, 4));
+                const int32_t x = ToInt(g.GetSystemField(dest, sfXLoc)),
+                              y = ToInt(g.GetSystemField(dest, sfYLoc)),
+                              z = ToInt(g.GetSystemField(dest, sfZLoc));
                 if (x != 0 || y != 0 || z != 0)
                     xyz = std::to_string(x) + "|" + std::to_string(y) + "|" + std::to_string(z);
             }
             r.Text += "2|" + xyz + "|" + std::to_string(i) + "|";
         }
-        std::string desc = GetField(l, 14);
+        std::string desc = GetField(l, ofDescription);
         if (code != "NAME") desc = ReplaceAll(desc, removeText, "");
         r.Text += desc + sep;
         ++r.Count;
@@ -65,17 +68,17 @@ ItemsText ObjectOrderItems(const GameState& g, int ownerField, int32_t id, const
 std::string OwnerName(const GameState& g, int32_t p) {
     if (p <= 0) return "Neutral";
     if (p == 999) return "Pirate";
-    if (p <= 899) return g.GetPlayerField(p, 2);
+    if (p <= 899) return g.GetPlayerField(p, pfEmpireName);
     return {};
 }
 
 namespace {
 bool IsNoteOf(const std::string& l, int kind, int32_t id) {
-    const std::string_view code = FieldView(l, 5);
+    const std::string_view code = FieldView(l, ofCode);
     switch (kind) {
-        case 1: return code == "SNOTE" && IntField(l, 2) == id;
-        case 2: return code == "UNOTE" && IntField(l, 1) == id;
-        case 3: return code == "LNOTE" && IntField(l, 3) == id;
+        case 1: return code == "SNOTE" && IntField(l, ofSystemID) == id;
+        case 2: return code == "UNOTE" && IntField(l, ofUnitID) == id;
+        case 3: return code == "LNOTE" && IntField(l, ofLeaderID) == id;
         default: return false;
     }
 }
@@ -83,7 +86,7 @@ bool IsNoteOf(const std::string& l, int kind, int32_t id) {
 
 std::string FirstNote(const GameState& g, int kind, int32_t id) {
     for (const auto& l : g.OrderList)
-        if (IsNoteOf(l, kind, id)) return GetField(l, 11);
+        if (IsNoteOf(l, kind, id)) return GetField(l, ofText);
     return {};
 }
 
@@ -93,7 +96,7 @@ std::string AllNotes(const GameState& g, int kind, int32_t id) {
     for (const auto& l : g.OrderList) {
         if (!IsNoteOf(l, kind, id)) continue;
         if (!first) out += "\r";
-        out += GetField(l, 11);
+        out += GetField(l, ofText);
         first = false;
     }
     return out;
@@ -112,9 +115,9 @@ std::string AlienName(const GameState& g, int32_t CTypeID) {
 std::string SystemMiscText(const GameState& g, int32_t SID) {
     std::string text;
     for (const auto& l : g.StockpileList) {
-        if (IntField(l, 3) != SID) continue;
-        const double a = ToFloat(FieldView(l, 6));
-        const int32_t c = IntField(l, 5);
+        if (IntField(l, spfSystemID) != SID) continue;
+        const double a = ToFloat(FieldView(l, spfAmount));
+        const int32_t c = IntField(l, spfCTypeID);
         if (!(a > 0) || c <= 0) continue;
         for (const std::string& name : {ArtifactName(g, c), AlienName(g, c)}) {
             if (name.empty()) continue;
@@ -128,27 +131,29 @@ std::string SystemMiscText(const GameState& g, int32_t SID) {
 }
 
 ItemsText SystemOrderItems(const GameState& g, int32_t SID, const std::string& sep) {
-    return ObjectOrderItems(g, 2, SID, g.GetSystemField(SID, 6), sep, true);
+    return ObjectOrderItems(g, ofSystemID, SID, g.GetSystemField(SID, sfName), sep, true);
 }
 
 ItemsText UnitOrderItems(const GameState& g, int32_t UID, const std::string& sep) {
-    ItemsText r = ObjectOrderItems(g, 1, UID, g.GetUnitField(UID, 6), sep, false);
+    ItemsText r = ObjectOrderItems(g, ofUnitID, UID, g.GetUnitField(UID, ufName), sep, false);
     r.Text = ReplaceAll(r.Text, " Module", "");
     return r;
 }
 
 ItemsText LeaderOrderItems(const GameState& g, int32_t LID, const std::string& sep) {
-    return ObjectOrderItems(g, 3, LID, g.GetLeaderField(LID, 5), sep, false);
+    return ObjectOrderItems(g, ofLeaderID, LID, g.GetLeaderField(LID, lfName), sep, false);
 }
 
 ItemsText EmpireOrderItems(const GameState& g, const std::string& sep) {
     ItemsText r;
     for (size_t i = 0; i < g.OrderList.size(); ++i) {
         const std::string& l = g.OrderList[i];
-        if (IntField(l, 1) != 0 || IntField(l, 2) != 0 || IntField(l, 3) != 0) continue;
+        if (IntField(l, ofUnitID) != 0 || IntField(l, ofSystemID) != 0 || IntField(l, ofLeaderID) != 0)
+            continue;
         if (IsItems(sep))
-            r.Text += "2|" + Xyz(FieldView(l, 6), FieldView(l, 7), FieldView(l, 8)) + "|" + std::to_string(i) + "|";
-        r.Text += GetField(l, 14) + sep;
+            r.Text += "2|" + Xyz(FieldView(l, ofParam1), FieldView(l, ofParam2), FieldView(l, ofParam3)) +
+                      "|" + std::to_string(i) + "|";
+        r.Text += GetField(l, ofDescription) + sep;
         ++r.Count;
     }
     return r;
@@ -157,10 +162,10 @@ ItemsText EmpireOrderItems(const GameState& g, const std::string& sep) {
 ItemsText ModulesText(const GameState& g, int32_t UID, const std::string& sep) {
     ItemsText r;
     for (const auto& l : g.ModuleList) {
-        if (IntField(l, 3) != UID) continue;
-        const int t = g.ModuleTypeList.Find(IntField(l, 4));
-        const std::string name = t < 0 ? "???" : GetField(g.ModuleTypeList[static_cast<size_t>(t)], 2);
-        Join(r, name + " (" + GetField(l, 5) + "/" + GetField(l, 6) + ")", sep);
+        if (IntField(l, mfUnitID) != UID) continue;
+        const int t = g.ModuleTypeList.Find(IntField(l, mfModuleTypeID));
+        const std::string name = t < 0 ? "???" : GetField(g.ModuleTypeList[static_cast<size_t>(t)], mtfName);
+        Join(r, name + " (" + GetField(l, mfIntact) + "/" + GetField(l, mfTotal) + ")", sep);
     }
     return r;
 }
@@ -168,11 +173,13 @@ ItemsText ModulesText(const GameState& g, int32_t UID, const std::string& sep) {
 ItemsText StockText(const GameState& g, int32_t SID, int32_t UID, bool skipMain, const std::string& sep) {
     ItemsText r;
     for (const auto& l : g.StockpileList) {
-        if (!((SID > 0 && IntField(l, 3) == SID) || (UID > 0 && IntField(l, 4) == UID))) continue;
-        const int t = g.CommodityTypeList.Find(IntField(l, 5));
-        const std::string name = t < 0 ? "???" : GetField(g.CommodityTypeList[static_cast<size_t>(t)], 2);
+        if (!((SID > 0 && IntField(l, spfSystemID) == SID) || (UID > 0 && IntField(l, spfUnitID) == UID)))
+            continue;
+        const int t = g.CommodityTypeList.Find(IntField(l, spfCTypeID));
+        const std::string name =
+            t < 0 ? "???" : GetField(g.CommodityTypeList[static_cast<size_t>(t)], ctfName);
         if (skipMain && (name == "Credits" || name == "Metals" || name == "Food")) continue;
-        Join(r, GetField(l, 6) + " " + name, sep);
+        Join(r, GetField(l, spfAmount) + " " + name, sep);
     }
     return r;
 }
@@ -181,19 +188,22 @@ Place3 LeaderPosition(const GameState& g, int32_t LID) {
     const int i = g.LeaderList.Find(LID);
     if (i < 0) return {0, 0, 0};
     const std::string& l = g.LeaderList[static_cast<size_t>(i)];
-    const int32_t sid = IntField(l, 3);
+    const int32_t sid = IntField(l, lfLocSID);
     if (sid > 0)
-        return {ToInt(g.GetSystemField(sid, 2)), ToInt(g.GetSystemField(sid, 3)), ToInt(g.GetSystemField(sid, 4))};
-    const int32_t uid = IntField(l, 4);
-    return {ToInt(g.GetUnitField(uid, 2)), ToInt(g.GetUnitField(uid, 3)), ToInt(g.GetUnitField(uid, 4))};
+        return {ToInt(g.GetSystemField(sid, sfXLoc)), ToInt(g.GetSystemField(sid, sfYLoc)),
+                ToInt(g.GetSystemField(sid, sfZLoc))};
+    const int32_t uid = IntField(l, lfLocUID);
+    return {ToInt(g.GetUnitField(uid, ufXLoc)), ToInt(g.GetUnitField(uid, ufYLoc)),
+            ToInt(g.GetUnitField(uid, ufZLoc))};
 }
 
 ItemsText LeadersText(const GameState& g, int32_t SID, int32_t UID, bool shortForm, bool withItems,
                       const std::string& sep) {
     ItemsText r;
     for (const auto& l : g.LeaderList) {
-        if (!((SID > 0 && IntField(l, 3) == SID) || (UID > 0 && IntField(l, 4) == UID))) continue;
-        const int32_t LID = IntField(l, 2);
+        if (!((SID > 0 && IntField(l, lfLocSID) == SID) || (UID > 0 && IntField(l, lfLocUID) == UID)))
+            continue;
+        const int32_t LID = IntField(l, lfLeaderID);
         if (LID == 0) continue;
         std::string e;
         if (IsItems(sep) && withItems) {
@@ -201,12 +211,13 @@ ItemsText LeadersText(const GameState& g, int32_t SID, int32_t UID, bool shortFo
             e = "5|" + std::to_string(p[0]) + "|" + std::to_string(p[1]) + "|" + std::to_string(p[2]) + "|" +
                 std::to_string(LID) + "|";
         }
-        e += GetField(l, 5);
-        const int32_t serves = IntField(l, 10);
-        if (serves >= 1 && serves <= 899 && serves != g.PlayerNum) e += " (" + g.GetPlayerField(serves, 2) + ")";
-        if (IntField(l, 7) == 2) e += " ** CAPTURED **";
-        const int32_t health = IntField(l, 6, -1);
-        const std::string skills = GetField(l, 8);
+        e += GetField(l, lfName);
+        const int32_t serves = IntField(l, lfReportTo);
+        if (serves >= 1 && serves <= 899 && serves != g.PlayerNum)
+            e += " (" + g.GetPlayerField(serves, pfEmpireName) + ")";
+        if (IntField(l, lfLeaderStatus) == 2) e += " ** CAPTURED **";
+        const int32_t health = IntField(l, lfHealth, -1);
+        const std::string skills = GetField(l, lfSkills);
         if (health < 100 && skills != "?") e += " (" + HealthWord(health) + ")";
         if (!shortForm && skills != "?") e += ": " + skills;
         Join(r, e, sep);
@@ -217,10 +228,10 @@ ItemsText LeadersText(const GameState& g, int32_t SID, int32_t UID, bool shortFo
 namespace {
 void AddResult(ItemsText& r, const std::string& l, const std::string& sep) {
     if (IsItems(sep)) {
-        r.Text += "4|" + GetField(l, 5) + "|" + GetField(l, 6) + "|" + GetField(l, 7) + "|" + GetField(l, 8) + "|" +
-                  GetField(l, 9);
+        r.Text += "4|" + GetField(l, rfXLoc) + "|" + GetField(l, rfYLoc) + "|" + GetField(l, rfZLoc) + "|" +
+                  GetField(l, rfRefNo) + "|" + GetField(l, rfMessage);
     } else {
-        r.Text += GetField(l, 9);
+        r.Text += GetField(l, rfMessage);
     }
     r.Text += sep;
     ++r.Count;
@@ -230,9 +241,10 @@ void AddResult(ItemsText& r, const std::string& l, const std::string& sep) {
 ItemsText ResultsText(const GameState& g, int32_t SID, int32_t UID, int32_t LID, const std::string& sep) {
     ItemsText r;
     for (const auto& l : g.ResultList) {
-        const bool mine = (SID > 0 && IntField(l, 2) == SID) || (UID > 0 && IntField(l, 3) == UID) ||
-                          (LID > 0 && IntField(l, 4) == LID);
-        if (mine && IntField(l, 8) >= 0) AddResult(r, l, sep);
+        const bool mine = (SID > 0 && IntField(l, rfSystemID) == SID) ||
+                          (UID > 0 && IntField(l, rfUnitID) == UID) ||
+                          (LID > 0 && IntField(l, rfLeaderID) == LID);
+        if (mine && IntField(l, rfRefNo) >= 0) AddResult(r, l, sep);
     }
     return r;
 }
@@ -240,8 +252,9 @@ ItemsText ResultsText(const GameState& g, int32_t SID, int32_t UID, int32_t LID,
 ItemsText EmpireResultsText(const GameState& g, int32_t kind, const std::string& sep) {
     ItemsText r;
     for (const auto& l : g.ResultList) {
-        if (IntField(l, 2) != 0 || IntField(l, 3) != 0 || IntField(l, 4) != 0) continue;
-        if (MessageKind(FieldView(l, 9)) == kind) AddResult(r, l, sep);
+        if (IntField(l, rfSystemID) != 0 || IntField(l, rfUnitID) != 0 || IntField(l, rfLeaderID) != 0)
+            continue;
+        if (MessageKind(FieldView(l, rfMessage)) == kind) AddResult(r, l, sep);
     }
     return r;
 }

@@ -280,22 +280,22 @@ void TurnReader::Data(std::string line) {
             UnitType(line);
             break;
         case sSkillTypes:
-            g_.Lists.cbSkillTypes.emplace_back(S(2));
+            g_.Lists.cbSkillTypes.emplace_back(S(stfName));
             g_.SkillTypeList.Append(std::move(line));
             break;
         case sFacilityTypes:
-            g_.Lists.cbFacilityTypes.emplace_back(S(2));
+            g_.Lists.cbFacilityTypes.emplace_back(S(ftfName));
             g_.FacilityTypeList.Append(std::move(line));
             break;
         case sModuleTypes:
-            g_.Lists.cbModuleTypes.emplace_back(S(2));
+            g_.Lists.cbModuleTypes.emplace_back(S(mtfName));
             g_.ModuleTypeList.Append(std::move(line));
             break;
         case sCommodityTypes:
             CommodityType(line);
             break;
         case sMissionTypes:
-            g_.Lists.cbMissionTypes.emplace_back(S(2));
+            g_.Lists.cbMissionTypes.emplace_back(S(mnfName));
             g_.MissionTypeList.Append(std::move(line));
             break;
         case sSensorLogs:
@@ -333,8 +333,9 @@ void TurnReader::GameStats(const std::string& line) {
 
 void TurnReader::System(std::string& line) {
     empireSumsValid_ = false;
-    const int32_t O = I(1), X = I(2), Y = I(3), Z = I(4), size = I(5), kind = I(7), SID = I(10);
-    const std::string name(S(6));
+    const int32_t O = I(sfOwner), X = I(sfXLoc), Y = I(sfYLoc), Z = I(sfZLoc), size = I(sfSize),
+                  kind = I(sfSysType), SID = I(sfSystemID);
+    const std::string name(S(sfName));
     if (O == g_.PlayerNum || O == 0) bounds_.Include(X, Y, Z);
     if (kind >= 1 && kind <= 5) {
         const TColor c = O == 0 ? clr::White : (O == g_.PlayerNum ? clr::Yellow : clr::Red);
@@ -348,7 +349,7 @@ void TurnReader::System(std::string& line) {
         // Kept in its place so that the map's systems stay paired with the records; never shown.
         g_.Map.AddSystem(X, Y, Z, name, clr::White, size, SID, O, TPointType::ptNone);
     }
-    if (S(9) == "1") g_.CapitalSID = SID;
+    if (S(sfCapital) == "1") g_.CapitalSID = SID;
     g_.Lists.cmbGotoSystem.push_back(name + "|" + std::to_string(X) + "|" + std::to_string(Y) + "|" +
                                      std::to_string(Z));
     g_.SystemList.Append(std::move(line));
@@ -356,8 +357,9 @@ void TurnReader::System(std::string& line) {
 }
 
 void TurnReader::Unit(std::string& line) {
-    const int32_t O = I(1), X = I(2), Y = I(3), Z = I(4), T = I(5), UID = I(12);
-    const std::string name(S(6));
+    const int32_t O = I(ufOwner), X = I(ufXLoc), Y = I(ufYLoc), Z = I(ufZLoc), T = I(ufUnitTypeID),
+                  UID = I(ufUnitID);
+    const std::string name(S(ufName));
     bounds_.Include(X, Y, Z);
     g_.Map.AddUnit(X, Y, Z, name, clr::White, T, UID, O);
     if (T != 11 && T != 12)
@@ -368,24 +370,24 @@ void TurnReader::Unit(std::string& line) {
 }
 
 void TurnReader::Leader(std::string& line) {
-    const int32_t O = I(1), LID = I(2), sid = I(3), uid = I(4);
+    const int32_t O = I(lfOwner), LID = I(lfLeaderID), sid = I(lfLocSID), uid = I(lfLocUID);
     int32_t x, y, z;
     if (sid > 0) {
-        x = ToInt(g_.GetSystemField(sid, 2)), y = ToInt(g_.GetSystemField(sid, 3)),
-        z = ToInt(g_.GetSystemField(sid, 4));
+        x = ToInt(g_.GetSystemField(sid, sfXLoc)), y = ToInt(g_.GetSystemField(sid, sfYLoc)),
+        z = ToInt(g_.GetSystemField(sid, sfZLoc));
     } else {
-        x = ToInt(g_.GetUnitField(uid, 2)), y = ToInt(g_.GetUnitField(uid, 3)),
-        z = ToInt(g_.GetUnitField(uid, 4));
+        x = ToInt(g_.GetUnitField(uid, ufXLoc)), y = ToInt(g_.GetUnitField(uid, ufYLoc)),
+        z = ToInt(g_.GetUnitField(uid, ufZLoc));
     }
-    std::string label = std::string(S(5)) + LeaderClassSuffix(I(9));
+    std::string label = std::string(S(lfName)) + LeaderClassSuffix(I(lfLeaderClass));
     g_.Map.AddMarker(x, y, z, std::move(label), 1, LID, O, TPointType::ptLeader);
     g_.LeaderList.Append(std::move(line));
 }
 
 void TurnReader::Stockpile(std::string& line) {
-    const int32_t SID = I(3), UID = I(4), C = I(5);
-    const int32_t A = RoundHalfEven(ToFloat(S(6)));
-    if (S(7) == "1") {
+    const int32_t SID = I(spfSystemID), UID = I(spfUnitID), C = I(spfCTypeID);
+    const int32_t A = RoundHalfEven(ToFloat(S(spfAmount)));
+    if (S(spfArtifact) == "1") {
         if (const TLoc3D* s = g_.Map.FindSystemObj(SID))
             g_.Map.AddMarker(s->X, s->Y, s->Z, "Artifact", clr::White, 0, g_.PlayerNum, TPointType::ptMarker);
     }
@@ -408,7 +410,7 @@ void TurnReader::Stockpile(std::string& line) {
 }
 
 void TurnReader::UnitType(std::string& line) {
-    const std::string_view N = S(2);
+    const std::string_view N = S(utfName);
     const bool special = Left(N, 6) == "Pirate" || Left(N, 12) == "Space Plague" ||
                          Left(N, 12) == "Killer Robot" || Left(N, 11) == "Sensor Buoy" ||
                          Left(N, 11) == "Alien Ship" || Left(N, 11) == "Minefield";
@@ -417,7 +419,7 @@ void TurnReader::UnitType(std::string& line) {
 }
 
 void TurnReader::CommodityType(std::string& line) {
-    const std::string N(S(2));
+    const std::string N(S(ctfName));
     if (N != "Population" && N != "Agriculture" && N != "Tilium" && N != "Iron") {
         g_.Lists.cbLoadCommodity.push_back(N);
         g_.Lists.cbUnloadCommodity.push_back(N);
@@ -433,8 +435,8 @@ void TurnReader::CommodityType(std::string& line) {
 }
 
 void TurnReader::SensorLog(std::string& line) {
-    const int32_t D = I(1), X = I(2), Y = I(3), Z = I(4), X2 = I(5), Y2 = I(6), Z2 = I(7), UID = I(8),
-                  K = I(10);
+    const int32_t D = I(slfSeenDate), X = I(slfXLoc), Y = I(slfYLoc), Z = I(slfZLoc), X2 = I(slfPrevXLoc),
+                  Y2 = I(slfPrevYLoc), Z2 = I(slfPrevZLoc), UID = I(slfUnitID), K = I(slfSightKind);
     bounds_.Include(X, Y, Z);
     if (K > 1) {
         g_.Map.AddPoint(X, Y, Z, "", clr::White, 1, 0, TPointType::ptSpottedShip);
@@ -458,7 +460,7 @@ int32_t TakeBeforeSlash(std::string_view& s) {
 }  // namespace
 
 void TurnReader::Result(std::string& line) {
-    const std::string M(S(9));
+    const std::string M(S(rfMessage));
     if (!M.empty()) {
         if (M.find("PROBE LAUNCH Order Complete") != std::string::npos) {
             const size_t colon = M.find(':');
@@ -468,16 +470,17 @@ void TurnReader::Result(std::string& line) {
             const int32_t Y = TakeBeforeSlash(rest);
             const int32_t Z = ToInt(rest);
             g_.Map.AddPoint(X, Y, Z, "", clr::White, 1, g_.PlayerNum, TPointType::ptOldProbe);
-        } else if (I(10) == 9 && (I(5) != 0 || I(6) != 0 || I(7) != 0)) {
-            g_.Map.AddMarker(I(5), I(6), I(7), M.size() > 9 ? M.substr(9) : std::string(), clr::White, 0,
-                             g_.PlayerNum, TPointType::ptMarker);
+        } else if (I(rfCategory) == 9 && (I(rfXLoc) != 0 || I(rfYLoc) != 0 || I(rfZLoc) != 0)) {
+            g_.Map.AddMarker(I(rfXLoc), I(rfYLoc), I(rfZLoc), M.size() > 9 ? M.substr(9) : std::string(),
+                             clr::White, 0, g_.PlayerNum, TPointType::ptMarker);
         }
     }
     if (M.find("Message From") != std::string::npos) g_.HasNewMessages = true;
 
-    const bool inProgress = S(14) == "1" || M.find("Order In Progress:") != std::string::npos;
-    std::string f2(S(2)), f3(S(3)), f4(S(4)), f5(S(5)), f6(S(6)), f7(S(7));
-    const int32_t destSID = I(2);
+    const bool inProgress = S(rfInProgress) == "1" || M.find("Order In Progress:") != std::string::npos;
+    std::string f2(S(rfSystemID)), f3(S(rfUnitID)), f4(S(rfLeaderID)), f5(S(rfXLoc)), f6(S(rfYLoc)),
+        f7(S(rfZLoc));
+    const int32_t destSID = I(rfSystemID);
     g_.ResultList.Append(std::move(line));
     if (!inProgress || M.find("Move Unit") != std::string::npos) return;
 
@@ -520,8 +523,8 @@ void TurnReader::Result(std::string& line) {
 }
 
 void TurnReader::Empire() {
-    const int32_t PID = I(1);
-    const int32_t S5 = I(5);
+    const int32_t PID = I(efPlayerID);
+    const int32_t S5 = I(efLabelSize);
     if (S5 < 0) return;
     if (!empireSumsValid_) {
         empireSums_.clear();
@@ -545,8 +548,8 @@ void TurnReader::Empire() {
 }
 
 void TurnReader::Player(std::string& line) {
-    const int32_t PID = I(1);
-    const std::string empireName(S(2));
+    const int32_t PID = I(pfPlayerID);
+    const std::string empireName(S(pfEmpireName));
     auto& pw = g_.PlayerWindow;
     if (PID >= 1 && PID <= PlayerWindowData::kSeriesCount) {
         VPSeries& s = pw.Series[static_cast<size_t>(PID - 1)];
@@ -556,19 +559,19 @@ void TurnReader::Player(std::string& line) {
     }
     if (PID == g_.PlayerNum) {
         for (int k = 0; k < 5; ++k) {
-            const int32_t v = I(17 + k);
+            const int32_t v = I(pfFinancial + k);
             RatingRow& row = pw.Ratings[static_cast<size_t>(k)];
             row.Text = PadLeftInt(v, 3) + "%";
             row.Color = RatingColor(v);
             row.Position = v;
         }
-        g_.TechLevel = I(16);
+        g_.TechLevel = I(pfTechLevel);
         pw.lblPlayerTech = std::to_string(g_.TechLevel);
     }
     g_.PlayerList.Append(std::move(line));
     if (PID != g_.PlayerNum && PID <= 899) {
-        const std::string item =
-            std::to_string(PID) + "|Player #" + std::to_string(PID) + " - " + g_.GetPlayerField(PID, 2);
+        const std::string item = std::to_string(PID) + "|Player #" + std::to_string(PID) + " - " +
+                                 g_.GetPlayerField(PID, pfEmpireName);
         g_.Lists.cbPlayerNames.push_back(item);
         g_.Lists.cbProposeTreatyPlayers.push_back(item);
         g_.Lists.cbBreakTreatyPlayers.push_back(item);
@@ -576,10 +579,10 @@ void TurnReader::Player(std::string& line) {
 }
 
 void TurnReader::VictoryPoints() {
-    const std::string label = std::to_string(I(1));
+    const std::string label = std::to_string(I(vpfLabel));
     for (int i = 1; i <= PlayerWindowData::kSeriesCount; ++i) {
         VPSeries& s = g_.PlayerWindow.Series[static_cast<size_t>(i - 1)];
-        const int32_t V = I(i + 1, -1);
+        const int32_t V = I(vpfFirstSeries + i - 1, -1);
         if (V > 0) s.Points.emplace_back(label, V);
         s.PenWidth = i == g_.PlayerNum ? 4 : 2;
     }
@@ -642,7 +645,7 @@ void TurnReader::Finish() {
     std::unordered_map<int32_t, int64_t> production;
     for (const auto& text : g_.ProductionList) {
         const SplitLine line(text);
-        production[line.Int(3)] += line.Int(6);
+        production[line.Int(prfSystemID)] += line.Int(prfAmount);
     }
     for (auto& s : m.FSystems) {
         auto it = production.find(s->ID);
@@ -655,15 +658,15 @@ void TurnReader::Finish() {
     for (size_t i = 0; i < m.FSystems.size() && i < g_.SystemList.size(); ++i) {
         const TLoc3D& s = *m.FSystems[i];
         if (s.PointType == TPointType::ptNone) continue;
-        const int32_t L = IntField(g_.SystemList[i], 15);
+        const int32_t L = IntField(g_.SystemList[i], sfLinkSID);
         if (L <= 0) continue;
-        const int32_t x = ToInt(g_.GetSystemField(L, 2)), y = ToInt(g_.GetSystemField(L, 3)),
-                      z = ToInt(g_.GetSystemField(L, 4));
+        const int32_t x = ToInt(g_.GetSystemField(L, sfXLoc)), y = ToInt(g_.GetSystemField(L, sfYLoc)),
+                      z = ToInt(g_.GetSystemField(L, sfZLoc));
         if (x != 0 || y != 0 || z != 0) SetLinkLinesBetween(m, s.X, s.Y, s.Z, x, y, z, s.ID);
     }
 
     for (size_t i = 0; i < m.FUnits.size() && i < g_.UnitList.size(); ++i) {
-        if (IntField(g_.UnitList[i], 8) >= 1) {
+        if (IntField(g_.UnitList[i], ufHits) >= 1) {
             m.FUnits[i]->ClearDataBit(dbDestroyed);
         } else {
             m.FUnits[i]->SetDataBit(dbDestroyed);
@@ -674,7 +677,8 @@ void TurnReader::Finish() {
 
     m.DetermineStackingOrder();
     std::vector<bool> eligible(g_.SystemList.size());
-    for (size_t i = 0; i < g_.SystemList.size(); ++i) eligible[i] = FieldView(g_.SystemList[i], 11) != "0";
+    for (size_t i = 0; i < g_.SystemList.size(); ++i)
+        eligible[i] = FieldView(g_.SystemList[i], sfUnused) != "0";
     if (!m.CreateSupplyLines(eligible))
         r_.Messages.push_back("This turn has more supply lines than the map can draw; only " +
                               std::to_string(ThreeDScene::kMaxSupplyLines) + " of them are shown.");

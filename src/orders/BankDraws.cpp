@@ -62,7 +62,8 @@ void RefreshCreditDrawsFromGlobalBank(GameState& g) {
             while (next < moves.size() && moves[next].at <= H) balance += moves[next++].delta;
             if (balance >= 0) continue;
             const int64_t draw = std::min<int64_t>(-balance, INT32_MAX);
-            g.Debug.Log(g.GetSystemField(s->ID, 6) + " Drawing " + std::to_string(draw) + " Credits from Bank");
+            g.Debug.Log(g.GetSystemField(s->ID, sfName) + " Drawing " + std::to_string(draw) +
+                        " Credits from Bank");
             LedgerPost p;
             p.StarDate = H;
             p.SrcSID = bank;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/Fields.h"
+#include "game/RecordFields.h"
 #include "game/Vocabulary.h"
 #include "orders/OrderReadContext.h"
 #include "orders/Trips.h"
@@ -17,7 +18,7 @@ int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, 
 std::string CostTextOf(const RecordList& list, std::string_view name, int field) {
     std::string cost;
     for (const auto& l : list)
-        if (FieldView(l, 2) == name) cost = GetField(l, field);
+        if (FieldView(l, tfName) == name) cost = GetField(l, field);
     return cost;
 }
 
@@ -26,7 +27,7 @@ double SystemDistance(const GameState& g, int32_t a, int32_t b) {
         const int i = g.SystemList.Find(sid);
         if (i < 0) return Place3{0, 0, 0};
         const std::string& l = g.SystemList[static_cast<size_t>(i)];
-        return Place3{IntField(l, 2), IntField(l, 3), IntField(l, 4)};
+        return Place3{IntField(l, sfXLoc), IntField(l, sfYLoc), IntField(l, sfZLoc)};
     };
     const Place3 p = at(a), q = at(b);
     return Distance3D(p[0], p[1], p[2], q[0], q[1], q[2]);
@@ -96,11 +97,13 @@ void BookOrderLedgerEntries(GameState& g, size_t index, OrderOwnerKind kind, Ord
             const int32_t delay = RoundHalfEven(2 * SystemDistance(g, sid, p5));
             book.Post(laTransfer, c, p4, sid, p5, "", now, delay);
         } else if (code == "BLDFC") {
-            book.Purchase(laFacilityPurchase, CostTextOf(g.FacilityTypeList, text, 3),
-                          {{"Credits", t.CTypeCredits}, {"Metals", t.CTypeMetals}, {"Food", t.CTypeFood}}, sid, text);
+            book.Purchase(laFacilityPurchase, CostTextOf(g.FacilityTypeList, text, ftfCostText),
+                          {{"Credits", t.CTypeCredits}, {"Metals", t.CTypeMetals}, {"Food", t.CTypeFood}},
+                          sid, text);
         } else if (code == "BLDUN") {
-            book.Purchase(laUnitPurchase, CostTextOf(g.UnitTypeList, text, 4),
-                          {{"Credits", t.CTypeCredits}, {"Metals", t.CTypeMetals}, {"Food", t.CTypeFood}}, sid, text);
+            book.Purchase(laUnitPurchase, CostTextOf(g.UnitTypeList, text, utfCostText),
+                          {{"Credits", t.CTypeCredits}, {"Metals", t.CTypeMetals}, {"Food", t.CTypeFood}},
+                          sid, text);
         } else if (code == "TRCOL" || code == "TRSOL") {
             const bool colonists = code == "TRCOL";
             const int32_t schools = g.FacilityCount(sid, colonists ? t.FTypeColonistSchool : t.FTypeSoldierSchool);
@@ -124,7 +127,7 @@ void BookOrderLedgerEntries(GameState& g, size_t index, OrderOwnerKind kind, Ord
         const Place3 p = ctx ? ctx->UnitLoc(g, uid) : ProjectedUnitLoc(g, uid, -1);
         const int32_t sid = g.Map.FindSystemAtXYZ(p[0], p[1], p[2]);
         if (sid == 0) return;
-        book.Purchase(laModulePurchase, CostTextOf(g.ModuleTypeList, text, 3),
+        book.Purchase(laModulePurchase, CostTextOf(g.ModuleTypeList, text, mtfCostText),
                       {{"Credits", t.CTypeCredits}, {"Metals", t.CTypeMetals}}, sid, text);
     } else if (kind == okLeader && code == "TRAIN") {
         const int32_t lid = IntField(line, ofLeaderID);

@@ -29,7 +29,7 @@ LedgerListing UpdateLedgerFor(GameState& g, int32_t S, int32_t U, int32_t C) {
     }
     if (C == 0) return out;
     const std::string name = g.CommodityName(C);
-    auto systemName = [&](int32_t sid) { return g.GetSystemField(sid, 6); };
+    auto systemName = [&](int32_t sid) { return g.GetSystemField(sid, sfName); };
     out.Title = name + " Ledger for System " + systemName(S);
     g.Debug.Log("Updating Ledger: SID=" + std::to_string(S) + ", UID=" + std::to_string(U) + ", CID=" +
                 std::to_string(C));

@@ -1,14 +1,15 @@
 #include "orders/OrderQueries.h"
 
 #include "game/Fields.h"
+#include "orders/OrderLine.h"
 
 namespace ov {
 
-std::string_view OrderCode(std::string_view line) { return FieldView(line, 5); }
+std::string_view OrderCode(std::string_view line) { return FieldView(line, ofCode); }
 
 bool IsCountedTransfer(std::string_view line) {
     if (OrderCode(line) != "XFER") return false;
-    const std::string_view text = FieldView(line, 11);
+    const std::string_view text = FieldView(line, ofText);
     return text != "Colonists" && text != "Soldiers" && text != "Probes";
 }
 
@@ -18,7 +19,7 @@ std::unordered_map<int32_t, int> CountOrdersPerSystem(const std::vector<std::str
                                                       bool (*pred)(std::string_view)) {
     std::unordered_map<int32_t, int> counts;
     for (const auto& line : orders)
-        if (pred(line)) ++counts[IntField(line, 2)];
+        if (pred(line)) ++counts[IntField(line, ofSystemID)];
     return counts;
 }
 
@@ -26,7 +27,7 @@ namespace {
 int CountFor(const std::vector<std::string>& orders, int32_t SID, bool (*pred)(std::string_view)) {
     int n = 0;
     for (const auto& line : orders)
-        if (IntField(line, 2) == SID && pred(line)) ++n;
+        if (IntField(line, ofSystemID) == SID && pred(line)) ++n;
     return n;
 }
 }  // namespace

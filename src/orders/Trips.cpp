@@ -5,17 +5,19 @@
 #include <cstdio>
 
 #include "game/Fields.h"
+#include "game/RecordFields.h"
 #include "orders/OrderLine.h"
 
 namespace ov {
 
 namespace {
 
+// The place of a system or unit line (both keep it in the same fields).
 Place3 RecordPlace(const RecordList& list, int32_t id) {
     const int i = list.Find(id);
     if (i < 0) return {0, 0, 0};
     const std::string& l = list[static_cast<size_t>(i)];
-    return {IntField(l, 2), IntField(l, 3), IntField(l, 4)};
+    return {IntField(l, sfXLoc), IntField(l, sfYLoc), IntField(l, sfZLoc)};
 }
 
 Place3 UnitStart(const GameState& g, int32_t UID) { return RecordPlace(g.UnitList, UID); }
@@ -24,9 +26,9 @@ Place3 LeaderStart(const GameState& g, int32_t LID) {
     const int i = g.LeaderList.Find(LID);
     if (i < 0) return {0, 0, 0};
     const std::string& l = g.LeaderList[static_cast<size_t>(i)];
-    const int32_t uid = IntField(l, 4);
+    const int32_t uid = IntField(l, lfLocUID);
     if (uid > 0) return RecordPlace(g.UnitList, uid);
-    return RecordPlace(g.SystemList, IntField(l, 3));
+    return RecordPlace(g.SystemList, IntField(l, lfLocSID));
 }
 
 // Index of the last line to walk: the whole list, or UpToOrderRec when it is smaller.
@@ -239,7 +241,7 @@ int JumpRangeClass(const GameState& g, int32_t UID, int32_t Distance) {
         default: break;
     }
     if (g.HasUnitStatus(UID, 128)) M = -100, S = 100;
-    const int64_t B = ToInt(g.GetUnitField(UID, 17));
+    const int64_t B = ToInt(g.GetUnitField(UID, ufJumpBonus));
     const int64_t V = M + Distance - B;
     if (V > S) return 3;
     if (Distance > S && V > 0) return 2;

@@ -141,7 +141,7 @@ void TForm1::Start(const std::string& turnFile) {
         btnLoadTurnClick();
     }
     if (QuitAtStart) return;
-    const std::string empire = g_.GetPlayerField(g_.PlayerNum, 2);
+    const std::string empire = g_.GetPlayerField(g_.PlayerNum, pfEmpireName);
     if (empire.rfind("Empire #", 0) == 0) ShowMessage(QStringLiteral("Don't forget to name your empire!"));
     // The stored place of the window (the tool windows' places join here once they exist).
     const TOptionConfiguration& c = config_->Config;

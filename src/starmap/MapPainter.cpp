@@ -430,7 +430,7 @@ void TMapPainter::DrawPointLabel(TLoc3D& pt) {
         SetFont(opt_.EmpireFont, Round(Sizes.FontSz * 2.5), true);
         NoBrush();
         const int32_t id = static_cast<int32_t>(pt.Color);
-        const std::string text = g_.GetPlayerField(id, 2);
+        const std::string text = g_.GetPlayerField(id, pfEmpireName);
         const int h = TextHeight(), w = TextWidth(text) / 2;
         TextOut(pt.SX - w - 2, pt.SY - h - 5, text, clr::White);
         TextOut(pt.SX - w - 4, pt.SY - h - 7, text, clr::White);
@@ -541,8 +541,8 @@ void TMapPainter::DrawSystem(int rec, int p) {
     if (s.Player == 0 && !special) return;
     if (opt_.SystemsLabels && Sizes.FontSz >= 6 && (p > 45 || centred)) {
         const int size = (p > 80 || centred) ? Sizes.FontSz + 2 : p > 30 ? Sizes.FontSz : Sizes.FontSz - 2;
-        const bool capital =
-            static_cast<size_t>(rec) < g_.SystemList.size() && Trim(FieldView(g_.SystemList[static_cast<size_t>(rec)], 9)) == "1";
+        const bool capital = static_cast<size_t>(rec) < g_.SystemList.size() &&
+                             Trim(FieldView(g_.SystemList[static_cast<size_t>(rec)], sfCapital)) == "1";
         const TColor shadow = special ? clr::Red : EmpireShadowColors(s.Player);
         SetFont(in_.FontName, size, !special && size >= 9, capital);
         const int x = s.SX + Round(s_);
@@ -551,7 +551,7 @@ void TMapPainter::DrawSystem(int rec, int p) {
     }
     if ((opt_.SystemsScanners || (s.ID != 0 && s.ID == g_.SelSID)) && own &&
         static_cast<size_t>(rec) < g_.SystemList.size()) {
-        const int32_t R = IntField(g_.SystemList[static_cast<size_t>(rec)], 14);
+        const int32_t R = IntField(g_.SystemList[static_cast<size_t>(rec)], sfRangeRadius);
         if (R > 5) {
             SetPen(clr::Grey);
             NoBrush();
@@ -674,7 +674,7 @@ void TMapPainter::DrawUnit(int rec, int p) {
 
     if ((opt_.ShowUnitScanners || (u.ID != 0 && u.ID == g_.SelUID)) && own &&
         static_cast<size_t>(rec) < g_.UnitList.size()) {
-        const int32_t R = IntField(g_.UnitList[static_cast<size_t>(rec)], 13);
+        const int32_t R = IntField(g_.UnitList[static_cast<size_t>(rec)], ufScanRange);
         if (R > 5) {
             const int r = RingRadius(u, R);
             NoBrush();
@@ -935,7 +935,7 @@ void TMapPainter::DrawCycleCaption() {
         std::string name;
         if (in_.CycleCategory == 3) {
             const int i = g_.FacilityTypeList.Find(in_.CycleType);
-            if (i >= 0) name = GetField(g_.FacilityTypeList[static_cast<size_t>(i)], 2);
+            if (i >= 0) name = GetField(g_.FacilityTypeList[static_cast<size_t>(i)], ftfName);
         } else if (g_.CommodityTypeList.Find(in_.CycleType) >= 0) {
             name = g_.CommodityName(in_.CycleType);
         }

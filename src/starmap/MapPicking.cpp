@@ -74,9 +74,9 @@ std::vector<PickItem> PickItems(const GameState& g, int32_t x, int32_t y) {
     std::vector<PickItem> items;
     for (const auto& u : m.FUnits) {
         if (!Live(*u) || !HitsUnit(*u, z, x, y)) continue;
-        const int32_t t = ToInt(g.GetUnitField(u->ID, 5));
+        const int32_t t = ToInt(g.GetUnitField(u->ID, ufUnitTypeID));
         if (u->PointType == TPointType::ptMinefield && t > 0 && m.FScale < 10) continue;
-        const bool privateer = g.GetUnitField(u->ID, 18) == "1" && u->Player == g.PlayerNum;
+        const bool privateer = g.GetUnitField(u->ID, ufPrivateer) == "1" && u->Player == g.PlayerNum;
         const std::string id = std::to_string(u->ID), owner = std::to_string(u->Player);
         const std::string f = u->IsDataBitSet(dbDestroyed) ? "1" : "0";
         std::string name = u->Text;
@@ -115,8 +115,9 @@ bool UnitClicked(GameState& g, int32_t UID, bool center) {
 void LeaderClicked(GameState& g, int32_t LID, bool center) {
     if (LID == 0) return;
     g.SelectLeader(LID);
-    const int32_t sid = ToInt(g.GetLeaderField(LID, 3));
-    const TLoc3D* at = sid > 0 ? g.Map.FindSystemObj(sid) : g.Map.FindUnitObj(ToInt(g.GetLeaderField(LID, 4)));
+    const int32_t sid = ToInt(g.GetLeaderField(LID, lfLocSID));
+    const TLoc3D* at =
+        sid > 0 ? g.Map.FindSystemObj(sid) : g.Map.FindUnitObj(ToInt(g.GetLeaderField(LID, lfLocUID)));
     g.LeaderLocX = at ? at->X : 0;
     g.LeaderLocY = at ? at->Y : 0;
     g.LeaderLocZ = at ? at->Z : 0;

@@ -38,7 +38,7 @@ void PrintSummary(const GameState& g, const LoadResult& r, std::ostream& out) {
     out << "Game " << g.GameNum << ", player " << g.PlayerNum << ", StarDate " << StarDateText(g.StarDate);
     if (!g.TurnDue.empty()) out << ", due " << g.TurnDue;
     out << (g.IsCurrentTurn ? " (current turn)" : " (a later turn exists)") << "\n";
-    out << "Empire: " << g.GetPlayerField(g.PlayerNum, 2) << ", tech level " << g.TechLevel
+    out << "Empire: " << g.GetPlayerField(g.PlayerNum, pfEmpireName) << ", tech level " << g.TechLevel
         << ", capital system " << g.CapitalSID << "\n";
     out << g.SystemList.size() << " systems, " << g.UnitList.size() << " units, " << g.LeaderList.size()
         << " leaders, " << g.FacilityList.size() << " facility lines, " << g.StockpileList.size()
