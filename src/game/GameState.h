@@ -15,6 +15,7 @@
 #include "game/RecordList.h"
 #include "game/TurnFiles.h"
 #include "orders/Ledger.h"
+#include "orders/OrderChange.h"
 #include "orders/TripInputs.h"
 #include "starmap/ThreeDScene.h"
 
@@ -177,6 +178,11 @@ public:
     /// the orders file starts it again, so a turn looks the same each time it is opened.
     uint32_t ProbeSizeSeed = kProbeSizeSeed;
     static constexpr uint32_t kProbeSizeSeed = 0x5EED;
+    /// Every change of the order list since the turn was opened, in order (OrderChange, kept by
+    /// the order model), and the action the changes being made belong to.
+    std::vector<OrderChange> OrderJournal;
+    uint64_t OrderActionSeq = 0;
+    int OrderActionDepth = 0;
     /// Told about order changes the windows show; none when nothing listens.
     OrderObserver* OrderEvents = nullptr;
 

@@ -39,11 +39,14 @@ std::string LineText(const std::string& text) {
 bool NeedsText(OrderOwnerKind kind, const std::string& c) {
     switch (kind) {
         case okSystem:
-            return c == "NAME" || c == "BLDFC" || c == "SALFC" || c == "BLDUN" || c == "XFER" || c == "SNOTE" ||
-                   c == "TRADE";
-        case okUnit: return c == "NAME" || c == "BLDMD" || c == "UNOTE";
-        case okLeader: return c == "NAME" || c == "TRAIN" || c == "MISSN" || c == "LNOTE";
-        case okEmpire: return c == "NAME" || c == "DESCR" || c == "MESAG" || c == "GIFT" || c == "PNOTE";
+            return c == "NAME" || c == "BLDFC" || c == "SALFC" || c == "BLDUN" || c == "XFER" ||
+                   c == "SNOTE" || c == "TRADE";
+        case okUnit:
+            return c == "NAME" || c == "BLDMD" || c == "UNOTE";
+        case okLeader:
+            return c == "NAME" || c == "TRAIN" || c == "MISSN" || c == "LNOTE";
+        case okEmpire:
+            return c == "NAME" || c == "DESCR" || c == "MESAG" || c == "GIFT" || c == "PNOTE";
     }
     return false;
 }
@@ -53,7 +56,8 @@ bool KnownCode(OrderOwnerKind kind, const std::string& c) {
         {},
         {"NAME", "CHNG", "DESCR", "MESAG", "PEACE", "REPLY", "BREAK", "GIFT", "PNOTE", "TECH"},
         {"NAME", "BLDFC", "SALFC", "BLDUN", "TRCOL", "TRSOL", "XFER", "LINK", "SNOTE", "TRADE", "SWAIT"},
-        {"NAME", "BLDMD", "PSTUR", "MOVE", "JUMP", "LOAD", "UNLD", "PROBE", "UNOTE", "SDEST", "UWAIT", "PRVTR"},
+        {"NAME", "BLDMD", "PSTUR", "MOVE", "JUMP", "LOAD", "UNLD", "PROBE", "UNOTE", "SDEST", "UWAIT",
+         "PRVTR"},
         {"NAME", "RPTTO", "TRAIN", "MISSN", "LNOTE", "LWAIT"},
     }};
     const auto& codes = kCodes[static_cast<size_t>(kind)];
@@ -62,15 +66,21 @@ bool KnownCode(OrderOwnerKind kind, const std::string& c) {
 
 const char* OwnerWord(OrderOwnerKind kind) {
     switch (kind) {
-        case okSystem: return "system";
-        case okUnit: return "unit";
-        case okLeader: return "leader";
-        case okEmpire: return "empire";
+        case okSystem:
+            return "system";
+        case okUnit:
+            return "unit";
+        case okLeader:
+            return "leader";
+        case okEmpire:
+            return "empire";
     }
     return "";
 }
 
-bool AtPlace(int32_t x, int32_t y, int32_t z) { return x != 0 || y != 0 || z != 0; }
+bool AtPlace(int32_t x, int32_t y, int32_t z) {
+    return x != 0 || y != 0 || z != 0;
+}
 
 // The kind of map point a PROBE order deploys.
 TPointType ProbeKind(const std::string& text, int32_t p4) {
@@ -84,19 +94,27 @@ int32_t RandomProbeSize(GameState& g) {
     return static_cast<int32_t>((g.ProbeSizeSeed >> 16) % 10);
 }
 
-// What an added order does beyond its line. from is where a unit's move or jump starts.
-void ApplyEffects(GameState& g, const OrderArgs& a, const std::string& oldName, Place3 from) {
+// What an added order does beyond its line. from is where a unit's move or jump starts. Returns
+// the record fields it set.
+std::vector<RecordEdit> ApplyEffects(GameState& g, const OrderArgs& a, const std::string& oldName,
+                                     Place3 from) {
+    std::vector<RecordEdit> edits;
+    auto edit = [&edits](OrderOwnerKind list, int32_t id, int field, std::string before,
+                         const std::string& after) {
+        edits.push_back(RecordEdit{list, id, field, std::move(before), after});
+    };
     const std::string& c = a.Code;
     if (a.Kind == okSystem) {
         TLoc3D* sys = g.Map.FindSystemObj(a.OwnerID);
-        if (!sys) return;
+        if (!sys) return edits;
         if (c == "NAME") {
-            g.SetSystemField(a.OwnerID, 6, a.Text);
+            edit(okSystem, a.OwnerID, sfName, oldName, a.Text);
+            g.SetSystemField(a.OwnerID, sfName, a.Text);
             sys->Text = a.Text;
             RenameOrderTargets(g, a.OwnerID, oldName, a.Text);
         } else if (c == "XFER" || (c == "LINK" && a.Param5 != a.OwnerID)) {
             const TLoc3D* dest = g.Map.FindSystemObj(a.Param5);
-            if (!dest) return;
+            if (!dest) return edits;
             if (c == "XFER") {
                 SetXFerLinesBetween(g.Map, sys->X, sys->Y, sys->Z, dest->X, dest->Y, dest->Z, a.OwnerID,
                                     a.Param1 == 1 ? TLineType::XFerLineRecur : TLineType::XFerLine, a.Text);
@@ -109,14 +127,17 @@ void ApplyEffects(GameState& g, const OrderArgs& a, const std::string& oldName, 
         }
     } else if (a.Kind == okUnit) {
         TLoc3D* unit = g.Map.FindUnitObj(a.OwnerID);
-        if (!unit) return;
+        if (!unit) return edits;
         if (c == "NAME") {
-            g.SetUnitField(a.OwnerID, 6, a.Text);
+            edit(okUnit, a.OwnerID, ufName, g.GetUnitField(a.OwnerID, ufName), a.Text);
+            g.SetUnitField(a.OwnerID, ufName, a.Text);
             unit->Text = a.Text;
         } else if (c == "MOVE") {
-            SetMoveLinesBetween(g.Map, from[0], from[1], from[2], a.Param1, a.Param2, a.Param3, a.OwnerID, g.Trip);
+            SetMoveLinesBetween(g.Map, from[0], from[1], from[2], a.Param1, a.Param2, a.Param3, a.OwnerID,
+                                g.Trip);
         } else if (c == "JUMP") {
-            SetJumpLinesBetween(g.Map, from[0], from[1], from[2], a.Param1, a.Param2, a.Param3, a.OwnerID, g.Trip);
+            SetJumpLinesBetween(g.Map, from[0], from[1], from[2], a.Param1, a.Param2, a.Param3, a.OwnerID,
+                                g.Trip);
         } else if (c == "PROBE") {
             const TPointType kind = ProbeKind(a.Text, a.Param4);
             const int32_t size = kind == TPointType::ptMinefield ? 1 : RandomProbeSize(g);
@@ -124,19 +145,24 @@ void ApplyEffects(GameState& g, const OrderArgs& a, const std::string& oldName, 
             g.Map.AddPtToStack(stPoints, static_cast<int>(g.Map.FPoints.size()) - 1);
         }
     } else if (a.Kind == okLeader) {
-        if (c == "NAME") g.SetLeaderField(a.OwnerID, 5, a.Text);
-    } else {
         if (c == "NAME") {
-            g.SetPlayerField(g.PlayerNum, 2, a.Text);
-        } else if (c == "DESCR") {
-            g.SetPlayerField(g.PlayerNum, 3, a.Text);
+            edit(okLeader, a.OwnerID, lfName, g.GetLeaderField(a.OwnerID, lfName), a.Text);
+            g.SetLeaderField(a.OwnerID, lfName, a.Text);
+        }
+    } else {
+        if (c == "NAME" || c == "DESCR") {
+            const int field = c == "NAME" ? pfEmpireName : pfManifesto;
+            edit(okEmpire, g.PlayerNum, field, g.GetPlayerField(g.PlayerNum, field), a.Text);
+            g.SetPlayerField(g.PlayerNum, field, a.Text);
         } else if (c == "REPLY" && a.Param4 == 4) {
             g.PendingTreatyReplies = true;
         }
     }
+    return edits;
 }
 
 OrderResult Give(GameState& g, const OrderRequest& r, const TripInputs& trip, OrderReadContext* ctx) {
+    OrderAction action(g);
     // The owner is the selected object while its order is added (the unit's trip values follow
     // the selected unit).
     if (r.Kind == okSystem) g.SelectSystem(r.OwnerID);
@@ -144,12 +170,15 @@ OrderResult Give(GameState& g, const OrderRequest& r, const TripInputs& trip, Or
     if (r.Kind == okLeader) g.SelectLeader(r.OwnerID);
     const OrderArgs a = DescribeOrder(g, r);
     std::string oldName;
-    if (a.Kind == okSystem && a.Code == "NAME") oldName = g.GetSystemField(a.OwnerID, 6);
+    if (a.Kind == okSystem && a.Code == "NAME") oldName = g.GetSystemField(a.OwnerID, sfName);
     Place3 from{0, 0, 0};
     if (a.Kind == okUnit && (a.Code == "MOVE" || a.Code == "JUMP"))
         from = ctx ? ctx->UnitLoc(g, a.OwnerID) : ProjectedUnitLoc(g, a.OwnerID, -1);
+    const size_t change = g.OrderJournal.size();
     const OrderResult added = ctx ? AddOrderWhileReading(g, a, trip, *ctx) : AddOrder(g, a, trip);
-    if (added.Done) ApplyEffects(g, a, oldName, from);
+    if (!added.Done) return added;
+    std::vector<RecordEdit> edits = ApplyEffects(g, a, oldName, from);
+    if (change < g.OrderJournal.size()) g.OrderJournal[change].Edits = std::move(edits);
     return added;
 }
 
@@ -160,7 +189,8 @@ std::string OrderRefusal(const GameState& g, const OrderArgs& a) {
     const std::string id = std::to_string(a.OwnerID);
     switch (a.Kind) {
         case okSystem:
-            if (a.OwnerID < 1 || !g.Map.FindSystemObj(a.OwnerID)) return "system " + id + " is not on the map";
+            if (a.OwnerID < 1 || !g.Map.FindSystemObj(a.OwnerID))
+                return "system " + id + " is not on the map";
             break;
         case okUnit:
             if (a.OwnerID < 1 || !g.Map.FindUnitObj(a.OwnerID)) return "unit " + id + " is not on the map";
@@ -168,15 +198,20 @@ std::string OrderRefusal(const GameState& g, const OrderArgs& a) {
         case okLeader:
             if (a.OwnerID < 1) return "no leader gives this order";
             break;
-        case okEmpire: break;
-        default: return "no system, unit, leader or player gives this order";
+        case okEmpire:
+            break;
+        default:
+            return "no system, unit, leader or player gives this order";
     }
-    if (!KnownCode(a.Kind, c)) return "\"" + c + "\" is not " + (a.Kind == okEmpire ? "an " : "a ") + OwnerWord(a.Kind) + " order";
+    if (!KnownCode(a.Kind, c))
+        return "\"" + c + "\" is not " + (a.Kind == okEmpire ? "an " : "a ") + OwnerWord(a.Kind) + " order";
     if (NeedsText(a.Kind, c) && TrimView(a.Text).empty()) return "no text";
     const std::string p5 = std::to_string(a.Param5);
     if (a.Kind == okSystem) {
-        if (c == "XFER" && !g.Map.FindSystemObj(a.Param5)) return "destination system " + p5 + " is not on the map";
-        if (c == "LINK" && !g.Map.FindSystemObj(a.Param5)) return "system to link to " + p5 + " is not on the map";
+        if (c == "XFER" && !g.Map.FindSystemObj(a.Param5))
+            return "destination system " + p5 + " is not on the map";
+        if (c == "LINK" && !g.Map.FindSystemObj(a.Param5))
+            return "system to link to " + p5 + " is not on the map";
         if (c == "TRADE" && a.Param4 == 0) return "no quantity";
     } else if (a.Kind == okUnit) {
         if (c == "PSTUR" && (a.Param5 < 1 || a.Param5 > 3)) return "no such posture";
@@ -203,8 +238,8 @@ OrderArgs DescribeOrder(const GameState& g, const OrderRequest& r) {
     a.Text = LineText(r.Text);
     const std::string& c = a.Code;
     const std::string& T = a.Text;
-    auto systemName = [&g](int32_t sid) { return g.GetSystemField(sid, 6); };
-    auto unitName = [&g](int32_t uid) { return g.GetUnitField(uid, 6); };
+    auto systemName = [&g](int32_t sid) { return g.GetSystemField(sid, sfName); };
+    auto unitName = [&g](int32_t uid) { return g.GetUnitField(uid, ufName); };
     auto keep = [&a, &r](bool p1, bool p2, bool p3, bool p4, bool p5) {
         a.Param1 = p1 ? r.Param1 : 0, a.Param2 = p2 ? r.Param2 : 0, a.Param3 = p3 ? r.Param3 : 0;
         a.Param4 = p4 ? r.Param4 : 0, a.Param5 = p5 ? r.Param5 : 0;
@@ -218,7 +253,8 @@ OrderArgs DescribeOrder(const GameState& g, const OrderRequest& r) {
             if (c == "NAME") {
                 a.Description = "Rename System \"" + label + "\" to \"" + T + "\"";
             } else if (c == "BLDFC" || c == "SALFC" || c == "BLDUN") {
-                a.Description = (c == "SALFC" ? "Salvage " : "Build ") + T + (c == "BLDUN" ? " Unit" : " Facility");
+                a.Description =
+                    (c == "SALFC" ? "Salvage " : "Build ") + T + (c == "BLDUN" ? " Unit" : " Facility");
             } else if (c == "TRCOL" || c == "TRSOL") {
                 keep(true, false, false, true, false);
                 a.Text.clear();
@@ -228,16 +264,19 @@ OrderArgs DescribeOrder(const GameState& g, const OrderRequest& r) {
                 keep(true, true, true, true, true);
                 const std::string to = systemName(r.Param5);
                 if (r.Param2 == 1) {
-                    a.Description = name + " Transfer All Except " + std::to_string(r.Param4) + " " + T + " to " + to + R;
+                    a.Description =
+                        name + " Transfer All Except " + std::to_string(r.Param4) + " " + T + " to " + to + R;
                 } else if (r.Param4 == 999) {
                     a.Description = name + " Transfer All " + T + " to " + to + R;
                 } else {
-                    a.Description = name + " Transfer " + std::to_string(r.Param4) + " " + T + " to " + to + R;
+                    a.Description =
+                        name + " Transfer " + std::to_string(r.Param4) + " " + T + " to " + to + R;
                 }
             } else if (c == "LINK") {
                 keep(false, false, false, false, true);
                 a.Text.clear();
-                a.Description = r.Param5 == r.OwnerID ? name + " Cancel Link" : name + " Link To " + systemName(r.Param5);
+                a.Description =
+                    r.Param5 == r.OwnerID ? name + " Cancel Link" : name + " Link To " + systemName(r.Param5);
             } else if (c == "SNOTE") {
                 keep(false, false, false, true, false);
                 a.Description = "Note: " + T;
@@ -270,17 +309,19 @@ OrderArgs DescribeOrder(const GameState& g, const OrderRequest& r) {
                 keep(true, true, true, move, true);
                 a.Text.clear();
                 if (move && r.Param5 < 1) a.Param5 = 0;
-                const std::string target =
-                    r.Param5 < 1 ? g.Map.LocLabel(r.Param1, r.Param2, r.Param3) : "intercept " + unitName(r.Param5);
+                const std::string target = r.Param5 < 1 ? g.Map.LocLabel(r.Param1, r.Param2, r.Param3)
+                                                        : "intercept " + unitName(r.Param5);
                 a.Description =
-                    label + (move ? " Moving speed " + std::to_string(r.Param4) + " to " : " Jumping to ") + target;
+                    label + (move ? " Moving speed " + std::to_string(r.Param4) + " to " : " Jumping to ") +
+                    target;
             } else if (c == "LOAD" || c == "UNLD") {
                 const bool load = c == "LOAD";
                 keep(false, false, false, true, true);
                 a.Param2 = r.Param2 == 1 ? 1 : 0;
                 if (r.Param5 < 1) a.Param5 = 0;
-                a.Description = label + (load ? " Loading" : " Unloading") + (r.Param2 == 1 ? " all except" : "") + " " +
-                                std::to_string(r.Param4) + " " + T;
+                a.Description = label + (load ? " Loading" : " Unloading") +
+                                (r.Param2 == 1 ? " all except" : "") + " " + std::to_string(r.Param4) + " " +
+                                T;
                 if (r.Param5 >= 1) a.Description += (load ? " from " : " to ") + unitName(r.Param5);
             } else if (c == "PROBE") {
                 const std::string at = CoordText(r.Param1, r.Param2, r.Param3);
@@ -311,18 +352,20 @@ OrderArgs DescribeOrder(const GameState& g, const OrderRequest& r) {
             } else if (c == "PRVTR") {
                 a.Text.clear();
                 a.Param4 = r.Param4 != 0 ? 1 : 0;
-                a.Description = r.Param4 != 0 ? "Convert Ship to Privateer" : "Convert Privateer to Normal Ship";
+                a.Description =
+                    r.Param4 != 0 ? "Convert Ship to Privateer" : "Convert Privateer to Normal Ship";
             }
             break;
         }
         case okLeader: {
-            const std::string name = g.GetLeaderField(r.OwnerID, 5);
+            const std::string name = g.GetLeaderField(r.OwnerID, lfName);
             const bool atSystem = AtPlace(r.Param1, r.Param2, r.Param3);
             if (c == "NAME") {
                 a.Description = "Rename Leader " + name + " to " + T;
             } else if (c == "RPTTO") {
                 a.Text.clear();
-                const bool held = ToInt(g.GetLeaderField(r.OwnerID, 1)) != ToInt(g.GetLeaderField(r.OwnerID, 10));
+                const bool held = ToInt(g.GetLeaderField(r.OwnerID, lfOwner)) !=
+                                  ToInt(g.GetLeaderField(r.OwnerID, lfReportTo));
                 const std::string W = held ? " Release To" : " Report To";
                 keep(atSystem, atSystem, atSystem, false, true);
                 a.Description = atSystem ? name + W + " System " + systemName(r.Param5)
@@ -343,7 +386,7 @@ OrderArgs DescribeOrder(const GameState& g, const OrderRequest& r) {
             break;
         }
         case okEmpire: {
-            const std::string player = g.GetPlayerField(r.Param5, 2);
+            const std::string player = g.GetPlayerField(r.Param5, pfEmpireName);
             if (c == "NAME") {
                 a.Description = "Rename Empire to " + T;
             } else if (c == "CHNG") {
@@ -373,9 +416,15 @@ OrderArgs DescribeOrder(const GameState& g, const OrderRequest& r) {
                 keep(false, false, false, true, true);
                 a.Text.clear();
                 switch (r.Param4) {
-                    case 1: a.Description = "Accept Treaty with " + player; break;
-                    case 2: a.Description = "Reject Treaty with " + player; break;
-                    case 4: a.Description = "Peace Treaty Proposed By " + player; break;
+                    case 1:
+                        a.Description = "Accept Treaty with " + player;
+                        break;
+                    case 2:
+                        a.Description = "Reject Treaty with " + player;
+                        break;
+                    case 4:
+                        a.Description = "Peace Treaty Proposed By " + player;
+                        break;
                     default:
                         a.Param4 = 3;
                         a.Description = "Send No Treaty Reply to " + player;
@@ -397,9 +446,12 @@ OrderArgs DescribeOrder(const GameState& g, const OrderRequest& r) {
     return a;
 }
 
-OrderResult GiveOrder(GameState& g, const OrderRequest& r, const TripInputs& trip) { return Give(g, r, trip, nullptr); }
+OrderResult GiveOrder(GameState& g, const OrderRequest& r, const TripInputs& trip) {
+    return Give(g, r, trip, nullptr);
+}
 
-OrderResult GiveOrderWhileReading(GameState& g, const OrderRequest& r, const TripInputs& trip, OrderReadContext& ctx) {
+OrderResult GiveOrderWhileReading(GameState& g, const OrderRequest& r, const TripInputs& trip,
+                                  OrderReadContext& ctx) {
     return Give(g, r, trip, &ctx);
 }
 
@@ -416,8 +468,9 @@ void RemoveOrderEffects(GameState& g, const std::string& line) {
         } else if (c == "XFER" || c == "LINK") {
             const TLoc3D* dest = g.Map.FindSystemObj(p5);
             if (!dest) return;
-            const TLineType type =
-                c == "LINK" ? TLineType::LinkLine : p1 == 1 ? TLineType::XFerLineRecur : TLineType::XFerLine;
+            const TLineType type = c == "LINK" ? TLineType::LinkLine
+                                   : p1 == 1   ? TLineType::XFerLineRecur
+                                               : TLineType::XFerLine;
             g.Map.DeleteSpecificLine(type, sid, dest->X, dest->Y, dest->Z);
         }
     } else if (uid >= 1) {
@@ -442,7 +495,8 @@ void RebuildUnitLines(GameState& g, int32_t UID) {
         const Place3 from = walk.At();
         walk.Step(line);
         const TripValues trip = walk.Finish(TripInputs{});
-        const int32_t x = IntField(line, ofParam1), y = IntField(line, ofParam2), z = IntField(line, ofParam3);
+        const int32_t x = IntField(line, ofParam1), y = IntField(line, ofParam2),
+                      z = IntField(line, ofParam3);
         if (c == "MOVE") {
             SetMoveLinesBetween(g.Map, from[0], from[1], from[2], x, y, z, UID, trip);
         } else {

@@ -47,7 +47,8 @@ OrderArgs DescribeOrder(const GameState& g, const OrderRequest& r);
 OrderResult GiveOrder(GameState& g, const OrderRequest& r, const TripInputs& trip = {});
 
 /// GiveOrder as the orders file reader calls it: positions come from ctx.
-OrderResult GiveOrderWhileReading(GameState& g, const OrderRequest& r, const TripInputs& trip, OrderReadContext& ctx);
+OrderResult GiveOrderWhileReading(GameState& g, const OrderRequest& r, const TripInputs& trip,
+                                  OrderReadContext& ctx);
 
 /// Takes the map objects of a removed order line away, decided by its code and fields: a
 /// system note's marker, a transfer or link line, a probe's point; a move or jump rebuilds the

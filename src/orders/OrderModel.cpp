@@ -10,6 +10,19 @@
 
 namespace ov {
 
+OrderAction::OrderAction(GameState& g) : g_(g) {
+    if (g_.OrderActionDepth++ == 0) ++g_.OrderActionSeq;
+}
+
+OrderAction::~OrderAction() { --g_.OrderActionDepth; }
+
+void RecordOrderChange(GameState& g, OrderChange change) {
+    if (g.LoadingOrders) return;
+    change.Action = g.OrderActionSeq;
+    g.OrderJournal.push_back(std::move(change));
+    if (g.OrderEvents) g.OrderEvents->OrderChanged(g.OrderJournal.back());
+}
+
 namespace {
 
 OrderResult AddOrderImpl(GameState& g, const OrderArgs& a, const TripInputs& trip, OrderReadContext* ctx) {
@@ -34,12 +47,17 @@ OrderResult AddOrderImpl(GameState& g, const OrderArgs& a, const TripInputs& tri
         }
     }
     BookOrderLedgerEntries(g, index, a.Kind, ctx);
+    g.OrdersModified = true;
     if (!g.LoadingOrders) {
         RefreshCreditDrawsFromGlobalBank(g);
         g.BuildFacilityTable();
         if (g.OrderEvents) g.OrderEvents->OrderAdded(index);
+        OrderChange change;
+        change.What = OrderChange::Added;
+        change.Index = index;
+        change.After = g.OrderList[index];
+        RecordOrderChange(g, std::move(change));
     }
-    g.OrdersModified = true;
     return {true, {}};
 }
 
@@ -50,6 +68,7 @@ OrderResult AddOrderWhileReading(GameState& g, const OrderArgs& order, const Tri
 }
 
 OrderResult AddOrder(GameState& g, const OrderArgs& order, const TripInputs& trip) {
+    OrderAction action(g);
     return AddOrderImpl(g, order, trip, nullptr);
 }
 
@@ -74,28 +93,47 @@ OrderResult CanModifyOrders(const GameState& g) {
 OrderResult DeleteOrder(GameState& g, int32_t index) {
     if (const OrderResult ok = CanModifyOrders(g); !ok.Done) return ok;
     if (index < 0 || static_cast<size_t>(index) >= g.OrderList.size()) return {};
+    OrderAction action(g);
+    const std::string line = std::move(g.OrderList[static_cast<size_t>(index)]);
     g.OrderList.erase(g.OrderList.begin() + index);
     const int32_t ref = index + 1;
     g.TheLedger.FreeOrderEntries(ref);
     g.TheLedger.OrderRemoved(ref);
     RefreshCreditDrawsFromGlobalBank(g);
+    g.BuildFacilityTable();
+    RemoveOrderEffects(g, line);
     g.OrdersModified = true;
     if (g.OrderEvents) {
         g.OrderEvents->LedgerListed(UpdateLedgerFor(g, g.SelSID, 0, -1));
-        g.OrderEvents->OrderDeleted(static_cast<size_t>(index));
+        g.OrderEvents->OrderDeleted(static_cast<size_t>(index), line);
     }
+    OrderChange change;
+    change.What = OrderChange::Deleted;
+    change.Index = static_cast<size_t>(index);
+    change.Before = line;
+    RecordOrderChange(g, std::move(change));
     return {true, {}};
 }
 
 bool MoveOrder(GameState& g, int32_t B, int32_t C) {
     const auto n = static_cast<int64_t>(g.OrderList.size());
     if (B < 0 || C < 0 || B >= n || C >= n) return false;
+    OrderAction action(g);
     std::string line = std::move(g.OrderList[static_cast<size_t>(B)]);
     g.OrderList.erase(g.OrderList.begin() + B);
-    g.OrderList.insert(g.OrderList.begin() + C, std::move(line));
+    g.OrderList.insert(g.OrderList.begin() + C, line);
     g.TheLedger.OrderMoved(B, C);
     g.OrdersModified = true;
+    // Each leg of a unit starts where the one before it ends.
+    const std::string_view code = FieldView(line, ofCode);
+    if (code == "MOVE" || code == "JUMP") RebuildUnitLines(g, IntField(line, ofUnitID));
     if (g.OrderEvents) g.OrderEvents->OrderMoved(static_cast<size_t>(B), static_cast<size_t>(C));
+    OrderChange change;
+    change.What = OrderChange::Moved;
+    change.Index = static_cast<size_t>(B);
+    change.To = static_cast<size_t>(C);
+    change.Before = change.After = std::move(line);
+    RecordOrderChange(g, std::move(change));
     return true;
 }
 
@@ -107,7 +145,14 @@ void RenameOrderTargets(GameState& g, int32_t SID, const std::string& oldName, c
         if (code != "XFER" && code != "LINK") continue;
         const std::string desc = GetField(line, ofDescription);
         const std::string renamed = ReplaceAll(desc, oldName, newName);
-        if (renamed != desc) line = SetField(line, ofDescription, renamed);
+        if (renamed == desc) continue;
+        OrderChange change;
+        change.What = OrderChange::Replaced;
+        change.Index = static_cast<size_t>(&line - g.OrderList.data());
+        change.Before = line;
+        line = SetField(line, ofDescription, renamed);
+        change.After = line;
+        RecordOrderChange(g, std::move(change));
     }
 }
 
@@ -124,7 +169,7 @@ bool ApplyTreatyReply(GameState& g, size_t index, int32_t answer) {
     if (index >= g.OrderList.size() || answer < 1 || answer > 3) return false;
     const std::string old = g.OrderList[index];
     if (FieldView(old, ofCode) != "REPLY") return false;
-    const std::string name = g.GetPlayerField(IntField(old, ofParam5), 2);
+    const std::string name = g.GetPlayerField(IntField(old, ofParam5), pfEmpireName);
     static const char* const kWords[] = {"Accept Treaty with ", "Reject Treaty with ", "Send No Treaty Reply to "};
     std::string line;
     for (int n = 1; n <= 13; ++n) {
@@ -132,8 +177,15 @@ bool ApplyTreatyReply(GameState& g, size_t index, int32_t answer) {
         line += n == ofParam4 ? std::to_string(answer) : std::string(FieldView(old, n));
     }
     line += "|" + std::string(kWords[answer - 1]) + name;
+    OrderAction action(g);
     g.OrderList[index] = line;
     g.OrdersModified = true;
+    OrderChange change;
+    change.What = OrderChange::Replaced;
+    change.Index = index;
+    change.Before = old;
+    change.After = std::move(line);
+    RecordOrderChange(g, std::move(change));
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/GameState.h"
+#include "orders/OrderChange.h"
 #include "orders/OrderLine.h"
 #include "orders/Trips.h"
 
@@ -21,6 +22,23 @@ struct OrderResult {
     bool Done = false;
     std::string Message;
 };
+
+/// Groups the order changes made while it lives into one action of the player (nested scopes
+/// join the outer one).
+class OrderAction {
+public:
+    explicit OrderAction(GameState& g);
+    ~OrderAction();
+    OrderAction(const OrderAction&) = delete;
+    OrderAction& operator=(const OrderAction&) = delete;
+
+private:
+    GameState& g_;
+};
+
+/// Records a change in g.OrderJournal (not while the orders file is read) and tells
+/// OrderEvents. Every change of the order list goes through here.
+void RecordOrderChange(GameState& g, OrderChange change);
 
 /// Whether the orders may be changed: refused with kNotCurrentTurnModify on a turn that is not
 /// current. The windows ask it before they ask "Delete Order. Are you sure?".
@@ -41,11 +59,13 @@ OrderResult AddOrder(GameState& g, OrderOwnerKind kind, const std::string& code,
 /// Deletes order index (the caller has asked "Delete Order. Are you sure?"). Refused on a turn
 /// that is not current, as CanModifyOrders says. An index outside the list deletes nothing (Done false, no message).
 /// The order's ledger entries go, later orders' entries follow the renumbering, the bank draws
-/// are recomputed and the selected system's ledger is listed again (OrderEvents).
+/// are recomputed, the order's map objects go (RemoveOrderEffects) and the selected system's
+/// ledger is listed again (OrderEvents).
 OrderResult DeleteOrder(GameState& g, int32_t index);
 
 /// Moves order B to position C (both must be in the list). Ledger entries follow their
-/// orders. Allowed on any turn; the orders of a past turn are not written anyway.
+/// orders; a unit's move and jump lines are drawn again from its orders. Allowed on any turn;
+/// the orders of a past turn are not written anyway.
 bool MoveOrder(GameState& g, int32_t B, int32_t C);
 
 /// After system SID was renamed: in the descriptions of the XFER and LINK orders of systems

@@ -3,10 +3,12 @@
 // GameState::OrderEvents; every event is optional.
 
 #include <cstddef>
+#include <string>
 
 namespace ov {
 
 struct LedgerListing;
+struct OrderChange;
 
 class OrderObserver {
 public:
@@ -14,9 +16,9 @@ public:
 
     /// An order was added outside the reading of the orders file (refresh the system window).
     virtual void OrderAdded(size_t index) {}
-    /// Order index left the list: renumber the own-order items of all four order lists
-    /// (RenumberItemsAfterDelete) and clean up the order's map objects.
-    virtual void OrderDeleted(size_t index) {}
+    /// Order index left the list (line is what it was; its map objects are gone already):
+    /// renumber the own-order items of all four order lists (RenumberItemsAfterDelete).
+    virtual void OrderDeleted(size_t index, const std::string& line) {}
     /// Order from moved to position to: renumber the own-order items (RenumberItemsAfterMove).
     virtual void OrderMoved(size_t from, size_t to) {}
     /// The ledger of the selected system was listed again (show it in the Ledger tab).
@@ -24,6 +26,9 @@ public:
     /// The orders file was read: refill the data grid's lists and the message list, and clear
     /// the picked map destination.
     virtual void OrdersFileRead() {}
+    /// The order list changed (every add, delete, move and replacement, after the event of its
+    /// own kind).
+    virtual void OrderChanged(const OrderChange& change) {}
     /// A longer computation starts (true) or ends (false): the hourglass cursor.
     virtual void Busy(bool on) {}
 };

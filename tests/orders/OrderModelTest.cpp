@@ -20,7 +20,7 @@ size_t EntriesOf(const GameState& g, int32_t ref) {
 struct Recorder : OrderObserver {
     std::vector<std::string> events;
     void OrderAdded(size_t i) override { events.push_back("added " + std::to_string(i)); }
-    void OrderDeleted(size_t i) override { events.push_back("deleted " + std::to_string(i)); }
+    void OrderDeleted(size_t i, const std::string&) override { events.push_back("deleted " + std::to_string(i)); }
     void OrderMoved(size_t a, size_t b) override { events.push_back("moved " + std::to_string(a) + ">" + std::to_string(b)); }
     void LedgerListed(const LedgerListing& l) override { events.push_back("ledger " + l.Title); }
 };
