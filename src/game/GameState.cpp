@@ -21,6 +21,21 @@ void PickState::ClearDest() {
     UnitTrip.Dest.reset();
 }
 
+void PickState::BeginPick(int owner, int filter) {
+    ClearDest();
+    ++Session;
+    PickingDest = true;
+    PickOwner = owner;
+    PickFilter = filter;
+}
+
+void PickState::EndPick(int owner) {
+    if (owner != PickOwner) return;
+    ++Session;
+    PickingDest = false;
+    PickFilter = 0;
+}
+
 GameState::GameState() {
     Lists.Reset();
     PlayerWindow.Reset();
@@ -161,7 +176,8 @@ void GameState::ResetTurnState() {
     // The picked destination pointed into the old scene, and the pick was made for a selection
     // that is gone. The windows' labels, jump mode and speed stay as the windows set them.
     Pick.ClearDest();
-    Pick.PickingDest = false, Pick.PickOwner = 0, Pick.PickFilter = 0;
+    Pick.EndAnyPick();
+    Pick.PickOwner = 0;
     CurrentLocX = CurrentLocY = CurrentLocZ = 0;
     LeaderLocX = LeaderLocY = LeaderLocZ = 0;
     Trip = TripValues{};

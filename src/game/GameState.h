@@ -127,8 +127,27 @@ struct PickState {
     TripInputs UnitTrip;
     DestLabels Labels;
 
+    /// The pick session: every BeginPick starts a new one, and only a destination picked in the
+    /// session that is running counts for its page (PickedFor).
+    uint64_t Session = 0;
+    uint64_t DestSession = 0;
+
     /// Forgets the destination (DestObj and UnitTrip.Dest included).
     void ClearDest();
+    /// A page of window owner (1 system, 2 unit, 3 leader, 4 player) starts waiting for a
+    /// destination: any earlier destination is forgotten and a new session starts.
+    void BeginPick(int owner, int filter);
+    /// Ends the session of window owner, if it runs one: no window waits for a destination
+    /// any more (the destination stays for the labels until the next session).
+    void EndPick(int owner);
+    /// Ends whatever session runs.
+    void EndAnyPick() { EndPick(PickOwner); }
+    /// True when window owner's running session has a destination of kind (1 system, 2 unit,
+    /// 0 either) picked in it.
+    bool PickedFor(int owner, int kind = 0) const {
+        return PickingDest && PickOwner == owner && owner != 0 && DestKind != 0 && DestSession == Session && DestObj &&
+               (kind == 0 || DestKind == kind);
+    }
 };
 
 class OrderObserver;

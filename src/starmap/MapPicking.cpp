@@ -174,9 +174,10 @@ bool DestPicked(GameState& g, int Typ, int32_t ID) {
     }
     const TLoc3D& dest = *p.DestObj;
     p.UnitTrip.Dest = Place3{dest.X, dest.Y, dest.Z};
+    p.DestSession = p.Session;
     if (p.PickOwner == 0) return true;
 
-    if (p.PickOwner == 1 || p.PickOwner == 2 || p.PickOwner == 4) {
+    if (p.PickOwner == 2) {
         const TripLabels trip = UnitMoveDistLabels(CalcTripValues(g, p.UnitTrip));
         l.lblUnitMoveDist = l.lblUnitJumpDist = trip.Distance;
         l.lblUnitMoveTotalDist = l.lblUnitJumpTotalDist = trip.Total;
@@ -203,14 +204,18 @@ bool DestPicked(GameState& g, int Typ, int32_t ID) {
         l.lblLeaderReportToTime = "Time: " + std::to_string(ReportToHours(d)) + " hours";
     }
 
+    // Only the labels of the window whose page asked.
     const std::string text = unit ? "Destination: " + CoordText(dest.X, dest.Y, dest.Z) + " (" + dest.Text + ")"
                                   : "Destination: " + g.Map.LocLabel(dest.X, dest.Y, dest.Z);
-    l.lblUnitDest = l.lblJumpDest = text;
-    l.lblTransportDest = l.lblLinkDest = text;
-    l.lblMissionDest = l.lblLeaderReportToDest = text;
-    l.lblUnitLoadFromDest = l.lblUnitUnloadToDest = unit ? text : std::string();
-    l.lblNewCapital = text;
-    ReplaceAll(l.lblNewCapital, "Destination: ", "New Capital: ");
+    switch (p.PickOwner) {
+        case 1: l.lblTransportDest = l.lblLinkDest = text; break;
+        case 2:
+            l.lblUnitDest = l.lblJumpDest = text;
+            l.lblUnitLoadFromDest = l.lblUnitUnloadToDest = unit ? text : std::string();
+            break;
+        case 3: l.lblMissionDest = l.lblLeaderReportToDest = text; break;
+        case 4: l.lblNewCapital = ReplaceAll(text, "Destination: ", "New Capital: "); break;
+    }
     return true;
 }
 

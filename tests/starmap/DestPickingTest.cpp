@@ -87,10 +87,11 @@ TEST_F(DestFixture, UnitDestinationFillsLoadAndUnloadLabelsAndTheTrip) {
     EXPECT_EQ(g.Pick.UnitTrip.Dest, (Place3{12, 0, 0}));
     EXPECT_EQ(l.lblUnitDest, "Destination: 12/0/0 (Freighter)");
     EXPECT_EQ(l.lblJumpDest, l.lblUnitDest);
-    EXPECT_EQ(l.lblTransportDest, l.lblUnitDest);
     EXPECT_EQ(l.lblUnitLoadFromDest, l.lblUnitDest);
     EXPECT_EQ(l.lblUnitUnloadToDest, l.lblUnitDest);
-    EXPECT_EQ(l.lblNewCapital, "New Capital: 12/0/0 (Freighter)");
+    // Only the labels of the window whose page asked.
+    EXPECT_EQ(l.lblTransportDest, "");
+    EXPECT_EQ(l.lblNewCapital, "");
     EXPECT_EQ(l.lblUnitMoveDist, "Distance: 12.00 (Fuel: 4.00, Hours: 80.00)");
     EXPECT_EQ(l.lblUnitJumpTotalDist, "Total Dist: 12.00 (Fuel: 4.00, Hours: 80.00)");
     EXPECT_DOUBLE_EQ(g.Trip.T, 80);
@@ -162,7 +163,7 @@ TEST_F(DestFixture, IdNotOnTheMapClearsTheDestination) {
     System(2, 9);
     ASSERT_TRUE(DestPicked(g, 1, 2));
     EXPECT_EQ(g.Pick.DestObj, g.Map.FSystems[1].get());
-    EXPECT_EQ(g.Pick.Labels.lblUnitDest, "Destination: Sys1");
+    EXPECT_EQ(g.Pick.Labels.lblNewCapital, "New Capital: Sys1");
 
     // A load ends the pick: the object pointed into the old scene.
     g.Pick.PickingDest = true, g.Pick.PickOwner = 2, g.Pick.PickFilter = 1;
@@ -202,4 +203,43 @@ TEST_F(DestFixture, RangeMarksUseTheMarkedSystemsOwnRange) {
         SCOPED_TRACE(cases[i].x);
         EXPECT_EQ(g.Map.FSystems[i + 1]->DataBits & (dbRangeNear | dbRangeFar), cases[i].bits);
     }
+}
+
+// A page counts only a destination picked while its own session runs: not one picked for an
+// earlier page, another window, or after the session ended.
+TEST_F(DestFixture, PickSessionsKeepDestinationsToTheirPage) {
+    System(1, 0, 2);
+    System(2, 30);
+    System(3, 50);
+    ASSERT_TRUE(g.SelectSystem(1));
+    PickState& p = g.Pick;
+
+    p.BeginPick(1, 0);
+    EXPECT_TRUE(p.PickingDest);
+    EXPECT_FALSE(p.PickedFor(1));
+    ASSERT_TRUE(DestPicked(g, 1, 2));
+    EXPECT_TRUE(p.PickedFor(1));
+    EXPECT_TRUE(p.PickedFor(1, 1));
+    EXPECT_FALSE(p.PickedFor(1, 2));
+    EXPECT_FALSE(p.PickedFor(3));
+    EXPECT_EQ(p.Labels.lblTransportDest, "Destination: Sys2");
+
+    // The next page forgets it; a pick for it counts again.
+    p.BeginPick(1, 0);
+    EXPECT_FALSE(p.PickedFor(1));
+    EXPECT_EQ(p.DestObj, nullptr);
+
+    // Another window's session ends this one's; ending a session that is not yours does nothing.
+    ASSERT_TRUE(DestPicked(g, 1, 3));
+    p.BeginPick(3, 0);
+    EXPECT_FALSE(p.PickedFor(1));
+    p.EndPick(1);
+    EXPECT_TRUE(p.PickingDest);
+    p.EndPick(3);
+    EXPECT_FALSE(p.PickingDest);
+    EXPECT_EQ(p.PickFilter, 0);
+
+    // A destination recorded after the session ended belongs to no page.
+    ASSERT_TRUE(DestPicked(g, 1, 2));
+    EXPECT_FALSE(p.PickedFor(3));
 }
