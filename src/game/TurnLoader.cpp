@@ -123,6 +123,8 @@ class TurnReader {
             EnterSection(h);
             return;
         }
+        // A line of blanks holds no record, whatever the section.
+        if (TrimView(line).empty()) return;
         Data(std::string(line));
     }
 

@@ -59,6 +59,46 @@ TEST(TurnLoader, IncompleteAndMismatchedFiles) {
                                                    ": Too many levels of symbolic links"});
 }
 
+// Every list, map object and window entry that records of any section leave behind.
+size_t RecordsLeft(const GameState& g) {
+    size_t n = g.Map.FSystems.size() + g.Map.FUnits.size() + g.Map.FMarkers.size() + g.Map.FLines.size() +
+               g.Map.FPoints.size() + g.InProgressOrders.size() + g.TheLedger.Count();
+    for (const RecordList* list :
+         {&g.SystemList, &g.UnitList, &g.LeaderList, &g.FacilityList, &g.ModuleList, &g.ProductionList,
+          &g.StockpileList, &g.UnitTypeList, &g.SkillTypeList, &g.FacilityTypeList, &g.ModuleTypeList,
+          &g.CommodityTypeList, &g.MissionTypeList, &g.SensorLogList, &g.ResultList, &g.ReplayList,
+          &g.PlayerList})
+        n += list->size();
+    for (const VPSeries& s : g.PlayerWindow.Series) n += s.Points.size();
+    return n;
+}
+
+TEST(TurnLoader, BlankLinesAreNoRecords) {
+    // The blank lines come after one system owned by 3 and one owned by nobody, so that a blank
+    // empire line would find systems to label.
+    for (const char* header :
+         {"[Systems]", "[Units]", "[Leaders]", "[Facilities]", "[Modules]", "[Production]", "[Stockpile]",
+          "[UnitTypes]", "[SkillTypes]", "[FacilityTypes]", "[ModuleTypes]", "[CommodityTypes]",
+          "[MissionTypes]", "[SensorLogs]", "[Results]", "[Replays]", "[Empires]", "[Players]",
+          "[VictoryPoints]"}) {
+        SCOPED_TRACE(header);
+        const std::string before = "[Systems]\n3|1|1|1|1|A|1|||7\n0|5|5|5|1|B|1|||8\n";
+        auto plain = LoadBody(before);
+        auto l = LoadBody(before + header + "\n\n \t\r\n\r\r\n" + std::string(3, '\x01') + "\n\n");
+        ASSERT_TRUE(l->r.Complete);
+        EXPECT_TRUE(l->r.Messages.empty());
+        const bool systems = std::string_view(header) == "[Systems]";
+        EXPECT_EQ(RecordsLeft(l->g), RecordsLeft(plain->g) - (systems ? 4 : 0));  // 2 map systems, 2 records
+        EXPECT_EQ(l->g.Lists.cmbGotoSystem.size(), 3u);  // a repeated [Systems] leaves the go-to entries
+        EXPECT_EQ(l->g.Lists.cbPlayerNames.size(), 1u);
+    }
+    // A report of blank lines alone.
+    auto l = LoadBody("[Systems]\n" + std::string(300000, '\n'));
+    EXPECT_EQ(l->g.SystemList.size(), 0u);
+    EXPECT_EQ(l->g.Map.FSystems.size(), 0u);
+    EXPECT_EQ(l->g.Lists.cmbGotoSystem.size(), 1u);
+}
+
 TEST(TurnLoader, HeadersAnywhereSwitchSectionsAndTheEndMarkKeepsReading) {
     auto l = LoadBody("[Results]\n0|0|0|0|0|0|0|1|see [Units] below|1|1\n3|1|2|3|2|Ship|0|5|10|1|c|100\n"
                       "[SrvEndAFile]\n3|1|2|3|2|Late|0|5|10|1|c|101");
