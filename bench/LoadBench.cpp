@@ -1,7 +1,8 @@
 // Loading the large turn: the whole load (state, scene, depth order) beside a baseline that only
 // reads the file and splits every line into fields; the depth order alone; keyed lookups.
 // The turn report is named by OV_LARGE_TURN (bench/run.sh sets it). Besides, a small report
-// made here whose own systems are packed close together (supply lines between most pairs).
+// made here whose own systems are packed close together (supply lines between most pairs), and
+// the worst reports the loader accepts.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -90,6 +91,48 @@ void BM_LoadPackedTurn(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_LoadPackedTurn)->Arg(600)->Arg(6000)->Unit(benchmark::kMillisecond);
+
+// Reports at the loader's 64 MiB cap that once took gigabytes: blank lines under [Systems]
+// (0), one-character system records (1), and records past the limit of all records (2).
+std::string WorstCaseTurn(int kind) {
+    std::string s = "[GameStats]\nGame=5\nPlayer=3\nStarDate=310512\n";
+    const size_t body = ov::kMaxTurnReportBytes - 4096;
+    switch (kind) {
+        case 0:
+            s += "[Systems]\n" + std::string(body, '\n');
+            break;
+        case 1:
+            s += "[Systems]\n";
+            while (s.size() < body) s += "x\n";
+            break;
+        default:
+            for (const char* header : {"[Facilities]\n", "[Modules]\n", "[Production]\n", "[Replays]\n"}) {
+                s += header;
+                for (size_t i = 0; i < ov::kMaxDetailRecords; ++i) s += "x\n";
+            }
+            while (s.size() < body) s += "x\n";
+            break;
+    }
+    return s + "[SrvEndAFile]\n";
+}
+
+void BM_LoadWorstCaseTurn(benchmark::State& state) {
+    const std::string bytes = WorstCaseTurn(static_cast<int>(state.range(0)));
+    ov::GameState g;
+    g.GameNum = 5;
+    g.PlayerNum = 3;
+    size_t records = 0;
+    for (auto _ : state) {
+        const ov::LoadResult r = ov::LoadTurnFromBytes(g, bytes);
+        if (!r.Complete) state.SkipWithError("the report did not load");
+        records = g.SystemList.size() + g.FacilityList.size() + g.ModuleList.size() + g.ProductionList.size() +
+                  g.ReplayList.size();
+        benchmark::DoNotOptimize(records);
+    }
+    state.counters["records"] = static_cast<double>(records);
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_LoadWorstCaseTurn)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void BM_DetermineStackingOrder(benchmark::State& state) {
     ov::GameState g;

@@ -1,10 +1,12 @@
 #include "game/TurnLoader.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 
 #include "game/Encoding.h"
 #include "game/Fields.h"
@@ -80,6 +82,40 @@ int HeaderOf(std::string_view line) {
     return -2;
 }
 
+struct RecordLimit {
+    int state;
+    size_t max;
+    const char* what;  // the records, as the player's message names them
+};
+
+constexpr RecordLimit kRecordLimits[] = {
+    {sSystems, kMaxSystemRecords, "systems"},
+    {sUnits, kMaxUnitRecords, "units"},
+    {sLeaders, kMaxLeaderRecords, "leaders"},
+    {sFacilities, kMaxDetailRecords, "facilities"},
+    {sModules, kMaxDetailRecords, "modules"},
+    {sProduction, kMaxDetailRecords, "production lines"},
+    {sStockpile, kMaxDetailRecords, "stockpile lines"},
+    {sUnitTypes, kMaxTableRecords, "unit types"},
+    {sSkillTypes, kMaxTableRecords, "skill types"},
+    {sFacilityTypes, kMaxTableRecords, "facility types"},
+    {sModuleTypes, kMaxTableRecords, "module types"},
+    {sCommodityTypes, kMaxTableRecords, "commodity types"},
+    {sMissionTypes, kMaxTableRecords, "mission types"},
+    {sSensorLogs, kMaxDetailRecords, "sensor logs"},
+    {sResults, kMaxDetailRecords, "results"},
+    {sReplays, kMaxDetailRecords, "replays"},
+    {sEmpires, kMaxTableRecords, "empires"},
+    {sPlayers, kMaxTableRecords, "players"},
+    {sVictoryPoints, kMaxTableRecords, "victory point lines"},
+};
+constexpr int kLastState = sVictoryPoints;
+
+std::string TooManyText(const char* what, size_t max) {
+    return std::string("This turn holds more ") + what + " than the viewer can show; only the first " +
+           std::to_string(max) + " were read.";
+}
+
 struct Bounds {
     int32_t minX = 99999, minY = 99999, minZ = 99999;
     int32_t maxX = -99999, maxY = -99999, maxZ = -99999;
@@ -123,6 +159,8 @@ class TurnReader {
             EnterSection(h);
             return;
         }
+        // A line of blanks holds no record, whatever the section.
+        if (TrimView(line).empty() || !Take()) return;
         Data(std::string(line));
     }
 
@@ -130,6 +168,8 @@ class TurnReader {
     void Finish();
 
   private:
+    /// Counts a record of the current section; false when it is past a limit and left out.
+    bool Take();
     void EnterSection(int s);
     // The handlers read the fields first (views into line), then move line into its list.
     void Data(std::string line);
@@ -160,6 +200,13 @@ class TurnReader {
     // Systems per owner (count and sums), for the empire labels; rebuilt when systems change.
     std::unordered_map<int32_t, std::array<int64_t, 4>> empireSums_;
     bool empireSumsValid_ = false;
+    // Records taken so far, by section and in all; repeated sections add up, since not all
+    // they leave behind (go-to entries, markers, ledger entries) goes with a repeat.
+    std::array<size_t, kLastState + 1> taken_{};
+    size_t takenInAll_ = 0;
+    std::array<bool, kLastState + 1> limitSaid_{};
+    bool allLimitSaid_ = false;
+    bool gameMismatchSaid_ = false, playerMismatchSaid_ = false;
 
     int32_t I(int n, int32_t dflt = 0) const {
         return n >= 1 && static_cast<size_t>(n) <= f_.size() ? ToInt(f_[static_cast<size_t>(n - 1)], dflt)
@@ -170,6 +217,26 @@ class TurnReader {
                                                              : std::string_view();
     }
 };
+
+bool TurnReader::Take() {
+    const auto limit = std::find_if(std::begin(kRecordLimits), std::end(kRecordLimits),
+                                    [&](const RecordLimit& l) { return l.state == state_; });
+    if (limit == std::end(kRecordLimits)) return true;  // [GameStats] lines are not records
+    size_t& taken = taken_[static_cast<size_t>(state_)];
+    if (taken >= limit->max) {
+        if (!std::exchange(limitSaid_[static_cast<size_t>(state_)], true))
+            r_.Messages.push_back(TooManyText(limit->what, limit->max));
+        return false;
+    }
+    if (takenInAll_ >= kMaxTurnRecords) {
+        if (!std::exchange(allLimitSaid_, true))
+            r_.Messages.push_back(TooManyText("records", kMaxTurnRecords));
+        return false;
+    }
+    ++taken;
+    ++takenInAll_;
+    return true;
+}
 
 void TurnReader::EnterSection(int s) {
     state_ = s;
@@ -319,9 +386,11 @@ void TurnReader::GameStats(const std::string& line) {
     const std::string key = GetKeyField(line, '=', 1);
     const std::string value = GetKeyField(line, '=', 2);
     if (key == "Game") {
-        if (ToInt(value) != g_.GameNum) r_.Messages.push_back("Game Number Mismatch!");
+        if (ToInt(value) != g_.GameNum && !std::exchange(gameMismatchSaid_, true))
+            r_.Messages.push_back("Game Number Mismatch!");
     } else if (key == "Player") {
-        if (ToInt(value) != g_.PlayerNum) r_.Messages.push_back("Player Number Mismatch!");
+        if (ToInt(value) != g_.PlayerNum && !std::exchange(playerMismatchSaid_, true))
+            r_.Messages.push_back("Player Number Mismatch!");
     } else if (key == "StarDate") {
         g_.StarDate = ToInt(value);
     } else if (key == "TurnDue") {

@@ -29,6 +29,19 @@ struct LoadResult {
 /// Largest turn report the loader reads (a turn at the game's limits is about 5 MB).
 constexpr size_t kMaxTurnReportBytes = size_t{64} << 20;
 
+// The records the loader keeps at most, of one kind and in all. A turn at the game's limits has
+// 20,000 systems, 5,000 units, 2,000 leaders, at most 40,000 lines of any other kind and about
+// 140,000 lines in all; these are ten times that, so that any report loads in about two
+// seconds and a gigabyte. Past a limit the records of that kind are left out, with one message.
+constexpr size_t kMaxSystemRecords = 200000;
+constexpr size_t kMaxUnitRecords = 50000;
+constexpr size_t kMaxLeaderRecords = 20000;
+/// Each of facilities, modules, production, stockpile, sensor logs, results and replays.
+constexpr size_t kMaxDetailRecords = 400000;
+/// Each type table, and the players, empires and victory point lines.
+constexpr size_t kMaxTableRecords = 10000;
+constexpr size_t kMaxTurnRecords = 1400000;
+
 /// Reads the report at FN. The caller sets GameNum, PlayerNum, KeepView, Dirs and View first.
 /// A missing file changes nothing. An incomplete or unreadable file leaves the state empty.
 LoadResult LoadTurn(GameState& g, const std::string& FN);

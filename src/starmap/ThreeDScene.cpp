@@ -92,7 +92,7 @@ void ThreeDScene::AddSystem(int32_t X1, int32_t Y1, int32_t Z1, std::string Txt,
     FSystems.push_back(std::make_unique<TLoc3D>(X1, Y1, Z1, std::move(Txt), Clr, Sz, Ident, Plr, PtType));
     // A placeholder of kind ptNone (a system the map does not show) is never found.
     if (PtType != TPointType::ptNone) systemById_.try_emplace(Ident, idx);
-    if (systemsAtCount_ == static_cast<size_t>(idx)) {
+    if (systemsAtBuilt_ && systemsAtCount_ == static_cast<size_t>(idx)) {
         systemsAt_[Place3{X1, Y1, Z1}].push_back(idx);
         systemsAtCount_ = FSystems.size();
     }
@@ -324,6 +324,7 @@ void ThreeDScene::Reset() {
     markersAt_.clear();
     systemsAt_.clear();
     systemsAtCount_ = 0;
+    systemsAtBuilt_ = false;
     Stack.Clear();
 }
 
@@ -332,6 +333,7 @@ void ThreeDScene::ClearSystems() {
     systemById_.clear();
     systemsAt_.clear();
     systemsAtCount_ = 0;
+    systemsAtBuilt_ = false;
 }
 
 void ThreeDScene::ClearUnits() {
@@ -386,13 +388,14 @@ TLoc3D* ThreeDScene::FindSystemIDHere(const TLoc3D& U3D) const {
 }
 
 const std::vector<int>* ThreeDScene::SystemsAt(int32_t X, int32_t Y, int32_t Z) const {
-    if (systemsAtCount_ != FSystems.size()) {
+    if (!systemsAtBuilt_ || systemsAtCount_ != FSystems.size()) {
         systemsAt_.clear();
         for (size_t i = 0; i < FSystems.size(); ++i) {
             const TLoc3D& s = *FSystems[i];
             systemsAt_[Place3{s.X, s.Y, s.Z}].push_back(static_cast<int>(i));
         }
         systemsAtCount_ = FSystems.size();
+        systemsAtBuilt_ = true;
     }
     auto it = systemsAt_.find(Place3{X, Y, Z});
     return it == systemsAt_.end() ? nullptr : &it->second;

@@ -169,11 +169,12 @@ private:
 
     // First index of each id in FSystems / FUnits; markers by exact place.
     std::unordered_map<int32_t, int> systemById_, unitById_;
-    // Indices in FSystems by exact place, in list order; built on first use and kept up to
-    // date by AddSystem.
+    // Indices in FSystems by exact place, in list order; built on first use (not while a turn
+    // loads, which needs none) and kept up to date by AddSystem from then on.
     const std::vector<int>* SystemsAt(int32_t X, int32_t Y, int32_t Z) const;
     mutable std::unordered_map<Place3, std::vector<int>, Place3Hash> systemsAt_;
     mutable size_t systemsAtCount_ = 0;
+    mutable bool systemsAtBuilt_ = false;
     struct MarkerPlace {
         std::vector<int> markers;  // indices in FMarkers, in list order
         int32_t live = 0;          // markers there whose kind is not ptNone

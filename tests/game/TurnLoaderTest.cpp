@@ -42,6 +42,9 @@ TEST(TurnLoader, IncompleteAndMismatchedFiles) {
     r = LoadTurnFromBytes(g, "[GameStats]\nGame=6\nPlayer=4\n[Systems]\n3|0|0|0|1|S|1|||7\n");
     EXPECT_EQ(r.Messages, (std::vector<std::string>{"Game Number Mismatch!", "Player Number Mismatch!",
                                                     "\"A\" File Improperly Terminated"}));
+    // Said once however often the report repeats it.
+    r = LoadTurnFromBytes(g, "[GameStats]\nGame=6\nPlayer=4\nGame=7\nPlayer=3\nPlayer=2\n[SrvEndAFile]\n");
+    EXPECT_EQ(r.Messages, (std::vector<std::string>{"Game Number Mismatch!", "Player Number Mismatch!"}));
     EXPECT_TRUE(g.SystemList.empty());
     EXPECT_TRUE(g.Map.FSystems.empty());
 
@@ -57,6 +60,103 @@ TEST(TurnLoader, IncompleteAndMismatchedFiles) {
     EXPECT_FALSE(r.Complete);
     EXPECT_EQ(r.Messages, std::vector<std::string>{"Cannot read the turn report " + loop.string() +
                                                    ": Too many levels of symbolic links"});
+}
+
+// Every list, map object and window entry that records of any section leave behind.
+size_t RecordsLeft(const GameState& g) {
+    size_t n = g.Map.FSystems.size() + g.Map.FUnits.size() + g.Map.FMarkers.size() + g.Map.FLines.size() +
+               g.Map.FPoints.size() + g.InProgressOrders.size() + g.TheLedger.Count();
+    for (const RecordList* list :
+         {&g.SystemList, &g.UnitList, &g.LeaderList, &g.FacilityList, &g.ModuleList, &g.ProductionList,
+          &g.StockpileList, &g.UnitTypeList, &g.SkillTypeList, &g.FacilityTypeList, &g.ModuleTypeList,
+          &g.CommodityTypeList, &g.MissionTypeList, &g.SensorLogList, &g.ResultList, &g.ReplayList,
+          &g.PlayerList})
+        n += list->size();
+    for (const VPSeries& s : g.PlayerWindow.Series) n += s.Points.size();
+    return n;
+}
+
+TEST(TurnLoader, BlankLinesAreNoRecords) {
+    // The blank lines come after one system owned by 3 and one owned by nobody, so that a blank
+    // empire line would find systems to label.
+    for (const char* header :
+         {"[Systems]", "[Units]", "[Leaders]", "[Facilities]", "[Modules]", "[Production]", "[Stockpile]",
+          "[UnitTypes]", "[SkillTypes]", "[FacilityTypes]", "[ModuleTypes]", "[CommodityTypes]",
+          "[MissionTypes]", "[SensorLogs]", "[Results]", "[Replays]", "[Empires]", "[Players]",
+          "[VictoryPoints]"}) {
+        SCOPED_TRACE(header);
+        const std::string before = "[Systems]\n3|1|1|1|1|A|1|||7\n0|5|5|5|1|B|1|||8\n";
+        auto plain = LoadBody(before);
+        auto l = LoadBody(before + header + "\n\n \t\r\n\r\r\n" + std::string(3, '\x01') + "\n\n");
+        ASSERT_TRUE(l->r.Complete);
+        EXPECT_TRUE(l->r.Messages.empty());
+        const bool systems = std::string_view(header) == "[Systems]";
+        EXPECT_EQ(RecordsLeft(l->g), RecordsLeft(plain->g) - (systems ? 4 : 0));  // 2 map systems, 2 records
+        EXPECT_EQ(l->g.Lists.cmbGotoSystem.size(), 3u);  // a repeated [Systems] leaves the go-to entries
+        EXPECT_EQ(l->g.Lists.cbPlayerNames.size(), 1u);
+    }
+    // A report of blank lines alone.
+    auto l = LoadBody("[Systems]\n" + std::string(300000, '\n'));
+    EXPECT_EQ(l->g.SystemList.size(), 0u);
+    EXPECT_EQ(l->g.Map.FSystems.size(), 0u);
+    EXPECT_EQ(l->g.Lists.cmbGotoSystem.size(), 1u);
+}
+
+std::string Repeat(std::string_view line, size_t n) {
+    std::string s;
+    s.reserve(line.size() * n);
+    for (size_t i = 0; i < n; ++i) s += line;
+    return s;
+}
+
+std::string TooMany(const std::string& what, size_t max) {
+    return "This turn holds more " + what + " than the viewer can show; only the first " +
+           std::to_string(max) + " were read.";
+}
+
+TEST(TurnLoader, RecordsPastALimitAreLeftOutWithOneMessage) {
+    struct Case {
+        std::string body;
+        size_t (*kept)(const GameState&);
+        size_t expected;
+        std::string what;
+        size_t max;
+    };
+    const Case cases[] = {
+        {"[Units]\n" + Repeat("3|1|1|1|1|U|0|5|1|1|c|9\n", kMaxUnitRecords + 2),
+         [](const GameState& g) {
+             return g.Map.FUnits.size() + g.UnitList.size() + g.Lists.cmbGotoUnit.size();
+         },
+         2 * kMaxUnitRecords + kMaxUnitRecords + 1, "units", kMaxUnitRecords},
+        // A repeated header starts the list afresh, but the count of units read goes on.
+        {"[Units]\n" + Repeat("x\n", 30000) + "[Units]\n" + Repeat("x\n", 30000),
+         [](const GameState& g) { return g.UnitList.size(); }, kMaxUnitRecords - 30000, "units",
+         kMaxUnitRecords},
+        {"[SkillTypes]\n" + Repeat("1|Pilot\n", kMaxTableRecords + 1),
+         [](const GameState& g) { return g.SkillTypeList.size() + g.Lists.cbSkillTypes.size(); },
+         2 * kMaxTableRecords, "skill types", kMaxTableRecords},
+        {"[VictoryPoints]\n" + Repeat("3105|7\n", kMaxTableRecords + 1),
+         [](const GameState& g) { return g.PlayerWindow.Series[0].Points.size(); }, kMaxTableRecords,
+         "victory point lines", kMaxTableRecords},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto l = LoadBody(c.body);
+        ASSERT_TRUE(l->r.Complete);
+        EXPECT_EQ(c.kept(l->g), c.expected);
+        EXPECT_EQ(l->r.Messages, std::vector<std::string>{TooMany(c.what, c.max)});
+    }
+
+    // One kind past its limit, then the turn past the limit of all records.
+    auto l = LoadBody("[Facilities]\n" + Repeat("x\n", kMaxDetailRecords + 1) + "[Modules]\n" +
+                      Repeat("x\n", kMaxDetailRecords) + "[Production]\n" + Repeat("x\n", kMaxDetailRecords) +
+                      "[Replays]\n" + Repeat("x\n", kMaxDetailRecords));
+    ASSERT_TRUE(l->r.Complete);
+    const GameState& g = l->g;
+    EXPECT_EQ(g.FacilityList.size() + g.ModuleList.size() + g.ProductionList.size() + g.ReplayList.size(),
+              kMaxTurnRecords);
+    EXPECT_EQ(l->r.Messages, (std::vector<std::string>{TooMany("facilities", kMaxDetailRecords),
+                                                       TooMany("records", kMaxTurnRecords)}));
 }
 
 TEST(TurnLoader, HeadersAnywhereSwitchSectionsAndTheEndMarkKeepsReading) {
