@@ -128,6 +128,21 @@ std::string CleanText(std::string_view text) {
     return out;
 }
 
+TypedText CleanTypedText(std::string_view typed, bool anyCharacter) {
+    std::string blanks(typed);
+    for (char& c : blanks)
+        if (c == '\r' || c == '\n') c = ' ';
+    TypedText r;
+    if (anyCharacter) {
+        for (char c : blanks)
+            if (c != '|') r.Text += c;
+    } else {
+        r.Text = CleanText(blanks);
+    }
+    r.Removed = r.Text.size() != blanks.size();
+    return r;
+}
+
 namespace {
 bool ParseInt(std::string_view t, int32_t& out) {
     t = TrimView(t);

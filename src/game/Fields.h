@@ -40,6 +40,15 @@ std::string SetField(std::string_view line, int n, std::string_view value);
 /// The text with every character outside codes 32..125 and every "|" removed.
 std::string CleanText(std::string_view text);
 
+/// Text the player typed, made fit for an order line: line breaks become blanks, then the text
+/// is cleaned (CleanText when anyCharacter is false, else only "|" goes). Removed tells the
+/// player that characters other than line breaks were dropped.
+struct TypedText {
+    std::string Text;
+    bool Removed = false;
+};
+TypedText CleanTypedText(std::string_view typed, bool anyCharacter);
+
 /// Whole decimal number with an optional sign after trimming; dflt when the text is empty,
 /// not a number or outside the 32-bit range.
 int32_t ToInt(std::string_view text, int32_t dflt = 0);
