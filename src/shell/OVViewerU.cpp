@@ -23,6 +23,7 @@
 #include "windows/OVConfigForm.h"
 #include "windows/OVDebugForm.h"
 #include "windows/OVOnlineForm.h"
+#include "windows/OVSysForm.h"
 
 namespace ov {
 
@@ -71,6 +72,21 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     config_->SetMainWindow(this);
     ForwardKeysFrom(config_.get());
 
+    // The system window stays over this one; F9 is its own key.
+    frmSystem = new TfrmSystem(g_, options_, this);
+    config_->SetToolWindow(TToolWindow::System, frmSystem);
+    ForwardKeysFrom(frmSystem, {Qt::Key_F9});
+    frmSystem->OnOrdersChanged = [this] { ThreeD1->update(); };
+    frmSystem->OnLeaderClicked = [this](int32_t LID) { LeaderClicked(LID, false); };
+    frmSystem->OnCenterAt = [this](int32_t x, int32_t y, int32_t z) {
+        g_.Map.SetCenterLocAt(x, y, z);
+        ThreeD1->update();
+    };
+    ThreeD1->OnDestPicked = [this](int typ, int32_t id) {
+        DestPicked(g_, typ, id);
+        if (g_.Pick.PickOwner == kSystemWindowPick) frmSystem->DestinationPicked();
+    };
+
     ToolBar1 = addToolBar(QStringLiteral("Main"));
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -87,7 +103,17 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
         return a;
     };
     tbPlayers = later("Player", "player window", true);
-    tbSystems = later("Systems", "system window", true);
+    tbSystems = ToolBar1->addAction(QStringLiteral("Systems"));
+    tbSystems->setCheckable(true);
+    tbSystems->setToolTip(QStringLiteral("The system window: the selected system and its orders"));
+    connect(tbSystems, &QAction::triggered, this, [this](bool on) {
+        if (on) {
+            frmSystem->RefreshData(true);
+        } else {
+            frmSystem->hide();
+        }
+    });
+    connect(frmSystem, &TfrmSystem::VisibilityChanged, tbSystems, &QAction::setChecked);
     tbUnits = later("Units", "unit window", true);
     tbLeaders = later("Leaders", "leader window", true);
     tbMessages = later("Messages", "message center", true);
@@ -143,12 +169,22 @@ void TForm1::Start(const std::string& turnFile) {
     if (QuitAtStart) return;
     const std::string empire = g_.GetPlayerField(g_.PlayerNum, pfEmpireName);
     if (empire.rfind("Empire #", 0) == 0) ShowMessage(QStringLiteral("Don't forget to name your empire!"));
-    // The stored place of the window (the tool windows' places join here once they exist).
+    // The stored places of the window and the tool windows.
     const TOptionConfiguration& c = config_->Config;
     if (c.WindowMaxed) {
         setWindowState(windowState() | Qt::WindowMaximized);
     } else if (c.MainWindow.Width > 0) {
         setGeometry(c.MainWindow.Left, c.MainWindow.Top, c.MainWindow.Width, c.MainWindow.Height);
+    }
+    RestorePlace(frmSystem, c.Place(TToolWindow::System));
+}
+
+void TForm1::RestorePlace(QWidget* w, const TWindowPlace& place) {
+    // A place never stored is 1 x 1: the window keeps its own size then.
+    if (place.Width > 50 && place.Height > 50) {
+        w->setGeometry(place.Left, place.Top, place.Width, place.Height);
+    } else {
+        w->move(place.Left, place.Top);
     }
 }
 
@@ -184,6 +220,7 @@ void TForm1::LoadTurnFile(const std::string& path) {
     SetLoading(false);
     UpdateCaption();
     RefreshOnlineStatus();
+    frmSystem->TurnChanged();
     if (!r.Found) ShowMessage(QStringLiteral("Turn file not found: %1").arg(QString::fromStdString(path)));
     ShowMessages(r);
 }
@@ -196,6 +233,7 @@ void TForm1::StepTurn(int delta) {
     if (!r.Stepped) return;
     UpdateCaption();
     RefreshOnlineStatus();
+    frmSystem->TurnChanged();
     ShowMessages(r.Load);
 }
 
@@ -289,7 +327,12 @@ void TForm1::ZoomOut() {
     g_.Map.SetScale(std::max(g_.Map.FScale / kZoomStep, kMinScale));
 }
 
-bool TForm1::SystemClicked(int32_t SID, bool Center, bool) { return ov::SystemClicked(g_, SID, Center); }
+bool TForm1::SystemClicked(int32_t SID, bool Center, bool Reset) {
+    if (!ov::SystemClicked(g_, SID, Center)) return false;
+    frmSystem->SelectionChanged();
+    if (Reset) frmSystem->ShowInfo();
+    return true;
+}
 
 bool TForm1::UnitClicked(int32_t UID, bool Center, bool) { return ov::UnitClicked(g_, UID, Center); }
 
@@ -345,7 +388,10 @@ void TForm1::AdvanceDisplayCycle(bool back) {
     ThreeD1->Paint();
 }
 
-void TForm1::ForwardKeysFrom(QWidget* toolWindow) { toolWindow->installEventFilter(this); }
+void TForm1::ForwardKeysFrom(QWidget* toolWindow, std::vector<int> ownKeys) {
+    ownKeys_[toolWindow] = std::move(ownKeys);
+    toolWindow->installEventFilter(this);
+}
 
 void TForm1::keyReleaseEvent(QKeyEvent* e) {
     CtrlDown = false;
@@ -367,7 +413,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
     // Function keys pressed in a tool window act as in the main window.
     if (watched != ThreeD1 && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F12) {
+        const auto own = ownKeys_.find(watched);
+        const bool kept = own != ownKeys_.end() &&
+                          std::find(own->second.begin(), own->second.end(), k->key()) != own->second.end();
+        if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F12 && !kept) {
             keyPressEvent(k);
             return true;
         }

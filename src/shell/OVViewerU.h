@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -24,6 +26,7 @@ class SettingsStore;
 class TDebugBox;
 class TfrmConfig;
 class TfrmPicker;
+class TfrmSystem;
 class TMailbox;
 class TThreeD;
 struct TMapOptions;
@@ -77,8 +80,9 @@ public:
 
     /// F2 (back false) and Shift+F2: the next goods the map shows, with its debug log line.
     void AdvanceDisplayCycle(bool back);
-    /// Function keys pressed in toolWindow act as in this window.
-    void ForwardKeysFrom(QWidget* toolWindow);
+    /// Function keys pressed in toolWindow act as in this window, except the keys the tool
+    /// window uses itself (ownKeys).
+    void ForwardKeysFrom(QWidget* toolWindow, std::vector<int> ownKeys = {});
 
     /// Map zoom as "+" and "-" (and the wheel) do it.
     void ZoomIn();
@@ -93,6 +97,8 @@ public:
     /// The ship picker, shown when a click hits several objects.
     TfrmPicker* frmPicker = nullptr;
     TfrmConfig& frmConfig() { return *config_; }
+    /// The system window.
+    TfrmSystem* frmSystem = nullptr;
     TDebugBox& DebugBox() { return *debugBox_; }
 
     /// Asks for a turn file; empty when the player cancels. Runs dlgLoadTurn unless replaced
@@ -138,6 +144,10 @@ private:
     std::unique_ptr<TDebugBox> debugBox_;
     TMailbox* mailbox_ = nullptr;
     std::unique_ptr<TfrmConfig> config_;
+    /// The keys each tool window keeps for itself.
+    std::map<const QObject*, std::vector<int>> ownKeys_;
+    /// Puts a tool window at its stored place when it has one.
+    void RestorePlace(QWidget* w, const struct TWindowPlace& place);
 };
 
 }  // namespace ov

@@ -1,0 +1,996 @@
+#include "windows/OVSysForm.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "config/MapOptions.h"
+#include "controls/SlideBar.h"
+#include "game/Fields.h"
+#include "game/GameState.h"
+#include "orders/OrderModel.h"
+#include "starmap/SpriteBank.h"
+#include "windows/ObjectList.h"
+
+namespace ov {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+constexpr int kIcon = 22;
+
+// A small round badge with a short text: the pictures of the resources and facilities.
+QPixmap Badge(const QString& text, QColor color) {
+    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pm(QSize(kIcon, kIcon) * dpr);
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient grad(QPointF(kIcon * 0.35, kIcon * 0.3), kIcon * 0.8);
+    grad.setColorAt(0, color.lighter(160));
+    grad.setColorAt(1, color.darker(130));
+    p.setBrush(grad);
+    p.setPen(QPen(color.darker(200), 1));
+    p.drawRoundedRect(QRectF(1, 1, kIcon - 2, kIcon - 2), 5, 5);
+    QFont f = p.font();
+    f.setPixelSize(text.size() > 2 ? 8 : 10);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(0, 0, kIcon, kIcon), Qt::AlignCenter, text);
+    return pm;
+}
+
+// The commodity pictures of the map, else a badge.
+QPixmap CommodityPicture(const char* name, const QString& fallback, QColor color) {
+    std::string sprite = std::string("commodity-") + name;
+    for (char& c : sprite) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (const QImage* img = SpriteBank().GetScaled(sprite, kIcon, 1.0, kNoTint, kIcon)) return QPixmap::fromImage(*img);
+    return Badge(fallback, color);
+}
+
+// A picture that reacts to a double-click.
+class TImage : public QLabel {
+public:
+    std::function<void()> OnDoubleClick;
+    using QLabel::QLabel;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent*) override {
+        if (OnDoubleClick) OnDoubleClick();
+    }
+};
+
+QLabel* Value(const QString& name, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setMinimumWidth(44);
+    l->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    return l;
+}
+
+QWidget* Heading(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+void SetColoredLabel(QLabel* l, const ColoredLabel& c) {
+    l->setText(Q(c.Text));
+    l->setStyleSheet(c.Text.empty() ? QString() : QStringLiteral("color: %1").arg(ToQColor(c.Color).name()));
+}
+
+const std::map<std::string, QColor>& FacilityColors() {
+    static const std::map<std::string, QColor> colors = {
+        {"Commerce Center", QColor(40, 140, 70)},  {"Metalworks", QColor(110, 110, 130)},
+        {"Refinery", QColor(150, 90, 40)},         {"Farm", QColor(90, 150, 30)},
+        {"Colonist School", QColor(40, 100, 180)}, {"Soldier School", QColor(170, 50, 50)},
+        {"Scanner", QColor(20, 150, 160)},         {"Shipyard", QColor(80, 80, 170)},
+        {"University", QColor(130, 60, 160)},      {"Transport Hub", QColor(200, 130, 20)},
+        {"Ground Base", QColor(100, 90, 60)},
+    };
+    return colors;
+}
+
+const char* FacilityAbbreviation(size_t row) {
+    static const char* const abbr[] = {"CC", "MW", "TR", "FM", "CS", "SS", "SC", "SY", "UN", "TH", "GB"};
+    return abbr[row];
+}
+
+}  // namespace
+
+TfrmSystem::TfrmSystem(GameState& g, const TMapOptions& options, QWidget* parent)
+    : QWidget(parent, Qt::Tool), g_(g), options_(options), model_(g) {
+    setObjectName(QStringLiteral("frmSystem"));
+    setWindowTitle(QStringLiteral("System"));
+    AskYesNo = [this](const QString& text) {
+        return QMessageBox::question(this, QApplication::applicationName(), text, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
+    };
+    ShowMessage = [this](const QString& text) { QMessageBox::information(this, QApplication::applicationName(), text); };
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(6, 6, 6, 6);
+    root->setSpacing(4);
+
+    // The tool bar: two rows of commands.
+    pnlSystemButtons = new QWidget(this);
+    pnlSystemButtons->setObjectName(QStringLiteral("pnlSystemButtons"));
+    auto* bar = new QGridLayout(pnlSystemButtons);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(2);
+    struct Command {
+        QToolButton** button;
+        const char* name;
+        const char* caption;
+        const char* hint;
+        SystemPage page;
+    };
+    const Command commands[] = {
+        {&btnNameSystem, "btnNameSystem", "Name System", "Give the system a new name", SystemPage::NameSystem},
+        {&btnBuildFacility, "btnBuildFacility", "Build Facility", "Build a facility", SystemPage::BuildFacility},
+        {&btnSalvageFacility, "btnSalvageFacility", "Salvage Facility", "Salvage a facility",
+         SystemPage::SalvageFacility},
+        {&btnBuildUnit, "btnBuildUnit", "Build Unit", "Build a ship or other unit", SystemPage::BuildUnit},
+        {&btnTrainColonists, "btnTrainColonists", "Train Colonists", "Train colonists", SystemPage::TrainColonists},
+        {&btnTrainSoldiers, "btnTrainSoldiers", "Train Soldiers", "Train soldiers", SystemPage::TrainSoldiers},
+        {&btnTransportViaHub, "btnTransportViaHub", "Transport Via Hub",
+         "Send goods through the transport hubs to a system picked on the map", SystemPage::Transport},
+        {&btnTrade, "btnTrade", "Trade Commodities", "Trade one commodity for another", SystemPage::Trade},
+        {&btnLinkSystems, "btnLinkSystems", "Link Systems", "Link the system to a parent system picked on the map",
+         SystemPage::LinkSystems},
+        {&btnInvestInTech, "btnInvestInTech", "Invest in Technology", "Invest in technology (from the player window)",
+         SystemPage::Default},
+        {&btnSystemNote, "btnSystemNote", "Attach Note", "Attach a note to the system (F9)", SystemPage::SystemNote},
+        {&btnSystemWait, "btnSystemWait", "Wait", "Wait until an hour of the turn", SystemPage::SystemWait},
+    };
+    int i = 0;
+    for (const Command& c : commands) {
+        auto* b = new QToolButton(pnlSystemButtons);
+        b->setObjectName(QString::fromLatin1(c.name));
+        b->setText(QString::fromLatin1(c.caption));
+        b->setToolTip(QString::fromLatin1(c.hint));
+        b->setAutoRaise(false);
+        b->setEnabled(false);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        *c.button = b;
+        const SystemPage page = c.page;
+        if (page != SystemPage::Default) connect(b, &QToolButton::clicked, this, [this, page] { OpenPage(page); });
+        bar->addWidget(b, i / 6, i % 6);
+        ++i;
+    }
+    root->addWidget(pnlSystemButtons);
+
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setStyleSheet(QStringLiteral("color: #7a4a00"));
+    lblStatus->hide();
+    root->addWidget(lblStatus);
+
+    pcSystems = new QTabWidget(this);
+    pcSystems->setObjectName(QStringLiteral("pcSystems"));
+    tsInfo = BuildInfoTab();
+    tsOrders = BuildOrdersTab();
+    tsResults = new QWidget;
+    tsResults->setObjectName(QStringLiteral("tsResults"));
+    lstSystemResults = new TObjectList(QStringLiteral("lstSystemResults"), tsResults);
+    (new QVBoxLayout(tsResults))->addWidget(lstSystemResults);
+    tsLeaders = new QWidget;
+    tsLeaders->setObjectName(QStringLiteral("tsLeaders"));
+    lstSystemLeaders = new TObjectList(QStringLiteral("lstSystemLeaders"), tsLeaders);
+    (new QVBoxLayout(tsLeaders))->addWidget(lstSystemLeaders);
+    tsLedger = BuildLedgerTab();
+    pcSystems->addTab(tsInfo, QStringLiteral("Info"));
+    pcSystems->addTab(tsOrders, QStringLiteral("Orders"));
+    pcSystems->addTab(tsResults, QStringLiteral("Results"));
+    pcSystems->addTab(tsLeaders, QStringLiteral("Leaders"));
+    pcSystems->addTab(tsLedger, QStringLiteral("Ledger"));
+    pcSystems->setTabVisible(1, false);
+    connect(pcSystems, &QTabWidget::currentChanged, this, [this](int index) {
+        if (pcSystems->widget(index) != tsOrders) btnSystemCancelClick();
+    });
+    root->addWidget(pcSystems, 1);
+
+    for (TObjectList* list : {lstSystemOrders, lstSystemResults, lstSystemLeaders}) {
+        connect(list, &TObjectList::EscapePressed, this, [this] { ShowInfo(); });
+        connect(list, &TObjectList::RowActivated, this, [this, list](int row) { ResultActivated(list, row); });
+    }
+    lstSystemOrders->SetOrdersMovable(true);
+    connect(lstSystemOrders, &TObjectList::DeleteRequested, this, [this](int index) { DeleteOrder(index); });
+    connect(lstSystemOrders, &TObjectList::MoveRequested, this, [this](int from, int to) { MoveOrder(from, to); });
+
+    resize(640, 500);
+    RefreshData(false);
+}
+
+// ------------------------------------------------------------------ building the tabs
+
+QWidget* TfrmSystem::BuildInfoTab() {
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("tsInfo"));
+    auto* layout = new QGridLayout(tab);
+    gbSystem = new QGroupBox(tab);
+    gbSystem->setObjectName(QStringLiteral("gbSystem"));
+    auto* grid = new QGridLayout(gbSystem);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(2);
+
+    auto picture = [this](const QString& name, const QPixmap& pm, const QString& hint) {
+        auto* img = new TImage(gbSystem);
+        img->setObjectName(name);
+        img->setPixmap(pm);
+        img->setToolTip(hint);
+        img->setFixedSize(kIcon, kIcon);
+        return img;
+    };
+    int row = 0;
+    grid->addWidget(Heading(QStringLiteral("Resources"), gbSystem), row++, 0, 1, 2);
+    struct Resource {
+        const char* image;
+        QLabel** label;
+        const char* labelName;
+        const char* abbr;
+        const char* hint;
+        QColor color;
+    };
+    const Resource resources[] = {
+        {"imgSysPopulation", &lblSysPop, "lblSysPop", "Po", "Population", QColor(60, 120, 200)},
+        {"imgSysIronOre", &lblSysIronOre, "lblSysIronOre", "Fe", "Iron Ore", QColor(120, 90, 80)},
+        {"imgSysTiliumOre", &lblSysTilium, "lblSysTilium", "Ti", "Tilium Ore", QColor(40, 160, 160)},
+        {"imgSysAgriculture", &lblSysAgro, "lblSysAgro", "Ag", "Agriculture", QColor(90, 150, 30)},
+    };
+    for (const Resource& r : resources) {
+        grid->addWidget(picture(QString::fromLatin1(r.image), Badge(QString::fromLatin1(r.abbr), r.color),
+                                QString::fromLatin1(r.hint)),
+                        row, 0);
+        *r.label = Value(QString::fromLatin1(r.labelName), gbSystem);
+        grid->addWidget(*r.label, row++, 1);
+    }
+    grid->addWidget(Heading(QStringLiteral("Stock"), gbSystem), row++, 0, 1, 2);
+    const auto& commodities = SystemCommodityRows();
+    for (size_t k = 0; k < commodities.size(); ++k) {
+        const CommodityRow& c = commodities[k];
+        auto* img = picture(QString::fromLatin1(c.Image),
+                            CommodityPicture(c.Name, QStringLiteral("Pr"), QColor(160, 160, 60)),
+                            QString::fromLatin1(c.Name));
+        const std::string name = c.Name;
+        if (*c.Button) {
+            img->OnDoubleClick = [this, name] {
+                pcSystems->setCurrentWidget(tsLedger);
+                ListLedger(name);
+            };
+        }
+        grid->addWidget(img, row, 0);
+        lblCommodities[k] = Value(QString::fromLatin1(c.Label), gbSystem);
+        grid->addWidget(lblCommodities[k], row++, 1);
+    }
+    int frow = 0;
+    grid->addWidget(Heading(QStringLiteral("Facilities"), gbSystem), frow++, 2, 1, 2);
+    const auto& facilities = SystemFacilityRows();
+    for (size_t k = 0; k < facilities.size(); ++k) {
+        const FacilityRow& f = facilities[k];
+        auto* img = picture(QString::fromLatin1(f.Image),
+                            Badge(QString::fromLatin1(FacilityAbbreviation(k)), FacilityColors().at(f.TypeName)),
+                            QString::fromLatin1(f.Plural));
+        img->OnDoubleClick = [this, k] { Finish(model_.FacilityImageOrder(k)); };
+        imgFacilities[k] = img;
+        grid->addWidget(img, frow, 2);
+        lblFacilities[k] = Value(QString::fromLatin1(f.Label), gbSystem);
+        grid->addWidget(lblFacilities[k], frow++, 3);
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(std::max(row, frow), 1);
+    layout->addWidget(gbSystem, 0, 0);
+
+    lstSystemOrders = new TObjectList(QStringLiteral("lstSystemOrders"), tab);
+    lstSystemOrders->setMinimumWidth(260);
+    layout->addWidget(lstSystemOrders, 0, 1);
+    layout->setColumnStretch(1, 1);
+
+    auto* notes = new QGridLayout;
+    notes->addWidget(new QLabel(QStringLiteral("Notes:"), tab), 0, 0, Qt::AlignTop);
+    lblSystemNotes = new QLabel(tab);
+    lblSystemNotes->setObjectName(QStringLiteral("lblSystemNotes"));
+    lblSystemNotes->setWordWrap(true);
+    notes->addWidget(lblSystemNotes, 0, 1);
+    notes->addWidget(new QLabel(QStringLiteral("Misc:"), tab), 1, 0, Qt::AlignTop);
+    lblSystemMisc = new QLabel(tab);
+    lblSystemMisc->setObjectName(QStringLiteral("lblSystemMisc"));
+    lblSystemMisc->setWordWrap(true);
+    notes->addWidget(lblSystemMisc, 1, 1);
+    notes->setColumnStretch(1, 1);
+    layout->addLayout(notes, 1, 0, 1, 2);
+    return tab;
+}
+
+QWidget* TfrmSystem::Page(SystemPage page, const QString& title, QWidget* body) {
+    auto* w = new QWidget;
+    auto* v = new QVBoxLayout(w);
+    auto* box = new QGroupBox(title, w);
+    auto* inner = new QVBoxLayout(box);
+    inner->addWidget(body);
+    v->addWidget(box);
+    v->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* ok = new QPushButton(QStringLiteral("OK"), w);
+    ok->setDefault(true);
+    ok->setAutoDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), w);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    v->addLayout(buttons);
+    OkButtons[page] = ok;
+    connect(ok, &QPushButton::clicked, this, [this] { PageOk(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { btnSystemCancelClick(); });
+    if (page == SystemPage::BuildFacility) {
+        gbBuildFacility = box;
+        gbBuildFacility->setObjectName(QStringLiteral("gbBuildFacility"));
+        ok->setObjectName(QStringLiteral("btnBuildFacilityOk"));
+    }
+    return w;
+}
+
+QWidget* TfrmSystem::BuildOrdersTab() {
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("tsOrders"));
+    auto* v = new QVBoxLayout(tab);
+    nbSystem = new QStackedWidget(tab);
+    nbSystem->setObjectName(QStringLiteral("nbSystem"));
+    v->addWidget(nbSystem, 1);
+    lblPageStatus = new QLabel(tab);
+    lblPageStatus->setObjectName(QStringLiteral("lblPageStatus"));
+    lblPageStatus->setWordWrap(true);
+    lblPageStatus->setStyleSheet(QStringLiteral("color: #a00000"));
+    v->addWidget(lblPageStatus);
+
+    auto form = [] { return new QWidget; };
+    auto label = [](const QString& name, QWidget* parent) {
+        auto* l = new QLabel(parent);
+        l->setObjectName(name);
+        l->setWordWrap(true);
+        return l;
+    };
+    std::map<SystemPage, QWidget*> pages;
+    pages[SystemPage::Default] = new QWidget;
+
+    {   // Name System.
+        QWidget* b = form();
+        auto* f = new QHBoxLayout(b);
+        f->addWidget(new QLabel(QStringLiteral("New name:"), b));
+        edtSysName = new QLineEdit(b);
+        edtSysName->setObjectName(QStringLiteral("edtSysName"));
+        edtSysName->setMaxLength(60);
+        f->addWidget(edtSysName, 1);
+        pages[SystemPage::NameSystem] = Page(SystemPage::NameSystem, QStringLiteral("Name System"), b);
+        connect(edtSysName, &QLineEdit::returnPressed, this, [this] { PageOk(); });
+        connect(edtSysName, &QLineEdit::textChanged, this, [this] { UpdatePage(); });
+    }
+    {   // Build and Salvage Facility share a page.
+        QWidget* b = form();
+        auto* f = new QVBoxLayout(b);
+        cbFacilityTypes = new QComboBox(b);
+        cbFacilityTypes->setObjectName(QStringLiteral("cbFacilityTypes"));
+        f->addWidget(cbFacilityTypes);
+        lblFacilityTypeCost = label(QStringLiteral("lblFacilityTypeCost"), b);
+        f->addWidget(lblFacilityTypeCost);
+        lblRefundAmt = label(QStringLiteral("lblRefundAmt"), b);
+        lblRefundAmt->setText(QStringLiteral("Salvage Refund is 50% of Above Listed Commodities"));
+        f->addWidget(lblRefundAmt);
+        pages[SystemPage::BuildFacility] = Page(SystemPage::BuildFacility, QStringLiteral("Select Facility To Build"), b);
+        OkButtons[SystemPage::SalvageFacility] = OkButtons[SystemPage::BuildFacility];
+        connect(cbFacilityTypes, &QComboBox::currentTextChanged, this, [this] { UpdatePage(); });
+    }
+    {   // Build Unit.
+        QWidget* b = form();
+        auto* f = new QVBoxLayout(b);
+        cbUnitTypes = new QComboBox(b);
+        cbUnitTypes->setObjectName(QStringLiteral("cbUnitTypes"));
+        f->addWidget(cbUnitTypes);
+        lblUnitTypeCost = label(QStringLiteral("lblUnitTypeCost"), b);
+        f->addWidget(lblUnitTypeCost);
+        pages[SystemPage::BuildUnit] = Page(SystemPage::BuildUnit, QStringLiteral("Build Unit"), b);
+        connect(cbUnitTypes, &QComboBox::currentTextChanged, this, [this] { UpdatePage(); });
+    }
+    for (bool soldiers : {false, true}) {  // Train Colonists, Train Soldiers.
+        QWidget* b = form();
+        auto* f = new QVBoxLayout(b);
+        auto* bar = new TSlideBar(b);
+        bar->setObjectName(soldiers ? QStringLiteral("sbTrainSoldiersQty") : QStringLiteral("sbTrainColonistsQty"));
+        bar->SetTicks(true);
+        bar->SetHandCursor(true);
+        bar->setMinimumHeight(36);
+        auto* recur = new QCheckBox(QStringLiteral("Recurring"), b);
+        recur->setObjectName(soldiers ? QStringLiteral("chkTrainSoldiersRecur") : QStringLiteral("chkTrainColonistsRecur"));
+        QLabel* details = label(soldiers ? QStringLiteral("lblTrainSoldierDetails") : QStringLiteral("lblTrainColonistDetails"), b);
+        QLabel* cost = label(soldiers ? QStringLiteral("lblTrainSoldiersCost") : QStringLiteral("lblTrainColonistsCost"), b);
+        f->addWidget(bar);
+        f->addWidget(recur);
+        f->addWidget(details);
+        f->addWidget(cost);
+        const SystemPage page = soldiers ? SystemPage::TrainSoldiers : SystemPage::TrainColonists;
+        pages[page] = Page(page, soldiers ? QStringLiteral("Train Soldiers") : QStringLiteral("Train Colonists"), b);
+        (soldiers ? sbTrainSoldiersQty : sbTrainColonistsQty) = bar;
+        (soldiers ? chkTrainSoldiersRecur : chkTrainColonistsRecur) = recur;
+        (soldiers ? lblTrainSoldierDetails : lblTrainColonistDetails) = details;
+        (soldiers ? lblTrainSoldiersCost : lblTrainColonistsCost) = cost;
+        connect(bar, &TSlideBar::OnChange, this, [this] { UpdatePage(); });
+        connect(recur, &QCheckBox::toggled, this, [this] { UpdatePage(); });
+    }
+    {   // Transport Via Hub.
+        QWidget* b = form();
+        auto* f = new QGridLayout(b);
+        f->addWidget(new QLabel(QStringLiteral("Quantity:"), b), 0, 0);
+        spnTransportQty = new QSpinBox(b);
+        spnTransportQty->setObjectName(QStringLiteral("spnTransportQty"));
+        spnTransportQty->setRange(1, 999);
+        spnTransportQty->setValue(10);
+        spnTransportQty->setToolTip(QStringLiteral("999 sends all of it"));
+        f->addWidget(spnTransportQty, 0, 1);
+        f->addWidget(new QLabel(QStringLiteral("Commodity:"), b), 1, 0);
+        cbTransportCommodityType = new QComboBox(b);
+        cbTransportCommodityType->setObjectName(QStringLiteral("cbTransportCommodityType"));
+        f->addWidget(cbTransportCommodityType, 1, 1);
+        chkRecurring = new QCheckBox(QStringLiteral("Recurring"), b);
+        chkRecurring->setObjectName(QStringLiteral("chkRecurring"));
+        f->addWidget(chkRecurring, 2, 0, 1, 2);
+        chkAllExcept = new QCheckBox(QStringLiteral("All Except Amt Listed"), b);
+        chkAllExcept->setObjectName(QStringLiteral("chkAllExcept"));
+        f->addWidget(chkAllExcept, 3, 0, 1, 2);
+        lblTransportRange = label(QStringLiteral("lblTransportRange"), b);
+        f->addWidget(lblTransportRange, 4, 0, 1, 2);
+        lblTransportDest = label(QStringLiteral("lblTransportDest"), b);
+        f->addWidget(lblTransportDest, 5, 0, 1, 2);
+        lblTransportDist = label(QStringLiteral("lblTransportDist"), b);
+        f->addWidget(lblTransportDist, 6, 0, 1, 2);
+        f->setColumnStretch(1, 1);
+        pages[SystemPage::Transport] = Page(SystemPage::Transport, QStringLiteral("Transport Via Hub"), b);
+        connect(cbTransportCommodityType, &QComboBox::currentTextChanged, this, [this] { UpdatePage(); });
+    }
+    {   // Trade.
+        QWidget* b = form();
+        auto* f = new QGridLayout(b);
+        f->addWidget(new QLabel(QStringLiteral("Commodity Trading:"), b), 0, 0);
+        spnTradeQty = new QSpinBox(b);
+        spnTradeQty->setObjectName(QStringLiteral("spnTradeQty"));
+        f->addWidget(spnTradeQty, 0, 1);
+        cbTradeCommodityTypeOut = new QComboBox(b);
+        cbTradeCommodityTypeOut->setObjectName(QStringLiteral("cbTradeCommodityTypeOut"));
+        f->addWidget(cbTradeCommodityTypeOut, 0, 2);
+        f->addWidget(new QLabel(QStringLiteral("Commodity Desired:"), b), 1, 0);
+        cbTradeCommodityTypeIn = new QComboBox(b);
+        cbTradeCommodityTypeIn->setObjectName(QStringLiteral("cbTradeCommodityTypeIn"));
+        f->addWidget(cbTradeCommodityTypeIn, 1, 2);
+        lblTradeEstimatedQty = label(QStringLiteral("lblTradeEstimatedQty"), b);
+        f->addWidget(lblTradeEstimatedQty, 2, 0, 1, 3);
+        QLabel* note = label(QString(), b);
+        note->setText(QStringLiteral(
+            "Amount traded is limited by the number of transport hubs and commerce centers on the system."));
+        f->addWidget(note, 3, 0, 1, 3);
+        f->setColumnStretch(2, 1);
+        pages[SystemPage::Trade] = Page(SystemPage::Trade, QStringLiteral("Trade Commodities"), b);
+        connect(spnTradeQty, &QSpinBox::valueChanged, this, [this] { UpdatePage(); });
+        connect(cbTradeCommodityTypeOut, &QComboBox::currentTextChanged, this, [this] { UpdatePage(); });
+        connect(cbTradeCommodityTypeIn, &QComboBox::currentTextChanged, this, [this] { UpdatePage(); });
+    }
+    {   // System Note.
+        QWidget* b = form();
+        auto* f = new QVBoxLayout(b);
+        edtSystemNote = new QLineEdit(b);
+        edtSystemNote->setObjectName(QStringLiteral("edtSystemNote"));
+        edtSystemNote->setMaxLength(200);
+        f->addWidget(edtSystemNote);
+        chkSystemNoteAsMarker = new QCheckBox(QStringLiteral("Show as Marker"), b);
+        chkSystemNoteAsMarker->setObjectName(QStringLiteral("chkSystemNoteAsMarker"));
+        f->addWidget(chkSystemNoteAsMarker);
+        pages[SystemPage::SystemNote] = Page(SystemPage::SystemNote, QStringLiteral("System Note"), b);
+        connect(edtSystemNote, &QLineEdit::returnPressed, this, [this] { PageOk(); });
+        connect(edtSystemNote, &QLineEdit::textChanged, this, [this] { UpdatePage(); });
+    }
+    {   // System Wait.
+        QWidget* b = form();
+        auto* f = new QVBoxLayout(b);
+        sbSystemWait = new TSlideBar(b);
+        sbSystemWait->setObjectName(QStringLiteral("sbSystemWait"));
+        sbSystemWait->SetMin(0);
+        sbSystemWait->SetMax(100);
+        sbSystemWait->SetHandCursor(true);
+        sbSystemWait->setMinimumHeight(36);
+        f->addWidget(sbSystemWait);
+        lblSystemWait = label(QStringLiteral("lblSystemWait"), b);
+        f->addWidget(lblSystemWait);
+        pages[SystemPage::SystemWait] = Page(SystemPage::SystemWait, QStringLiteral("System Wait"), b);
+        connect(sbSystemWait, &TSlideBar::OnChange, this, [this] { UpdatePage(); });
+    }
+    {   // Link Systems.
+        QWidget* b = form();
+        auto* f = new QVBoxLayout(b);
+        f->addWidget(new QLabel(QStringLiteral("Pick the parent system on the map. Pick this system to cancel its link."), b));
+        lblLinkDest = label(QStringLiteral("lblLinkDest"), b);
+        lblLinkDist = label(QStringLiteral("lblLinkDist"), b);
+        f->addWidget(lblLinkDest);
+        f->addWidget(lblLinkDist);
+        pages[SystemPage::LinkSystems] = Page(SystemPage::LinkSystems, QStringLiteral("Select Parent System"), b);
+        OkButtons[SystemPage::LinkSystems]->setObjectName(QStringLiteral("btnLinkSystemsOk"));
+    }
+    for (const auto& [page, w] : pages) {
+        w->setProperty("page", static_cast<int>(page));
+        nbSystem->addWidget(w);
+    }
+    // Esc in the two spin boxes cancels as the Cancel buttons do.
+    spnTransportQty->installEventFilter(this);
+    spnTradeQty->installEventFilter(this);
+    return tab;
+}
+
+QWidget* TfrmSystem::BuildLedgerTab() {
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("tsLedger"));
+    auto* v = new QVBoxLayout(tab);
+    lblLedgerTitle = new QLabel(tab);
+    lblLedgerTitle->setObjectName(QStringLiteral("lblLedgerTitle"));
+    v->addWidget(lblLedgerTitle);
+    lstLedger = new QListWidget(tab);
+    lstLedger->setObjectName(QStringLiteral("lstLedger"));
+    lstLedger->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    lstLedger->setUniformItemSizes(true);
+    v->addWidget(lstLedger, 1);
+    auto* row = new QHBoxLayout;
+    grpLedger = new QButtonGroup(tab);
+    grpLedger->setExclusive(true);
+    const auto& commodities = SystemCommodityRows();
+    QToolButton** buttons[] = {&btnCredits, &btnMetals, &btnFuel, &btnFood, &btnColonists, &btnSoldiers};
+    for (size_t k = 0; k < 6; ++k) {
+        const CommodityRow& c = commodities[k];
+        auto* b = new QToolButton(tab);
+        b->setObjectName(QString::fromLatin1(c.Button));
+        b->setText(QString::fromLatin1(c.Name));
+        b->setCheckable(true);
+        b->setIcon(CommodityPicture(c.Name, QString(), QColor(128, 128, 128)));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        grpLedger->addButton(b);
+        row->addWidget(b);
+        *buttons[k] = b;
+        const std::string name = c.Name;
+        connect(b, &QToolButton::clicked, this, [this, name] { ListLedger(name); });
+    }
+    btnCredits->setChecked(true);
+    row->addStretch(1);
+    v->addLayout(row);
+    return tab;
+}
+
+// ------------------------------------------------------------------ refreshing
+
+void TfrmSystem::FillChoiceLists() {
+    auto fill = [](QComboBox* box, const std::vector<std::string>& items) {
+        const QSignalBlocker block(box);
+        box->clear();
+        for (const std::string& s : items) box->addItem(Q(s));
+        box->setCurrentIndex(-1);
+    };
+    fill(cbFacilityTypes, g_.Lists.cbFacilityTypes);
+    fill(cbUnitTypes, g_.Lists.cbUnitTypes);
+    fill(cbTransportCommodityType, g_.Lists.cbTransportCommodityType);
+    fill(cbTradeCommodityTypeOut, g_.Lists.cbTradeCommodityTypeOut);
+    fill(cbTradeCommodityTypeIn, g_.Lists.cbTradeCommodityTypeIn);
+}
+
+void TfrmSystem::RefreshData(bool forceShow) {
+    const SystemWindowView v = model_.View(options_.DebugMode);
+    setWindowTitle(v.SID ? Q(v.Caption) : QStringLiteral("System"));
+    lblStatus->setText(Q(v.Status));
+    lblStatus->setVisible(!v.Status.empty());
+    gbSystem->setTitle(v.SID ? Q(v.Caption) : QString());
+    lblSysPop->setText(Q(v.lblSysPop));
+    lblSysIronOre->setText(Q(v.lblSysIronOre));
+    lblSysTilium->setText(Q(v.lblSysTilium));
+    lblSysAgro->setText(Q(v.lblSysAgro));
+    for (size_t k = 0; k < lblCommodities.size(); ++k) lblCommodities[k]->setText(Q(v.Commodities[k]));
+    for (size_t k = 0; k < lblFacilities.size(); ++k) {
+        const LabelView& f = v.Facilities[k];
+        lblFacilities[k]->setText(Q(f.Text));
+        lblFacilities[k]->setStyleSheet(f.Color ? QStringLiteral("color: %1").arg(ToQColor(f.Color).name()) : QString());
+        imgFacilities[k]->setToolTip(Q(f.Hint.empty() ? SystemFacilityRows()[k].Plural : f.Hint));
+        lblFacilities[k]->setToolTip(imgFacilities[k]->toolTip());
+    }
+    lblSystemNotes->setText(Q(v.lblSystemNotes));
+    lblSystemMisc->setText(Q(v.lblSystemMisc));
+    for (TObjectList* l : {lstSystemOrders, lstSystemResults, lstSystemLeaders}) l->ShowIndices = options_.DebugMode;
+    lstSystemOrders->SetItems(v.lstSystemOrders);
+    lstSystemResults->SetItems(v.lstSystemResults);
+    lstSystemLeaders->SetItems(v.lstSystemLeaders);
+    const SystemCommands& c = v.Commands;
+    btnNameSystem->setEnabled(c.btnNameSystem);
+    btnBuildFacility->setEnabled(c.btnBuildFacility);
+    btnSalvageFacility->setEnabled(c.btnSalvageFacility);
+    btnBuildUnit->setEnabled(c.btnBuildUnit);
+    btnTrainColonists->setEnabled(c.btnTrainColonists);
+    btnTrainSoldiers->setEnabled(c.btnTrainSoldiers);
+    btnTransportViaHub->setEnabled(c.btnTransportViaHub);
+    btnInvestInTech->setEnabled(c.btnInvestInTech);
+    btnTrade->setEnabled(c.btnTrade);
+    btnSystemNote->setEnabled(c.btnSystemNote);
+    btnSystemWait->setEnabled(c.btnSystemWait);
+    btnLinkSystems->setEnabled(c.btnLinkSystems);
+    ListLedger();
+    if (forceShow && !isVisible()) {
+        show();
+        raise();
+    }
+}
+
+void TfrmSystem::ListLedger(const std::string& commodity) {
+    const LedgerListing l = model_.Ledger(commodity);
+    lblLedgerTitle->setText(Q(l.Title));
+    lstLedger->setUpdatesEnabled(false);
+    lstLedger->clear();
+    for (const std::string& line : l.Lines) lstLedger->addItem(Q(line));
+    if (l.Selected >= 0) lstLedger->setCurrentRow(l.Selected);
+    lstLedger->setUpdatesEnabled(true);
+    // The button of the commodity listed stays down.
+    const std::string shown = g_.CommodityName(g_.LedgerCommodity);
+    for (QAbstractButton* b : grpLedger->buttons())
+        if (S(b->text()) == shown) b->setChecked(true);
+}
+
+void TfrmSystem::ShowInfo() {
+    btnSystemCancelClick();
+    pcSystems->setCurrentWidget(tsInfo);
+}
+
+void TfrmSystem::TurnChanged() {
+    model_.CancelPage();
+    FillChoiceLists();
+    pcSystems->setTabVisible(1, false);
+    nbSystem->setCurrentIndex(0);
+    g_.LedgerCommodity = g_.Types.CTypeCredits;
+    RefreshData(false);
+}
+
+void TfrmSystem::SelectionChanged() {
+    const SystemPage before = model_.Page();
+    model_.SelectionChanged();
+    if (before != SystemPage::Default && model_.Page() == SystemPage::Default) ShowInfo();
+    RefreshData(true);
+}
+
+void TfrmSystem::DestinationPicked() { UpdatePage(); }
+
+// ------------------------------------------------------------------ pages
+
+bool TfrmSystem::OpenPage(SystemPage page) {
+    const SystemPage before = model_.Page();
+    if (!model_.OpenPage(page)) {
+        if (before != SystemPage::Default) ShowInfo();
+        return false;
+    }
+    lblPageStatus->clear();
+    const SystemPage shown = page == SystemPage::SalvageFacility ? SystemPage::BuildFacility : page;
+    for (int i = 0; i < nbSystem->count(); ++i)
+        if (nbSystem->widget(i)->property("page").toInt() == static_cast<int>(shown)) nbSystem->setCurrentIndex(i);
+    {
+        const QSignalBlocker block(pcSystems);
+        pcSystems->setTabVisible(1, true);
+        pcSystems->setCurrentWidget(tsOrders);
+    }
+    switch (page) {
+        case SystemPage::NameSystem:
+            edtSysName->setText(Q(g_.SelSysObj ? g_.SelSysObj->Text : std::string()));
+            edtSysName->selectAll();
+            edtSysName->setFocus();
+            break;
+        case SystemPage::BuildFacility:
+        case SystemPage::SalvageFacility: {
+            const bool salvage = page == SystemPage::SalvageFacility;
+            gbBuildFacility->setTitle(salvage ? QStringLiteral("Select Facility To Salvage")
+                                              : QStringLiteral("Select Facility To Build"));
+            lblRefundAmt->setVisible(salvage);
+            cbFacilityTypes->setCurrentIndex(-1);
+            cbFacilityTypes->setFocus();
+            break;
+        }
+        case SystemPage::BuildUnit: cbUnitTypes->setCurrentIndex(-1); break;
+        case SystemPage::TrainColonists:
+        case SystemPage::TrainSoldiers: {
+            const bool soldiers = page == SystemPage::TrainSoldiers;
+            const TrainingPage t = model_.Training(soldiers);
+            TSlideBar* bar = soldiers ? sbTrainSoldiersQty : sbTrainColonistsQty;
+            QCheckBox* recur = soldiers ? chkTrainSoldiersRecur : chkTrainColonistsRecur;
+            const QSignalBlocker b1(bar), b2(recur);
+            recur->setChecked(false);
+            recur->setEnabled(t.Enabled);
+            bar->SetMin(t.Min);
+            bar->SetMax(t.Max);
+            bar->SetPosition(t.Position);
+            bar->setEnabled(t.Enabled);
+            bar->setFocus();
+            break;
+        }
+        case SystemPage::Transport: {
+            const QSignalBlocker block(chkRecurring);
+            chkRecurring->setChecked(false);
+            chkAllExcept->setChecked(false);
+            const int32_t range = model_.TransportRange();
+            lblTransportRange->setText(range > 0 ? QStringLiteral("Transport range: %1 (marked on the map; pick the "
+                                                                  "destination system there)")
+                                                       .arg(range)
+                                                 : QStringLiteral("No working transport hub: every destination is out "
+                                                                  "of range."));
+            cbTransportCommodityType->setFocus();
+            break;
+        }
+        case SystemPage::Trade: {
+            const QSignalBlocker block(spnTradeQty);
+            spnTradeQty->setRange(0, model_.TradeMaximum());
+            spnTradeQty->setValue(model_.TradeStart());
+            break;
+        }
+        case SystemPage::SystemNote:
+            edtSystemNote->clear();
+            chkSystemNoteAsMarker->setChecked(false);
+            edtSystemNote->setFocus();
+            break;
+        case SystemPage::SystemWait: {
+            const QSignalBlocker block(sbSystemWait);
+            sbSystemWait->SetPosition(50);
+            sbSystemWait->setFocus();
+            break;
+        }
+        default: break;
+    }
+    UpdatePage();
+    if (OnOrdersChanged) OnOrdersChanged();  // the map shows the range marks
+    return true;
+}
+
+void TfrmSystem::UpdatePage() {
+    const SystemPage page = model_.Page();
+    QPushButton* ok = OkButtons.count(page) ? OkButtons[page] : nullptr;
+    bool ready = false;
+    const DestLabels& labels = g_.Pick.Labels;
+    switch (page) {
+        case SystemPage::NameSystem: ready = !edtSysName->text().trimmed().isEmpty(); break;
+        case SystemPage::BuildFacility:
+        case SystemPage::SalvageFacility:
+            lblFacilityTypeCost->setText(Q(model_.FacilityCost(S(cbFacilityTypes->currentText()))));
+            ready = cbFacilityTypes->currentIndex() >= 0;
+            break;
+        case SystemPage::BuildUnit:
+            lblUnitTypeCost->setText(Q(model_.UnitCost(S(cbUnitTypes->currentText()))));
+            ready = cbUnitTypes->currentIndex() >= 0;
+            break;
+        case SystemPage::TrainColonists:
+        case SystemPage::TrainSoldiers: {
+            const bool soldiers = page == SystemPage::TrainSoldiers;
+            const TrainingPage t = model_.Training(soldiers);
+            TSlideBar* bar = soldiers ? sbTrainSoldiersQty : sbTrainColonistsQty;
+            QCheckBox* recur = soldiers ? chkTrainSoldiersRecur : chkTrainColonistsRecur;
+            QLabel* details = soldiers ? lblTrainSoldierDetails : lblTrainColonistDetails;
+            QLabel* cost = soldiers ? lblTrainSoldiersCost : lblTrainColonistsCost;
+            if (t.Enabled) {
+                details->setText(Q(model_.TrainingDetails(soldiers, bar->Position(), recur->isChecked())));
+                details->setStyleSheet(QString());
+                cost->setText(Q(model_.TrainingCost(soldiers, bar->Position())));
+            } else {
+                details->setText(Q(t.Details.Text));
+                details->setStyleSheet(QStringLiteral("color: %1").arg(ToQColor(t.Details.Color).name()));
+                cost->clear();
+            }
+            ready = t.Enabled && bar->Position() > 0;
+            break;
+        }
+        case SystemPage::Transport:
+            lblTransportDest->setText(Q(labels.lblTransportDest));
+            SetColoredLabel(lblTransportDist, labels.lblTransportDist);
+            ready = model_.TransportReady(S(cbTransportCommodityType->currentText()));
+            break;
+        case SystemPage::Trade:
+            lblTradeEstimatedQty->setText(Q(model_.TradeEstimateText(spnTradeQty->value(),
+                                                                     S(cbTradeCommodityTypeOut->currentText()),
+                                                                     S(cbTradeCommodityTypeIn->currentText()))));
+            ready = spnTradeQty->value() > 0 && cbTradeCommodityTypeOut->currentIndex() >= 0 &&
+                    cbTradeCommodityTypeIn->currentIndex() >= 0 &&
+                    cbTradeCommodityTypeOut->currentText() != cbTradeCommodityTypeIn->currentText();
+            break;
+        case SystemPage::SystemNote: ready = !edtSystemNote->text().trimmed().isEmpty(); break;
+        case SystemPage::SystemWait:
+            lblSystemWait->setText(Q(SystemWindowModel::WaitText(sbSystemWait->Position())));
+            ready = true;
+            break;
+        case SystemPage::LinkSystems:
+            lblLinkDest->setText(Q(labels.lblLinkDest));
+            SetColoredLabel(lblLinkDist, labels.lblLinkDist);
+            ready = model_.LinkReady();
+            break;
+        default: break;
+    }
+    if (page == SystemPage::Transport || page == SystemPage::LinkSystems) {
+        const std::string status = model_.DestinationStatus();
+        lblPageStatus->setText(Q(status));
+    }
+    if (ok) ok->setEnabled(ready);
+}
+
+std::optional<std::string> TfrmSystem::Typed(const QString& text, bool anyCharacter) {
+    const TypedText t = CleanTypedText(S(text), anyCharacter);
+    if (t.Removed &&
+        !AskYesNo(QStringLiteral("Some characters cannot be sent with an order and were left out:\n\n\"%1\"\n\nGive the "
+                                 "order with this text?")
+                      .arg(Q(t.Text))))
+        return std::nullopt;
+    return t.Text;
+}
+
+void TfrmSystem::PageOk() {
+    const SystemPage page = model_.Page();
+    QPushButton* ok = OkButtons.count(page) ? OkButtons[page] : nullptr;
+    if (ok && !ok->isEnabled()) return;
+    PageResult r;
+    switch (page) {
+        case SystemPage::NameSystem: {
+            const auto name = Typed(edtSysName->text(), true);
+            if (!name) return;
+            r = model_.NameOk(*name);
+            if (r.Added) edtSysName->clear();
+            break;
+        }
+        case SystemPage::BuildFacility:
+        case SystemPage::SalvageFacility: r = model_.FacilityOk(S(cbFacilityTypes->currentText())); break;
+        case SystemPage::BuildUnit: r = model_.UnitOk(S(cbUnitTypes->currentText())); break;
+        case SystemPage::TrainColonists:
+            r = model_.TrainingOk(false, sbTrainColonistsQty->Position(), chkTrainColonistsRecur->isChecked());
+            break;
+        case SystemPage::TrainSoldiers:
+            r = model_.TrainingOk(true, sbTrainSoldiersQty->Position(), chkTrainSoldiersRecur->isChecked());
+            break;
+        case SystemPage::Transport:
+            r = model_.TransportOk(spnTransportQty->value(), S(cbTransportCommodityType->currentText()),
+                                   chkAllExcept->isChecked(), chkRecurring->isChecked());
+            break;
+        case SystemPage::Trade:
+            r = model_.TradeOk(spnTradeQty->value(), S(cbTradeCommodityTypeOut->currentText()),
+                               S(cbTradeCommodityTypeIn->currentText()));
+            break;
+        case SystemPage::SystemNote: {
+            const auto note = Typed(edtSystemNote->text(), false);
+            if (!note) return;
+            r = model_.NoteOk(*note, chkSystemNoteAsMarker->isChecked());
+            break;
+        }
+        case SystemPage::SystemWait: r = model_.WaitOk(sbSystemWait->Position()); break;
+        case SystemPage::LinkSystems: r = model_.LinkOk(); break;
+        default: return;
+    }
+    Finish(r);
+}
+
+void TfrmSystem::Finish(const PageResult& r) {
+    if (r.StayOnPage) {
+        lblPageStatus->setText(Q(r.Message));
+        if (!r.Message.empty() && r.Message == "System Name Already Exists") ShowMessage(Q(r.Message));
+        return;
+    }
+    if (!r.Message.empty()) ShowMessage(Q(r.Message));
+    if (model_.Page() == SystemPage::Default) ShowInfo();
+    RefreshData(false);
+    if (OnOrdersChanged) OnOrdersChanged();
+}
+
+void TfrmSystem::btnSystemCancelClick() {
+    const bool open = model_.Page() != SystemPage::Default;
+    model_.CancelPage();
+    edtSysName->clear();
+    edtSystemNote->clear();
+    cbFacilityTypes->setCurrentIndex(-1);
+    cbUnitTypes->setCurrentIndex(-1);
+    lblFacilityTypeCost->clear();
+    lblUnitTypeCost->clear();
+    lblPageStatus->clear();
+    nbSystem->setCurrentIndex(0);
+    if (pcSystems->currentWidget() == tsOrders) {
+        const QSignalBlocker block(pcSystems);
+        pcSystems->setCurrentWidget(tsInfo);
+    }
+    pcSystems->setTabVisible(1, false);
+    if (open && OnOrdersChanged) OnOrdersChanged();  // the range marks go
+}
+
+// ------------------------------------------------------------------ the lists
+
+void TfrmSystem::DeleteOrder(int orderIndex) {
+    if (g_.SelSID <= 0) return;
+    if (const OrderResult can = CanModifyOrders(g_); !can.Done) {
+        ShowMessage(Q(can.Message));
+        return;
+    }
+    if (!AskYesNo(QStringLiteral("Delete Order. Are you sure?"))) return;
+    const OrderResult r = ov::DeleteOrder(g_, orderIndex);
+    if (!r.Message.empty()) ShowMessage(Q(r.Message));
+    RefreshData(false);
+    if (OnOrdersChanged) OnOrdersChanged();
+}
+
+void TfrmSystem::MoveOrder(int from, int to) {
+    if (!ov::MoveOrder(g_, from, to)) return;
+    RefreshData(false);
+    for (int row = 0; row < lstSystemOrders->count(); ++row)
+        if (lstSystemOrders->OrderIndexAt(row) == to) lstSystemOrders->setCurrentRow(row);
+    if (OnOrdersChanged) OnOrdersChanged();
+}
+
+void TfrmSystem::ResultActivated(TObjectList* list, int row) {
+    const std::string kind = list->ItemField(row, 1);
+    if (kind == "5") {
+        if (OnLeaderClicked) OnLeaderClicked(ToInt(list->ItemField(row, 5)));
+        return;
+    }
+    if (list == lstSystemLeaders) return;
+    const int32_t x = ToInt(list->ItemField(row, 2)), y = ToInt(list->ItemField(row, 3)),
+                  z = ToInt(list->ItemField(row, 4));
+    if ((x != 0 || y != 0 || z != 0) && OnCenterAt) OnCenterAt(x, y, z);
+}
+
+// ------------------------------------------------------------------ events
+
+void TfrmSystem::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    pcSystems->setCurrentWidget(tsInfo);
+    emit VisibilityChanged(true);
+}
+
+void TfrmSystem::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    btnSystemCancelClick();
+    emit VisibilityChanged(false);
+}
+
+void TfrmSystem::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F9) {
+        OpenPage(SystemPage::SystemNote);
+        e->accept();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        ShowInfo();
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+bool TfrmSystem::eventFilter(QObject* watched, QEvent* e) {
+    if ((watched == spnTransportQty || watched == spnTradeQty) && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        ShowInfo();
+        return true;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+}  // namespace ov

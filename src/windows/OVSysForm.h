@@ -1,0 +1,146 @@
+#pragma once
+// TfrmSystem: the system window. It shows the selected system (Info tab with its resources,
+// stocks and facilities, its orders, the turn's results and the leaders there, the ledger) and
+// offers the system orders on the pages of its hidden Orders tab. Everything it shows and every
+// order it gives comes from SystemWindowModel; the window binds widgets and asks the questions.
+
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <map>
+
+#include "models/SystemWindowModel.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+class QStackedWidget;
+class QTabWidget;
+class QToolButton;
+
+namespace ov {
+
+class GameState;
+class TObjectList;
+class TSlideBar;
+struct TMapOptions;
+
+class TfrmSystem : public QWidget {
+    Q_OBJECT
+
+public:
+    /// A tool window over parent (the main window); g and options outlive it.
+    TfrmSystem(GameState& g, const TMapOptions& options, QWidget* parent);
+
+    /// Fills the window for the selected system; with forceShow a hidden window is shown and
+    /// brought to the front.
+    void RefreshData(bool forceShow = false);
+    /// The Info tab, the open page cancelled.
+    void ShowInfo();
+    /// A turn was loaded: the open page ends, the choice lists are filled again.
+    void TurnChanged();
+    /// The selection changed (map, keys, lists): a page opened for another system is cancelled.
+    void SelectionChanged();
+    /// A destination was picked on the map for this window's page: its labels and OK follow.
+    void DestinationPicked();
+    /// Opens a page as its tool-bar command does (false when the command is off).
+    bool OpenPage(SystemPage page);
+
+    SystemWindowModel& Model() { return model_; }
+
+    /// Questions and messages; message boxes unless replaced (tests answer them).
+    std::function<bool(const QString&)> AskYesNo;
+    std::function<void(const QString&)> ShowMessage;
+    /// Called after the orders changed here (the map repaints, other windows follow).
+    std::function<void()> OnOrdersChanged;
+    /// A double-click on a leader item; on another item with a place: centre the map there.
+    std::function<void(int32_t LID)> OnLeaderClicked;
+    std::function<void(int32_t x, int32_t y, int32_t z)> OnCenterAt;
+
+    // Tool bar.
+    QWidget* pnlSystemButtons = nullptr;
+    QToolButton *btnNameSystem = nullptr, *btnBuildFacility = nullptr, *btnSalvageFacility = nullptr,
+                *btnBuildUnit = nullptr, *btnTrainColonists = nullptr, *btnTrainSoldiers = nullptr,
+                *btnTransportViaHub = nullptr, *btnInvestInTech = nullptr, *btnTrade = nullptr,
+                *btnSystemNote = nullptr, *btnSystemWait = nullptr, *btnLinkSystems = nullptr;
+    // Tabs.
+    QTabWidget* pcSystems = nullptr;
+    QWidget *tsInfo = nullptr, *tsOrders = nullptr, *tsResults = nullptr, *tsLeaders = nullptr, *tsLedger = nullptr;
+    QLabel* lblStatus = nullptr;
+    // Info tab.
+    QGroupBox* gbSystem = nullptr;
+    QLabel *lblSysPop = nullptr, *lblSysIronOre = nullptr, *lblSysTilium = nullptr, *lblSysAgro = nullptr;
+    std::array<QLabel*, 7> lblCommodities{};
+    std::array<QLabel*, 11> lblFacilities{}, imgFacilities{};
+    QLabel *lblSystemNotes = nullptr, *lblSystemMisc = nullptr;
+    TObjectList *lstSystemOrders = nullptr, *lstSystemResults = nullptr, *lstSystemLeaders = nullptr;
+    // Orders tab.
+    QStackedWidget* nbSystem = nullptr;
+    QLineEdit* edtSysName = nullptr;
+    QGroupBox* gbBuildFacility = nullptr;
+    QComboBox *cbFacilityTypes = nullptr, *cbUnitTypes = nullptr;
+    QLabel *lblFacilityTypeCost = nullptr, *lblRefundAmt = nullptr, *lblUnitTypeCost = nullptr;
+    TSlideBar *sbTrainColonistsQty = nullptr, *sbTrainSoldiersQty = nullptr, *sbSystemWait = nullptr;
+    QCheckBox *chkTrainColonistsRecur = nullptr, *chkTrainSoldiersRecur = nullptr;
+    QLabel *lblTrainColonistDetails = nullptr, *lblTrainColonistsCost = nullptr, *lblTrainSoldierDetails = nullptr,
+           *lblTrainSoldiersCost = nullptr;
+    QSpinBox* spnTransportQty = nullptr;
+    QComboBox* cbTransportCommodityType = nullptr;
+    QCheckBox *chkRecurring = nullptr, *chkAllExcept = nullptr;
+    QLabel *lblTransportDest = nullptr, *lblTransportDist = nullptr, *lblTransportRange = nullptr;
+    QSpinBox* spnTradeQty = nullptr;
+    QComboBox *cbTradeCommodityTypeOut = nullptr, *cbTradeCommodityTypeIn = nullptr;
+    QLabel* lblTradeEstimatedQty = nullptr;
+    QLineEdit* edtSystemNote = nullptr;
+    QCheckBox* chkSystemNoteAsMarker = nullptr;
+    QLabel* lblSystemWait = nullptr;
+    QLabel *lblLinkDest = nullptr, *lblLinkDist = nullptr;
+    QLabel* lblPageStatus = nullptr;
+    /// The OK button of each page.
+    std::map<SystemPage, QPushButton*> OkButtons;
+    // Ledger tab.
+    QListWidget* lstLedger = nullptr;
+    QLabel* lblLedgerTitle = nullptr;
+    QButtonGroup* grpLedger = nullptr;
+    QToolButton *btnCredits = nullptr, *btnMetals = nullptr, *btnFuel = nullptr, *btnFood = nullptr,
+                *btnColonists = nullptr, *btnSoldiers = nullptr;
+
+signals:
+    void VisibilityChanged(bool visible);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    QWidget* BuildInfoTab();
+    QWidget* BuildOrdersTab();
+    QWidget* BuildLedgerTab();
+    QWidget* Page(SystemPage page, const QString& title, QWidget* body);
+    void FillChoiceLists();
+    void ListLedger(const std::string& commodity = {});
+    void UpdatePage();
+    void PageOk();
+    void Finish(const PageResult& r);
+    void btnSystemCancelClick();
+    void DeleteOrder(int orderIndex);
+    void MoveOrder(int from, int to);
+    void ResultActivated(TObjectList* list, int row);
+    /// A typed text cleaned for an order, after asking when cleaning dropped characters; empty
+    /// optional when the player declines.
+    std::optional<std::string> Typed(const QString& text, bool anyCharacter);
+
+    GameState& g_;
+    const TMapOptions& options_;
+    SystemWindowModel model_;
+};
+
+}  // namespace ov
