@@ -29,6 +29,7 @@
 #include "starmap/ThreeD.h"
 #include "windows/OVConfigForm.h"
 #include "windows/OVOnlineForm.h"
+#include "windows/OVSysForm.h"
 #include "windows/QSettingsStore.h"
 
 namespace {
@@ -589,4 +590,43 @@ TEST(MainWindow, ATurnDownloadedInTheOnlineWindowOpensAndItsOrdersGoBackOnClosin
     EXPECT_EQ(v.Uploads(), 1);
     EXPECT_NE(ovtest::ReadFile(v.serverDir / "turns" / "returns" / "OV001D3105P03B.OVT").find("New Haven"),
               std::string::npos);
+}
+
+// The system window in the main window: a selection shows it with the Systems button down,
+// F6 pressed in it steps to the next own system, F9 stays in it, and a system picked on the map
+// reaches its transport page.
+TEST(MainWindow, SystemWindowFollowsTheSelectionAndTheMap) {
+    Viewer v;
+    v.Open(3105);
+    v.form->show();
+    TfrmSystem* sys = v.form->frmSystem;
+    EXPECT_TRUE(v.form->tbSystems->isEnabled());
+    EXPECT_FALSE(sys->isVisible());
+    QTest::keyClick(v.form.get(), Qt::Key_F6);
+    const int32_t first = v.g.SelSID;
+    ASSERT_GT(first, 0);
+    EXPECT_TRUE(sys->isVisible());
+    EXPECT_TRUE(v.form->tbSystems->isChecked());
+    EXPECT_EQ(sys->windowTitle().toStdString().rfind(v.g.SelSysObj->Text, 0), 0u);
+
+    QTest::keyClick(sys, Qt::Key_F6);
+    EXPECT_NE(v.g.SelSID, first);
+    QTest::keyClick(sys, Qt::Key_F9);
+    EXPECT_EQ(sys->Model().Page(), SystemPage::SystemNote);
+
+    // Transport: the map hands its pick to the page.
+    sys->OpenPage(SystemPage::Transport);
+    ASSERT_EQ(sys->Model().Page(), SystemPage::Transport);
+    int32_t other = 0;
+    for (const auto& s : v.g.Map.FSystems)
+        if (s->ID != v.g.SelSID && s->PointType != TPointType::ptNone) other = s->ID;
+    ASSERT_GT(other, 0);
+    v.form->ThreeD1->OnDestPicked(1, other);
+    EXPECT_FALSE(sys->lblTransportDest->text().isEmpty());
+    EXPECT_FALSE(sys->lblTransportDist->text().isEmpty());
+
+    // Closing it with the Systems button ends the page and its pick.
+    v.form->tbSystems->trigger();
+    EXPECT_FALSE(sys->isVisible());
+    EXPECT_FALSE(v.g.Pick.PickingDest);
 }
