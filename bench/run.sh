@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds, makes the large turn and runs the benchmarks (load, orders); then the peak memory of
-# `ovturn summary` on the large turn. Usage: bench/run.sh [BUILD_DIR]
+# Builds, makes the large turn and runs the benchmarks (load, orders, window models); then the
+# peak memory of `ovturn summary` on the large turn. Usage: bench/run.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir="${1:-build}"
@@ -14,6 +14,7 @@ turn=$(ls "$data"/Turns/OV009D*P01A.OVT | head -n 1)
 echo "large turn: $turn ($(wc -l < "$turn") lines)"
 OV_LARGE_TURN="$turn" "$dir/bench/load_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 "$dir/bench/orders_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+OV_LARGE_TURN="$turn" "$dir/bench/models_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 demo="$dir/bench-data/demo"
 if ! ls "$demo"/Turns/OV001D*A.OVT >/dev/null 2>&1; then
   mkdir -p "$demo"

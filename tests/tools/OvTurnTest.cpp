@@ -216,3 +216,207 @@ TEST(OvTurn, UnreadOrderLinesFailCheckAndRewriteOnlyWhenToldTo) {
     EXPECT_EQ(RunTool({"check", copy.string()}, out, err), 0) << err;
     EXPECT_EQ(RunTool({"rewrite", copy.string(), "--drop"}, out, err), 2);
 }
+
+namespace {
+// A copy of the demo game that a test may change; Report() is the copy of a demo report.
+struct DemoCopy {
+    ovtest::TempDir dir;
+    DemoCopy() { std::filesystem::copy(Demo().path(), dir.path(), std::filesystem::copy_options::recursive); }
+    std::string Report(const std::string& demoReport) const {
+        return (dir / "Turns" / std::filesystem::path(demoReport).filename().string()).string();
+    }
+};
+
+Json ShowSystem(const std::string& report, const std::string& sid) {
+    std::string out, err;
+    EXPECT_EQ(RunTool({"show", "system", report, sid, "--json"}, out, err), 0) << err;
+    return Json::parse(out);
+}
+}  // namespace
+
+// The capital and a system of another empire as the system window shows them; a build given
+// with `order` shows as pending after the orders file is read again.
+TEST(OvTurn, ShowSystemPrintsTheSystemWindow) {
+    DemoCopy demo;
+    const std::string report = demo.Report(DemoReports().back());
+    const Json own = ShowSystem(report, "459");
+    EXPECT_TRUE(own["Own"]);
+    EXPECT_EQ(own["Status"], "");
+    EXPECT_EQ(own["Caption"], "Orvanta (Capital)");
+    EXPECT_EQ(own["lblSysCredits"], "1927");
+    EXPECT_EQ(own["lblSysFacMW"]["color"], "#FF0000");
+    EXPECT_EQ(own["lblSysFacMW"]["hint"], "Metalworks\n3 Total\n1 Damaged");
+    EXPECT_EQ(own["lblSysFacCC"]["color"], "#000000");
+    EXPECT_EQ(own["lstSystemOrders"][1], "2|0|0|0|0|Build University Facility");
+    EXPECT_TRUE(own["Commands"]["btnTrade"]);
+    EXPECT_FALSE(own["Commands"]["btnInvestInTech"]);
+    EXPECT_EQ(own["TransportRange"], 60);  // two hubs
+    const Json colonists = own["sbTrainColonistsQty"];
+    EXPECT_EQ(colonists, (Json{{"enabled", true}, {"min", 1}, {"max", 5}, {"position", 4}, {"details", ""}}));
+
+    const Json foreign = ShowSystem(report, "103");
+    EXPECT_FALSE(foreign["Own"]);
+    EXPECT_NE(foreign["Status"], "");
+    EXPECT_NE(foreign["Caption"].get<std::string>().find("  ("), std::string::npos) << foreign["Caption"];
+    for (const auto& [button, enabled] : foreign["Commands"].items())
+        EXPECT_EQ(enabled, button == "btnSystemNote") << button;
+
+    std::string out, err;
+    ASSERT_EQ(RunTool({"order", report, "system", "459", "BLDFC", "text=Farm"}, out, err), 0) << err;
+    EXPECT_EQ(ShowSystem(report, "459")["lblSysFacFM"]["text"],
+              own["lblSysFacFM"]["text"].get<std::string>() + "(+1)");
+
+    EXPECT_EQ(RunTool({"show", "system", report, "99999", "--json"}, out, err), 1);
+    EXPECT_EQ(err, "ovturn: system 99999 is not on the map\n");
+    EXPECT_EQ(RunTool({"show", "system", report, "459"}, out, err), 2);  // --json is required
+    EXPECT_EQ(RunTool({"show", "planet", report, "459", "--json"}, out, err), 2);
+    EXPECT_EQ(RunTool({"show", "system"}, out, err), 2);
+}
+
+// Every order code given one after another: each prints its description, and the orders file
+// read again lists them in that order with the same descriptions.
+TEST(OvTurn, OrderIsListedAsGivenAfterAReload) {
+    struct Case {
+        std::vector<std::string> args;  // KIND ID CODE [key=value...]
+        std::string description;
+    };
+    const std::vector<Case> cases = {
+        {{"system", "459", "BLDFC", "text=Farm"}, "Build Farm Facility"},
+        {{"system", "459", "SALFC", "text=Farm"}, "Salvage Farm Facility"},
+        {{"system", "459", "BLDUN", "text=Frigate"}, "Build Frigate Unit"},
+        {{"system", "459", "TRCOL", "p1=1", "p4=999"}, "Train Maximum Colonists (Recurring)"},
+        {{"system", "459", "TRSOL", "p4=2"}, "Train 2 Soldiers"},
+        {{"system", "459", "XFER", "text=Food", "p1=1", "p4=999", "p5=313"},
+         "Orvanta Transfer All Food to Dunokan (Recurring)"},
+        {{"system", "459", "LINK", "p5=313"}, "Orvanta Link To Dunokan"},
+        {{"system", "313", "TRADE", "text=Metals+Food", "p4=100", "p5=190"}, "Trade 100 Metals for Food"},
+        {{"system", "262", "SNOTE", "text=Mind | the gap", "p4=1"}, "Note: Mind  the gap"},
+        {{"system", "262", "SWAIT", "p4=12"}, "Wait Until Hour: 12"},
+        {{"unit", "5003", "MOVE", "p1=28", "p2=-45", "p3=2", "p4=4"}, "Lodestar Moving speed 4 to Belelia"},
+        {{"unit", "5003", "NAME", "text=Lodestone"}, "Rename Ship \"Lodestar\" to \"Lodestone\""},
+        {{"unit", "5003", "JUMP", "p5=5065"}, "Lodestone Jumping to intercept Gallows Kiss"},
+        {{"unit", "5003", "LOAD", "text=Food", "p2=1", "p4=20"}, "Lodestone Loading all except 20 Food"},
+        {{"unit", "5003", "UNLD", "text=Food", "p4=20", "p5=5012"},
+         "Lodestone Unloading 20 Food to Far Horizon"},
+        {{"unit", "5003", "BLDMD", "text=Shields"}, "Build Shields Module"},
+        {{"unit", "5003", "PSTUR", "p5=3"}, "Posture changed to Evasive"},
+        {{"unit", "5012", "PROBE", "text=Sensor Buoy", "p1=1", "p2=2", "p3=3", "p4=5"},
+         "Far Horizon Deploying Sensor Buoy at 1/2/3"},
+        {{"unit", "5012", "UNOTE", "text=Escort"}, "Note: Escort"},
+        {{"unit", "5012", "UWAIT", "p4=7"}, "Wait Until Hour: 7"},
+        {{"unit", "5022", "PRVTR", "p4=1"}, "Convert Ship to Privateer"},
+        {{"unit", "5022", "SDEST"}, "SELF DESTRUCT! Goodbye Cruel World..."},
+        {{"leader", "710", "TRAIN", "text=Agronomy"}, "Learn Agronomy Skill for Oren Vale"},
+        {{"leader", "710", "RPTTO", "p1=20", "p2=-30", "p3=15", "p5=459"},
+         "Oren Vale Report To System Orvanta"},
+        {{"leader", "711", "MISSN", "text=Excavate", "p1=93", "p2=266", "p3=146", "p5=271"},
+         "Mission: Excavate - Orphi"},
+        {{"leader", "711", "LNOTE", "text=Resting"}, "Note: Resting"},
+        {{"leader", "711", "LWAIT", "p4=40"}, "Wait Until Hour: 40"},
+        {{"leader", "710", "NAME", "text=Oren"}, "Rename Leader Oren Vale to Oren"},
+        {{"empire", "0", "TECH", "p4=50"}, "Invest 50 Credits in Technology Research"},
+        {{"empire", "0", "REPLY", "p4=1", "p5=1"}, "Accept Treaty with Kethari Dominion"},
+        {{"empire", "0", "PEACE", "p5=2"}, "Propose Treaty with Solar Concord"},
+        {{"empire", "0", "BREAK", "p5=2"}, "Break Treaty with Solar Concord"},
+        {{"empire", "0", "GIFT", "text=Food", "p4=10", "p5=2"}, "Send Gift of 10 Food to Solar Concord"},
+        {{"empire", "0", "MESAG", "text=Hello", "p5=0"}, "Message to All Players: \"Hello\""},
+        {{"empire", "0", "PNOTE", "text=Plans"}, "Note: Plans"},
+        {{"empire", "0", "CHNG", "p5=459"}, "Move Capital to Orvanta"},
+        {{"empire", "0", "DESCR", "text=We trade."}, "Update Empire Manifesto"},
+        {{"empire", "0", "NAME", "text=Orvan Union"}, "Rename Empire to Orvan Union"},
+        {{"system", "459", "NAME", "text=New Orvanta"}, "Rename System \"Orvanta\" to \"New Orvanta\""},
+    };
+    DemoCopy demo;
+    const std::string report = demo.Report(DemoReports().back());
+    std::string out, err;
+    ASSERT_EQ(RunTool({"orders", report}, out, err), 0);
+    const size_t before = SplitLines(out.substr(0, out.find("In progress:"))).size();
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"order", report};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(RunTool(args, out, err), 0) << c.description << ": " << err;
+        EXPECT_EQ(out, c.description + "\n");
+        EXPECT_EQ(err, "");
+    }
+    ASSERT_EQ(RunTool({"orders", report}, out, err), 0) << err;
+    const auto listed = SplitLines(out.substr(0, out.find("In progress:")));
+    ASSERT_EQ(listed.size(), before + cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::string& line = listed[before + i];
+        EXPECT_EQ(line.substr(line.rfind('\t') + 1), cases[i].description) << line;
+        EXPECT_NE(line.find("|" + cases[i].args[2] + "|"), std::string::npos) << line;
+    }
+}
+
+// A refused order changes nothing on disk: the reason is said and the exit code tells a refusal
+// (1) from arguments that do not make an order (2).
+TEST(OvTurn, OrderRefusalsLeaveTheOrdersFile) {
+    DemoCopy demo;
+    const auto reports = DemoReports();
+    const std::string current = demo.Report(reports.back()), past = demo.Report(reports[reports.size() - 2]);
+    struct Case {
+        std::string report;
+        std::vector<std::string> args;
+        int rc;
+        std::string err;  // part of what stderr says
+    };
+    const std::vector<Case> cases = {
+        {current, {"system", "459", "BLDFC"}, 1, "not added: no text"},
+        {current, {"system", "459", "SNOTE", "text= | "}, 1, "not added: no text"},
+        {current, {"system", "459", "FROB", "text=x"}, 1, "\"FROB\" is not a system order"},
+        {current, {"unit", "5003", "TECH", "p4=5"}, 1, "\"TECH\" is not a unit order"},
+        {current, {"system", "99999", "SWAIT", "p4=5"}, 1, "not added: system 99999 is not on the map"},
+        {current, {"system", "459", "XFER", "text=Food", "p5=99999"}, 1, "destination system 99999"},
+        {past, {"system", "459", "SWAIT", "p4=5"}, 1, "This isn't the current turn. You can't modify it."},
+        {current, {"planet", "459", "SWAIT"}, 2, "usage:"},
+        {current, {"system", "x", "SWAIT"}, 2, "usage:"},
+        {current, {"system", "459"}, 2, "usage:"},
+        {current, {"system", "459", "SWAIT", "p4=x"}, 2, "usage:"},
+        {current, {"system", "459", "SWAIT", "p6=1"}, 2, "usage:"},
+        {current, {"system", "459", "SWAIT", "p4"}, 2, "usage:"},
+        {current, {"system", "459", "SNOTE", "text=a", "text=b"}, 2, "usage:"},
+    };
+    for (const Case& c : cases) {
+        const std::string orders = ovtest::ReadFile(OrdersFileFor(c.report));
+        std::vector<std::string> args = {"order", c.report};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string out, err;
+        EXPECT_EQ(RunTool(args, out, err), c.rc) << c.err;
+        EXPECT_NE(err.find(c.err), std::string::npos) << err;
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(ovtest::ReadFile(OrdersFileFor(c.report)), orders) << c.err;
+    }
+}
+
+// An orders file with lines that could not be read: the order is given, and the file as it was
+// is kept beside the one written without them.
+TEST(OvTurn, OrderKeepsADamagedOrdersFileFirst) {
+    DemoCopy demo;
+    const std::string report = demo.Report(DemoReports().back());
+    const std::string b = OrdersFileFor(report);
+    std::string orders = ovtest::ReadFile(b);
+    orders.insert(orders.find("[VwrEndBFile]"), "0|0|0|3|NOSUCH|0|0|0|0|0|x|0|0\r\n");
+    ovtest::WriteFile(b, orders);
+    std::string out, err;
+    ASSERT_EQ(RunTool({"order", report, "system", "459", "SWAIT", "p4=30"}, out, err), 0) << err;
+    EXPECT_EQ(out, "Wait Until Hour: 30\n");
+    EXPECT_NE(err.find("1 order line of the orders file"), std::string::npos) << err;
+    EXPECT_EQ(ovtest::ReadFile(b + ".original"), orders);
+    EXPECT_EQ(ovtest::ReadFile(b).find("NOSUCH"), std::string::npos);
+    EXPECT_NE(ovtest::ReadFile(b).find("|SWAIT|0|0|0|30|"), std::string::npos);
+}
+
+TEST(OvTurn, TradePrintsTheEstimateAndItsLabel) {
+    const std::string report = DemoReports().back();
+    std::string out, err;
+    EXPECT_EQ(RunTool({"trade", report, "459", "Metals", "100", "Food"}, out, err), 0) << err;
+    EXPECT_EQ(out, "190\nEstimated amount of Food received: 190\n");  // 100 x 2.00 / 1.00 x 0.95
+    EXPECT_EQ(RunTool({"trade", report, "459", "Food", "100", "Food"}, out, err), 0);
+    EXPECT_EQ(out, "0\n\n");
+    EXPECT_EQ(RunTool({"trade", report, "459", "Metals", "100", "Nothing"}, out, err), 0);
+    EXPECT_EQ(out, "0\n\n");
+    EXPECT_EQ(RunTool({"trade", report, "99999", "Metals", "100", "Food"}, out, err), 1);
+    EXPECT_EQ(err, "ovturn: system 99999 is not on the map\n");
+    EXPECT_EQ(RunTool({"trade", report, "459", "Metals", "many", "Food"}, out, err), 2);
+    EXPECT_EQ(RunTool({"trade", report, "459", "Metals", "100"}, out, err), 2);
+}

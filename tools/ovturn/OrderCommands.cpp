@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <ostream>
 
 #include "game/Fields.h"
 #include "orders/LedgerListing.h"
+#include "orders/OrderCodes.h"
 #include "orders/OrderLine.h"
 #include "orders/OrdersFile.h"
 #include "orders/Trips.h"
@@ -117,13 +119,65 @@ int Rewrite(GameState& g, const LoadResult& r, bool dropUnread, std::ostream& ou
     return 0;
 }
 
+// The arguments of `order`: KIND ID CODE, then text=T and p1=N .. p5=N, each at most once.
+std::optional<OrderRequest> ParseOrderRequest(const std::vector<std::string>& options) {
+    if (options.size() < 3 || !IsInt(options[1]) || options[2].empty()) return std::nullopt;
+    static const std::map<std::string, OrderOwnerKind> kKinds = {
+        {"system", okSystem}, {"unit", okUnit}, {"leader", okLeader}, {"empire", okEmpire}};
+    const auto kind = kKinds.find(options[0]);
+    if (kind == kKinds.end()) return std::nullopt;
+    OrderRequest r;
+    r.Kind = kind->second;
+    r.OwnerID = ToInt(options[1]);
+    r.Code = options[2];
+    int32_t* params[] = {&r.Param1, &r.Param2, &r.Param3, &r.Param4, &r.Param5};
+    std::map<std::string, std::string> given;
+    for (size_t i = 3; i < options.size(); ++i) {
+        const size_t eq = options[i].find('=');
+        if (eq == std::string::npos) return std::nullopt;
+        const std::string key = options[i].substr(0, eq), value = options[i].substr(eq + 1);
+        if (!given.emplace(key, value).second) return std::nullopt;
+        if (key == "text") {
+            r.Text = value;
+        } else if (key.size() == 2 && key[0] == 'p' && key[1] >= '1' && key[1] <= '5' && IsInt(value)) {
+            *params[key[1] - '1'] = ToInt(value);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return r;
+}
+
+// Gives the order as the windows do and writes the orders file; prints its description.
+int GiveCmd(GameState& g, const LoadResult& r, const OrderRequest& request, std::ostream& out,
+            std::ostream& err) {
+    PrintMessages(r, err);
+    const OrderResult added = GiveOrder(g, request);
+    if (!added.Done) {
+        err << "ovturn: "
+            << (added.Message == kNotCurrentTurnModify ? added.Message
+                                                       : "the order was not added: " + added.Message)
+            << "\n";
+        return 1;
+    }
+    const std::string description = GetField(g.OrderList.back(), ofDescription);
+    const OrdersWriteResult w = WriteOrdersFile(g, g.TurnFileB);
+    if (!w.Written) {
+        err << "ovturn: " << w.Message << "\n";
+        return 1;
+    }
+    out << description << "\n";
+    return 0;
+}
+
 }  // namespace
 
 bool IsOrderCommand(const std::string& cmd) {
-    return cmd == "orders" || cmd == "ledger" || cmd == "trips" || cmd == "rewrite";
+    return cmd == "orders" || cmd == "ledger" || cmd == "trips" || cmd == "rewrite" || cmd == "order";
 }
 
 bool OrderCommandOptionsValid(const std::string& cmd, const std::vector<std::string>& options) {
+    if (cmd == "order") return ParseOrderRequest(options).has_value();
     std::map<std::string, std::string> opt;
     if (!ParseOptions(options, opt)) return false;
     if (cmd == "orders") return opt.empty();
@@ -138,12 +192,13 @@ bool OrderCommandOptionsValid(const std::string& cmd, const std::vector<std::str
 
 int RunOrderCommand(const std::string& cmd, const std::vector<std::string>& options, GameState& g,
                     const LoadResult& r, std::ostream& out, std::ostream& err) {
-    std::map<std::string, std::string> opt;
-    ParseOptions(options, opt);
     if (!r.Complete) {
         PrintMessages(r, err);
         return 1;
     }
+    if (cmd == "order") return GiveCmd(g, r, *ParseOrderRequest(options), out, err);
+    std::map<std::string, std::string> opt;
+    ParseOptions(options, opt);
     if (cmd == "orders") return Orders(g, r, out, err);
     if (cmd == "ledger") return LedgerCmd(g, opt, out, err);
     if (cmd == "trips") return TripsCmd(g, opt, out, err);

@@ -1,6 +1,7 @@
 #pragma once
-// The order commands of ovturn: orders, ledger, trips and rewrite, on a turn opened the way the
-// viewer opens it (report, then the orders file beside it).
+// The order commands of ovturn: orders, ledger, trips, rewrite and order (gives one order as the
+// windows do and writes the orders file), on a turn opened the way the viewer opens it (report,
+// then the orders file beside it).
 
 #include <iosfwd>
 #include <string>

@@ -5,6 +5,7 @@
 
 #include "OrderCommands.h"
 #include "TurnDump.h"
+#include "WindowCommands.h"
 #include "game/Fields.h"
 #include "game/TurnLoader.h"
 
@@ -19,7 +20,10 @@ const char* kUsage =
     "       ovturn orders FILE\n"
     "       ovturn ledger FILE --system SID [--commodity NAME]\n"
     "       ovturn trips FILE --unit UID\n"
-    "       ovturn rewrite FILE [--drop-unread]\n";
+    "       ovturn rewrite FILE [--drop-unread]\n"
+    "       ovturn show system FILE SID --json\n"
+    "       ovturn order FILE system|unit|leader|empire ID CODE [text=T] [p1=N] .. [p5=N]\n"
+    "       ovturn trade FILE SID OFFERED QTY DESIRED\n";
 
 // Loads a report the way the viewer opens it: its folder is the turns folder, game and player
 // come from the file names.
@@ -58,13 +62,21 @@ int RunOvTurn(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << kUsage;
         return 2;
     }
-    const std::string& cmd = args[0];
-    const std::string& file = args[1];
-    const std::vector<std::string> options(args.begin() + 2, args.end());
-    const bool known = cmd == "summary" || cmd == "check" || cmd == "dump" || IsOrderCommand(cmd);
+    // "show" names the window before FILE.
+    const bool show = args[0] == "show";
+    if (show && args.size() < 3) {
+        err << kUsage;
+        return 2;
+    }
+    const std::string cmd = show ? "show " + args[1] : args[0];
+    const std::string& file = args[show ? 2 : 1];
+    const std::vector<std::string> options(args.begin() + (show ? 3 : 2), args.end());
+    const bool known =
+        cmd == "summary" || cmd == "check" || cmd == "dump" || IsOrderCommand(cmd) || IsWindowCommand(cmd);
     if (!known || (cmd == "dump" && (options.size() != 1 || options[0] != "--json")) ||
         ((cmd == "summary" || cmd == "check") && !options.empty()) ||
-        (IsOrderCommand(cmd) && !OrderCommandOptionsValid(cmd, options))) {
+        (IsOrderCommand(cmd) && !OrderCommandOptionsValid(cmd, options)) ||
+        (IsWindowCommand(cmd) && !WindowCommandOptionsValid(cmd, options))) {
         err << kUsage;
         return 2;
     }
@@ -88,6 +100,7 @@ int RunOvTurn(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return 1;
     }
     if (IsOrderCommand(cmd)) return RunOrderCommand(cmd, options, g, r, out, err);
+    if (IsWindowCommand(cmd)) return RunWindowCommand(cmd, options, g, r, out, err);
     out << DumpState(g, r.Messages).dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
     return r.Complete ? 0 : 1;
 }
