@@ -130,8 +130,8 @@ SystemWindowView SystemWindowModel::View(bool debugMode) const {
         if (damaged > 0) {
             const int64_t total = int64_t{working} + damaged;
             l.Color = clr::Red;
-            l.Hint = std::string(row.Plural) + "\n" + std::to_string(total) + " Total\n" + std::to_string(damaged) +
-                     " Damaged";
+            l.Hint = std::string(row.Plural) + "\n" + std::to_string(total) + " Total\n" +
+                     std::to_string(damaged) + " Damaged";
         } else {
             l.Hint = row.Plural;
         }
@@ -233,7 +233,8 @@ TrainingPage SystemWindowModel::Training(bool soldiers) const {
     const int32_t schools =
         Functioning(soldiers ? g_.Types.FTypeSoldierSchool : g_.Types.FTypeColonistSchool);
     if (schools <= 0) {
-        t.Details = {soldiers ? "No Functioning Soldier School" : "No Functioning Colonist School", clr::Red, ""};
+        t.Details = {soldiers ? "No Functioning Soldier School" : "No Functioning Colonist School", clr::Red,
+                     ""};
         return t;
     }
     t.Enabled = true;
@@ -266,17 +267,23 @@ std::string SystemWindowModel::TrainingCost(bool soldiers, int32_t position) con
     return "Cost: " + std::to_string(10 * p) + " Credits, " + std::to_string(10 * p) + " Food";
 }
 
-int32_t SystemWindowModel::TransportRange() const { return GetTransportRange(g_, g_.SelSID); }
+int32_t SystemWindowModel::TransportRange() const {
+    return GetTransportRange(g_, g_.SelSID);
+}
 
 int32_t SystemWindowModel::TradeMaximum() const {
     const int64_t hubs = std::max(0, Functioning(g_.Types.FTypeTransportHub));
     const int64_t centers = std::max(0, Functioning(g_.Types.FTypeCommerceCenter));
-    return static_cast<int32_t>(std::min<int64_t>(25 * (centers + hubs) + 50, std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::min<int64_t>(25 * (centers + hubs) + 50, std::numeric_limits<int32_t>::max()));
 }
 
-int32_t SystemWindowModel::TradeStart() const { return std::min(TradeMaximum(), 100); }
+int32_t SystemWindowModel::TradeStart() const {
+    return std::min(TradeMaximum(), 100);
+}
 
-int64_t SystemWindowModel::TradeEstimate(int32_t quantity, const std::string& offered, const std::string& desired) const {
+int64_t SystemWindowModel::TradeEstimate(int32_t quantity, const std::string& offered,
+                                         const std::string& desired) const {
     if (quantity == 0 || offered.empty() || desired.empty() || offered == desired) return 0;
     const double po = TradePrice(g_, offered), pd = TradePrice(g_, desired);
     if (po == 0 || pd == 0) return 0;
@@ -293,13 +300,17 @@ std::string SystemWindowModel::TradeEstimateText(int32_t quantity, const std::st
     return "Estimated amount of " + desired + " received: " + std::to_string(e);
 }
 
-std::string SystemWindowModel::WaitText(int32_t hour) { return "Wait Until Hour: " + std::to_string(hour); }
+std::string SystemWindowModel::WaitText(int32_t hour) {
+    return "Wait Until Hour: " + std::to_string(hour);
+}
 
 std::string SystemWindowModel::DestinationStatus() const {
     const PickState& p = g_.Pick;
-    if (p.PickOwner != kSystemWindowPick || !p.PickingDest || p.DestSession != p.Session || p.DestKind == 0) return {};
+    if (p.PickOwner != kSystemWindowPick || !p.PickingDest || p.DestSession != p.Session || p.DestKind == 0)
+        return {};
     if (p.DestKind == 2) return "Pick a system: a ship cannot be the destination.";
-    if (page_ == SystemPage::Transport && p.DestID == pageSID_) return "Pick another system: this is the system itself.";
+    if (page_ == SystemPage::Transport && p.DestID == pageSID_)
+        return "Pick another system: this is the system itself.";
     return {};
 }
 
@@ -322,7 +333,8 @@ PageResult SystemWindowModel::Give(OrderRequest r) {
     const OrderResult added = GiveOrder(g_, r);
     out.Added = added.Done;
     if (!added.Done) {
-        out.Message = added.Message == kNotCurrentTurnModify ? added.Message : kNotAdded + added.Message + ".";
+        out.Message =
+            added.Message == kNotCurrentTurnModify ? added.Message : kNotAdded + added.Message + ".";
         // A past turn takes nothing: the page closes as Cancel closes it.
         if (added.Message == kNotCurrentTurnModify) CancelPage();
         return out;
@@ -335,8 +347,9 @@ PageResult SystemWindowModel::NameOk(const std::string& typed) {
     const std::string name = std::string(TrimView(CleanTypedText(typed, true).Text));
     if (name.empty()) return {false, "Type the system's new name.", true};
     for (const auto& s : g_.Map.FSystems)
-        if (s->ID != pageSID_ && s->Player == g_.PlayerNum && s->PointType != TPointType::ptNone && s->Text == name)
-            return {false, "System Name Already Exists", true};
+        if (s->ID != pageSID_ && s->Player == g_.PlayerNum && s->PointType != TPointType::ptNone &&
+            s->Text == name)
+            return {false, "System Name Already Exists", true, true};
     OrderRequest r;
     r.Code = "NAME";
     r.Text = name;
@@ -369,7 +382,8 @@ PageResult SystemWindowModel::TrainingOk(bool soldiers, int32_t position, bool r
 
 PageResult SystemWindowModel::TransportOk(int32_t quantity, const std::string& commodity, bool allExcept,
                                           bool recurring) {
-    if (!TransportReady(commodity)) return {false, "Choose a commodity and pick the destination system on the map.", true};
+    if (!TransportReady(commodity))
+        return {false, "Choose a commodity and pick the destination system on the map.", true};
     OrderRequest r;
     r.Code = "XFER";
     r.Text = commodity;
@@ -380,7 +394,8 @@ PageResult SystemWindowModel::TransportOk(int32_t quantity, const std::string& c
     return Give(r);
 }
 
-PageResult SystemWindowModel::TradeOk(int32_t quantity, const std::string& offered, const std::string& desired) {
+PageResult SystemWindowModel::TradeOk(int32_t quantity, const std::string& offered,
+                                      const std::string& desired) {
     const int64_t estimate = TradeEstimate(quantity, offered, desired);
     if (quantity == 0 || offered.empty() || desired.empty() || offered == desired)
         return {false, "Choose a quantity and two different commodities.", true};

@@ -63,8 +63,20 @@ struct LabelView {
 /// The tool bar's commands and whether each is enabled.
 struct SystemCommands {
     bool btnNameSystem = false, btnBuildFacility = false, btnSalvageFacility = false, btnBuildUnit = false,
-         btnTrainColonists = false, btnTrainSoldiers = false, btnTransportViaHub = false, btnInvestInTech = false,
-         btnTrade = false, btnSystemNote = false, btnSystemWait = false, btnLinkSystems = false;
+         btnTrainColonists = false, btnTrainSoldiers = false, btnTransportViaHub = false,
+         btnInvestInTech = false, btnTrade = false, btnSystemNote = false, btnSystemWait = false,
+         btnLinkSystems = false;
+
+    /// Calls fn(name, enabled) for every command, named as its button.
+    template <typename Fn>
+    void ForEach(Fn fn) const {
+        fn("btnNameSystem", btnNameSystem), fn("btnBuildFacility", btnBuildFacility);
+        fn("btnSalvageFacility", btnSalvageFacility), fn("btnBuildUnit", btnBuildUnit);
+        fn("btnTrainColonists", btnTrainColonists), fn("btnTrainSoldiers", btnTrainSoldiers);
+        fn("btnTransportViaHub", btnTransportViaHub), fn("btnInvestInTech", btnInvestInTech);
+        fn("btnTrade", btnTrade), fn("btnSystemNote", btnSystemNote), fn("btnSystemWait", btnSystemWait);
+        fn("btnLinkSystems", btnLinkSystems);
+    }
 };
 
 /// Everything the window shows for the selected system.
@@ -95,17 +107,19 @@ struct TrainingPage {
 };
 
 /// What a page's OK did: the order was added, or why not. StayOnPage when the player has to
-/// change something on the page (a name another system bears).
+/// change something on the page (a name another system bears: an Alert).
 struct PageResult {
     bool Added = false;
     std::string Message;
     bool StayOnPage = false;
+    /// The message is for a message box, not only the page's status line.
+    bool Alert = false;
 };
 
 /// The system window's logic on one game state. The page that is open is bound to the system
 /// it was opened for; a selection of another system cancels it.
 class SystemWindowModel {
-public:
+  public:
     explicit SystemWindowModel(GameState& g) : g_(g) {}
 
     /// The window's contents for the selected system. debugMode adds the coordinates to the
@@ -147,7 +161,8 @@ public:
     int32_t TradeStart() const;
     /// The estimate of a trade, 0 when none can be made; the label is empty then.
     int64_t TradeEstimate(int32_t quantity, const std::string& offered, const std::string& desired) const;
-    std::string TradeEstimateText(int32_t quantity, const std::string& offered, const std::string& desired) const;
+    std::string TradeEstimateText(int32_t quantity, const std::string& offered,
+                                  const std::string& desired) const;
     /// "Wait Until Hour: N".
     static std::string WaitText(int32_t hour);
     /// What the Transport and Link pages say about the picked destination ("" when it can be
@@ -172,7 +187,7 @@ public:
     /// of that type at once, for an own system whose turn knows the type.
     PageResult FacilityImageOrder(size_t row);
 
-private:
+  private:
     PageResult Give(OrderRequest r);
     bool OwnSelected() const;
     int32_t Functioning(int32_t ftype) const;

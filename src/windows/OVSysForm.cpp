@@ -33,10 +33,16 @@ namespace ov {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+std::string S(const QString& s) {
+    return s.toStdString();
+}
 
-QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor ToQColor(TColor c) {
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
 
 constexpr int kIcon = 22;
 
@@ -67,17 +73,18 @@ QPixmap Badge(const QString& text, QColor color) {
 QPixmap CommodityPicture(const char* name, const QString& fallback, QColor color) {
     std::string sprite = std::string("commodity-") + name;
     for (char& c : sprite) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (const QImage* img = SpriteBank().GetScaled(sprite, kIcon, 1.0, kNoTint, kIcon)) return QPixmap::fromImage(*img);
+    if (const QImage* img = SpriteBank().GetScaled(sprite, kIcon, 1.0, kNoTint, kIcon))
+        return QPixmap::fromImage(*img);
     return Badge(fallback, color);
 }
 
 // A picture that reacts to a double-click.
 class TImage : public QLabel {
-public:
+  public:
     std::function<void()> OnDoubleClick;
     using QLabel::QLabel;
 
-protected:
+  protected:
     void mouseDoubleClickEvent(QMouseEvent*) override {
         if (OnDoubleClick) OnDoubleClick();
     }
@@ -128,10 +135,12 @@ TfrmSystem::TfrmSystem(GameState& g, const TMapOptions& options, QWidget* parent
     setObjectName(QStringLiteral("frmSystem"));
     setWindowTitle(QStringLiteral("System"));
     AskYesNo = [this](const QString& text) {
-        return QMessageBox::question(this, QApplication::applicationName(), text, QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::No) == QMessageBox::Yes;
+        return QMessageBox::question(this, QApplication::applicationName(), text,
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
     };
-    ShowMessage = [this](const QString& text) { QMessageBox::information(this, QApplication::applicationName(), text); };
+    ShowMessage = [this](const QString& text) {
+        QMessageBox::information(this, QApplication::applicationName(), text);
+    };
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(6, 6, 6, 6);
@@ -151,21 +160,26 @@ TfrmSystem::TfrmSystem(GameState& g, const TMapOptions& options, QWidget* parent
         SystemPage page;
     };
     const Command commands[] = {
-        {&btnNameSystem, "btnNameSystem", "Name System", "Give the system a new name", SystemPage::NameSystem},
-        {&btnBuildFacility, "btnBuildFacility", "Build Facility", "Build a facility", SystemPage::BuildFacility},
+        {&btnNameSystem, "btnNameSystem", "Name System", "Give the system a new name",
+         SystemPage::NameSystem},
+        {&btnBuildFacility, "btnBuildFacility", "Build Facility", "Build a facility",
+         SystemPage::BuildFacility},
         {&btnSalvageFacility, "btnSalvageFacility", "Salvage Facility", "Salvage a facility",
          SystemPage::SalvageFacility},
         {&btnBuildUnit, "btnBuildUnit", "Build Unit", "Build a ship or other unit", SystemPage::BuildUnit},
-        {&btnTrainColonists, "btnTrainColonists", "Train Colonists", "Train colonists", SystemPage::TrainColonists},
-        {&btnTrainSoldiers, "btnTrainSoldiers", "Train Soldiers", "Train soldiers", SystemPage::TrainSoldiers},
+        {&btnTrainColonists, "btnTrainColonists", "Train Colonists", "Train colonists",
+         SystemPage::TrainColonists},
+        {&btnTrainSoldiers, "btnTrainSoldiers", "Train Soldiers", "Train soldiers",
+         SystemPage::TrainSoldiers},
         {&btnTransportViaHub, "btnTransportViaHub", "Transport Via Hub",
          "Send goods through the transport hubs to a system picked on the map", SystemPage::Transport},
         {&btnTrade, "btnTrade", "Trade Commodities", "Trade one commodity for another", SystemPage::Trade},
-        {&btnLinkSystems, "btnLinkSystems", "Link Systems", "Link the system to a parent system picked on the map",
-         SystemPage::LinkSystems},
-        {&btnInvestInTech, "btnInvestInTech", "Invest in Technology", "Invest in technology (from the player window)",
-         SystemPage::Default},
-        {&btnSystemNote, "btnSystemNote", "Attach Note", "Attach a note to the system (F9)", SystemPage::SystemNote},
+        {&btnLinkSystems, "btnLinkSystems", "Link Systems",
+         "Link the system to a parent system picked on the map", SystemPage::LinkSystems},
+        {&btnInvestInTech, "btnInvestInTech", "Invest in Technology",
+         "Invest in technology (from the player window)", SystemPage::Default},
+        {&btnSystemNote, "btnSystemNote", "Attach Note", "Attach a note to the system (F9)",
+         SystemPage::SystemNote},
         {&btnSystemWait, "btnSystemWait", "Wait", "Wait until an hour of the turn", SystemPage::SystemWait},
     };
     int i = 0;
@@ -179,7 +193,8 @@ TfrmSystem::TfrmSystem(GameState& g, const TMapOptions& options, QWidget* parent
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         *c.button = b;
         const SystemPage page = c.page;
-        if (page != SystemPage::Default) connect(b, &QToolButton::clicked, this, [this, page] { OpenPage(page); });
+        if (page != SystemPage::Default)
+            connect(b, &QToolButton::clicked, this, [this, page] { OpenPage(page); });
         bar->addWidget(b, i / 6, i % 6);
         ++i;
     }
@@ -217,11 +232,13 @@ TfrmSystem::TfrmSystem(GameState& g, const TMapOptions& options, QWidget* parent
 
     for (TObjectList* list : {lstSystemOrders, lstSystemResults, lstSystemLeaders}) {
         connect(list, &TObjectList::EscapePressed, this, [this] { ShowInfo(); });
-        connect(list, &TObjectList::RowActivated, this, [this, list](int row) { ResultActivated(list, row); });
+        connect(list, &TObjectList::RowActivated, this,
+                [this, list](int row) { ResultActivated(list, row); });
     }
     lstSystemOrders->SetOrdersMovable(true);
     connect(lstSystemOrders, &TObjectList::DeleteRequested, this, [this](int index) { DeleteOrder(index); });
-    connect(lstSystemOrders, &TObjectList::MoveRequested, this, [this](int from, int to) { MoveOrder(from, to); });
+    connect(lstSystemOrders, &TObjectList::MoveRequested, this,
+            [this](int from, int to) { MoveOrder(from, to); });
 
     resize(640, 500);
     RefreshData(false);
@@ -293,9 +310,10 @@ QWidget* TfrmSystem::BuildInfoTab() {
     const auto& facilities = SystemFacilityRows();
     for (size_t k = 0; k < facilities.size(); ++k) {
         const FacilityRow& f = facilities[k];
-        auto* img = picture(QString::fromLatin1(f.Image),
-                            Badge(QString::fromLatin1(FacilityAbbreviation(k)), FacilityColors().at(f.TypeName)),
-                            QString::fromLatin1(f.Plural));
+        auto* img =
+            picture(QString::fromLatin1(f.Image),
+                    Badge(QString::fromLatin1(FacilityAbbreviation(k)), FacilityColors().at(f.TypeName)),
+                    QString::fromLatin1(f.Plural));
         img->OnDoubleClick = [this, k] { Finish(model_.FacilityImageOrder(k)); };
         imgFacilities[k] = img;
         grid->addWidget(img, frow, 2);
@@ -379,7 +397,7 @@ QWidget* TfrmSystem::BuildOrdersTab() {
     std::map<SystemPage, QWidget*> pages;
     pages[SystemPage::Default] = new QWidget;
 
-    {   // Name System.
+    {  // Name System.
         QWidget* b = form();
         auto* f = new QHBoxLayout(b);
         f->addWidget(new QLabel(QStringLiteral("New name:"), b));
@@ -391,7 +409,7 @@ QWidget* TfrmSystem::BuildOrdersTab() {
         connect(edtSysName, &QLineEdit::returnPressed, this, [this] { PageOk(); });
         connect(edtSysName, &QLineEdit::textChanged, this, [this] { UpdatePage(); });
     }
-    {   // Build and Salvage Facility share a page.
+    {  // Build and Salvage Facility share a page.
         QWidget* b = form();
         auto* f = new QVBoxLayout(b);
         cbFacilityTypes = new QComboBox(b);
@@ -402,11 +420,12 @@ QWidget* TfrmSystem::BuildOrdersTab() {
         lblRefundAmt = label(QStringLiteral("lblRefundAmt"), b);
         lblRefundAmt->setText(QStringLiteral("Salvage Refund is 50% of Above Listed Commodities"));
         f->addWidget(lblRefundAmt);
-        pages[SystemPage::BuildFacility] = Page(SystemPage::BuildFacility, QStringLiteral("Select Facility To Build"), b);
+        pages[SystemPage::BuildFacility] =
+            Page(SystemPage::BuildFacility, QStringLiteral("Select Facility To Build"), b);
         OkButtons[SystemPage::SalvageFacility] = OkButtons[SystemPage::BuildFacility];
         connect(cbFacilityTypes, &QComboBox::currentTextChanged, this, [this] { UpdatePage(); });
     }
-    {   // Build Unit.
+    {  // Build Unit.
         QWidget* b = form();
         auto* f = new QVBoxLayout(b);
         cbUnitTypes = new QComboBox(b);
@@ -421,20 +440,26 @@ QWidget* TfrmSystem::BuildOrdersTab() {
         QWidget* b = form();
         auto* f = new QVBoxLayout(b);
         auto* bar = new TSlideBar(b);
-        bar->setObjectName(soldiers ? QStringLiteral("sbTrainSoldiersQty") : QStringLiteral("sbTrainColonistsQty"));
+        bar->setObjectName(soldiers ? QStringLiteral("sbTrainSoldiersQty")
+                                    : QStringLiteral("sbTrainColonistsQty"));
         bar->SetTicks(true);
         bar->SetHandCursor(true);
         bar->setMinimumHeight(36);
         auto* recur = new QCheckBox(QStringLiteral("Recurring"), b);
-        recur->setObjectName(soldiers ? QStringLiteral("chkTrainSoldiersRecur") : QStringLiteral("chkTrainColonistsRecur"));
-        QLabel* details = label(soldiers ? QStringLiteral("lblTrainSoldierDetails") : QStringLiteral("lblTrainColonistDetails"), b);
-        QLabel* cost = label(soldiers ? QStringLiteral("lblTrainSoldiersCost") : QStringLiteral("lblTrainColonistsCost"), b);
+        recur->setObjectName(soldiers ? QStringLiteral("chkTrainSoldiersRecur")
+                                      : QStringLiteral("chkTrainColonistsRecur"));
+        QLabel* details = label(
+            soldiers ? QStringLiteral("lblTrainSoldierDetails") : QStringLiteral("lblTrainColonistDetails"),
+            b);
+        QLabel* cost = label(
+            soldiers ? QStringLiteral("lblTrainSoldiersCost") : QStringLiteral("lblTrainColonistsCost"), b);
         f->addWidget(bar);
         f->addWidget(recur);
         f->addWidget(details);
         f->addWidget(cost);
         const SystemPage page = soldiers ? SystemPage::TrainSoldiers : SystemPage::TrainColonists;
-        pages[page] = Page(page, soldiers ? QStringLiteral("Train Soldiers") : QStringLiteral("Train Colonists"), b);
+        pages[page] =
+            Page(page, soldiers ? QStringLiteral("Train Soldiers") : QStringLiteral("Train Colonists"), b);
         (soldiers ? sbTrainSoldiersQty : sbTrainColonistsQty) = bar;
         (soldiers ? chkTrainSoldiersRecur : chkTrainColonistsRecur) = recur;
         (soldiers ? lblTrainSoldierDetails : lblTrainColonistDetails) = details;
@@ -442,7 +467,7 @@ QWidget* TfrmSystem::BuildOrdersTab() {
         connect(bar, &TSlideBar::OnChange, this, [this] { UpdatePage(); });
         connect(recur, &QCheckBox::toggled, this, [this] { UpdatePage(); });
     }
-    {   // Transport Via Hub.
+    {  // Transport Via Hub.
         QWidget* b = form();
         auto* f = new QGridLayout(b);
         f->addWidget(new QLabel(QStringLiteral("Quantity:"), b), 0, 0);
@@ -472,7 +497,7 @@ QWidget* TfrmSystem::BuildOrdersTab() {
         pages[SystemPage::Transport] = Page(SystemPage::Transport, QStringLiteral("Transport Via Hub"), b);
         connect(cbTransportCommodityType, &QComboBox::currentTextChanged, this, [this] { UpdatePage(); });
     }
-    {   // Trade.
+    {  // Trade.
         QWidget* b = form();
         auto* f = new QGridLayout(b);
         f->addWidget(new QLabel(QStringLiteral("Commodity Trading:"), b), 0, 0);
@@ -498,7 +523,7 @@ QWidget* TfrmSystem::BuildOrdersTab() {
         connect(cbTradeCommodityTypeOut, &QComboBox::currentTextChanged, this, [this] { UpdatePage(); });
         connect(cbTradeCommodityTypeIn, &QComboBox::currentTextChanged, this, [this] { UpdatePage(); });
     }
-    {   // System Note.
+    {  // System Note.
         QWidget* b = form();
         auto* f = new QVBoxLayout(b);
         edtSystemNote = new QLineEdit(b);
@@ -512,7 +537,7 @@ QWidget* TfrmSystem::BuildOrdersTab() {
         connect(edtSystemNote, &QLineEdit::returnPressed, this, [this] { PageOk(); });
         connect(edtSystemNote, &QLineEdit::textChanged, this, [this] { UpdatePage(); });
     }
-    {   // System Wait.
+    {  // System Wait.
         QWidget* b = form();
         auto* f = new QVBoxLayout(b);
         sbSystemWait = new TSlideBar(b);
@@ -527,15 +552,17 @@ QWidget* TfrmSystem::BuildOrdersTab() {
         pages[SystemPage::SystemWait] = Page(SystemPage::SystemWait, QStringLiteral("System Wait"), b);
         connect(sbSystemWait, &TSlideBar::OnChange, this, [this] { UpdatePage(); });
     }
-    {   // Link Systems.
+    {  // Link Systems.
         QWidget* b = form();
         auto* f = new QVBoxLayout(b);
-        f->addWidget(new QLabel(QStringLiteral("Pick the parent system on the map. Pick this system to cancel its link."), b));
+        f->addWidget(new QLabel(
+            QStringLiteral("Pick the parent system on the map. Pick this system to cancel its link."), b));
         lblLinkDest = label(QStringLiteral("lblLinkDest"), b);
         lblLinkDist = label(QStringLiteral("lblLinkDist"), b);
         f->addWidget(lblLinkDest);
         f->addWidget(lblLinkDist);
-        pages[SystemPage::LinkSystems] = Page(SystemPage::LinkSystems, QStringLiteral("Select Parent System"), b);
+        pages[SystemPage::LinkSystems] =
+            Page(SystemPage::LinkSystems, QStringLiteral("Select Parent System"), b);
         OkButtons[SystemPage::LinkSystems]->setObjectName(QStringLiteral("btnLinkSystemsOk"));
     }
     for (const auto& [page, w] : pages) {
@@ -615,29 +642,21 @@ void TfrmSystem::RefreshData(bool forceShow) {
     for (size_t k = 0; k < lblFacilities.size(); ++k) {
         const LabelView& f = v.Facilities[k];
         lblFacilities[k]->setText(Q(f.Text));
-        lblFacilities[k]->setStyleSheet(f.Color ? QStringLiteral("color: %1").arg(ToQColor(f.Color).name()) : QString());
+        lblFacilities[k]->setStyleSheet(f.Color ? QStringLiteral("color: %1").arg(ToQColor(f.Color).name())
+                                                : QString());
         imgFacilities[k]->setToolTip(Q(f.Hint.empty() ? SystemFacilityRows()[k].Plural : f.Hint));
         lblFacilities[k]->setToolTip(imgFacilities[k]->toolTip());
     }
     lblSystemNotes->setText(Q(v.lblSystemNotes));
     lblSystemMisc->setText(Q(v.lblSystemMisc));
-    for (TObjectList* l : {lstSystemOrders, lstSystemResults, lstSystemLeaders}) l->ShowIndices = options_.DebugMode;
+    for (TObjectList* l : {lstSystemOrders, lstSystemResults, lstSystemLeaders})
+        l->ShowIndices = options_.DebugMode;
     lstSystemOrders->SetItems(v.lstSystemOrders);
     lstSystemResults->SetItems(v.lstSystemResults);
     lstSystemLeaders->SetItems(v.lstSystemLeaders);
-    const SystemCommands& c = v.Commands;
-    btnNameSystem->setEnabled(c.btnNameSystem);
-    btnBuildFacility->setEnabled(c.btnBuildFacility);
-    btnSalvageFacility->setEnabled(c.btnSalvageFacility);
-    btnBuildUnit->setEnabled(c.btnBuildUnit);
-    btnTrainColonists->setEnabled(c.btnTrainColonists);
-    btnTrainSoldiers->setEnabled(c.btnTrainSoldiers);
-    btnTransportViaHub->setEnabled(c.btnTransportViaHub);
-    btnInvestInTech->setEnabled(c.btnInvestInTech);
-    btnTrade->setEnabled(c.btnTrade);
-    btnSystemNote->setEnabled(c.btnSystemNote);
-    btnSystemWait->setEnabled(c.btnSystemWait);
-    btnLinkSystems->setEnabled(c.btnLinkSystems);
+    v.Commands.ForEach([this](const char* name, bool on) {
+        if (auto* b = pnlSystemButtons->findChild<QToolButton*>(QString::fromLatin1(name))) b->setEnabled(on);
+    });
     ListLedger();
     if (forceShow && !isVisible()) {
         show();
@@ -680,7 +699,9 @@ void TfrmSystem::SelectionChanged() {
     RefreshData(true);
 }
 
-void TfrmSystem::DestinationPicked() { UpdatePage(); }
+void TfrmSystem::DestinationPicked() {
+    UpdatePage();
+}
 
 // ------------------------------------------------------------------ pages
 
@@ -693,7 +714,8 @@ bool TfrmSystem::OpenPage(SystemPage page) {
     lblPageStatus->clear();
     const SystemPage shown = page == SystemPage::SalvageFacility ? SystemPage::BuildFacility : page;
     for (int i = 0; i < nbSystem->count(); ++i)
-        if (nbSystem->widget(i)->property("page").toInt() == static_cast<int>(shown)) nbSystem->setCurrentIndex(i);
+        if (nbSystem->widget(i)->property("page").toInt() == static_cast<int>(shown))
+            nbSystem->setCurrentIndex(i);
     {
         const QSignalBlocker block(pcSystems);
         pcSystems->setTabVisible(1, true);
@@ -715,7 +737,9 @@ bool TfrmSystem::OpenPage(SystemPage page) {
             cbFacilityTypes->setFocus();
             break;
         }
-        case SystemPage::BuildUnit: cbUnitTypes->setCurrentIndex(-1); break;
+        case SystemPage::BuildUnit:
+            cbUnitTypes->setCurrentIndex(-1);
+            break;
         case SystemPage::TrainColonists:
         case SystemPage::TrainSoldiers: {
             const bool soldiers = page == SystemPage::TrainSoldiers;
@@ -737,11 +761,12 @@ bool TfrmSystem::OpenPage(SystemPage page) {
             chkRecurring->setChecked(false);
             chkAllExcept->setChecked(false);
             const int32_t range = model_.TransportRange();
-            lblTransportRange->setText(range > 0 ? QStringLiteral("Transport range: %1 (marked on the map; pick the "
-                                                                  "destination system there)")
-                                                       .arg(range)
-                                                 : QStringLiteral("No working transport hub: every destination is out "
-                                                                  "of range."));
+            lblTransportRange->setText(
+                range > 0 ? QStringLiteral("Transport range: %1 (marked on the map; pick the "
+                                           "destination system there)")
+                                .arg(range)
+                          : QStringLiteral("No working transport hub: every destination is out "
+                                           "of range."));
             cbTransportCommodityType->setFocus();
             break;
         }
@@ -762,7 +787,8 @@ bool TfrmSystem::OpenPage(SystemPage page) {
             sbSystemWait->setFocus();
             break;
         }
-        default: break;
+        default:
+            break;
     }
     UpdatePage();
     if (OnOrdersChanged) OnOrdersChanged();  // the map shows the range marks
@@ -775,7 +801,9 @@ void TfrmSystem::UpdatePage() {
     bool ready = false;
     const DestLabels& labels = g_.Pick.Labels;
     switch (page) {
-        case SystemPage::NameSystem: ready = !edtSysName->text().trimmed().isEmpty(); break;
+        case SystemPage::NameSystem:
+            ready = !edtSysName->text().trimmed().isEmpty();
+            break;
         case SystemPage::BuildFacility:
         case SystemPage::SalvageFacility:
             lblFacilityTypeCost->setText(Q(model_.FacilityCost(S(cbFacilityTypes->currentText()))));
@@ -811,14 +839,16 @@ void TfrmSystem::UpdatePage() {
             ready = model_.TransportReady(S(cbTransportCommodityType->currentText()));
             break;
         case SystemPage::Trade:
-            lblTradeEstimatedQty->setText(Q(model_.TradeEstimateText(spnTradeQty->value(),
-                                                                     S(cbTradeCommodityTypeOut->currentText()),
-                                                                     S(cbTradeCommodityTypeIn->currentText()))));
+            lblTradeEstimatedQty->setText(
+                Q(model_.TradeEstimateText(spnTradeQty->value(), S(cbTradeCommodityTypeOut->currentText()),
+                                           S(cbTradeCommodityTypeIn->currentText()))));
             ready = spnTradeQty->value() > 0 && cbTradeCommodityTypeOut->currentIndex() >= 0 &&
                     cbTradeCommodityTypeIn->currentIndex() >= 0 &&
                     cbTradeCommodityTypeOut->currentText() != cbTradeCommodityTypeIn->currentText();
             break;
-        case SystemPage::SystemNote: ready = !edtSystemNote->text().trimmed().isEmpty(); break;
+        case SystemPage::SystemNote:
+            ready = !edtSystemNote->text().trimmed().isEmpty();
+            break;
         case SystemPage::SystemWait:
             lblSystemWait->setText(Q(SystemWindowModel::WaitText(sbSystemWait->Position())));
             ready = true;
@@ -828,7 +858,8 @@ void TfrmSystem::UpdatePage() {
             SetColoredLabel(lblLinkDist, labels.lblLinkDist);
             ready = model_.LinkReady();
             break;
-        default: break;
+        default:
+            break;
     }
     if (page == SystemPage::Transport || page == SystemPage::LinkSystems) {
         const std::string status = model_.DestinationStatus();
@@ -840,8 +871,9 @@ void TfrmSystem::UpdatePage() {
 std::optional<std::string> TfrmSystem::Typed(const QString& text, bool anyCharacter) {
     const TypedText t = CleanTypedText(S(text), anyCharacter);
     if (t.Removed &&
-        !AskYesNo(QStringLiteral("Some characters cannot be sent with an order and were left out:\n\n\"%1\"\n\nGive the "
-                                 "order with this text?")
+        !AskYesNo(QStringLiteral(
+                      "Some characters cannot be sent with an order and were left out:\n\n\"%1\"\n\nGive the "
+                      "order with this text?")
                       .arg(Q(t.Text))))
         return std::nullopt;
     return t.Text;
@@ -861,10 +893,15 @@ void TfrmSystem::PageOk() {
             break;
         }
         case SystemPage::BuildFacility:
-        case SystemPage::SalvageFacility: r = model_.FacilityOk(S(cbFacilityTypes->currentText())); break;
-        case SystemPage::BuildUnit: r = model_.UnitOk(S(cbUnitTypes->currentText())); break;
+        case SystemPage::SalvageFacility:
+            r = model_.FacilityOk(S(cbFacilityTypes->currentText()));
+            break;
+        case SystemPage::BuildUnit:
+            r = model_.UnitOk(S(cbUnitTypes->currentText()));
+            break;
         case SystemPage::TrainColonists:
-            r = model_.TrainingOk(false, sbTrainColonistsQty->Position(), chkTrainColonistsRecur->isChecked());
+            r = model_.TrainingOk(false, sbTrainColonistsQty->Position(),
+                                  chkTrainColonistsRecur->isChecked());
             break;
         case SystemPage::TrainSoldiers:
             r = model_.TrainingOk(true, sbTrainSoldiersQty->Position(), chkTrainSoldiersRecur->isChecked());
@@ -883,9 +920,14 @@ void TfrmSystem::PageOk() {
             r = model_.NoteOk(*note, chkSystemNoteAsMarker->isChecked());
             break;
         }
-        case SystemPage::SystemWait: r = model_.WaitOk(sbSystemWait->Position()); break;
-        case SystemPage::LinkSystems: r = model_.LinkOk(); break;
-        default: return;
+        case SystemPage::SystemWait:
+            r = model_.WaitOk(sbSystemWait->Position());
+            break;
+        case SystemPage::LinkSystems:
+            r = model_.LinkOk();
+            break;
+        default:
+            return;
     }
     Finish(r);
 }
@@ -893,7 +935,7 @@ void TfrmSystem::PageOk() {
 void TfrmSystem::Finish(const PageResult& r) {
     if (r.StayOnPage) {
         lblPageStatus->setText(Q(r.Message));
-        if (!r.Message.empty() && r.Message == "System Name Already Exists") ShowMessage(Q(r.Message));
+        if (r.Alert) ShowMessage(Q(r.Message));
         return;
     }
     if (!r.Message.empty()) ShowMessage(Q(r.Message));

@@ -34,7 +34,7 @@ struct TMapOptions;
 class TfrmSystem : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     /// A tool window over parent (the main window); g and options outlive it.
     TfrmSystem(GameState& g, const TMapOptions& options, QWidget* parent);
 
@@ -71,7 +71,8 @@ public:
                 *btnSystemNote = nullptr, *btnSystemWait = nullptr, *btnLinkSystems = nullptr;
     // Tabs.
     QTabWidget* pcSystems = nullptr;
-    QWidget *tsInfo = nullptr, *tsOrders = nullptr, *tsResults = nullptr, *tsLeaders = nullptr, *tsLedger = nullptr;
+    QWidget *tsInfo = nullptr, *tsOrders = nullptr, *tsResults = nullptr, *tsLeaders = nullptr,
+            *tsLedger = nullptr;
     QLabel* lblStatus = nullptr;
     // Info tab.
     QGroupBox* gbSystem = nullptr;
@@ -88,8 +89,8 @@ public:
     QLabel *lblFacilityTypeCost = nullptr, *lblRefundAmt = nullptr, *lblUnitTypeCost = nullptr;
     TSlideBar *sbTrainColonistsQty = nullptr, *sbTrainSoldiersQty = nullptr, *sbSystemWait = nullptr;
     QCheckBox *chkTrainColonistsRecur = nullptr, *chkTrainSoldiersRecur = nullptr;
-    QLabel *lblTrainColonistDetails = nullptr, *lblTrainColonistsCost = nullptr, *lblTrainSoldierDetails = nullptr,
-           *lblTrainSoldiersCost = nullptr;
+    QLabel *lblTrainColonistDetails = nullptr, *lblTrainColonistsCost = nullptr,
+           *lblTrainSoldierDetails = nullptr, *lblTrainSoldiersCost = nullptr;
     QSpinBox* spnTransportQty = nullptr;
     QComboBox* cbTransportCommodityType = nullptr;
     QCheckBox *chkRecurring = nullptr, *chkAllExcept = nullptr;
@@ -111,16 +112,16 @@ public:
     QToolButton *btnCredits = nullptr, *btnMetals = nullptr, *btnFuel = nullptr, *btnFood = nullptr,
                 *btnColonists = nullptr, *btnSoldiers = nullptr;
 
-signals:
+  signals:
     void VisibilityChanged(bool visible);
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
-private:
+  private:
     QWidget* BuildInfoTab();
     QWidget* BuildOrdersTab();
     QWidget* BuildLedgerTab();

@@ -16,7 +16,7 @@ constexpr int kLineRole = Qt::UserRole + 1;
 
 // Draws an item by its kind.
 class ObjectItemDelegate : public QStyledItemDelegate {
-public:
+  public:
     explicit ObjectItemDelegate(TObjectList* list) : QStyledItemDelegate(list), list_(list) {}
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -51,7 +51,7 @@ public:
         return {100, option.fontMetrics.height() + 4};
     }
 
-private:
+  private:
     TObjectList* list_;
 };
 
@@ -94,7 +94,9 @@ std::string TObjectList::ItemLine(int row) const {
     return it ? it->data(kLineRole).toString().toStdString() : std::string();
 }
 
-std::string TObjectList::ItemField(int row, int n) const { return GetField(ItemLine(row), n); }
+std::string TObjectList::ItemField(int row, int n) const {
+    return GetField(ItemLine(row), n);
+}
 
 int TObjectList::OrderIndexAt(int row) const {
     const std::string line = ItemLine(row);

@@ -15,7 +15,7 @@ namespace ov {
 class TObjectList : public QListWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit TObjectList(const QString& name, QWidget* parent = nullptr);
 
     /// Replaces the items, keeping the selected row (or the last one when the list got shorter)
@@ -34,7 +34,7 @@ public:
     /// Drag and drop moves own orders (the order list); off for the other lists.
     void SetOrdersMovable(bool on);
 
-signals:
+  signals:
     /// Delete on an own order: its order index.
     void DeleteRequested(int orderIndex);
     /// An own order dragged onto another own order: the two order indices (from, to).
@@ -44,14 +44,14 @@ signals:
     /// A double-click on a row.
     void RowActivated(int row);
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* e) override;
     void startDrag(Qt::DropActions supported) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
-private:
+  private:
     int dragRow_ = -1;
 };
 

@@ -1,11 +1,10 @@
 // The system window's model over the small fixture turn: the worked examples of its pages, the
 // Info tab, the tool bar, and the orders its OKs give.
-#include "models/SystemWindowModel.h"
-
 #include <gtest/gtest.h>
 
 #include "OrdersFixture.h"
 #include "game/Fields.h"
+#include "models/SystemWindowModel.h"
 #include "orders/OrderLine.h"
 #include "orders/OrdersFile.h"
 #include "starmap/Colors.h"
@@ -22,8 +21,8 @@ struct SystemModel : ::testing::Test {
 
     // Working and total facilities of a type at a system, as a report line gives them.
     void Facilities(int32_t sid, const char* type, int working, int total) {
-        g->FacilityList.Append("3|0|" + std::to_string(sid) + "|" + std::to_string(g->FacilityTypeID(type)) + "|" +
-                               std::to_string(working) + "|" + std::to_string(total));
+        g->FacilityList.Append("3|0|" + std::to_string(sid) + "|" + std::to_string(g->FacilityTypeID(type)) +
+                               "|" + std::to_string(working) + "|" + std::to_string(total));
         g->BuildFacilityTable();
     }
     std::vector<std::string> Descriptions() const {
@@ -45,7 +44,8 @@ TEST_F(SystemModel, PageLimitsOfTheWorkedExamples) {
         int32_t sid;
         int32_t range, tradeMax, tradeStart;
     };
-    for (const Case& c : {Case{kCyrene, 60, 100, 100}, Case{kDunokan, 40, 150, 100}, Case{kBelelia, 0, 50, 50}}) {
+    for (const Case& c :
+         {Case{kCyrene, 60, 100, 100}, Case{kDunokan, 40, 150, 100}, Case{kBelelia, 0, 50, 50}}) {
         SCOPED_TRACE(c.sid);
         ASSERT_TRUE(g->SelectSystem(c.sid));
         EXPECT_EQ(m.TransportRange(), c.range);
@@ -106,7 +106,7 @@ TEST_F(SystemModel, InfoTabCaptionAndToolBar) {
     EXPECT_TRUE(v.Own);
     EXPECT_EQ(v.Status, "");
     EXPECT_EQ(v.Commodities[0], "100");  // credits
-    EXPECT_EQ(v.Commodities[2], "");      // no fuel shows empty
+    EXPECT_EQ(v.Commodities[2], "");     // no fuel shows empty
     const LabelView& farms = v.Facilities[3];
     EXPECT_EQ(farms.Text, "2(+2)");
     EXPECT_EQ(farms.Color, clr::Red);
@@ -232,11 +232,12 @@ TEST_F(SystemModel, EveryPageGivesAnOrderThatSurvivesAReload) {
     EXPECT_TRUE(m.NameOk("New\nBelelia|").Added);
 
     const std::vector<std::string> made = Descriptions();
-    EXPECT_EQ(made, (std::vector<std::string>{
-                        "Build Farm Facility", "Salvage University Facility", "Build Freighter Unit",
-                        "Train 1 Soldiers (Recurring)", "Trade 40 Metals for Food", "Note: Guard the Transfer lanes",
-                        "Wait Until Hour: 30", "Belelia Link To Cyrene",
-                        "Belelia Transfer All Metals to Cyrene", "Rename System \"Belelia\" to \"New Belelia\""}));
+    EXPECT_EQ(made,
+              (std::vector<std::string>{
+                  "Build Farm Facility", "Salvage University Facility", "Build Freighter Unit",
+                  "Train 1 Soldiers (Recurring)", "Trade 40 Metals for Food",
+                  "Note: Guard the Transfer lanes", "Wait Until Hour: 30", "Belelia Link To Cyrene",
+                  "Belelia Transfer All Metals to Cyrene", "Rename System \"Belelia\" to \"New Belelia\""}));
     EXPECT_EQ(g->Map.FindSystemObj(kBelelia)->Text, "New Belelia");
 
     // Written and read back into a fresh turn: the same descriptions, the marker and the lines.
@@ -249,7 +250,8 @@ TEST_F(SystemModel, EveryPageGivesAnOrderThatSurvivesAReload) {
     for (const auto& l : again->OrderList) read.push_back(GetField(l, ofDescription));
     EXPECT_EQ(read, made);
     auto count = [](const GameState& s, TLineType t) {
-        return std::count_if(s.Map.FLines.begin(), s.Map.FLines.end(), [t](const auto& l) { return l->LineType == t; });
+        return std::count_if(s.Map.FLines.begin(), s.Map.FLines.end(),
+                             [t](const auto& l) { return l->LineType == t; });
     };
     for (TLineType t : {TLineType::XFerLine, TLineType::LinkLine}) EXPECT_EQ(count(*again, t), count(*g, t));
     EXPECT_EQ(again->Map.FMarkers.size(), g->Map.FMarkers.size());

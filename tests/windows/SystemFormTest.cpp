@@ -1,8 +1,6 @@
 // The system window over the small fixture turn, offscreen: one flow through the real widgets
 // for each kind of page, the order list's Delete and drag and drop, and what a turn load and a
 // new selection do to an open page.
-#include "windows/OVSysForm.h"
-
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -22,6 +20,7 @@
 #include "game/Fields.h"
 #include "orders/OrderLine.h"
 #include "starmap/MapPicking.h"
+#include "windows/OVSysForm.h"
 #include "windows/ObjectList.h"
 
 namespace {
@@ -127,9 +126,9 @@ TEST_F(SystemForm, PagesGiveTheirOrders) {
     EXPECT_EQ(g->Map.FMarkers.size(), markers + 1);
     EXPECT_EQ(form->lblSystemNotes->text(), QStringLiteral("Zo's depot"));
 
-    EXPECT_EQ(Descriptions(), (std::vector<std::string>{"Build Farm Facility", "Train Maximum Colonists (Recurring)",
-                                                        "Trade 10 Metals for Food", "Wait Until Hour: 30",
-                                                        "Note: Zo's depot"}));
+    EXPECT_EQ(Descriptions(), (std::vector<std::string>{
+                                  "Build Farm Facility", "Train Maximum Colonists (Recurring)",
+                                  "Trade 10 Metals for Food", "Wait Until Hour: 30", "Note: Zo's depot"}));
     EXPECT_EQ(form->lstSystemOrders->count(), 5);
 }
 

@@ -20,18 +20,9 @@ std::string ColorText(TColor c) {
 }
 
 Json CommandsJson(const SystemCommands& c) {
-    return Json{{"btnNameSystem", c.btnNameSystem},
-                {"btnBuildFacility", c.btnBuildFacility},
-                {"btnSalvageFacility", c.btnSalvageFacility},
-                {"btnBuildUnit", c.btnBuildUnit},
-                {"btnTrainColonists", c.btnTrainColonists},
-                {"btnTrainSoldiers", c.btnTrainSoldiers},
-                {"btnTransportViaHub", c.btnTransportViaHub},
-                {"btnInvestInTech", c.btnInvestInTech},
-                {"btnTrade", c.btnTrade},
-                {"btnSystemNote", c.btnSystemNote},
-                {"btnSystemWait", c.btnSystemWait},
-                {"btnLinkSystems", c.btnLinkSystems}};
+    Json j = Json::object();
+    c.ForEach([&j](const char* name, bool on) { j[name] = on; });
+    return j;
 }
 
 Json TrainingJson(const TrainingPage& t) {
