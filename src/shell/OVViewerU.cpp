@@ -169,14 +169,13 @@ void TForm1::Start(const std::string& turnFile) {
     if (QuitAtStart) return;
     const std::string empire = g_.GetPlayerField(g_.PlayerNum, pfEmpireName);
     if (empire.rfind("Empire #", 0) == 0) ShowMessage(QStringLiteral("Don't forget to name your empire!"));
-    // The stored places of the window and the tool windows.
+    // The stored place of the window (the tool windows take theirs with each game's settings).
     const TOptionConfiguration& c = config_->Config;
     if (c.WindowMaxed) {
         setWindowState(windowState() | Qt::WindowMaximized);
     } else if (c.MainWindow.Width > 0) {
         setGeometry(c.MainWindow.Left, c.MainWindow.Top, c.MainWindow.Width, c.MainWindow.Height);
     }
-    RestorePlace(frmSystem, c.Place(TToolWindow::System));
 }
 
 void TForm1::RestorePlace(QWidget* w, const TWindowPlace& place) {
@@ -220,6 +219,8 @@ void TForm1::LoadTurnFile(const std::string& path) {
     SetLoading(false);
     UpdateCaption();
     RefreshOnlineStatus();
+    // Another game or player: the tool windows go to the places stored for it.
+    if (!g_.KeepView) RestorePlace(frmSystem, config_->Config.Place(TToolWindow::System));
     frmSystem->TurnChanged();
     if (!r.Found) ShowMessage(QStringLiteral("Turn file not found: %1").arg(QString::fromStdString(path)));
     ShowMessages(r);
