@@ -153,11 +153,6 @@ namespace {
 // "Distance: " with the distance as the windows show numbers.
 std::string DistanceText(double d) { return "Distance: " + LabelNumber(d); }
 
-void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
-    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-        s.replace(at, from.size(), to);
-}
-
 }  // namespace
 
 bool DestPicked(GameState& g, int Typ, int32_t ID) {
