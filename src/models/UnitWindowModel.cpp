@@ -7,6 +7,7 @@
 #include "game/ObjectTexts.h"
 #include "game/Vocabulary.h"
 #include "orders/OrderLine.h"
+#include "orders/OrderModel.h"
 #include "orders/Trips.h"
 #include "starmap/Colors.h"
 #include "starmap/MapPicking.h"
@@ -191,6 +192,15 @@ std::vector<TimelineBlock> UnitWindowModel::Timeline(int32_t width, int highligh
         if (h >= 100) break;
     }
     return out;
+}
+
+OrderResult UnitWindowModel::DeleteItem(int item) {
+    if (item < 0 || g_.SelUID <= 0) return {};
+    const std::vector<std::string> items = ItemLines(UnitOrderItems(g_, g_.SelUID, "\r").Text);
+    if (static_cast<size_t>(item) >= items.size()) return {};
+    const OrderItem clicked = ParseOrderItem(items[static_cast<size_t>(item)]);
+    if (clicked.Kind != 2) return {};
+    return DeleteOrder(g_, clicked.Index);
 }
 
 // ------------------------------------------------------------------ pages
@@ -389,6 +399,11 @@ CargoLabels UnitWindowModel::Cargo(int32_t quantity, const std::string& commodit
 const std::array<const char*, 3>& UnitWindowModel::Postures() {
     static const std::array<const char*, 3> p = {"Offensive", "Defensive", "Evasive"};
     return p;
+}
+
+std::string UnitWindowModel::LoadLocationText() const {
+    if (page_ != UnitPage::Load && page_ != UnitPage::Unload) return {};
+    return g_.Map.LocLabel(g_.CurrentLocX, g_.CurrentLocY, g_.CurrentLocZ);
 }
 
 // ------------------------------------------------------------------ Detailed Scan

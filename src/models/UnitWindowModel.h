@@ -125,6 +125,11 @@ class UnitWindowModel {
     /// (1-based, 0 none) highlighted; nothing after the entry that reaches 100 hours.
     std::vector<TimelineBlock> Timeline(int32_t width, int highlight) const;
 
+    /// The Delete key on the order list's item (after "Delete Order. Are you sure?"): an order
+    /// of the unit is deleted with its map objects (a move's or jump's line, a probe's point);
+    /// in-progress items stay (Done false, no message); a past turn refuses.
+    OrderResult DeleteItem(int item);
+
     // ---- pages
     UnitPage Page() const { return page_; }
     /// Opens a page for the selected unit (own only; Jump from tech level 2); false when it
@@ -160,6 +165,11 @@ class UnitWindowModel {
     CargoLabels Cargo(int32_t quantity, const std::string& commodity) const;
     static int32_t CargoSpacesPerItem(const std::string& commodity);
     static const std::array<const char*, 3>& Postures();
+    /// What the posture box and the wait bar (0 to 100) start at: "Defensive" and hour 50.
+    static constexpr int kPostureStart = 1;
+    static constexpr int32_t kWaitStart = 50;
+    /// The Load and Unload pages' place: the map's label of where the unit will be.
+    std::string LoadLocationText() const;
     static std::string WaitText(int32_t hour) { return SystemWindowModel::WaitText(hour); }
 
     // ---- Detailed Scan

@@ -340,6 +340,7 @@ TEST_F(UnitModel, EveryPageGivesAnOrderThatSurvivesAReload) {
     open(UnitPage::Privateer);
     EXPECT_TRUE(m.PrivateerOk().Added);
     open(UnitPage::Load);
+    EXPECT_EQ(m.LoadLocationText(), "Vexhold");  // where the jump ends
     ASSERT_TRUE(DestPicked(*g, 2, kFreighter));
     EXPECT_EQ(m.LoadOk(5, "Food", false).Message, "Pick another unit: this is the unit itself.");
     ASSERT_TRUE(DestPicked(*g, 2, kRunabout));
@@ -386,6 +387,34 @@ TEST_F(UnitModel, EveryPageGivesAnOrderThatSurvivesAReload) {
     };
     EXPECT_EQ(lines(*again), lines(*g));
     EXPECT_EQ(again->Map.FPoints.size(), g->Map.FPoints.size());
+}
+
+// Delete on the order list: a move takes its line, a probe its point, a note nothing on the
+// map; in-progress items and a past turn keep everything.
+TEST_F(UnitModel, DeletingAnOrderTakesItsMapObjects) {
+    g->InProgressOrders.push_back("100|0|0|3|INPRG|0|0|0|0|0||0|0|Repairing");
+    ASSERT_TRUE(g->SelectUnit(kFreighter));
+    for (const OrderRequest& r : {OrderRequest{okUnit, kFreighter, "MOVE", 20, 0, 0, 4, 0, ""},
+                                  OrderRequest{okUnit, kFreighter, "UNOTE", 0, 0, 0, 0, 0, "Hold"},
+                                  OrderRequest{okUnit, kFreighter, "PROBE", 20, 5, 0, 0, 0, "Probe"}})
+        ASSERT_TRUE(GiveOrder(*g, r).Done);
+    const size_t points = g->Map.FPoints.size();
+    ASSERT_EQ(CountLines(TLineType::MoveLine), 1u);
+
+    EXPECT_FALSE(m.DeleteItem(0).Done);
+    EXPECT_EQ(g->OrderList.size(), 3u);
+    ASSERT_TRUE(m.DeleteItem(2).Done);  // the note
+    EXPECT_EQ(CountLines(TLineType::MoveLine), 1u);
+    EXPECT_EQ(g->Map.FPoints.size(), points);
+    EXPECT_EQ(g->Map.FPoints.back()->PointType, TPointType::ptProbe);
+    ASSERT_TRUE(m.DeleteItem(1).Done);  // the move
+    EXPECT_EQ(CountLines(TLineType::MoveLine), 0u);
+    g->IsCurrentTurn = false;
+    EXPECT_EQ(m.DeleteItem(1).Message, "This isn't the current turn. You can't modify it.");
+    g->IsCurrentTurn = true;
+    ASSERT_TRUE(m.DeleteItem(1).Done);                                // the probe
+    EXPECT_EQ(g->Map.FPoints.back()->PointType, TPointType::ptNone);  // a deleted point stays in its place
+    EXPECT_TRUE(g->OrderList.empty());
 }
 
 // OK on a page without a choice adds nothing and goes back to the Info tab; a past turn takes
