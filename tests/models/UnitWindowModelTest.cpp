@@ -263,6 +263,18 @@ TEST_F(UnitModel, MovePicksItsOwnDestination) {
     EXPECT_EQ(Last(ofParam5), std::to_string(kRaider));
     EXPECT_EQ(Descriptions().back(), "Lodestar Moving speed 4 to intercept Raider");
 
+    // A pick the system window takes over while the Move page is open is not the move's.
+    ASSERT_TRUE(m.OpenPage(UnitPage::MoveUnit));
+    ASSERT_TRUE(DestPicked(*g, 1, kDunokan));
+    ASSERT_TRUE(g->SelectSystem(kBelelia));
+    SystemWindowModel system{*g};
+    ASSERT_TRUE(system.OpenPage(SystemPage::LinkSystems));
+    ASSERT_TRUE(DestPicked(*g, 1, kCyrene));
+    EXPECT_FALSE(m.MoveReady());
+    EXPECT_FALSE(m.MoveOk().Added);
+    system.CancelPage();
+    m.CancelPage();
+
     // A new selection cancels the page.
     ASSERT_TRUE(m.OpenPage(UnitPage::MoveUnit));
     ASSERT_TRUE(DestPicked(*g, 1, kDunokan));
