@@ -291,10 +291,17 @@ TEST_F(UnitModel, JumpMarksTheRangeAndRefusesMinefields) {
     // Tech level 3: up to 20 safe, 21 to 30 risky.
     EXPECT_TRUE(g->Map.FindSystemObj(kCyrene)->DataBits & dbRangeNear);
     EXPECT_TRUE(g->Map.FindSystemObj(kDunokan)->DataBits & dbRangeFar);
+    // Minefields, among the systems or the units (size 12), take no jump; a move intercepts the
+    // latter.
     AddPlace(71, "Mines", 15, 5, 0, TPointType::ptMinefield);
-    ASSERT_TRUE(DestPicked(*g, 1, 71));
-    EXPECT_NE(m.DestinationStatus(), "");
-    EXPECT_FALSE(m.JumpOk().Added);
+    g->UnitList.Append("0|15|6|0|5|Mine Belt|0|10|0|0|0|104|0|0|0|0|0|0");
+    g->Map.AddUnit(15, 6, 0, "Mine Belt", clr::White, 12, 104, 0);
+    for (int kind : {1, 2}) {
+        ASSERT_TRUE(DestPicked(*g, kind, kind == 1 ? 71 : 104));
+        EXPECT_NE(m.DestinationStatus(), "");
+        EXPECT_FALSE(m.JumpOk().Added);
+    }
+    EXPECT_TRUE(g->OrderList.empty());
     ASSERT_TRUE(DestPicked(*g, 1, kDunokan));
     ASSERT_TRUE(m.JumpOk().Added);
     EXPECT_EQ(Descriptions().back(), "Lodestar Jumping to Dunokan");
@@ -302,6 +309,11 @@ TEST_F(UnitModel, JumpMarksTheRangeAndRefusesMinefields) {
               (std::array<std::string, 3>{"40", "0", "0"}));
     EXPECT_EQ(CountLines(TLineType::JumpLine) + CountLines(TLineType::JumpLineRisky), 1u);
     EXPECT_FALSE(g->Map.FindSystemObj(kCyrene)->DataBits & dbRangeNear);
+
+    ASSERT_TRUE(m.OpenPage(UnitPage::MoveUnit));
+    ASSERT_TRUE(DestPicked(*g, 2, 104));
+    ASSERT_TRUE(m.MoveOk().Added);
+    EXPECT_EQ(Descriptions().back(), "Lodestar Moving speed 4 to intercept Mine Belt");
 }
 
 // The target starts where the unit will be, steps by 1 or 10 with Ctrl, and the order goes
