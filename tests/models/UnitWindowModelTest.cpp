@@ -165,7 +165,9 @@ TEST_F(UnitModel, CargoSpacesAndPrivateerCosts) {
         const size_t orders = g->OrderList.size();
         EXPECT_EQ(m.PrivateerOk().Added, c.ok);
         EXPECT_EQ(g->OrderList.size(), orders + (c.ok ? 1 : 0));
-        if (c.ok) EXPECT_EQ(Last(ofParam4), std::string(c.privateer) == "1" ? "0" : "1");
+        if (c.ok) {
+            EXPECT_EQ(Last(ofParam4), std::string(c.privateer) == "1" ? "0" : "1");
+        }
         m.CancelPage();
     }
 }
