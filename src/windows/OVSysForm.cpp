@@ -27,22 +27,12 @@
 #include "game/GameState.h"
 #include "orders/OrderModel.h"
 #include "starmap/SpriteBank.h"
+#include "windows/FormParts.h"
 #include "windows/ObjectList.h"
 
 namespace ov {
 
 namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-std::string S(const QString& s) {
-    return s.toStdString();
-}
-
-QColor ToQColor(TColor c) {
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
 
 constexpr int kIcon = 22;
 
@@ -106,11 +96,6 @@ QWidget* Heading(const QString& text, QWidget* parent) {
     return l;
 }
 
-void SetColoredLabel(QLabel* l, const ColoredLabel& c) {
-    l->setText(Q(c.Text));
-    l->setStyleSheet(c.Text.empty() ? QString() : QStringLiteral("color: %1").arg(ToQColor(c.Color).name()));
-}
-
 const std::map<std::string, QColor>& FacilityColors() {
     static const std::map<std::string, QColor> colors = {
         {"Commerce Center", QColor(40, 140, 70)},  {"Metalworks", QColor(110, 110, 130)},
@@ -152,52 +137,39 @@ TfrmSystem::TfrmSystem(GameState& g, const TMapOptions& options, QWidget* parent
     auto* bar = new QGridLayout(pnlSystemButtons);
     bar->setContentsMargins(0, 0, 0, 0);
     bar->setSpacing(2);
-    struct Command {
-        QToolButton** button;
-        const char* name;
-        const char* caption;
-        const char* hint;
-        SystemPage page;
-    };
-    const Command commands[] = {
-        {&btnNameSystem, "btnNameSystem", "Name System", "Give the system a new name",
-         SystemPage::NameSystem},
-        {&btnBuildFacility, "btnBuildFacility", "Build Facility", "Build a facility",
-         SystemPage::BuildFacility},
-        {&btnSalvageFacility, "btnSalvageFacility", "Salvage Facility", "Salvage a facility",
-         SystemPage::SalvageFacility},
-        {&btnBuildUnit, "btnBuildUnit", "Build Unit", "Build a ship or other unit", SystemPage::BuildUnit},
-        {&btnTrainColonists, "btnTrainColonists", "Train Colonists", "Train colonists",
-         SystemPage::TrainColonists},
-        {&btnTrainSoldiers, "btnTrainSoldiers", "Train Soldiers", "Train soldiers",
-         SystemPage::TrainSoldiers},
-        {&btnTransportViaHub, "btnTransportViaHub", "Transport Via Hub",
-         "Send goods through the transport hubs to a system picked on the map", SystemPage::Transport},
-        {&btnTrade, "btnTrade", "Trade Commodities", "Trade one commodity for another", SystemPage::Trade},
-        {&btnLinkSystems, "btnLinkSystems", "Link Systems",
-         "Link the system to a parent system picked on the map", SystemPage::LinkSystems},
-        {&btnInvestInTech, "btnInvestInTech", "Invest in Technology",
-         "Invest in technology (from the player window)", SystemPage::Default},
-        {&btnSystemNote, "btnSystemNote", "Attach Note", "Attach a note to the system (F9)",
-         SystemPage::SystemNote},
-        {&btnSystemWait, "btnSystemWait", "Wait", "Wait until an hour of the turn", SystemPage::SystemWait},
-    };
-    int i = 0;
-    for (const Command& c : commands) {
-        auto* b = new QToolButton(pnlSystemButtons);
-        b->setObjectName(QString::fromLatin1(c.name));
-        b->setText(QString::fromLatin1(c.caption));
-        b->setToolTip(QString::fromLatin1(c.hint));
-        b->setAutoRaise(false);
-        b->setEnabled(false);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        *c.button = b;
-        const SystemPage page = c.page;
-        if (page != SystemPage::Default)
-            connect(b, &QToolButton::clicked, this, [this, page] { OpenPage(page); });
-        bar->addWidget(b, i / 6, i % 6);
-        ++i;
-    }
+    auto page = [this](SystemPage p) { return [this, p] { OpenPage(p); }; };
+    AddCommands(bar, pnlSystemButtons,
+                {
+                    {&btnNameSystem, "btnNameSystem", "Name System", "Give the system a new name",
+                     page(SystemPage::NameSystem)},
+                    {&btnBuildFacility, "btnBuildFacility", "Build Facility", "Build a facility",
+                     page(SystemPage::BuildFacility)},
+                    {&btnSalvageFacility, "btnSalvageFacility", "Salvage Facility", "Salvage a facility",
+                     page(SystemPage::SalvageFacility)},
+                    {&btnBuildUnit, "btnBuildUnit", "Build Unit", "Build a ship or other unit",
+                     page(SystemPage::BuildUnit)},
+                    {&btnTrainColonists, "btnTrainColonists", "Train Colonists", "Train colonists",
+                     page(SystemPage::TrainColonists)},
+                    {&btnTrainSoldiers, "btnTrainSoldiers", "Train Soldiers", "Train soldiers",
+                     page(SystemPage::TrainSoldiers)},
+                    {&btnTransportViaHub, "btnTransportViaHub", "Transport Via Hub",
+                     "Send goods through the transport hubs to a system picked on the map",
+                     page(SystemPage::Transport)},
+                    {&btnTrade, "btnTrade", "Trade Commodities", "Trade one commodity for another",
+                     page(SystemPage::Trade)},
+                    {&btnLinkSystems, "btnLinkSystems", "Link Systems",
+                     "Link the system to a parent system picked on the map", page(SystemPage::LinkSystems)},
+                    {&btnInvestInTech,
+                     "btnInvestInTech",
+                     "Invest in Technology",
+                     "Invest in technology (from the player window)",
+                     {}},
+                    {&btnSystemNote, "btnSystemNote", "Attach Note", "Attach a note to the system (F9)",
+                     page(SystemPage::SystemNote)},
+                    {&btnSystemWait, "btnSystemWait", "Wait", "Wait until an hour of the turn",
+                     page(SystemPage::SystemWait)},
+                },
+                6);
     root->addWidget(pnlSystemButtons);
 
     lblStatus = new QLabel(this);
@@ -347,22 +319,9 @@ QWidget* TfrmSystem::BuildInfoTab() {
 }
 
 QWidget* TfrmSystem::Page(SystemPage page, const QString& title, QWidget* body) {
-    auto* w = new QWidget;
-    auto* v = new QVBoxLayout(w);
-    auto* box = new QGroupBox(title, w);
-    auto* inner = new QVBoxLayout(box);
-    inner->addWidget(body);
-    v->addWidget(box);
-    v->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* ok = new QPushButton(QStringLiteral("OK"), w);
-    ok->setDefault(true);
-    ok->setAutoDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), w);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    v->addLayout(buttons);
+    QGroupBox* box = nullptr;
+    QPushButton *ok = nullptr, *cancel = nullptr;
+    QWidget* w = OrderPage(title, body, box, ok, cancel);
     OkButtons[page] = ok;
     connect(ok, &QPushButton::clicked, this, [this] { PageOk(); });
     connect(cancel, &QPushButton::clicked, this, [this] { btnSystemCancelClick(); });
@@ -388,12 +347,7 @@ QWidget* TfrmSystem::BuildOrdersTab() {
     v->addWidget(lblPageStatus);
 
     auto form = [] { return new QWidget; };
-    auto label = [](const QString& name, QWidget* parent) {
-        auto* l = new QLabel(parent);
-        l->setObjectName(name);
-        l->setWordWrap(true);
-        return l;
-    };
+    auto label = NamedLabel;
     std::map<SystemPage, QWidget*> pages;
     pages[SystemPage::Default] = new QWidget;
 
@@ -641,9 +595,7 @@ void TfrmSystem::RefreshData(bool forceShow) {
     for (size_t k = 0; k < lblCommodities.size(); ++k) lblCommodities[k]->setText(Q(v.Commodities[k]));
     for (size_t k = 0; k < lblFacilities.size(); ++k) {
         const LabelView& f = v.Facilities[k];
-        lblFacilities[k]->setText(Q(f.Text));
-        lblFacilities[k]->setStyleSheet(f.Color ? QStringLiteral("color: %1").arg(ToQColor(f.Color).name())
-                                                : QString());
+        SetLabelText(lblFacilities[k], f.Text, f.Color);
         imgFacilities[k]->setToolTip(Q(f.Hint.empty() ? SystemFacilityRows()[k].Plural : f.Hint));
         lblFacilities[k]->setToolTip(imgFacilities[k]->toolTip());
     }
@@ -822,12 +774,11 @@ void TfrmSystem::UpdatePage() {
             QLabel* details = soldiers ? lblTrainSoldierDetails : lblTrainColonistDetails;
             QLabel* cost = soldiers ? lblTrainSoldiersCost : lblTrainColonistsCost;
             if (t.Enabled) {
-                details->setText(Q(model_.TrainingDetails(soldiers, bar->Position(), recur->isChecked())));
-                details->setStyleSheet(QString());
+                SetLabelText(details, model_.TrainingDetails(soldiers, bar->Position(), recur->isChecked()),
+                             0);
                 cost->setText(Q(model_.TrainingCost(soldiers, bar->Position())));
             } else {
-                details->setText(Q(t.Details.Text));
-                details->setStyleSheet(QStringLiteral("color: %1").arg(ToQColor(t.Details.Color).name()));
+                SetLabelText(details, t.Details.Text, t.Details.Color);
                 cost->clear();
             }
             ready = t.Enabled && bar->Position() > 0;
