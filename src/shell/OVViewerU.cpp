@@ -24,6 +24,7 @@
 #include "windows/OVDebugForm.h"
 #include "windows/OVOnlineForm.h"
 #include "windows/OVSysForm.h"
+#include "windows/OVUnitForm.h"
 
 namespace ov {
 
@@ -82,9 +83,16 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
         g_.Map.SetCenterLocAt(x, y, z);
         ThreeD1->update();
     };
+    frmUnit = new TfrmUnit(g_, options_, this);
+    config_->SetToolWindow(TToolWindow::Unit, frmUnit);
+    ForwardKeysFrom(frmUnit);
+    frmUnit->OnOrdersChanged = frmSystem->OnOrdersChanged;
+    frmUnit->OnLeaderClicked = frmSystem->OnLeaderClicked;
+    frmUnit->OnCenterAt = frmSystem->OnCenterAt;
     ThreeD1->OnDestPicked = [this](int typ, int32_t id) {
         DestPicked(g_, typ, id);
         if (g_.Pick.PickOwner == kSystemWindowPick) frmSystem->DestinationPicked();
+        if (g_.Pick.PickOwner == kUnitWindowPick) frmUnit->DestinationPicked();
     };
 
     ToolBar1 = addToolBar(QStringLiteral("Main"));
@@ -114,7 +122,17 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
         }
     });
     connect(frmSystem, &TfrmSystem::VisibilityChanged, tbSystems, &QAction::setChecked);
-    tbUnits = later("Units", "unit window", true);
+    tbUnits = ToolBar1->addAction(QStringLiteral("Units"));
+    tbUnits->setCheckable(true);
+    tbUnits->setToolTip(QStringLiteral("The unit window: the selected ship and its orders"));
+    connect(tbUnits, &QAction::triggered, this, [this](bool on) {
+        if (on) {
+            frmUnit->RefreshData(true);
+        } else {
+            frmUnit->hide();
+        }
+    });
+    connect(frmUnit, &TfrmUnit::VisibilityChanged, tbUnits, &QAction::setChecked);
     tbLeaders = later("Leaders", "leader window", true);
     tbMessages = later("Messages", "message center", true);
     tbGrid = later("Grid", "data grid", true);
@@ -220,8 +238,12 @@ void TForm1::LoadTurnFile(const std::string& path) {
     UpdateCaption();
     RefreshOnlineStatus();
     // Another game or player: the tool windows go to the places stored for it.
-    if (!g_.KeepView) RestorePlace(frmSystem, config_->Config.Place(TToolWindow::System));
+    if (!g_.KeepView) {
+        RestorePlace(frmSystem, config_->Config.Place(TToolWindow::System));
+        RestorePlace(frmUnit, config_->Config.Place(TToolWindow::Unit));
+    }
     frmSystem->TurnChanged();
+    frmUnit->TurnChanged();
     if (!r.Found) ShowMessage(QStringLiteral("Turn file not found: %1").arg(QString::fromStdString(path)));
     ShowMessages(r);
 }
@@ -235,6 +257,7 @@ void TForm1::StepTurn(int delta) {
     UpdateCaption();
     RefreshOnlineStatus();
     frmSystem->TurnChanged();
+    frmUnit->TurnChanged();
     ShowMessages(r.Load);
 }
 
@@ -335,7 +358,12 @@ bool TForm1::SystemClicked(int32_t SID, bool Center, bool Reset) {
     return true;
 }
 
-bool TForm1::UnitClicked(int32_t UID, bool Center, bool) { return ov::UnitClicked(g_, UID, Center); }
+bool TForm1::UnitClicked(int32_t UID, bool Center, bool Reset) {
+    if (!ov::UnitClicked(g_, UID, Center)) return false;
+    frmUnit->SelectionChanged();
+    if (Reset) frmUnit->ShowInfo();
+    return true;
+}
 
 void TForm1::LeaderClicked(int32_t LID, bool Center) { ov::LeaderClicked(g_, LID, Center); }
 

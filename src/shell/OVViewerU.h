@@ -27,6 +27,7 @@ class TDebugBox;
 class TfrmConfig;
 class TfrmPicker;
 class TfrmSystem;
+class TfrmUnit;
 class TMailbox;
 class TThreeD;
 struct TMapOptions;
@@ -97,8 +98,9 @@ public:
     /// The ship picker, shown when a click hits several objects.
     TfrmPicker* frmPicker = nullptr;
     TfrmConfig& frmConfig() { return *config_; }
-    /// The system window.
+    /// The system and unit windows.
     TfrmSystem* frmSystem = nullptr;
+    TfrmUnit* frmUnit = nullptr;
     TDebugBox& DebugBox() { return *debugBox_; }
 
     /// Asks for a turn file; empty when the player cancels. Runs dlgLoadTurn unless replaced

@@ -1,0 +1,776 @@
+#include "windows/OVUnitForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "config/MapOptions.h"
+#include "controls/SlideBar.h"
+#include "game/Fields.h"
+#include "game/GameState.h"
+#include "windows/FormParts.h"
+#include "windows/ObjectList.h"
+
+namespace ov {
+
+/// The timeline strip under the order list: the hours each order of the unit ends at, 100
+/// hours across the strip's width, the clicked order highlighted.
+class TTimelineStrip : public QWidget {
+  public:
+    TTimelineStrip(const UnitWindowModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+        setObjectName(QStringLiteral("pbTimeline"));
+        setMinimumHeight(14);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    int Highlight = 0;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(235, 235, 235));
+        const int h = height();
+        for (const TimelineBlock& b : model_.Timeline(width(), Highlight)) {
+            QColor c = b.Over ? QColor(255, 170, 170) : QColor(120, 170, 230);
+            if (b.Highlighted) c = b.Over ? QColor(220, 0, 0) : QColor(30, 90, 200);
+            p.fillRect(QRect(b.Left, 1, std::max(1, b.Right - b.Left), h - 2), c);
+            p.setPen(QColor(40, 40, 40));
+            p.drawLine(b.Right, 0, b.Right, h);
+        }
+        p.setPen(QColor(150, 150, 150));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+  private:
+    const UnitWindowModel& model_;
+};
+
+TfrmUnit::TfrmUnit(GameState& g, const TMapOptions& options, QWidget* parent)
+    : QWidget(parent, Qt::Tool), g_(g), options_(options), model_(g) {
+    setObjectName(QStringLiteral("frmUnit"));
+    setWindowTitle(QStringLiteral("Unit"));
+    AskYesNo = [this](const QString& text) {
+        return QMessageBox::question(this, QApplication::applicationName(), text,
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    };
+    ShowMessage = [this](const QString& text) {
+        QMessageBox::information(this, QApplication::applicationName(), text);
+    };
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(6, 6, 6, 6);
+    root->setSpacing(4);
+    pnlUnitButtons = new QWidget(this);
+    pnlUnitButtons->setObjectName(QStringLiteral("pnlUnitButtons"));
+    auto* bar = new QGridLayout(pnlUnitButtons);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(2);
+    auto page = [this](UnitPage p) { return [this, p] { OpenPage(p); }; };
+    AddCommands(
+        bar, pnlUnitButtons,
+        {
+            {&btnNameUnit, "btnNameUnit", "Name", "Give the ship a new name", page(UnitPage::NameUnit)},
+            {&btnMoveUnit, "btnMoveUnit", "Move", "Move to a place picked on the map",
+             page(UnitPage::MoveUnit)},
+            {&btnJumpUnit, "btnJumpUnit", "Jump", "Jump to a place picked on the map",
+             page(UnitPage::JumpUnit)},
+            {&btnBuildModule, "btnBuildModule", "Build Module", "Build a module",
+             page(UnitPage::BuildModule)},
+            {&btnPrivateer, "btnPrivateer", "Privateer", "Convert to a privateer or back",
+             page(UnitPage::Privateer)},
+            {&btnUnitLoad, "btnUnitLoad", "Load", "Load cargo", page(UnitPage::Load)},
+            {&btnUnitUnload, "btnUnitUnload", "Unload", "Unload cargo", page(UnitPage::Unload)},
+            {&btnChangePosture, "btnChangePosture", "Posture", "Change the posture",
+             page(UnitPage::ChangePosture)},
+            {&btnDetailedScan, "btnDetailedScan", "Detailed Scan", "Fire a probe or deploy a buoy or mines",
+             page(UnitPage::DetailedScan)},
+            {&btnSelfDestruct, "btnSelfDestruct", "Self Destruct", "Destroy the ship",
+             page(UnitPage::SelfDestruct)},
+            {&btnUnitNote, "btnUnitNote", "Note", "Attach a note to the ship", page(UnitPage::UnitNote)},
+            {&btnUnitWait, "btnUnitWait", "Wait", "Wait until an hour of the turn", page(UnitPage::UnitWait)},
+        },
+        6);
+    root->addWidget(pnlUnitButtons);
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setStyleSheet(QStringLiteral("color: #7a4a00"));
+    lblStatus->hide();
+    root->addWidget(lblStatus);
+
+    pcUnits = new QTabWidget(this);
+    pcUnits->setObjectName(QStringLiteral("pcUnits"));
+    tsInfo = BuildInfoTab();
+    tsOrders = BuildOrdersTab();
+    tsResults = new QWidget;
+    tsResults->setObjectName(QStringLiteral("tsResults"));
+    lstUnitResults = new TObjectList(QStringLiteral("lstUnitResults"), tsResults);
+    (new QVBoxLayout(tsResults))->addWidget(lstUnitResults);
+    tsLeaders = new QWidget;
+    tsLeaders->setObjectName(QStringLiteral("tsLeaders"));
+    lstUnitLeaders = new TObjectList(QStringLiteral("lstUnitLeaders"), tsLeaders);
+    (new QVBoxLayout(tsLeaders))->addWidget(lstUnitLeaders);
+    pcUnits->addTab(tsInfo, QStringLiteral("Info"));
+    pcUnits->addTab(tsOrders, QStringLiteral("Orders"));
+    pcUnits->addTab(tsResults, QStringLiteral("Results"));
+    pcUnits->addTab(tsLeaders, QStringLiteral("Leaders"));
+    pcUnits->setTabVisible(1, false);
+    connect(pcUnits, &QTabWidget::currentChanged, this, [this](int index) {
+        if (pcUnits->widget(index) != tsOrders) btnUnitCancelClick();
+    });
+    root->addWidget(pcUnits, 1);
+
+    for (TObjectList* list : {lstUnitOrders, lstUnitResults, lstUnitLeaders}) {
+        connect(list, &TObjectList::EscapePressed, this, [this] { ShowInfo(); });
+        connect(list, &TObjectList::RowActivated, this, [this, list](int row) {
+            if (list->ItemField(row, 1) == "5") {
+                if (OnLeaderClicked) OnLeaderClicked(ToInt(list->ItemField(row, 5)));
+                return;
+            }
+            const int32_t x = ToInt(list->ItemField(row, 2)), y = ToInt(list->ItemField(row, 3)),
+                          z = ToInt(list->ItemField(row, 4));
+            if ((x != 0 || y != 0 || z != 0) && OnCenterAt) OnCenterAt(x, y, z);
+        });
+    }
+    lstUnitOrders->SetOrdersMovable(true);
+    connect(lstUnitOrders, &QListWidget::currentRowChanged, this, [this] { ShowSpend(); });
+    connect(lstUnitOrders, &TObjectList::DeleteRequested, this, [this](int) {
+        if (const OrderResult can = CanModifyOrders(g_); !can.Done) {
+            ShowMessage(Q(can.Message));
+            return;
+        }
+        if (!AskYesNo(QStringLiteral("Delete Order. Are you sure?"))) return;
+        const OrderResult r = model_.DeleteItem(lstUnitOrders->currentRow());
+        if (!r.Message.empty()) ShowMessage(Q(r.Message));
+        RefreshData(false);
+        if (OnOrdersChanged) OnOrdersChanged();
+    });
+    connect(lstUnitOrders, &TObjectList::MoveRequested, this, [this](int from, int to) {
+        if (!ov::MoveOrder(g_, from, to)) return;
+        RefreshData(false);
+        for (int row = 0; row < lstUnitOrders->count(); ++row)
+            if (lstUnitOrders->OrderIndexAt(row) == to) lstUnitOrders->setCurrentRow(row);
+        if (OnOrdersChanged) OnOrdersChanged();
+    });
+    resize(640, 520);
+    RefreshData(false);
+}
+
+QWidget* TfrmUnit::BuildInfoTab() {
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("tsInfo"));
+    auto* layout = new QHBoxLayout(tab);
+    auto* info = new QGroupBox(tab);
+    info->setObjectName(QStringLiteral("gbUnit"));
+    auto* form = new QFormLayout(info);
+    form->setVerticalSpacing(3);
+    auto add = [&](const char* caption, QLabel*& label, const char* name) {
+        label = NamedLabel(QString::fromLatin1(name), info);
+        label->setMinimumWidth(170);
+        form->addRow(QString::fromLatin1(caption), label);
+    };
+    add("Type:", lblUnitType, "lblUnitType");
+    add("Location:", lblUnitLocation, "lblUnitLocation");
+    add("Crew:", lblUnitCrew, "lblUnitCrew");
+    add("Posture:", lblUnitPosture, "lblUnitPosture");
+    add("Modules:", lblUnitModules, "lblUnitModules");
+    add("Free spaces:", lblUnitFreeSpaces, "lblUnitFreeSpaces");
+    add("Cargo space:", lblCargoSpace, "lblCargoSpace");
+    add("Cargo:", lblUnitStockpile, "lblUnitStockpile");
+    add("Leaders:", lblUnitLeaders, "lblUnitLeaders");
+    add("Notes:", lblUnitNotes, "lblUnitNotes");
+    add("System:", lblSystemStockpile, "lblSystemStockpile");
+    lblUnitNotes->setStyleSheet(QStringLiteral("color: rgb(47, 105, 255); font-weight: bold"));
+    layout->addWidget(info, 2);
+
+    auto* right = new QVBoxLayout;
+    lstUnitOrders = new TObjectList(QStringLiteral("lstUnitOrders"), tab);
+    right->addWidget(lstUnitOrders, 1);
+    lblUnitSpendValues = NamedLabel(QStringLiteral("lblUnitSpendValues"), tab);
+    lblUnitSpendValuesTot = NamedLabel(QStringLiteral("lblUnitSpendValuesTot"), tab);
+    right->addWidget(lblUnitSpendValues);
+    right->addWidget(lblUnitSpendValuesTot);
+    pbTimeline = new TTimelineStrip(model_, tab);
+    right->addWidget(pbTimeline);
+    layout->addLayout(right, 3);
+    return tab;
+}
+
+QWidget* TfrmUnit::Page(UnitPage page, const QString& title, QWidget* body) {
+    QGroupBox* box = nullptr;
+    QPushButton *ok = nullptr, *cancel = nullptr;
+    QWidget* w = OrderPage(title, body, box, ok, cancel);
+    w->setProperty("page", static_cast<int>(page));
+    OkButtons[page] = ok;
+    connect(ok, &QPushButton::clicked, this, [this] { PageOk(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { btnUnitCancelClick(); });
+    if (page == UnitPage::Privateer) gbPrivateer = box;
+    nbUnit->addWidget(w);
+    return w;
+}
+
+QWidget* TfrmUnit::BuildOrdersTab() {
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("tsOrders"));
+    auto* v = new QVBoxLayout(tab);
+    nbUnit = new QStackedWidget(tab);
+    nbUnit->setObjectName(QStringLiteral("nbUnit"));
+    v->addWidget(nbUnit, 1);
+    lblPageStatus = NamedLabel(QStringLiteral("lblPageStatus"), tab);
+    lblPageStatus->setStyleSheet(QStringLiteral("color: #a00000"));
+    v->addWidget(lblPageStatus);
+    nbUnit->addWidget(new QWidget);  // "Default"
+    auto update = [this] { UpdatePage(); };
+
+    {  // Name.
+        auto* b = new QWidget;
+        auto* f = new QHBoxLayout(b);
+        f->addWidget(new QLabel(QStringLiteral("New name:"), b));
+        edtUnitName = new QLineEdit(b);
+        edtUnitName->setObjectName(QStringLiteral("edtUnitName"));
+        edtUnitName->setMaxLength(60);
+        f->addWidget(edtUnitName, 1);
+        Page(UnitPage::NameUnit, QStringLiteral("Name Ship"), b);
+        connect(edtUnitName, &QLineEdit::textChanged, this, update);
+        connect(edtUnitName, &QLineEdit::returnPressed, this, [this] { PageOk(); });
+    }
+    {  // Move.
+        auto* b = new QWidget;
+        auto* f = new QVBoxLayout(b);
+        sbSpeed = new TSlideBar(b);
+        sbSpeed->setObjectName(QStringLiteral("sbSpeed"));
+        sbSpeed->SetTicks(true);
+        sbSpeed->SetHandCursor(true);
+        sbSpeed->setMinimumHeight(36);
+        lblSpeed = NamedLabel(QStringLiteral("lblSpeed"), b);
+        lblUnitDest = NamedLabel(QStringLiteral("lblUnitDest"), b);
+        lblUnitMoveDist = NamedLabel(QStringLiteral("lblUnitMoveDist"), b);
+        lblUnitMoveTotalDist = NamedLabel(QStringLiteral("lblUnitMoveTotalDist"), b);
+        for (QWidget* w : std::initializer_list<QWidget*>{sbSpeed, lblSpeed, lblUnitDest, lblUnitMoveDist,
+                                                          lblUnitMoveTotalDist})
+            f->addWidget(w);
+        Page(UnitPage::MoveUnit, QStringLiteral("Move (pick the destination on the map)"), b);
+        connect(sbSpeed, &TSlideBar::OnChange, this, [this](int position) {
+            model_.SetSpeed(position);
+            UpdatePage();
+        });
+    }
+    {  // Jump.
+        auto* b = new QWidget;
+        auto* f = new QVBoxLayout(b);
+        lblJumpDest = NamedLabel(QStringLiteral("lblJumpDest"), b);
+        lblUnitJumpDist = NamedLabel(QStringLiteral("lblUnitJumpDist"), b);
+        lblUnitJumpTotalDist = NamedLabel(QStringLiteral("lblUnitJumpTotalDist"), b);
+        f->addWidget(lblJumpDest);
+        f->addWidget(lblUnitJumpDist);
+        f->addWidget(lblUnitJumpTotalDist);
+        Page(UnitPage::JumpUnit, QStringLiteral("Jump (pick the destination on the map)"), b);
+    }
+    {  // Build Module.
+        auto* b = new QWidget;
+        auto* f = new QVBoxLayout(b);
+        cbModuleTypes = new QComboBox(b);
+        cbModuleTypes->setObjectName(QStringLiteral("cbModuleTypes"));
+        lblModuleTypeCost = NamedLabel(QStringLiteral("lblModuleTypeCost"), b);
+        f->addWidget(cbModuleTypes);
+        f->addWidget(lblModuleTypeCost);
+        Page(UnitPage::BuildModule, QStringLiteral("Build Module"), b);
+        connect(cbModuleTypes, &QComboBox::currentTextChanged, this, update);
+    }
+    {  // Privateer.
+        auto* b = new QWidget;
+        auto* f = new QVBoxLayout(b);
+        lblPrivateerCost = NamedLabel(QStringLiteral("lblPrivateerCost"), b);
+        f->addWidget(lblPrivateerCost);
+        Page(UnitPage::Privateer, QStringLiteral("Privateer"), b);
+    }
+    for (bool load : {true, false}) {  // Load, Unload.
+        auto* b = new QWidget;
+        auto* f = new QGridLayout(b);
+        auto* qty = new QSpinBox(b);
+        qty->setObjectName(load ? QStringLiteral("spnLoadQty") : QStringLiteral("spnUnloadQty"));
+        qty->setRange(1, 999);
+        qty->setValue(10);
+        qty->setToolTip(QStringLiteral("999 takes all of it"));
+        auto* what = new QComboBox(b);
+        what->setObjectName(load ? QStringLiteral("cbLoadCommodity") : QStringLiteral("cbUnloadCommodity"));
+        auto* except = new QCheckBox(QStringLiteral("All Except Amt Listed"), b);
+        except->setObjectName(load ? QStringLiteral("chkLoadAllExcept")
+                                   : QStringLiteral("chkUnloadAllExcept"));
+        QLabel* cargo =
+            NamedLabel(load ? QStringLiteral("lblLoadCargo") : QStringLiteral("lblUnloadCargo"), b);
+        QLabel* partner = NamedLabel(
+            load ? QStringLiteral("lblUnitLoadFromDest") : QStringLiteral("lblUnitUnloadToDest"), b);
+        QLabel* place =
+            NamedLabel(load ? QStringLiteral("lblLoadLocation") : QStringLiteral("lblUnloadLocation"), b);
+        f->addWidget(new QLabel(QStringLiteral("Quantity:"), b), 0, 0);
+        f->addWidget(qty, 0, 1);
+        f->addWidget(new QLabel(QStringLiteral("Commodity:"), b), 1, 0);
+        f->addWidget(what, 1, 1);
+        f->addWidget(except, 2, 0, 1, 2);
+        f->addWidget(cargo, 3, 0, 1, 2);
+        f->addWidget(place, 4, 0, 1, 2);
+        f->addWidget(partner, 5, 0, 1, 2);
+        f->setColumnStretch(1, 1);
+        Page(load ? UnitPage::Load : UnitPage::Unload,
+             load ? QStringLiteral("Load Cargo (pick a ship on the map to load from it)")
+                  : QStringLiteral("Unload Cargo (pick a ship on the map to unload to it)"),
+             b);
+        (load ? spnLoadQty : spnUnloadQty) = qty;
+        (load ? cbLoadCommodity : cbUnloadCommodity) = what;
+        (load ? chkLoadAllExcept : chkUnloadAllExcept) = except;
+        (load ? lblLoadCargo : lblUnloadCargo) = cargo;
+        (load ? lblUnitLoadFromDest : lblUnitUnloadToDest) = partner;
+        (load ? lblLoadLocation : lblUnloadLocation) = place;
+        connect(qty, &QSpinBox::valueChanged, this, update);
+        connect(what, &QComboBox::currentTextChanged, this, update);
+    }
+    {  // Change Posture.
+        auto* b = new QWidget;
+        auto* f = new QVBoxLayout(b);
+        cbPosture = new QComboBox(b);
+        cbPosture->setObjectName(QStringLiteral("cbPosture"));
+        for (const char* p : UnitWindowModel::Postures()) cbPosture->addItem(QString::fromLatin1(p));
+        f->addWidget(cbPosture);
+        Page(UnitPage::ChangePosture, QStringLiteral("Change Posture"), b);
+    }
+    {  // Detailed Scan.
+        auto* b = new QWidget;
+        auto* f = new QGridLayout(b);
+        rbProbe = new QRadioButton(QStringLiteral("Probe"), b);
+        rbSensorBuoy = new QRadioButton(QStringLiteral("Sensor Buoy"), b);
+        rbMinefield = new QRadioButton(QStringLiteral("Minefield"), b);
+        rbProbe->setObjectName(QStringLiteral("rbProbe"));
+        rbSensorBuoy->setObjectName(QStringLiteral("rbSensorBuoy"));
+        rbMinefield->setObjectName(QStringLiteral("rbMinefield"));
+        f->addWidget(rbProbe, 0, 0);
+        f->addWidget(rbSensorBuoy, 0, 1);
+        f->addWidget(rbMinefield, 0, 2);
+        const std::pair<ProbeChoice, QRadioButton*> choices[] = {{ProbeChoice::Probe, rbProbe},
+                                                                 {ProbeChoice::SensorBuoy, rbSensorBuoy},
+                                                                 {ProbeChoice::Minefield, rbMinefield}};
+        for (const auto& [choice, button] : choices) {
+            const ProbeChoice c = choice;
+            connect(button, &QRadioButton::toggled, this, [this, c](bool on) {
+                if (on) model_.SetProbeChoice(c);
+                UpdatePage();
+            });
+        }
+        // The arrows move the target by 1, by 10 with Ctrl.
+        struct Arrow {
+            const char* text;
+            int tag;
+            int row, col;
+        };
+        const Arrow arrows[] = {{"X-", 1, 1, 0}, {"X+", 3, 1, 1}, {"Y-", 2, 2, 0},
+                                {"Y+", 5, 2, 1}, {"Z-", 6, 3, 0}, {"Z+", 4, 3, 1}};
+        for (const Arrow& a : arrows) {
+            auto* btn = new QToolButton(b);
+            btn->setText(QString::fromLatin1(a.text));
+            btn->setObjectName(QStringLiteral("btnProbe%1").arg(a.tag));
+            btn->setToolTip(QStringLiteral("Moves the target by 1, by 10 with Ctrl"));
+            btn->setAutoRepeat(true);
+            const int tag = a.tag;
+            connect(btn, &QToolButton::clicked, this, [this, tag] {
+                model_.StepProbe(tag, QApplication::keyboardModifiers().testFlag(Qt::ControlModifier));
+                UpdatePage();
+                if (OnOrdersChanged) OnOrdersChanged();
+            });
+            f->addWidget(btn, a.row, a.col);
+        }
+        lblProbeLocation = NamedLabel(QStringLiteral("lblProbeLocation"), b);
+        lblProbeDistance = NamedLabel(QStringLiteral("lblProbeDistance"), b);
+        lblProbeHelp = NamedLabel(QStringLiteral("lblProbeHelp"), b);
+        f->addWidget(lblProbeLocation, 1, 2);
+        f->addWidget(lblProbeDistance, 2, 2);
+        f->addWidget(lblProbeHelp, 4, 0, 1, 3);
+        f->setColumnStretch(2, 1);
+        Page(UnitPage::DetailedScan, QStringLiteral("Detailed Scan"), b);
+    }
+    {  // Self Destruct.
+        auto* b = new QWidget;
+        auto* f = new QVBoxLayout(b);
+        f->addWidget(new QLabel(
+            QStringLiteral("The ship destroys itself. This cannot be undone once the turn runs."), b));
+        Page(UnitPage::SelfDestruct, QStringLiteral("Self Destruct"), b);
+    }
+    {  // Note.
+        auto* b = new QWidget;
+        auto* f = new QVBoxLayout(b);
+        edtUnitNote = new QLineEdit(b);
+        edtUnitNote->setObjectName(QStringLiteral("edtUnitNote"));
+        edtUnitNote->setMaxLength(200);
+        f->addWidget(edtUnitNote);
+        Page(UnitPage::UnitNote, QStringLiteral("Ship Note"), b);
+        connect(edtUnitNote, &QLineEdit::textChanged, this, update);
+        connect(edtUnitNote, &QLineEdit::returnPressed, this, [this] { PageOk(); });
+    }
+    {  // Wait.
+        auto* b = new QWidget;
+        auto* f = new QVBoxLayout(b);
+        sbUnitWait = new TSlideBar(b);
+        sbUnitWait->setObjectName(QStringLiteral("sbUnitWait"));
+        sbUnitWait->SetMin(0);
+        sbUnitWait->SetMax(100);
+        sbUnitWait->setMinimumHeight(36);
+        lblUnitWait = NamedLabel(QStringLiteral("lblUnitWait"), b);
+        f->addWidget(sbUnitWait);
+        f->addWidget(lblUnitWait);
+        Page(UnitPage::UnitWait, QStringLiteral("Wait"), b);
+        connect(sbUnitWait, &TSlideBar::OnChange, this, update);
+    }
+    return tab;
+}
+
+// ------------------------------------------------------------------ refreshing
+
+void TfrmUnit::FillChoiceLists() {
+    auto fill = [](QComboBox* box, const std::vector<std::string>& items) {
+        const QSignalBlocker block(box);
+        box->clear();
+        for (const std::string& s : items) box->addItem(Q(s));
+        box->setCurrentIndex(-1);
+    };
+    fill(cbModuleTypes, g_.Lists.cbModuleTypes);
+    fill(cbLoadCommodity, g_.Lists.cbLoadCommodity);
+    fill(cbUnloadCommodity, g_.Lists.cbUnloadCommodity);
+}
+
+void TfrmUnit::RefreshData(bool forceShow) {
+    const UnitWindowView v = model_.View();
+    setWindowTitle(v.UID ? Q(v.Caption) : QStringLiteral("Unit"));
+    lblStatus->setText(Q(v.Status));
+    lblStatus->setVisible(!v.Status.empty());
+    lblUnitType->setText(Q(v.lblUnitType));
+    lblUnitLocation->setText(Q(v.lblUnitLocation));
+    SetLabelText(lblUnitCrew, v.lblUnitCrew.Text, v.lblUnitCrew.Color);
+    lblUnitPosture->setText(Q(v.lblUnitPosture));
+    lblUnitModules->setText(Q(v.lblUnitModules.Text));
+    lblUnitModules->setToolTip(Q(v.lblUnitModules.Hint));
+    lblUnitFreeSpaces->setText(Q(v.lblUnitFreeSpaces));
+    lblCargoSpace->setText(Q(v.lblCargoSpace));
+    lblUnitStockpile->setText(Q(v.lblUnitStockpile.Text));
+    lblUnitStockpile->setToolTip(Q(v.lblUnitStockpile.Hint));
+    lblUnitLeaders->setText(Q(v.lblUnitLeaders));
+    lblUnitNotes->setText(Q(v.lblUnitNotes));
+    lblSystemStockpile->setText(Q(v.lblSystemStockpile.Text));
+    lblSystemStockpile->setToolTip(Q(v.lblSystemStockpile.Hint));
+    for (TObjectList* l : {lstUnitOrders, lstUnitResults, lstUnitLeaders})
+        l->ShowIndices = options_.DebugMode;
+    lstUnitOrders->SetItems(v.lstUnitOrders);
+    lstUnitResults->SetItems(v.lstUnitResults);
+    lstUnitLeaders->SetItems(v.lstUnitLeaders);
+    const UnitCommands& c = v.Commands;
+    const std::pair<QToolButton*, bool> buttons[] = {
+        {btnNameUnit, c.btnNameUnit},         {btnMoveUnit, c.btnMoveUnit},
+        {btnJumpUnit, c.btnJumpUnit},         {btnBuildModule, c.btnBuildModule},
+        {btnPrivateer, c.btnPrivateer},       {btnUnitLoad, c.btnUnitLoad},
+        {btnUnitUnload, c.btnUnitUnload},     {btnChangePosture, c.btnChangePosture},
+        {btnDetailedScan, c.btnDetailedScan}, {btnSelfDestruct, c.btnSelfDestruct},
+        {btnUnitNote, c.btnUnitNote},         {btnUnitWait, c.btnUnitWait}};
+    for (const auto& [button, on] : buttons) button->setEnabled(on);
+    ShowSpend();
+    if (forceShow && !isVisible()) {
+        show();
+        raise();
+    }
+}
+
+void TfrmUnit::ShowSpend() {
+    const SpendLabels s = model_.Spend(lstUnitOrders->currentRow());
+    lblUnitSpendValues->setText(Q(s.lblUnitSpendValues));
+    lblUnitSpendValuesTot->setText(Q(s.lblUnitSpendValuesTot));
+    pbTimeline->Highlight = s.Highlight;
+    pbTimeline->update();
+}
+
+void TfrmUnit::ShowInfo() {
+    btnUnitCancelClick();
+    pcUnits->setCurrentWidget(tsInfo);
+}
+
+void TfrmUnit::TurnChanged() {
+    model_.CancelPage();
+    FillChoiceLists();
+    pcUnits->setTabVisible(1, false);
+    nbUnit->setCurrentIndex(0);
+    RefreshData(false);
+}
+
+void TfrmUnit::SelectionChanged() {
+    const UnitPage before = model_.Page();
+    model_.SelectionChanged();
+    if (before != UnitPage::Default && model_.Page() == UnitPage::Default) ShowInfo();
+    RefreshData(true);
+}
+
+void TfrmUnit::DestinationPicked() {
+    UpdatePage();
+}
+
+// ------------------------------------------------------------------ pages
+
+bool TfrmUnit::OpenPage(UnitPage page) {
+    const UnitPage before = model_.Page();
+    if (!model_.OpenPage(page)) {
+        if (before != UnitPage::Default) ShowInfo();
+        return false;
+    }
+    lblPageStatus->clear();
+    for (int i = 0; i < nbUnit->count(); ++i)
+        if (nbUnit->widget(i)->property("page").toInt() == static_cast<int>(page)) nbUnit->setCurrentIndex(i);
+    {
+        const QSignalBlocker block(pcUnits);
+        pcUnits->setTabVisible(1, true);
+        pcUnits->setCurrentWidget(tsOrders);
+    }
+    switch (page) {
+        case UnitPage::NameUnit:
+            edtUnitName->setText(Q(g_.SelUnitObj ? g_.SelUnitObj->Text : std::string()));
+            edtUnitName->selectAll();
+            edtUnitName->setFocus();
+            break;
+        case UnitPage::MoveUnit: {
+            const SpeedRange r = model_.Speed();
+            const QSignalBlocker block(sbSpeed);
+            sbSpeed->SetMin(r.Min);
+            sbSpeed->SetMax(r.Max);
+            sbSpeed->SetPosition(r.Position);
+            model_.SetSpeed(r.Position);
+            break;
+        }
+        case UnitPage::BuildModule:
+            cbModuleTypes->setCurrentIndex(-1);
+            break;
+        case UnitPage::Load:
+        case UnitPage::Unload:
+            (page == UnitPage::Load ? chkLoadAllExcept : chkUnloadAllExcept)->setChecked(false);
+            (page == UnitPage::Load ? cbLoadCommodity : cbUnloadCommodity)->setCurrentIndex(-1);
+            break;
+        case UnitPage::ChangePosture:
+            cbPosture->setCurrentIndex(UnitWindowModel::kPostureStart);
+            break;
+        case UnitPage::DetailedScan: {
+            const QSignalBlocker b1(rbProbe), b2(rbSensorBuoy), b3(rbMinefield);
+            rbProbe->setChecked(true);
+            rbSensorBuoy->setEnabled(model_.ProbeChoiceEnabled(ProbeChoice::SensorBuoy));
+            rbMinefield->setEnabled(model_.ProbeChoiceEnabled(ProbeChoice::Minefield));
+            break;
+        }
+        case UnitPage::UnitNote:
+            edtUnitNote->clear();
+            edtUnitNote->setFocus();
+            break;
+        case UnitPage::UnitWait: {
+            const QSignalBlocker block(sbUnitWait);
+            sbUnitWait->SetPosition(UnitWindowModel::kWaitStart);
+            break;
+        }
+        default:
+            break;
+    }
+    UpdatePage();
+    if (OnOrdersChanged) OnOrdersChanged();  // the range marks and the probe target
+    return true;
+}
+
+void TfrmUnit::UpdatePage() {
+    const UnitPage page = model_.Page();
+    QPushButton* ok = OkButtons.count(page) ? OkButtons[page] : nullptr;
+    const DestLabels& l = g_.Pick.Labels;
+    bool ready = true;
+    switch (page) {
+        case UnitPage::NameUnit:
+            ready = !edtUnitName->text().trimmed().isEmpty();
+            break;
+        case UnitPage::MoveUnit:
+            lblSpeed->setText(Q(UnitWindowModel::SpeedText(sbSpeed->Position())));
+            lblUnitDest->setText(Q(l.lblUnitDest));
+            lblUnitMoveDist->setText(Q(l.lblUnitMoveDist));
+            lblUnitMoveTotalDist->setText(Q(l.lblUnitMoveTotalDist));
+            ready = model_.MoveReady();
+            break;
+        case UnitPage::JumpUnit:
+            lblJumpDest->setText(Q(l.lblJumpDest));
+            lblUnitJumpDist->setText(Q(l.lblUnitJumpDist));
+            lblUnitJumpTotalDist->setText(Q(l.lblUnitJumpTotalDist));
+            ready = model_.JumpReady();
+            break;
+        case UnitPage::BuildModule:
+            lblModuleTypeCost->setText(Q(model_.ModuleCost(S(cbModuleTypes->currentText()))));
+            ready = cbModuleTypes->currentIndex() >= 0;
+            break;
+        case UnitPage::Privateer: {
+            const PrivateerPage p = model_.Privateer();
+            gbPrivateer->setTitle(Q(p.Caption));
+            lblPrivateerCost->setText(Q(p.CostText));
+            ready = p.OkEnabled;
+            break;
+        }
+        case UnitPage::Load:
+        case UnitPage::Unload: {
+            const bool load = page == UnitPage::Load;
+            QSpinBox* qty = load ? spnLoadQty : spnUnloadQty;
+            QComboBox* what = load ? cbLoadCommodity : cbUnloadCommodity;
+            const CargoLabels c = model_.Cargo(qty->value(), S(what->currentText()));
+            (load ? lblLoadCargo : lblUnloadCargo)
+                ->setText(Q(c.lblCargoRequired + (c.lblCargoSpaceAvailable.empty() ? "" : "\n") +
+                            c.lblCargoSpaceAvailable));
+            (load ? lblLoadLocation : lblUnloadLocation)->setText(Q(model_.LoadLocationText()));
+            (load ? lblUnitLoadFromDest : lblUnitUnloadToDest)
+                ->setText(Q(load ? l.lblUnitLoadFromDest : l.lblUnitUnloadToDest));
+            ready = what->currentIndex() >= 0;
+            break;
+        }
+        case UnitPage::DetailedScan:
+            lblProbeLocation->setText(Q(model_.ProbeLocationText()));
+            lblProbeDistance->setText(Q(model_.ProbeDistanceText()));
+            lblProbeHelp->setText(Q(model_.ProbeHelp()));
+            break;
+        case UnitPage::UnitNote:
+            ready = !edtUnitNote->text().trimmed().isEmpty();
+            break;
+        case UnitPage::UnitWait:
+            lblUnitWait->setText(Q(UnitWindowModel::WaitText(sbUnitWait->Position())));
+            break;
+        default:
+            break;
+    }
+    if (page == UnitPage::MoveUnit || page == UnitPage::JumpUnit || page == UnitPage::Load ||
+        page == UnitPage::Unload)
+        lblPageStatus->setText(Q(model_.DestinationStatus()));
+    if (ok) ok->setEnabled(ready);
+}
+
+std::optional<std::string> TfrmUnit::Typed(const QString& text, bool anyCharacter) {
+    const TypedText t = CleanTypedText(S(text), anyCharacter);
+    if (t.Removed &&
+        !AskYesNo(QStringLiteral(
+                      "Some characters cannot be sent with an order and were left out:\n\n\"%1\"\n\nGive the "
+                      "order with this text?")
+                      .arg(Q(t.Text))))
+        return std::nullopt;
+    return t.Text;
+}
+
+void TfrmUnit::PageOk() {
+    const UnitPage page = model_.Page();
+    QPushButton* ok = OkButtons.count(page) ? OkButtons[page] : nullptr;
+    if (ok && !ok->isEnabled()) return;
+    PageResult r;
+    switch (page) {
+        case UnitPage::NameUnit: {
+            const auto name = Typed(edtUnitName->text(), true);
+            if (!name) return;
+            r = model_.NameOk(*name);
+            break;
+        }
+        case UnitPage::MoveUnit:
+            r = model_.MoveOk();
+            break;
+        case UnitPage::JumpUnit:
+            r = model_.JumpOk();
+            break;
+        case UnitPage::BuildModule:
+            r = model_.BuildModuleOk(S(cbModuleTypes->currentText()));
+            break;
+        case UnitPage::Privateer:
+            r = model_.PrivateerOk();
+            break;
+        case UnitPage::Load:
+        case UnitPage::Unload: {
+            const bool load = page == UnitPage::Load;
+            r = model_.LoadOk((load ? spnLoadQty : spnUnloadQty)->value(),
+                              S((load ? cbLoadCommodity : cbUnloadCommodity)->currentText()),
+                              (load ? chkLoadAllExcept : chkUnloadAllExcept)->isChecked());
+            break;
+        }
+        case UnitPage::ChangePosture:
+            r = model_.PostureOk(cbPosture->currentIndex());
+            break;
+        case UnitPage::DetailedScan:
+            r = model_.ProbeOk();
+            break;
+        case UnitPage::SelfDestruct:
+            r = model_.SelfDestructOk();
+            break;
+        case UnitPage::UnitNote: {
+            const auto note = Typed(edtUnitNote->text(), false);
+            if (!note) return;
+            r = model_.NoteOk(*note);
+            break;
+        }
+        case UnitPage::UnitWait:
+            r = model_.WaitOk(sbUnitWait->Position());
+            break;
+        default:
+            return;
+    }
+    Finish(r);
+}
+
+void TfrmUnit::Finish(const PageResult& r) {
+    if (r.StayOnPage) {
+        lblPageStatus->setText(Q(r.Message));
+        if (r.Alert) ShowMessage(Q(r.Message));
+        return;
+    }
+    if (!r.Message.empty()) ShowMessage(Q(r.Message));
+    if (model_.Page() == UnitPage::Default) ShowInfo();
+    RefreshData(false);
+    if (OnOrdersChanged) OnOrdersChanged();
+}
+
+void TfrmUnit::btnUnitCancelClick() {
+    const bool open = model_.Page() != UnitPage::Default;
+    model_.CancelPage();
+    edtUnitName->clear();
+    edtUnitNote->clear();
+    lblPageStatus->clear();
+    nbUnit->setCurrentIndex(0);
+    if (pcUnits->currentWidget() == tsOrders) {
+        const QSignalBlocker block(pcUnits);
+        pcUnits->setCurrentWidget(tsInfo);
+    }
+    pcUnits->setTabVisible(1, false);
+    if (open && OnOrdersChanged) OnOrdersChanged();
+}
+
+// ------------------------------------------------------------------ events
+
+void TfrmUnit::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    pcUnits->setCurrentWidget(tsInfo);
+    emit VisibilityChanged(true);
+}
+
+void TfrmUnit::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    btnUnitCancelClick();
+    emit VisibilityChanged(false);
+}
+
+void TfrmUnit::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        ShowInfo();
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+}  // namespace ov

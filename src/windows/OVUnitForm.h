@@ -1,0 +1,127 @@
+#pragma once
+// TfrmUnit: the unit window. It shows the selected unit (Info tab with its type, place, crew,
+// modules, cargo and leaders, its orders with the time, fuel and distance each one spends and
+// the timeline strip, the turn's results and the leaders aboard) and offers the unit orders on
+// the pages of its hidden Orders tab. Everything it shows and every order it gives comes from
+// UnitWindowModel; the window binds widgets and asks the questions.
+
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "models/UnitWindowModel.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QStackedWidget;
+class QTabWidget;
+class QToolButton;
+
+namespace ov {
+
+class GameState;
+class TObjectList;
+class TSlideBar;
+class TTimelineStrip;
+struct TMapOptions;
+
+class TfrmUnit : public QWidget {
+    Q_OBJECT
+
+  public:
+    /// A tool window over parent (the main window); g and options outlive it.
+    TfrmUnit(GameState& g, const TMapOptions& options, QWidget* parent);
+
+    /// Fills the window for the selected unit; with forceShow a hidden window is shown.
+    void RefreshData(bool forceShow = false);
+    /// The Info tab, the open page cancelled.
+    void ShowInfo();
+    /// A turn was loaded: the open page ends, the choice lists are filled again.
+    void TurnChanged();
+    /// The selection changed: a page opened for another unit is cancelled.
+    void SelectionChanged();
+    /// A destination was picked on the map for this window's page.
+    void DestinationPicked();
+    /// Opens a page as its button does (false when the button is off).
+    bool OpenPage(UnitPage page);
+
+    UnitWindowModel& Model() { return model_; }
+
+    std::function<bool(const QString&)> AskYesNo;
+    std::function<void(const QString&)> ShowMessage;
+    /// Called after the orders or the map's marks changed here (the map repaints).
+    std::function<void()> OnOrdersChanged;
+    std::function<void(int32_t LID)> OnLeaderClicked;
+    std::function<void(int32_t x, int32_t y, int32_t z)> OnCenterAt;
+
+    // Order buttons.
+    QWidget* pnlUnitButtons = nullptr;
+    QToolButton *btnNameUnit = nullptr, *btnMoveUnit = nullptr, *btnJumpUnit = nullptr,
+                *btnBuildModule = nullptr, *btnPrivateer = nullptr, *btnUnitLoad = nullptr,
+                *btnUnitUnload = nullptr, *btnChangePosture = nullptr, *btnDetailedScan = nullptr,
+                *btnSelfDestruct = nullptr, *btnUnitNote = nullptr, *btnUnitWait = nullptr;
+    QTabWidget* pcUnits = nullptr;
+    QWidget *tsInfo = nullptr, *tsOrders = nullptr, *tsResults = nullptr, *tsLeaders = nullptr;
+    QLabel* lblStatus = nullptr;
+    // Info tab.
+    QLabel *lblUnitType = nullptr, *lblUnitLocation = nullptr, *lblUnitCrew = nullptr,
+           *lblUnitPosture = nullptr, *lblUnitModules = nullptr, *lblUnitFreeSpaces = nullptr,
+           *lblCargoSpace = nullptr, *lblUnitStockpile = nullptr, *lblUnitLeaders = nullptr,
+           *lblUnitNotes = nullptr, *lblSystemStockpile = nullptr;
+    TObjectList *lstUnitOrders = nullptr, *lstUnitResults = nullptr, *lstUnitLeaders = nullptr;
+    QLabel *lblUnitSpendValues = nullptr, *lblUnitSpendValuesTot = nullptr;
+    TTimelineStrip* pbTimeline = nullptr;
+    // Orders tab.
+    QStackedWidget* nbUnit = nullptr;
+    QLineEdit *edtUnitName = nullptr, *edtUnitNote = nullptr;
+    TSlideBar *sbSpeed = nullptr, *sbUnitWait = nullptr;
+    QLabel *lblSpeed = nullptr, *lblUnitDest = nullptr, *lblUnitMoveDist = nullptr,
+           *lblUnitMoveTotalDist = nullptr;
+    QLabel *lblJumpDest = nullptr, *lblUnitJumpDist = nullptr, *lblUnitJumpTotalDist = nullptr;
+    QComboBox *cbModuleTypes = nullptr, *cbPosture = nullptr, *cbLoadCommodity = nullptr,
+              *cbUnloadCommodity = nullptr;
+    QLabel *lblModuleTypeCost = nullptr, *lblPrivateerCost = nullptr;
+    QGroupBox* gbPrivateer = nullptr;
+    QSpinBox *spnLoadQty = nullptr, *spnUnloadQty = nullptr;
+    QCheckBox *chkLoadAllExcept = nullptr, *chkUnloadAllExcept = nullptr;
+    QLabel *lblLoadCargo = nullptr, *lblUnloadCargo = nullptr, *lblUnitLoadFromDest = nullptr,
+           *lblUnitUnloadToDest = nullptr, *lblLoadLocation = nullptr, *lblUnloadLocation = nullptr;
+    QRadioButton *rbProbe = nullptr, *rbSensorBuoy = nullptr, *rbMinefield = nullptr;
+    QLabel *lblProbeLocation = nullptr, *lblProbeDistance = nullptr, *lblProbeHelp = nullptr;
+    QLabel* lblUnitWait = nullptr;
+    QLabel* lblPageStatus = nullptr;
+    std::map<UnitPage, QPushButton*> OkButtons;
+
+  signals:
+    void VisibilityChanged(bool visible);
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+  private:
+    QWidget* BuildInfoTab();
+    QWidget* BuildOrdersTab();
+    QWidget* Page(UnitPage page, const QString& title, QWidget* body);
+    void FillChoiceLists();
+    void UpdatePage();
+    void PageOk();
+    void Finish(const PageResult& r);
+    void btnUnitCancelClick();
+    void ShowSpend();
+    std::optional<std::string> Typed(const QString& text, bool anyCharacter);
+
+    GameState& g_;
+    const TMapOptions& options_;
+    UnitWindowModel model_;
+};
+
+}  // namespace ov
