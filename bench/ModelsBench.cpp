@@ -1,18 +1,23 @@
 // The object windows' models on the large turn: refreshing the system window (View) for the
 // busiest own system after 200 more orders, and its ledger listing for a system with 5,000
-// ledger entries. The turn report is named by OV_LARGE_TURN (bench/run.sh sets it); it is
-// opened as the viewer opens it, with its orders file, and the orders are given the way the
-// window gives them (GiveOrder).
+// ledger entries; refreshing the unit window (View) for an own ship with 200 more orders, and
+// the Move page's trip labels for one destination under the pointer (DestPicked). The turn report is named by
+// OV_LARGE_TURN (bench/run.sh sets it); it is opened as the viewer opens it, with its orders file, and the
+// orders are given the way the window gives them (GiveOrder).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 
+#include "game/Fields.h"
 #include "game/TurnLoader.h"
 #include "models/SystemWindowModel.h"
+#include "models/UnitWindowModel.h"
 #include "orders/OrderCodes.h"
+#include "starmap/MapPicking.h"
 
 namespace {
 
@@ -165,6 +170,132 @@ void BM_SystemWindowLedger(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(listing.Lines.size());
 }
 BENCHMARK(BM_SystemWindowLedger)->Unit(benchmark::kMillisecond);
+
+// ---- the unit window
+
+int32_t MaxSpeed(const ov::GameState& g, int32_t uid) {
+    return ov::ToInt(g.GetUnitField(uid, ov::ufMaxSpeed));
+}
+
+// The own ship (a unit that moves) whose window lists the most orders, results and leaders.
+int32_t BusiestOwnShip(ov::GameState& g) {
+    ov::UnitWindowModel model(g);
+    int32_t busiest = 0;
+    size_t most = 0;
+    for (const auto& u : g.Map.FUnits) {
+        if (u->Player != g.PlayerNum || MaxSpeed(g, u->ID) < 1) continue;
+        g.SelectUnit(u->ID);
+        const ov::UnitWindowView v = model.View();
+        const size_t items = v.lstUnitOrders.size() + v.lstUnitResults.size() + v.lstUnitLeaders.size();
+        if (busiest == 0 || items > most) busiest = u->ID, most = items;
+    }
+    return busiest;
+}
+
+// The two systems nearest to the unit, other than one it is at (the legs of its moves go back
+// and forth between them).
+std::array<const ov::TLoc3D*, 2> NearestSystems(const ov::GameState& g, int32_t uid) {
+    const ov::TLoc3D& unit = *g.Map.FindUnitObj(uid);
+    std::array<const ov::TLoc3D*, 2> near{nullptr, nullptr};
+    std::array<double, 2> dist{0, 0};
+    for (const auto& s : g.Map.FSystems) {
+        if (s->PointType != ov::TPointType::ptSystem) continue;
+        const double dx = s->X - unit.X, dy = s->Y - unit.Y, dz = s->Z - unit.Z;
+        const double d = dx * dx + dy * dy + dz * dz;
+        if (d == 0) continue;
+        if (!near[0] || d < dist[0]) {
+            near[1] = near[0], dist[1] = dist[0];
+            near[0] = s.get(), dist[0] = d;
+        } else if (!near[1] || d < dist[1]) {
+            near[1] = s.get(), dist[1] = d;
+        }
+    }
+    return near;
+}
+
+struct PreparedUnit {
+    std::unique_ptr<ov::GameState> g;
+    int32_t uid = 0;
+    std::array<const ov::TLoc3D*, 2> systems{nullptr, nullptr};
+};
+
+// The large turn with 200 more orders for its busiest own ship, given as the unit window gives
+// them: moves at full speed between its two nearest systems and waits, in turn; the ship
+// selected; uid 0 when an order was refused.
+PreparedUnit& BusyUnitTurn() {
+    static PreparedUnit p = [] {
+        PreparedUnit u{OpenLargeTurn()};
+        ov::GameState& g = *u.g;
+        u.uid = BusiestOwnShip(g);
+        if (u.uid == 0) return u;
+        u.systems = NearestSystems(g, u.uid);
+        g.SelectUnit(u.uid);
+        for (int i = 0; i < 200 && u.uid != 0; ++i) {
+            ov::OrderRequest r;
+            r.Kind = ov::okUnit;
+            r.OwnerID = u.uid;
+            if (i % 2 == 0) {
+                const ov::TLoc3D& to = *u.systems[static_cast<size_t>(i / 2 % 2)];
+                r.Code = "MOVE", r.Param1 = to.X, r.Param2 = to.Y, r.Param3 = to.Z,
+                r.Param4 = MaxSpeed(g, u.uid);
+            } else {
+                r.Code = "UWAIT", r.Param4 = i % 100;
+            }
+            if (!ov::GiveOrder(g, r).Done) u.uid = 0;
+        }
+        return u;
+    }();
+    return p;
+}
+
+void BM_UnitWindowView(benchmark::State& state) {
+    PreparedUnit& p = BusyUnitTurn();
+    if (p.uid == 0) {
+        state.SkipWithError("no own ship, or an order was refused");
+        return;
+    }
+    p.g->SelectUnit(p.uid);
+    ov::UnitWindowModel model(*p.g);
+    ov::UnitWindowView v;
+    for (auto _ : state) {
+        v = model.View();
+        benchmark::DoNotOptimize(v.lstUnitOrders.data());
+    }
+    state.counters["orders"] = static_cast<double>(v.lstUnitOrders.size());
+    state.counters["results"] = static_cast<double>(v.lstUnitResults.size());
+    state.counters["timeline"] = static_cast<double>(p.g->UnitTimeline.Count);
+}
+BENCHMARK(BM_UnitWindowView)->Unit(benchmark::kMillisecond);
+
+// The Move page open for the busy ship; each iteration is one pointer move onto a system: the
+// pick, the trip from where the queued orders leave the ship and the page's labels. The
+// pointer alternates between two systems, as it does crossing the map.
+void BM_UnitMoveDestPicked(benchmark::State& state) {
+    PreparedUnit& p = BusyUnitTurn();
+    if (p.uid == 0) {
+        state.SkipWithError("no own ship, or an order was refused");
+        return;
+    }
+    ov::GameState& g = *p.g;
+    g.SelectUnit(p.uid);
+    ov::UnitWindowModel model(g);
+    model.View();
+    if (!model.OpenPage(ov::UnitPage::MoveUnit)) {
+        state.SkipWithError("the Move page did not open");
+        return;
+    }
+    const std::array<int32_t, 2> sids{p.systems[0]->ID, p.systems[1]->ID};
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ov::DestPicked(g, 1, sids[i++ % 2]));
+        benchmark::DoNotOptimize(g.Pick.Labels.lblUnitMoveTotalDist.data());
+    }
+    if (!model.MoveReady()) state.SkipWithError("the picked system is not a usable destination");
+    if (g.Pick.Labels.lblUnitMoveTotalDist.find("Hours: ") == std::string::npos)
+        state.SkipWithError("the pick left the trip labels empty");
+    model.CancelPage();
+}
+BENCHMARK(BM_UnitMoveDestPicked)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

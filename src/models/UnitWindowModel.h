@@ -37,6 +37,17 @@ struct UnitCommands {
     bool btnNameUnit = false, btnMoveUnit = false, btnJumpUnit = false, btnBuildModule = false,
          btnPrivateer = false, btnUnitLoad = false, btnUnitUnload = false, btnChangePosture = false,
          btnDetailedScan = false, btnSelfDestruct = false, btnUnitNote = false, btnUnitWait = false;
+
+    /// Calls fn(name, enabled) for every button, named as the button, in the row's order.
+    template <typename Fn>
+    void ForEach(Fn fn) const {
+        fn("btnNameUnit", btnNameUnit), fn("btnMoveUnit", btnMoveUnit), fn("btnJumpUnit", btnJumpUnit);
+        fn("btnBuildModule", btnBuildModule), fn("btnPrivateer", btnPrivateer);
+        fn("btnUnitLoad", btnUnitLoad), fn("btnUnitUnload", btnUnitUnload);
+        fn("btnChangePosture", btnChangePosture), fn("btnDetailedScan", btnDetailedScan);
+        fn("btnSelfDestruct", btnSelfDestruct), fn("btnUnitNote", btnUnitNote);
+        fn("btnUnitWait", btnUnitWait);
+    }
 };
 
 /// Everything the window shows for the selected unit.

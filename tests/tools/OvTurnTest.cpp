@@ -273,6 +273,75 @@ TEST(OvTurn, ShowSystemPrintsTheSystemWindow) {
     EXPECT_EQ(RunTool({"show", "system"}, out, err), 2);
 }
 
+namespace {
+Json ShowUnit(const std::string& report, const std::string& uid) {
+    std::string out, err;
+    EXPECT_EQ(RunTool({"show", "unit", report, uid, "--json"}, out, err), 0) << err;
+    return Json::parse(out);
+}
+}  // namespace
+
+// Own units and one of another empire as the unit window shows them; a move given with
+// `order` is listed with its spend labels and extends the timeline.
+TEST(OvTurn, ShowUnitPrintsTheUnitWindow) {
+    DemoCopy demo;
+    const std::string report = demo.Report(DemoReports().back());
+    const Json own = ShowUnit(report, "5003");
+    EXPECT_TRUE(own["Own"]);
+    EXPECT_EQ(own["Status"], "");
+    EXPECT_EQ(own["Caption"], "Lodestar");
+    EXPECT_EQ(own["lblUnitLocation"], "Orvanta (20/-30/15)");
+    EXPECT_EQ(own["lblCargoSpace"], "116 free cargo space out of 200");
+    EXPECT_EQ(own["lblUnitStockpile"]["hint"], "98 Metals\n83.5 Food\n61.5 Colonists");
+    EXPECT_EQ(own["lblSystem"], "System:");
+    for (const auto& [button, enabled] : own["Commands"].items()) EXPECT_TRUE(enabled) << button;
+    EXPECT_EQ(own["Commands"].size(), 12u);
+    EXPECT_EQ(own["sbSpeed"], (Json{{"min", 1}, {"max", 4}, {"position", 4}}));
+    EXPECT_EQ(own["Privateer"], (Json{{"convert", true},
+                                      {"caption", "Convert Ship to Privateer - Are You Sure?"},
+                                      {"cost", "75 Credits, 50 Metals, 20 Food, 100 Hours"},
+                                      {"ok", true}}));
+    EXPECT_EQ(own["imgTimeline"], (Json{5, 112}));
+
+    std::string out, err;
+    ASSERT_EQ(
+        RunTool({"order", report, "unit", "5003", "MOVE", "p1=20", "p2=-30", "p3=15", "p4=2"}, out, err), 0)
+        << err;
+    const Json moved = ShowUnit(report, "5003");
+    ASSERT_EQ(moved["lstUnitOrders"].size(), 3u);
+    EXPECT_EQ(moved["lstUnitOrders"][1], own["lstUnitOrders"][1]);
+    EXPECT_EQ(moved["lstUnitOrders"][2],
+              (Json{{"item", "2|20|-30|15|27|Moving speed 2 to Orvanta"},
+                    {"lblUnitSpendValues", "Hours: 214.01 - Distance: 21.40 - Fuel: 3.57"},
+                    {"lblUnitSpendValuesTot", "Total Hours: 326.01 - Distance: 42.80 - Fuel: 10.70"}}));
+    EXPECT_EQ(moved["imgTimeline"], (Json{5, 112, 326}));
+
+    // An order in progress carries no spend labels and no timeline entry.
+    const Json station = ShowUnit(report, "5001");
+    EXPECT_EQ(
+        station["lstUnitOrders"],
+        (Json::array({Json{{"item", "1|20|-30|15|1|Order In Progress: Build Shields (20 Hrs Left)"}}})));
+    EXPECT_EQ(station["imgTimeline"], Json::array());
+    const Json skeleton = ShowUnit(report, "5014");
+    EXPECT_EQ(skeleton["lblUnitCrew"],
+              (Json{{"text", "Skeleton Crew!"}, {"color", "#FF0000"}, {"hint", ""}}));
+    const Json privateer = ShowUnit(report, "5022");
+    EXPECT_FALSE(privateer["Privateer"]["convert"]);
+    EXPECT_EQ(privateer["Privateer"]["cost"], "38 Credits, 38 Metals, 20 Food, 100 Hours");
+
+    const Json foreign = ShowUnit(report, "5030");
+    EXPECT_FALSE(foreign["Own"]);
+    EXPECT_EQ(foreign["Status"], "This unit is not yours: it takes no orders.");
+    EXPECT_EQ(foreign["Caption"], "Kethari Blade (Kethari Dominion)");
+    EXPECT_EQ(foreign["lblCargoSpace"], "");
+    for (const auto& [button, enabled] : foreign["Commands"].items()) EXPECT_FALSE(enabled) << button;
+
+    EXPECT_EQ(RunTool({"show", "unit", report, "459", "--json"}, out, err), 1);  // a system's id
+    EXPECT_EQ(err, "ovturn: unit 459 is not on the map\n");
+    EXPECT_EQ(RunTool({"show", "unit", report, "5003"}, out, err), 2);  // --json is required
+    EXPECT_EQ(RunTool({"show", "unit", report, "Lodestar", "--json"}, out, err), 2);
+}
+
 // Every order code given one after another: each prints its description, and the orders file
 // read again lists them in that order with the same descriptions.
 TEST(OvTurn, OrderIsListedAsGivenAfterAReload) {

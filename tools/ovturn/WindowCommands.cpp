@@ -1,9 +1,11 @@
 #include "WindowCommands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 
 #include "game/Fields.h"
+#include "orders/OrderLine.h"
 #include "starmap/Colors.h"
 
 namespace ov {
@@ -19,7 +21,14 @@ std::string ColorText(TColor c) {
     return text;
 }
 
-Json CommandsJson(const SystemCommands& c) {
+// A label with its colour and hint.
+Json LabelJson(const LabelView& l) {
+    return Json{{"text", l.Text}, {"color", ColorText(l.Color)}, {"hint", l.Hint}};
+}
+
+// The buttons of a window (SystemCommands, UnitCommands): name -> enabled.
+template <typename Commands>
+Json CommandsJson(const Commands& c) {
     Json j = Json::object();
     c.ForEach([&j](const char* name, bool on) { j[name] = on; });
     return j;
@@ -31,6 +40,13 @@ Json TrainingJson(const TrainingPage& t) {
                 {"max", t.Max},
                 {"position", t.Position},
                 {"details", t.Details.Text}};
+}
+
+// The UID argument: the unit it names, selected; false when it is not on the map.
+bool SelectUnitArg(GameState& g, const std::string& uid, std::ostream& err) {
+    if (g.SelectUnit(ToInt(uid))) return true;
+    err << "ovturn: unit " << uid << " is not on the map\n";
+    return false;
 }
 
 // The SID argument: the system it names, selected; false when it is not on the map.
@@ -55,8 +71,7 @@ Json SystemWindowJson(const SystemWindowModel& model, const SystemWindowView& v)
     for (size_t i = 0; i < commodities.size(); ++i) j[commodities[i].Label] = v.Commodities[i];
     const auto& facilities = SystemFacilityRows();
     for (size_t i = 0; i < facilities.size(); ++i) {
-        const LabelView& l = v.Facilities[i];
-        j[facilities[i].Label] = Json{{"text", l.Text}, {"color", ColorText(l.Color)}, {"hint", l.Hint}};
+        j[facilities[i].Label] = LabelJson(v.Facilities[i]);
     }
     j["lblSystemNotes"] = v.lblSystemNotes;
     j["lblSystemMisc"] = v.lblSystemMisc;
@@ -72,12 +87,59 @@ Json SystemWindowJson(const SystemWindowModel& model, const SystemWindowView& v)
     return j;
 }
 
+Json UnitWindowJson(const UnitWindowModel& model, const UnitWindowView& v, const GameState& g) {
+    Json j;
+    j["Caption"] = v.Caption;
+    j["Status"] = v.Status;
+    j["Own"] = v.Own;
+    j["lblUnitType"] = v.lblUnitType;
+    j["lblUnitLocation"] = v.lblUnitLocation;
+    j["lblUnitCrew"] = LabelJson(v.lblUnitCrew);
+    j["lblUnitPosture"] = v.lblUnitPosture;
+    j["lblUnitModules"] = LabelJson(v.lblUnitModules);
+    j["lblUnitFreeSpaces"] = v.lblUnitFreeSpaces;
+    j["lblCargoSpace"] = v.lblCargoSpace;
+    j["lblUnitStockpile"] = LabelJson(v.lblUnitStockpile);
+    j["lblUnitLeaders"] = v.lblUnitLeaders;
+    j["lblUnitNotes"] = v.lblUnitNotes;
+    j["lblSystem"] = v.lblSystem;
+    j["lblSystemStockpile"] = LabelJson(v.lblSystemStockpile);
+    // Each item with, for the unit's own orders, the labels a click on it shows.
+    Json orders = Json::array();
+    for (size_t i = 0; i < v.lstUnitOrders.size(); ++i) {
+        Json item{{"item", v.lstUnitOrders[i]}};
+        if (ParseOrderItem(v.lstUnitOrders[i]).Kind == 2) {
+            const SpendLabels s = model.Spend(static_cast<int>(i));
+            item["lblUnitSpendValues"] = s.lblUnitSpendValues;
+            item["lblUnitSpendValuesTot"] = s.lblUnitSpendValuesTot;
+        }
+        orders.push_back(std::move(item));
+    }
+    j["lstUnitOrders"] = std::move(orders);
+    // The cumulative hours the strip draws, one entry per order (the first 100).
+    const UnitTimelineData& t = g.UnitTimeline;
+    Json timeline = Json::array();
+    for (int i = 1; i <= std::min(t.Count, UnitTimelineData::kEntries); ++i)
+        timeline.push_back(t.Hours[static_cast<size_t>(i)]);
+    j["imgTimeline"] = std::move(timeline);
+    j["lstUnitResults"] = v.lstUnitResults;
+    j["lstUnitLeaders"] = v.lstUnitLeaders;
+    j["Commands"] = CommandsJson(v.Commands);
+    const SpeedRange speed = model.Speed();
+    j["sbSpeed"] = Json{{"min", speed.Min}, {"max", speed.Max}, {"position", speed.Position}};
+    const PrivateerPage p = model.Privateer();
+    j["Privateer"] =
+        Json{{"convert", p.Convert}, {"caption", p.Caption}, {"cost", p.CostText}, {"ok", p.OkEnabled}};
+    return j;
+}
+
 bool IsWindowCommand(const std::string& cmd) {
-    return cmd == "show system" || cmd == "trade";
+    return cmd == "show system" || cmd == "show unit" || cmd == "trade";
 }
 
 bool WindowCommandOptionsValid(const std::string& cmd, const std::vector<std::string>& options) {
-    if (cmd == "show system") return options.size() == 2 && IsInt(options[0]) && options[1] == "--json";
+    if (cmd == "show system" || cmd == "show unit")
+        return options.size() == 2 && IsInt(options[0]) && options[1] == "--json";
     // trade: SID OFFERED QTY DESIRED
     return options.size() == 4 && IsInt(options[0]) && IsInt(options[2]);
 }
@@ -87,6 +149,13 @@ int RunWindowCommand(const std::string& cmd, const std::vector<std::string>& opt
     if (!r.Complete) {
         for (const auto& m : r.Messages) err << m << "\n";
         return 1;
+    }
+    if (cmd == "show unit") {
+        if (!SelectUnitArg(g, options[0], err)) return 1;
+        UnitWindowModel model(g);
+        const UnitWindowView view = model.View();
+        out << UnitWindowJson(model, view, g).dump(1, ' ', false, Json::error_handler_t::replace) << "\n";
+        return 0;
     }
     if (!SelectSystemArg(g, options[0], err)) return 1;
     SystemWindowModel model(g);

@@ -1,7 +1,7 @@
 #pragma once
-// The window commands of ovturn: `show system` prints what the system window shows for a
-// system, `trade` the estimate its trade page gives. Both ask the window's model, as the window
-// does.
+// The window commands of ovturn: `show system` and `show unit` print what the system and unit
+// windows show for a system or unit, `trade` the estimate the system window's trade page gives.
+// Each asks the window's model, as the window does.
 
 #include <iosfwd>
 #include <nlohmann/json.hpp>
@@ -10,6 +10,7 @@
 
 #include "game/TurnLoader.h"
 #include "models/SystemWindowModel.h"
+#include "models/UnitWindowModel.h"
 
 namespace ov {
 
@@ -17,7 +18,13 @@ namespace ov {
 /// the Info tab's labels, the three lists, the tool bar and the limits of the order pages.
 nlohmann::ordered_json SystemWindowJson(const SystemWindowModel& model, const SystemWindowView& view);
 
-/// True for "show system" (the command with the window it shows) and "trade".
+/// The unit window's contents for the selected unit after View, keyed by the names of its
+/// controls: the Info tab's labels, the lists (each own order with its spend labels), the
+/// timeline's hours, the order buttons, the Move page's speed slider and the Privateer page.
+nlohmann::ordered_json UnitWindowJson(const UnitWindowModel& model, const UnitWindowView& view,
+                                      const GameState& g);
+
+/// True for "show system" and "show unit" (the command with the window it shows) and "trade".
 bool IsWindowCommand(const std::string& cmd);
 /// True when the arguments after FILE fit the command.
 bool WindowCommandOptionsValid(const std::string& cmd, const std::vector<std::string>& options);
