@@ -9,6 +9,18 @@
 
 namespace ov {
 
+std::vector<std::string> ItemsText::Items() const {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start < Text.size()) {
+        size_t end = Text.find('\r', start);
+        if (end == std::string::npos) end = Text.size();
+        if (end > start) out.push_back(Text.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
 namespace {
 
 bool IsItems(const std::string& sep) { return sep == "\r"; }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/GameState.h"
 
@@ -13,6 +14,8 @@ namespace ov {
 struct ItemsText {
     std::string Text;
     int Count = 0;
+    /// The item lines of a list built with sep "\r".
+    std::vector<std::string> Items() const;
 };
 
 /// Name of the owner of player number p: "Neutral", "Pirate", the empire's name, or empty.

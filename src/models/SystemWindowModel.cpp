@@ -15,18 +15,6 @@ namespace ov {
 
 namespace {
 
-std::vector<std::string> ItemLines(const std::string& text) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\r', start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) out.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
-}
-
 // The price of a commodity for trade estimates: only a price written with a decimal point
 // counts; 0 when there is none.
 double TradePrice(const GameState& g, const std::string& name) {
@@ -141,9 +129,9 @@ SystemWindowView SystemWindowModel::View(bool debugMode) const {
     v.lblSystemNotes = FirstNote(g_, 1, SID);
     v.lblSystemMisc = SystemMiscText(g_, SID);
 
-    v.lstSystemOrders = ItemLines(SystemOrderItems(g_, SID, "\r").Text);
-    v.lstSystemResults = ItemLines(ResultsText(g_, SID, 0, 0, "\r").Text);
-    v.lstSystemLeaders = ItemLines(LeadersText(g_, SID, 0, false, true, "\r").Text);
+    v.lstSystemOrders = SystemOrderItems(g_, SID, "\r").Items();
+    v.lstSystemResults = ResultsText(g_, SID, 0, 0, "\r").Items();
+    v.lstSystemLeaders = LeadersText(g_, SID, 0, false, true, "\r").Items();
 
     // The tool bar: orders for the player's own system only, a note for any.
     SystemCommands& c = v.Commands;

@@ -16,18 +16,6 @@ namespace ov {
 
 namespace {
 
-std::vector<std::string> ItemLines(const std::string& text) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\r', start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) out.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
-}
-
 // A joined text for a label and its hint: entries by ", " and by line breaks.
 LabelView Joined(const std::string& comma, const std::string& lines) {
     return LabelView{comma, 0, lines};
@@ -133,9 +121,9 @@ UnitWindowView UnitWindowModel::View() {
     }
     v.edtUnitName = g_.GetUnitField(UID, ufName);
 
-    v.lstUnitOrders = ItemLines(UnitOrderItems(g_, UID, "\r").Text);
-    v.lstUnitResults = ItemLines(ResultsText(g_, 0, UID, 0, "\r").Text);
-    v.lstUnitLeaders = ItemLines(LeadersText(g_, 0, UID, false, true, "\r").Text);
+    v.lstUnitOrders = UnitOrderItems(g_, UID, "\r").Items();
+    v.lstUnitResults = ResultsText(g_, 0, UID, 0, "\r").Items();
+    v.lstUnitLeaders = LeadersText(g_, 0, UID, false, true, "\r").Items();
 
     // The order buttons: the player's own unit only; jumps from tech level 2.
     UnitCommands& c = v.Commands;
@@ -150,7 +138,7 @@ UnitWindowView UnitWindowModel::View() {
 SpendLabels UnitWindowModel::Spend(int item) const {
     SpendLabels s;
     if (item < 0 || g_.SelUID <= 0) return s;
-    const std::vector<std::string> items = ItemLines(UnitOrderItems(g_, g_.SelUID, "\r").Text);
+    const std::vector<std::string> items = UnitOrderItems(g_, g_.SelUID, "\r").Items();
     if (static_cast<size_t>(item) >= items.size()) return s;
     const OrderItem clicked = ParseOrderItem(items[static_cast<size_t>(item)]);
     const int32_t index = clicked.Index;
@@ -196,7 +184,7 @@ std::vector<TimelineBlock> UnitWindowModel::Timeline(int32_t width, int highligh
 
 OrderResult UnitWindowModel::DeleteItem(int item) {
     if (item < 0 || g_.SelUID <= 0) return {};
-    const std::vector<std::string> items = ItemLines(UnitOrderItems(g_, g_.SelUID, "\r").Text);
+    const std::vector<std::string> items = UnitOrderItems(g_, g_.SelUID, "\r").Items();
     if (static_cast<size_t>(item) >= items.size()) return {};
     const OrderItem clicked = ParseOrderItem(items[static_cast<size_t>(item)]);
     if (clicked.Kind != 2) return {};

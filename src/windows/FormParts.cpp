@@ -1,5 +1,6 @@
 #include "windows/FormParts.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -8,7 +9,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "game/Fields.h"
 #include "game/GameState.h"
+#include "orders/OrderModel.h"
+#include "windows/ObjectList.h"
 
 namespace ov {
 
@@ -47,6 +51,45 @@ QWidget* OrderPage(const QString& title, QWidget* body, QGroupBox*& box, QPushBu
     buttons->addWidget(cancel);
     v->addLayout(buttons);
     return w;
+}
+
+void FillChoices(QComboBox* box, const std::vector<std::string>& items) {
+    const QSignalBlocker block(box);
+    box->clear();
+    for (const std::string& s : items) box->addItem(Q(s));
+    box->setCurrentIndex(-1);
+}
+
+std::optional<std::string> AskTypedText(const QString& text, bool anyCharacter,
+                                        const std::function<bool(const QString&)>& ask) {
+    const TypedText t = CleanTypedText(S(text), anyCharacter);
+    if (t.Removed &&
+        !ask(QStringLiteral(
+                 "Some characters cannot be sent with an order and were left out:\n\n\"%1\"\n\nGive the "
+                 "order with this text?")
+                 .arg(Q(t.Text))))
+        return std::nullopt;
+    return t.Text;
+}
+
+bool ConfirmOrderDelete(const GameState& g, const std::function<bool(const QString&)>& ask,
+                        const std::function<void(const QString&)>& show) {
+    if (const OrderResult can = CanModifyOrders(g); !can.Done) {
+        show(Q(can.Message));
+        return false;
+    }
+    return ask(QStringLiteral("Delete Order. Are you sure?"));
+}
+
+void ActivateListItem(const TObjectList& list, int row, const std::function<void(int32_t)>& onLeader,
+                      const std::function<void(int32_t, int32_t, int32_t)>& onCenter) {
+    if (list.ItemField(row, 1) == "5") {
+        if (onLeader) onLeader(ToInt(list.ItemField(row, 5)));
+        return;
+    }
+    const int32_t x = ToInt(list.ItemField(row, 2)), y = ToInt(list.ItemField(row, 3)),
+                  z = ToInt(list.ItemField(row, 4));
+    if ((x != 0 || y != 0 || z != 0) && onCenter) onCenter(x, y, z);
 }
 
 void AddCommands(QGridLayout* grid, QWidget* parent, const std::vector<CommandSpec>& commands, int perRow) {

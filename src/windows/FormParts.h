@@ -5,11 +5,13 @@
 #include <QColor>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "starmap/Loc3D.h"
 
+class QComboBox;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
@@ -20,6 +22,8 @@ class QWidget;
 namespace ov {
 
 struct ColoredLabel;
+class GameState;
+class TObjectList;
 
 inline QString Q(const std::string& s) {
     return QString::fromStdString(s);
@@ -42,6 +46,25 @@ QLabel* NamedLabel(const QString& name, QWidget* parent);
 /// the bottom right. box, ok and cancel receive the parts.
 QWidget* OrderPage(const QString& title, QWidget* body, QGroupBox*& box, QPushButton*& ok,
                    QPushButton*& cancel);
+
+/// Refills a choice list with nothing chosen, without reporting the change.
+void FillChoices(QComboBox* box, const std::vector<std::string>& items);
+
+/// Text the player typed, cleaned for an order (CleanTypedText). When cleaning dropped
+/// characters the player is asked (ask) whether to give the order with the cleaned text; empty
+/// when the player declines.
+std::optional<std::string> AskTypedText(const QString& text, bool anyCharacter,
+                                        const std::function<bool(const QString&)>& ask);
+
+/// Before an order is deleted: a past turn is refused (show gets the message), then the player
+/// is asked "Delete Order. Are you sure?". True when the order may go.
+bool ConfirmOrderDelete(const GameState& g, const std::function<bool(const QString&)>& ask,
+                        const std::function<void(const QString&)>& show);
+
+/// A double-click on a list row: a leader item opens the leader, any other item with a place
+/// centres the map there.
+void ActivateListItem(const TObjectList& list, int row, const std::function<void(int32_t)>& onLeader,
+                      const std::function<void(int32_t, int32_t, int32_t)>& onCenter);
 
 /// One order command of a window's tool bar.
 struct CommandSpec {

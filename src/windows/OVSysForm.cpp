@@ -205,7 +205,7 @@ TfrmSystem::TfrmSystem(GameState& g, const TMapOptions& options, QWidget* parent
     for (TObjectList* list : {lstSystemOrders, lstSystemResults, lstSystemLeaders}) {
         connect(list, &TObjectList::EscapePressed, this, [this] { ShowInfo(); });
         connect(list, &TObjectList::RowActivated, this,
-                [this, list](int row) { ResultActivated(list, row); });
+                [this, list](int row) { ActivateListItem(*list, row, OnLeaderClicked, OnCenterAt); });
     }
     lstSystemOrders->SetOrdersMovable(true);
     connect(lstSystemOrders, &TObjectList::DeleteRequested, this, [this](int index) { DeleteOrder(index); });
@@ -569,17 +569,11 @@ QWidget* TfrmSystem::BuildLedgerTab() {
 // ------------------------------------------------------------------ refreshing
 
 void TfrmSystem::FillChoiceLists() {
-    auto fill = [](QComboBox* box, const std::vector<std::string>& items) {
-        const QSignalBlocker block(box);
-        box->clear();
-        for (const std::string& s : items) box->addItem(Q(s));
-        box->setCurrentIndex(-1);
-    };
-    fill(cbFacilityTypes, g_.Lists.cbFacilityTypes);
-    fill(cbUnitTypes, g_.Lists.cbUnitTypes);
-    fill(cbTransportCommodityType, g_.Lists.cbTransportCommodityType);
-    fill(cbTradeCommodityTypeOut, g_.Lists.cbTradeCommodityTypeOut);
-    fill(cbTradeCommodityTypeIn, g_.Lists.cbTradeCommodityTypeIn);
+    FillChoices(cbFacilityTypes, g_.Lists.cbFacilityTypes);
+    FillChoices(cbUnitTypes, g_.Lists.cbUnitTypes);
+    FillChoices(cbTransportCommodityType, g_.Lists.cbTransportCommodityType);
+    FillChoices(cbTradeCommodityTypeOut, g_.Lists.cbTradeCommodityTypeOut);
+    FillChoices(cbTradeCommodityTypeIn, g_.Lists.cbTradeCommodityTypeIn);
 }
 
 void TfrmSystem::RefreshData(bool forceShow) {
@@ -819,17 +813,6 @@ void TfrmSystem::UpdatePage() {
     if (ok) ok->setEnabled(ready);
 }
 
-std::optional<std::string> TfrmSystem::Typed(const QString& text, bool anyCharacter) {
-    const TypedText t = CleanTypedText(S(text), anyCharacter);
-    if (t.Removed &&
-        !AskYesNo(QStringLiteral(
-                      "Some characters cannot be sent with an order and were left out:\n\n\"%1\"\n\nGive the "
-                      "order with this text?")
-                      .arg(Q(t.Text))))
-        return std::nullopt;
-    return t.Text;
-}
-
 void TfrmSystem::PageOk() {
     const SystemPage page = model_.Page();
     QPushButton* ok = OkButtons.count(page) ? OkButtons[page] : nullptr;
@@ -837,7 +820,7 @@ void TfrmSystem::PageOk() {
     PageResult r;
     switch (page) {
         case SystemPage::NameSystem: {
-            const auto name = Typed(edtSysName->text(), true);
+            const auto name = AskTypedText(edtSysName->text(), true, AskYesNo);
             if (!name) return;
             r = model_.NameOk(*name);
             if (r.Added) edtSysName->clear();
@@ -866,7 +849,7 @@ void TfrmSystem::PageOk() {
                                S(cbTradeCommodityTypeIn->currentText()));
             break;
         case SystemPage::SystemNote: {
-            const auto note = Typed(edtSystemNote->text(), false);
+            const auto note = AskTypedText(edtSystemNote->text(), false, AskYesNo);
             if (!note) return;
             r = model_.NoteOk(*note, chkSystemNoteAsMarker->isChecked());
             break;
@@ -917,12 +900,7 @@ void TfrmSystem::btnSystemCancelClick() {
 // ------------------------------------------------------------------ the lists
 
 void TfrmSystem::DeleteOrder(int orderIndex) {
-    if (g_.SelSID <= 0) return;
-    if (const OrderResult can = CanModifyOrders(g_); !can.Done) {
-        ShowMessage(Q(can.Message));
-        return;
-    }
-    if (!AskYesNo(QStringLiteral("Delete Order. Are you sure?"))) return;
+    if (g_.SelSID <= 0 || !ConfirmOrderDelete(g_, AskYesNo, ShowMessage)) return;
     const OrderResult r = ov::DeleteOrder(g_, orderIndex);
     if (!r.Message.empty()) ShowMessage(Q(r.Message));
     RefreshData(false);
@@ -932,21 +910,8 @@ void TfrmSystem::DeleteOrder(int orderIndex) {
 void TfrmSystem::MoveOrder(int from, int to) {
     if (!ov::MoveOrder(g_, from, to)) return;
     RefreshData(false);
-    for (int row = 0; row < lstSystemOrders->count(); ++row)
-        if (lstSystemOrders->OrderIndexAt(row) == to) lstSystemOrders->setCurrentRow(row);
+    lstSystemOrders->SelectOrder(to);
     if (OnOrdersChanged) OnOrdersChanged();
-}
-
-void TfrmSystem::ResultActivated(TObjectList* list, int row) {
-    const std::string kind = list->ItemField(row, 1);
-    if (kind == "5") {
-        if (OnLeaderClicked) OnLeaderClicked(ToInt(list->ItemField(row, 5)));
-        return;
-    }
-    if (list == lstSystemLeaders) return;
-    const int32_t x = ToInt(list->ItemField(row, 2)), y = ToInt(list->ItemField(row, 3)),
-                  z = ToInt(list->ItemField(row, 4));
-    if ((x != 0 || y != 0 || z != 0) && OnCenterAt) OnCenterAt(x, y, z);
 }
 
 // ------------------------------------------------------------------ events

@@ -134,10 +134,6 @@ class TfrmSystem : public QWidget {
     void btnSystemCancelClick();
     void DeleteOrder(int orderIndex);
     void MoveOrder(int from, int to);
-    void ResultActivated(TObjectList* list, int row);
-    /// A typed text cleaned for an order, after asking when cleaning dropped characters; empty
-    /// optional when the player declines.
-    std::optional<std::string> Typed(const QString& text, bool anyCharacter);
 
     GameState& g_;
     const TMapOptions& options_;

@@ -136,24 +136,13 @@ TfrmUnit::TfrmUnit(GameState& g, const TMapOptions& options, QWidget* parent)
 
     for (TObjectList* list : {lstUnitOrders, lstUnitResults, lstUnitLeaders}) {
         connect(list, &TObjectList::EscapePressed, this, [this] { ShowInfo(); });
-        connect(list, &TObjectList::RowActivated, this, [this, list](int row) {
-            if (list->ItemField(row, 1) == "5") {
-                if (OnLeaderClicked) OnLeaderClicked(ToInt(list->ItemField(row, 5)));
-                return;
-            }
-            const int32_t x = ToInt(list->ItemField(row, 2)), y = ToInt(list->ItemField(row, 3)),
-                          z = ToInt(list->ItemField(row, 4));
-            if ((x != 0 || y != 0 || z != 0) && OnCenterAt) OnCenterAt(x, y, z);
-        });
+        connect(list, &TObjectList::RowActivated, this,
+                [this, list](int row) { ActivateListItem(*list, row, OnLeaderClicked, OnCenterAt); });
     }
     lstUnitOrders->SetOrdersMovable(true);
     connect(lstUnitOrders, &QListWidget::currentRowChanged, this, [this] { ShowSpend(); });
     connect(lstUnitOrders, &TObjectList::DeleteRequested, this, [this](int) {
-        if (const OrderResult can = CanModifyOrders(g_); !can.Done) {
-            ShowMessage(Q(can.Message));
-            return;
-        }
-        if (!AskYesNo(QStringLiteral("Delete Order. Are you sure?"))) return;
+        if (!ConfirmOrderDelete(g_, AskYesNo, ShowMessage)) return;
         const OrderResult r = model_.DeleteItem(lstUnitOrders->currentRow());
         if (!r.Message.empty()) ShowMessage(Q(r.Message));
         RefreshData(false);
@@ -162,8 +151,7 @@ TfrmUnit::TfrmUnit(GameState& g, const TMapOptions& options, QWidget* parent)
     connect(lstUnitOrders, &TObjectList::MoveRequested, this, [this](int from, int to) {
         if (!ov::MoveOrder(g_, from, to)) return;
         RefreshData(false);
-        for (int row = 0; row < lstUnitOrders->count(); ++row)
-            if (lstUnitOrders->OrderIndexAt(row) == to) lstUnitOrders->setCurrentRow(row);
+        lstUnitOrders->SelectOrder(to);
         if (OnOrdersChanged) OnOrdersChanged();
     });
     resize(640, 520);
@@ -439,15 +427,9 @@ QWidget* TfrmUnit::BuildOrdersTab() {
 // ------------------------------------------------------------------ refreshing
 
 void TfrmUnit::FillChoiceLists() {
-    auto fill = [](QComboBox* box, const std::vector<std::string>& items) {
-        const QSignalBlocker block(box);
-        box->clear();
-        for (const std::string& s : items) box->addItem(Q(s));
-        box->setCurrentIndex(-1);
-    };
-    fill(cbModuleTypes, g_.Lists.cbModuleTypes);
-    fill(cbLoadCommodity, g_.Lists.cbLoadCommodity);
-    fill(cbUnloadCommodity, g_.Lists.cbUnloadCommodity);
+    FillChoices(cbModuleTypes, g_.Lists.cbModuleTypes);
+    FillChoices(cbLoadCommodity, g_.Lists.cbLoadCommodity);
+    FillChoices(cbUnloadCommodity, g_.Lists.cbUnloadCommodity);
 }
 
 void TfrmUnit::RefreshData(bool forceShow) {
@@ -656,17 +638,6 @@ void TfrmUnit::UpdatePage() {
     if (ok) ok->setEnabled(ready);
 }
 
-std::optional<std::string> TfrmUnit::Typed(const QString& text, bool anyCharacter) {
-    const TypedText t = CleanTypedText(S(text), anyCharacter);
-    if (t.Removed &&
-        !AskYesNo(QStringLiteral(
-                      "Some characters cannot be sent with an order and were left out:\n\n\"%1\"\n\nGive the "
-                      "order with this text?")
-                      .arg(Q(t.Text))))
-        return std::nullopt;
-    return t.Text;
-}
-
 void TfrmUnit::PageOk() {
     const UnitPage page = model_.Page();
     QPushButton* ok = OkButtons.count(page) ? OkButtons[page] : nullptr;
@@ -674,7 +645,7 @@ void TfrmUnit::PageOk() {
     PageResult r;
     switch (page) {
         case UnitPage::NameUnit: {
-            const auto name = Typed(edtUnitName->text(), true);
+            const auto name = AskTypedText(edtUnitName->text(), true, AskYesNo);
             if (!name) return;
             r = model_.NameOk(*name);
             break;
@@ -709,7 +680,7 @@ void TfrmUnit::PageOk() {
             r = model_.SelfDestructOk();
             break;
         case UnitPage::UnitNote: {
-            const auto note = Typed(edtUnitNote->text(), false);
+            const auto note = AskTypedText(edtUnitNote->text(), false, AskYesNo);
             if (!note) return;
             r = model_.NoteOk(*note);
             break;

@@ -117,7 +117,6 @@ class TfrmUnit : public QWidget {
     void Finish(const PageResult& r);
     void btnUnitCancelClick();
     void ShowSpend();
-    std::optional<std::string> Typed(const QString& text, bool anyCharacter);
 
     GameState& g_;
     const TMapOptions& options_;

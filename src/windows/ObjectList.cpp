@@ -104,6 +104,11 @@ int TObjectList::OrderIndexAt(int row) const {
     return ToInt(GetField(line, 5));
 }
 
+void TObjectList::SelectOrder(int index) {
+    for (int row = 0; row < count(); ++row)
+        if (OrderIndexAt(row) == index) setCurrentRow(row);
+}
+
 void TObjectList::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Delete) {
         const int index = OrderIndexAt(currentRow());

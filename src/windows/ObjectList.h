@@ -28,6 +28,8 @@ class TObjectList : public QListWidget {
 
     /// The order index of an own order at row; -1 for any other item.
     int OrderIndexAt(int row) const;
+    /// Selects the row of own order index (after a move).
+    void SelectOrder(int index);
 
     /// Order indices are shown at the right (debug mode).
     bool ShowIndices = false;
