@@ -31,6 +31,13 @@ namespace ov {
 
 namespace {
 
+// A tool window's place is stored as its outer position (with the frame the window manager adds)
+// and its inner size, as pos() and size() give them; restored the same way it stays where it was.
+void PlaceWindow(QWidget* w, const TWindowPlace& p) {
+    w->resize(p.Width, p.Height);
+    w->move(p.Left, p.Top);
+}
+
 constexpr float kMaxScale = 50.0f;
 constexpr float kMinScale = 0.2f;
 constexpr float kZoomStep = 1.1f;
@@ -86,7 +93,7 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     };
     frmUnit = new TfrmUnit(g_, options_, this);
     config_->SetToolWindow(TToolWindow::Unit, frmUnit);
-    ForwardKeysFrom(frmUnit);
+    ForwardKeysFrom(frmUnit, {Qt::Key_F9});
     frmUnit->OnOrdersChanged = [this] {
         ShowProbeTarget();
         ThreeD1->update();
@@ -203,10 +210,21 @@ void TForm1::Start(const std::string& turnFile) {
     }
 }
 
-void TForm1::RestorePlace(QWidget* w, const TWindowPlace& place) {
-    // A place never stored is 1 x 1: the window keeps its own size then.
+void TForm1::RestorePlace(QWidget* w, TToolWindow which) {
+    const TWindowPlace& place = config_->Config.Place(which);
+    if (place == TWindowPlace{}) {
+        // Never placed for this game and player: the system and player windows start at the
+        // map's left edge, the unit and leader windows at its right edge, so that they do not
+        // hide each other.
+        const QRect main = geometry();
+        const bool right = which == TToolWindow::Unit || which == TToolWindow::Leader;
+        const int left = right ? main.right() - w->frameGeometry().width() - 10 : main.left() + 10;
+        w->move(std::max(0, left), main.top() + 70);
+        return;
+    }
+    // A place stored without a size is 1 x 1: the window keeps its own size then.
     if (place.Width > 50 && place.Height > 50) {
-        w->setGeometry(place.Left, place.Top, place.Width, place.Height);
+        PlaceWindow(w, place);
     } else {
         w->move(place.Left, place.Top);
     }
@@ -246,8 +264,8 @@ void TForm1::LoadTurnFile(const std::string& path) {
     RefreshOnlineStatus();
     // Another game or player: the tool windows go to the places stored for it.
     if (!g_.KeepView) {
-        RestorePlace(frmSystem, config_->Config.Place(TToolWindow::System));
-        RestorePlace(frmUnit, config_->Config.Place(TToolWindow::Unit));
+        RestorePlace(frmSystem, TToolWindow::System);
+        RestorePlace(frmUnit, TToolWindow::Unit);
     }
     frmSystem->TurnChanged();
     frmUnit->TurnChanged();

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "starmap/DisplayCycle.h"
+#include "config/GameSettings.h"
 #include "starmap/Loc3D.h"
 
 class QAction;
@@ -152,8 +153,8 @@ private:
     /// The unit window's probe target, drawn on the map while it is aimed.
     TLoc3D probeTarget_;
     void ShowProbeTarget();
-    /// Puts a tool window at its stored place when it has one.
-    void RestorePlace(QWidget* w, const struct TWindowPlace& place);
+    /// Puts a tool window at the place stored for it, or at its first place beside the map.
+    void RestorePlace(QWidget* w, TToolWindow which);
 };
 
 }  // namespace ov

@@ -1,5 +1,7 @@
 #include "windows/FormParts.h"
 
+#include <QKeyEvent>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -106,6 +108,13 @@ void AddCommands(QGridLayout* grid, QWidget* parent, const std::vector<CommandSp
         grid->addWidget(b, i / perRow, i % perRow);
         ++i;
     }
+}
+
+bool PressDefaultOk(const QKeyEvent* e, QPushButton* ok) {
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
+    if (!ok || !ok->isVisible() || !ok->isEnabled()) return false;
+    ok->click();
+    return true;
 }
 
 }  // namespace ov

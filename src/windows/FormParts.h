@@ -13,6 +13,7 @@
 
 class QComboBox;
 class QGridLayout;
+class QKeyEvent;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -65,6 +66,10 @@ bool ConfirmOrderDelete(const GameState& g, const std::function<bool(const QStri
 /// centres the map there.
 void ActivateListItem(const TObjectList& list, int row, const std::function<void(int32_t)>& onLeader,
                       const std::function<void(int32_t, int32_t, int32_t)>& onCenter);
+
+/// Return or Enter in an open order page presses its OK (the page's default button) when it
+/// can be pressed; true when it was.
+bool PressDefaultOk(const QKeyEvent* e, QPushButton* ok);
 
 /// One order command of a window's tool bar.
 struct CommandSpec {

@@ -197,9 +197,9 @@ bool TfrmConfig::SaveOptionConfiguration() {
     c.LastCenterZ = g_.Map.FCen.Z;
     if (mainWindow_) {
         c.WindowMaxed = mainWindow_->isMaximized();
-        // A maximised window keeps the place it returns to.
+        // The main window's inner rectangle (a maximised window's normal one), as it is restored.
         const QRect r = c.WindowMaxed ? mainWindow_->normalGeometry() : mainWindow_->geometry();
-        c.MainWindow = c.WindowMaxed ? TWindowPlace{r.x(), r.y(), r.width(), r.height()} : PlaceOf(mainWindow_);
+        c.MainWindow = TWindowPlace{r.x(), r.y(), r.width(), r.height()};
     }
     for (int i = 0; i < kToolWindowCount; ++i)
         if (toolWindows_[i]) c.ToolWindows[i] = PlaceOf(toolWindows_[i]);

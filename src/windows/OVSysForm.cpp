@@ -360,7 +360,6 @@ QWidget* TfrmSystem::BuildOrdersTab() {
         edtSysName->setMaxLength(60);
         f->addWidget(edtSysName, 1);
         pages[SystemPage::NameSystem] = Page(SystemPage::NameSystem, QStringLiteral("Name System"), b);
-        connect(edtSysName, &QLineEdit::returnPressed, this, [this] { PageOk(); });
         connect(edtSysName, &QLineEdit::textChanged, this, [this] { UpdatePage(); });
     }
     {  // Build and Salvage Facility share a page.
@@ -488,7 +487,6 @@ QWidget* TfrmSystem::BuildOrdersTab() {
         chkSystemNoteAsMarker->setObjectName(QStringLiteral("chkSystemNoteAsMarker"));
         f->addWidget(chkSystemNoteAsMarker);
         pages[SystemPage::SystemNote] = Page(SystemPage::SystemNote, QStringLiteral("System Note"), b);
-        connect(edtSystemNote, &QLineEdit::returnPressed, this, [this] { PageOk(); });
         connect(edtSystemNote, &QLineEdit::textChanged, this, [this] { UpdatePage(); });
     }
     {  // System Wait.
@@ -939,6 +937,8 @@ void TfrmSystem::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
+    const auto ok = OkButtons.find(model_.Page());
+    if (ok != OkButtons.end() && PressDefaultOk(e, ok->second)) return;
     QWidget::keyPressEvent(e);
 }
 

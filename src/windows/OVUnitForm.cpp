@@ -234,7 +234,6 @@ QWidget* TfrmUnit::BuildOrdersTab() {
         f->addWidget(edtUnitName, 1);
         Page(UnitPage::NameUnit, QStringLiteral("Name Ship"), b);
         connect(edtUnitName, &QLineEdit::textChanged, this, update);
-        connect(edtUnitName, &QLineEdit::returnPressed, this, [this] { PageOk(); });
     }
     {  // Move.
         auto* b = new QWidget;
@@ -288,42 +287,43 @@ QWidget* TfrmUnit::BuildOrdersTab() {
     }
     for (bool load : {true, false}) {  // Load, Unload.
         auto* b = new QWidget;
-        auto* f = new QGridLayout(b);
+        auto* f = new QFormLayout(b);
+        f->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
         auto* qty = new QSpinBox(b);
-        qty->setObjectName(load ? QStringLiteral("spnLoadQty") : QStringLiteral("spnUnloadQty"));
+        qty->setObjectName(load ? QStringLiteral("spinLoadQty") : QStringLiteral("spinUnLoadQty"));
         qty->setRange(1, 999);
         qty->setValue(10);
+        qty->setMinimumWidth(90);
         qty->setToolTip(QStringLiteral("999 takes all of it"));
         auto* what = new QComboBox(b);
         what->setObjectName(load ? QStringLiteral("cbLoadCommodity") : QStringLiteral("cbUnloadCommodity"));
+        what->setMinimumWidth(180);
         auto* except = new QCheckBox(QStringLiteral("All Except Amt Listed"), b);
-        except->setObjectName(load ? QStringLiteral("chkLoadAllExcept")
-                                   : QStringLiteral("chkUnloadAllExcept"));
-        QLabel* cargo =
-            NamedLabel(load ? QStringLiteral("lblLoadCargo") : QStringLiteral("lblUnloadCargo"), b);
+        except->setObjectName(load ? QStringLiteral("chkLoadAllExcept") : QStringLiteral("chkUnloadAllExcept"));
+        QLabel* place = NamedLabel(
+            load ? QStringLiteral("lblUnitLoadCurrLoc") : QStringLiteral("lblUnitUnloadCurrLoc"), b);
         QLabel* partner = NamedLabel(
             load ? QStringLiteral("lblUnitLoadFromDest") : QStringLiteral("lblUnitUnloadToDest"), b);
-        QLabel* place =
-            NamedLabel(load ? QStringLiteral("lblLoadLocation") : QStringLiteral("lblUnloadLocation"), b);
-        f->addWidget(new QLabel(QStringLiteral("Quantity:"), b), 0, 0);
-        f->addWidget(qty, 0, 1);
-        f->addWidget(new QLabel(QStringLiteral("Commodity:"), b), 1, 0);
-        f->addWidget(what, 1, 1);
-        f->addWidget(except, 2, 0, 1, 2);
-        f->addWidget(cargo, 3, 0, 1, 2);
-        f->addWidget(place, 4, 0, 1, 2);
-        f->addWidget(partner, 5, 0, 1, 2);
-        f->setColumnStretch(1, 1);
+        f->addRow(QStringLiteral("Quantity:"), qty);
+        f->addRow(QStringLiteral("Commodity:"), what);
+        f->addRow(QString(), except);
+        if (load) {
+            lblCargoRequired = NamedLabel(QStringLiteral("lblCargoRequired"), b);
+            lblCargoSpaceAvailable = NamedLabel(QStringLiteral("lblCargoSpaceAvailable"), b);
+            f->addRow(QStringLiteral("Cargo needed:"), lblCargoRequired);
+            f->addRow(QStringLiteral("Free cargo:"), lblCargoSpaceAvailable);
+        }
+        f->addRow(QStringLiteral("At:"), place);
+        f->addRow(load ? QStringLiteral("From ship:") : QStringLiteral("To ship:"), partner);
         Page(load ? UnitPage::Load : UnitPage::Unload,
              load ? QStringLiteral("Load Cargo (pick a ship on the map to load from it)")
                   : QStringLiteral("Unload Cargo (pick a ship on the map to unload to it)"),
              b);
-        (load ? spnLoadQty : spnUnloadQty) = qty;
+        (load ? spinLoadQty : spinUnLoadQty) = qty;
         (load ? cbLoadCommodity : cbUnloadCommodity) = what;
         (load ? chkLoadAllExcept : chkUnloadAllExcept) = except;
-        (load ? lblLoadCargo : lblUnloadCargo) = cargo;
         (load ? lblUnitLoadFromDest : lblUnitUnloadToDest) = partner;
-        (load ? lblLoadLocation : lblUnloadLocation) = place;
+        (load ? lblUnitLoadCurrLoc : lblUnitUnloadCurrLoc) = place;
         connect(qty, &QSpinBox::valueChanged, this, update);
         connect(what, &QComboBox::currentTextChanged, this, update);
     }
@@ -405,7 +405,6 @@ QWidget* TfrmUnit::BuildOrdersTab() {
         f->addWidget(edtUnitNote);
         Page(UnitPage::UnitNote, QStringLiteral("Ship Note"), b);
         connect(edtUnitNote, &QLineEdit::textChanged, this, update);
-        connect(edtUnitNote, &QLineEdit::returnPressed, this, [this] { PageOk(); });
     }
     {  // Wait.
         auto* b = new QWidget;
@@ -627,13 +626,14 @@ void TfrmUnit::UpdatePage() {
         case UnitPage::Load:
         case UnitPage::Unload: {
             const bool load = page == UnitPage::Load;
-            QSpinBox* qty = load ? spnLoadQty : spnUnloadQty;
+            QSpinBox* qty = load ? spinLoadQty : spinUnLoadQty;
             QComboBox* what = load ? cbLoadCommodity : cbUnloadCommodity;
-            const CargoLabels c = model_.Cargo(qty->value(), S(what->currentText()));
-            (load ? lblLoadCargo : lblUnloadCargo)
-                ->setText(Q(c.lblCargoRequired + (c.lblCargoSpaceAvailable.empty() ? "" : "\n") +
-                            c.lblCargoSpaceAvailable));
-            (load ? lblLoadLocation : lblUnloadLocation)->setText(Q(model_.LoadLocationText()));
+            if (load) {
+                const CargoLabels c = model_.Cargo(qty->value(), S(what->currentText()));
+                lblCargoRequired->setText(Q(c.lblCargoRequired));
+                lblCargoSpaceAvailable->setText(Q(c.lblCargoSpaceAvailable));
+            }
+            (load ? lblUnitLoadCurrLoc : lblUnitUnloadCurrLoc)->setText(Q(model_.LoadLocationText()));
             (load ? lblUnitLoadFromDest : lblUnitUnloadToDest)
                 ->setText(Q(load ? l.lblUnitLoadFromDest : l.lblUnitUnloadToDest));
             ready = what->currentIndex() >= 0;
@@ -686,7 +686,7 @@ void TfrmUnit::PageOk() {
         case UnitPage::Load:
         case UnitPage::Unload: {
             const bool load = page == UnitPage::Load;
-            r = model_.LoadOk((load ? spnLoadQty : spnUnloadQty)->value(),
+            r = model_.LoadOk((load ? spinLoadQty : spinUnLoadQty)->value(),
                               S((load ? cbLoadCommodity : cbUnloadCommodity)->currentText()),
                               (load ? chkLoadAllExcept : chkUnloadAllExcept)->isChecked());
             break;
@@ -724,6 +724,8 @@ void TfrmUnit::Finish(const PageResult& r) {
     if (!r.Message.empty()) ShowMessage(Q(r.Message));
     if (model_.Page() == UnitPage::Default) ShowInfo();
     RefreshData(false);
+    // The new order is the unit's last: its time, fuel and distance show at once.
+    if (r.Added) lstUnitOrders->setCurrentRow(lstUnitOrders->count() - 1);
     if (OnOrdersChanged) OnOrdersChanged();
 }
 
@@ -757,11 +759,17 @@ void TfrmUnit::hideEvent(QHideEvent* e) {
 }
 
 void TfrmUnit::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F9) {
+        OpenPage(UnitPage::UnitNote);
+        return;
+    }
     if (e->key() == Qt::Key_Escape) {
         ShowInfo();
         e->accept();
         return;
     }
+    const auto ok = OkButtons.find(model_.Page());
+    if (ok != OkButtons.end() && PressDefaultOk(e, ok->second)) return;
     QWidget::keyPressEvent(e);
 }
 

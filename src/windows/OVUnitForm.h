@@ -92,10 +92,11 @@ class TfrmUnit : public QWidget {
               *cbUnloadCommodity = nullptr;
     QLabel *lblModuleTypeCost = nullptr, *lblPrivateerCost = nullptr;
     QGroupBox* gbPrivateer = nullptr;
-    QSpinBox *spnLoadQty = nullptr, *spnUnloadQty = nullptr;
+    QSpinBox *spinLoadQty = nullptr, *spinUnLoadQty = nullptr;
     QCheckBox *chkLoadAllExcept = nullptr, *chkUnloadAllExcept = nullptr;
-    QLabel *lblLoadCargo = nullptr, *lblUnloadCargo = nullptr, *lblUnitLoadFromDest = nullptr,
-           *lblUnitUnloadToDest = nullptr, *lblLoadLocation = nullptr, *lblUnloadLocation = nullptr;
+    QLabel *lblCargoRequired = nullptr, *lblCargoSpaceAvailable = nullptr;
+    QLabel *lblUnitLoadCurrLoc = nullptr, *lblUnitUnloadCurrLoc = nullptr, *lblUnitLoadFromDest = nullptr,
+           *lblUnitUnloadToDest = nullptr;
     QRadioButton *rbProbe = nullptr, *rbSensorBuoy = nullptr, *rbMinefield = nullptr;
     QLabel *lblProbeLocation = nullptr, *lblProbeDistance = nullptr, *lblProbeHelp = nullptr;
     QLabel* lblUnitWait = nullptr;
