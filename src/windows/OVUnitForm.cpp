@@ -551,18 +551,23 @@ bool TfrmUnit::OpenPage(UnitPage page) {
             sbSpeed->SetMax(r.Max);
             sbSpeed->SetPosition(r.Position);
             model_.SetSpeed(r.Position);
+            sbSpeed->setFocus();
             break;
         }
         case UnitPage::BuildModule:
             cbModuleTypes->setCurrentIndex(-1);
+            cbModuleTypes->setFocus();
             break;
         case UnitPage::Load:
         case UnitPage::Unload:
             (page == UnitPage::Load ? chkLoadAllExcept : chkUnloadAllExcept)->setChecked(false);
             (page == UnitPage::Load ? cbLoadCommodity : cbUnloadCommodity)->setCurrentIndex(-1);
+            (page == UnitPage::Load ? spinLoadQty : spinUnLoadQty)->setFocus();
+            (page == UnitPage::Load ? spinLoadQty : spinUnLoadQty)->selectAll();
             break;
         case UnitPage::ChangePosture:
             cbPosture->setCurrentIndex(UnitWindowModel::kPostureStart);
+            cbPosture->setFocus();
             break;
         case UnitPage::DetailedScan: {
             const QSignalBlocker b1(rbProbe), b2(rbSensorBuoy), b3(rbMinefield);
@@ -578,6 +583,7 @@ bool TfrmUnit::OpenPage(UnitPage page) {
         case UnitPage::UnitWait: {
             const QSignalBlocker block(sbUnitWait);
             sbUnitWait->SetPosition(UnitWindowModel::kWaitStart);
+            sbUnitWait->setFocus();
             break;
         }
         default:
