@@ -267,23 +267,32 @@ void BM_UnitWindowView(benchmark::State& state) {
 }
 BENCHMARK(BM_UnitWindowView)->Unit(benchmark::kMillisecond);
 
+// The busy ship selected with its window's Move page open; nullptr (the benchmark skipped) when
+// that cannot be.
+std::unique_ptr<ov::UnitWindowModel> OpenMovePage(benchmark::State& state, PreparedUnit& p) {
+    if (p.uid == 0) {
+        state.SkipWithError("no own ship, or an order was refused");
+        return nullptr;
+    }
+    p.g->SelectUnit(p.uid);
+    auto model = std::make_unique<ov::UnitWindowModel>(*p.g);
+    model->View();
+    if (!model->OpenPage(ov::UnitPage::MoveUnit)) {
+        state.SkipWithError("the Move page did not open");
+        return nullptr;
+    }
+    return model;
+}
+
 // The Move page open for the busy ship; each iteration is one pointer move onto a system: the
 // pick, the trip from where the queued orders leave the ship and the page's labels. The
 // pointer alternates between two systems, as it does crossing the map.
 void BM_UnitMoveDestPicked(benchmark::State& state) {
     PreparedUnit& p = BusyUnitTurn();
-    if (p.uid == 0) {
-        state.SkipWithError("no own ship, or an order was refused");
-        return;
-    }
+    const std::unique_ptr<ov::UnitWindowModel> page = OpenMovePage(state, p);
+    if (!page) return;
     ov::GameState& g = *p.g;
-    g.SelectUnit(p.uid);
-    ov::UnitWindowModel model(g);
-    model.View();
-    if (!model.OpenPage(ov::UnitPage::MoveUnit)) {
-        state.SkipWithError("the Move page did not open");
-        return;
-    }
+    ov::UnitWindowModel& model = *page;
     const std::array<int32_t, 2> sids{p.systems[0]->ID, p.systems[1]->ID};
     size_t i = 0;
     for (auto _ : state) {
@@ -301,18 +310,10 @@ BENCHMARK(BM_UnitMoveDestPicked)->Unit(benchmark::kMicrosecond);
 // a pick: what lies under the pointer (units, then systems) and the trip labels to it.
 void BM_UnitMovePreview(benchmark::State& state) {
     PreparedUnit& p = BusyUnitTurn();
-    if (p.uid == 0) {
-        state.SkipWithError("no own ship, or an order was refused");
-        return;
-    }
+    const std::unique_ptr<ov::UnitWindowModel> page = OpenMovePage(state, p);
+    if (!page) return;
     ov::GameState& g = *p.g;
-    g.SelectUnit(p.uid);
-    ov::UnitWindowModel model(g);
-    model.View();
-    if (!model.OpenPage(ov::UnitPage::MoveUnit)) {
-        state.SkipWithError("the Move page did not open");
-        return;
-    }
+    ov::UnitWindowModel& model = *page;
     size_t i = 0;
     std::optional<ov::TripPreview> t;
     for (auto _ : state) {
