@@ -28,6 +28,7 @@
 #include "starmap/OVViewerPick.h"
 #include "starmap/ThreeD.h"
 #include "windows/OVConfigForm.h"
+#include "windows/OVLdrForm.h"
 #include "windows/OVOnlineForm.h"
 #include "windows/OVSysForm.h"
 #include "windows/QSettingsStore.h"
@@ -628,5 +629,45 @@ TEST(MainWindow, SystemWindowFollowsTheSelectionAndTheMap) {
     // Closing it with the Systems button ends the page and its pick.
     v.form->tbSystems->trigger();
     EXPECT_FALSE(sys->isVisible());
+    EXPECT_FALSE(v.g.Pick.PickingDest);
+}
+
+// The leader window in the main window: the Leaders button shows and hides it, a leader opened
+// from a list selects it and shows the window, F9 stays in it, a report-to destination picked
+// on the map reaches its page, and opening another turn hides it.
+TEST(MainWindow, LeaderWindowFollowsTheLeadersButtonAndTheMap) {
+    Viewer v;
+    v.Open(3105);
+    v.form->show();
+    TfrmLeader* ldr = v.form->frmLeader;
+    ASSERT_TRUE(v.form->tbLeaders->isEnabled());
+    EXPECT_FALSE(ldr->isVisible());
+    v.form->tbLeaders->trigger();
+    EXPECT_TRUE(ldr->isVisible());
+    v.form->tbLeaders->trigger();
+    EXPECT_FALSE(ldr->isVisible());
+
+    v.form->LeaderClicked(701, false);  // Ilse Varro-Orvan at the capital
+    EXPECT_EQ(v.g.SelLID, 701);
+    EXPECT_TRUE(ldr->isVisible());
+    EXPECT_TRUE(v.form->tbLeaders->isChecked());
+    EXPECT_EQ(ldr->windowTitle(), QStringLiteral("Ilse Varro-Orvan"));
+    QTest::keyClick(ldr, Qt::Key_F9);
+    EXPECT_EQ(ldr->Model().Page(), LeaderPage::LeaderNote);
+
+    ldr->OpenPage(LeaderPage::ReportTo);
+    ASSERT_EQ(ldr->Model().Page(), LeaderPage::ReportTo);
+    int32_t other = 0;
+    for (const auto& s : v.g.Map.FSystems)
+        if (s->ID != 459 && s->PointType == TPointType::ptSystem) other = s->ID;
+    ASSERT_GT(other, 0);
+    v.form->ThreeD1->OnDestPicked(1, other);
+    EXPECT_EQ(ldr->lblLeaderReportToDest->text().left(13), QStringLiteral("Destination: "));
+    EXPECT_NE(ldr->lblLeaderReportToTime->text(), QStringLiteral("Time: "));
+
+    v.answer = QString::fromStdString(v.TurnFile(3104));
+    v.form->tbOpenTurnClick();
+    EXPECT_FALSE(ldr->isVisible());
+    EXPECT_FALSE(v.form->tbLeaders->isChecked());
     EXPECT_FALSE(v.g.Pick.PickingDest);
 }
