@@ -207,8 +207,7 @@ std::string LeaderWindowModel::TrainPreselect() const {
     return std::find(types.begin(), types.end(), name) != types.end() ? name : std::string();
 }
 
-std::string LeaderWindowModel::SkillCostText(const std::string& skill) const {
-    if (skill.empty()) return {};
+std::string LeaderWindowModel::TrainingCostText() const {
     const int32_t LID = pageLID_ > 0 ? pageLID_ : g_.SelLID;
     const int32_t ahead = UniversitiesAhead(g_, LID);
     if (ahead <= 0) return {};

@@ -103,8 +103,12 @@ class LeaderWindowModel {
     /// when a skill type has exactly that name; empty otherwise.
     std::string TrainPreselect() const;
     /// "Cost: 25 Credits (Result = +7% skill)" for the universities where the leader will be;
-    /// empty without a university there or without a skill chosen.
-    std::string SkillCostText(const std::string& skill) const;
+    /// empty without a university there.
+    std::string TrainingCostText() const;
+    /// The cost label for the skill chosen: TrainingCostText, empty while no skill is chosen.
+    std::string SkillCostText(const std::string& skill) const {
+        return skill.empty() ? std::string() : TrainingCostText();
+    }
     /// The texts of a mission type (all empty for an unknown one).
     MissionTypeTexts MissionType(const std::string& type) const;
     /// Whether Mission's OK can give the order: a type chosen and a target picked in this
