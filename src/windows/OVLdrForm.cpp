@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
@@ -109,22 +109,35 @@ QWidget* TfrmLeader::BuildInfoTab() {
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("tsInfo"));
     auto* layout = new QHBoxLayout(tab);
-    gbLeader = new QGroupBox(tab);
+    // A small window scrolls the leader's texts instead of squeezing them over each other.
+    auto* scroll = new QScrollArea(tab);
+    scroll->setObjectName(QStringLiteral("sbxLeader"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    gbLeader = new QGroupBox;
     gbLeader->setObjectName(QStringLiteral("gbLeader"));
-    auto* form = new QFormLayout(gbLeader);
-    form->setVerticalSpacing(3);
+    scroll->setWidget(gbLeader);
+    // Captions at the top of their rows: the values wrap onto as many lines as they need.
+    auto* grid = new QGridLayout(gbLeader);
+    grid->setVerticalSpacing(4);
+    int row = 0;
     auto add = [&](const char* caption, QLabel*& label, const char* name) {
         label = NamedLabel(QString::fromLatin1(name), gbLeader);
-        label->setMinimumWidth(120);
-        form->addRow(QString::fromLatin1(caption), label);
+        label->setMinimumWidth(80);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        grid->addWidget(new QLabel(QString::fromLatin1(caption), gbLeader), row, 0, Qt::AlignTop);
+        grid->addWidget(label, row++, 1);
     };
     add("Location:", lblLeaderLoc, "lblLeaderLoc");
     add("Player:", lblLeaderPlr, "lblLeaderPlr");
     add("Health:", lblLeaderHealth, "lblLeaderHealth");
     add("Skills:", lblLeaderSkills, "lblLeaderSkills");
     add("Notes:", lblLeaderNotes, "lblLeaderNotes");
+    grid->setColumnStretch(1, 1);
+    // The notes take the room that is left: several notes run onto many lines.
+    grid->setRowStretch(row - 1, 1);
     lblLeaderNotes->setStyleSheet(QStringLiteral("color: rgb(47, 105, 255); font-weight: bold"));
-    layout->addWidget(gbLeader, 1);
+    layout->addWidget(scroll, 1);
     lstLeaderOrders = new TObjectList(QStringLiteral("lstLeaderOrders"), tab);
     layout->addWidget(lstLeaderOrders, 1);
     return tab;
