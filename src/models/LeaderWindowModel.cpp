@@ -17,7 +17,6 @@ constexpr const char* kNoLeader = "No leader is selected.";
 constexpr const char* kNotYours = "This leader is not yours: it takes no orders.";
 constexpr const char* kPrisoner = "A prisoner of your empire: it can be released or moved, and take notes.";
 constexpr const char* kNotHeld = "A prisoner of another empire: it takes no orders.";
-constexpr const char* kNotAdded = "The order was not added: ";
 
 bool Captured(const GameState& g, int32_t LID) {
     return g.GetLeaderField(LID, lfLeaderStatus) == "2";
@@ -169,10 +168,6 @@ void LeaderWindowModel::SelectionChanged() {
     if (page_ != LeaderPage::Default && g_.SelLID != pageLID_) CancelPage();
 }
 
-void LeaderWindowModel::Done() {
-    CancelPage();
-}
-
 // ------------------------------------------------------------------ page contents
 
 std::string LeaderWindowModel::ReportToCaption() const {
@@ -236,20 +231,13 @@ bool LeaderWindowModel::MissionReady(const std::string& type) const {
 // ------------------------------------------------------------------ OKs
 
 PageResult LeaderWindowModel::Give(OrderRequest r) {
-    PageResult out;
-    if (page_ == LeaderPage::Default || pageLID_ <= 0) return out;
+    if (page_ == LeaderPage::Default || pageLID_ <= 0) return {};
     r.Kind = okLeader;
     r.OwnerID = pageLID_;
     const OrderResult added = GiveOrder(g_, r);
-    out.Added = added.Done;
-    if (!added.Done) {
-        out.Message =
-            added.Message == kNotCurrentTurnModify ? added.Message : kNotAdded + added.Message + ".";
-        if (added.Message == kNotCurrentTurnModify) CancelPage();
-        return out;
-    }
-    Done();
-    return out;
+    // Added, or refused on a past turn: the page closes either way.
+    if (added.Done || added.Message == kNotCurrentTurnModify) CancelPage();
+    return PageOrderResult(added);
 }
 
 PageResult LeaderWindowModel::NameOk(const std::string& typed) {

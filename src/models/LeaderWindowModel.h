@@ -133,9 +133,6 @@ class LeaderWindowModel {
     bool CanOpen(LeaderPage page) const;
     /// The picked destination as an order's target: Param5 the id, Param1..3 a system's place.
     bool PickedTarget(OrderRequest& r) const;
-    /// Ends the page after its order was added.
-    void Done();
-
     GameState& g_;
     LeaderPage page_ = LeaderPage::Default;
     int32_t pageLID_ = 0;

@@ -16,6 +16,8 @@ class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QStackedWidget;
+class QTabWidget;
 class QToolButton;
 class QWidget;
 
@@ -65,6 +67,21 @@ bool ConfirmOrderDelete(const GameState& g, const std::function<bool(const QStri
 /// centres the map there.
 void ActivateListItem(const TObjectList& list, int row, const std::function<void(int32_t)>& onLeader,
                       const std::function<void(int32_t, int32_t, int32_t)>& onCenter);
+
+/// An object window's hidden Orders tab (the second tab of Pages) with the notebook of its order
+/// pages, each page tagged with its number in the property "page".
+struct OrdersTab {
+    QTabWidget* Pages = nullptr;
+    QWidget* Info = nullptr;
+    QWidget* Orders = nullptr;
+    QStackedWidget* Notebook = nullptr;
+
+    /// Shows the Orders tab at the page tagged page, without reporting a tab change.
+    void Show(int page) const;
+    /// The notebook's Default page; the Info tab when the Orders tab was showing; the Orders
+    /// tab hidden again.
+    void Hide() const;
+};
 
 /// One order command of a window's tool bar.
 struct CommandSpec {

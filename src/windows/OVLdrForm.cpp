@@ -283,8 +283,7 @@ void TfrmLeader::TurnChanged() {
     model_.CancelPage();
     FillChoices(cbSkillTypes, g_.Lists.cbSkillTypes);
     FillChoices(cbMissionTypes, g_.Lists.cbMissionTypes);
-    pcLeaders->setTabVisible(1, false);
-    nbLeader->setCurrentIndex(0);
+    OrdersTab{pcLeaders, tsInfo, tsOrders, nbLeader}.Hide();
     RefreshData(false);
 }
 
@@ -308,13 +307,7 @@ bool TfrmLeader::OpenPage(LeaderPage page) {
         return false;
     }
     lblPageStatus->clear();
-    for (int i = 0; i < nbLeader->count(); ++i)
-        if (nbLeader->widget(i)->property("page").toInt() == static_cast<int>(page)) nbLeader->setCurrentIndex(i);
-    {
-        const QSignalBlocker block(pcLeaders);
-        pcLeaders->setTabVisible(1, true);
-        pcLeaders->setCurrentWidget(tsOrders);
-    }
+    OrdersTab{pcLeaders, tsInfo, tsOrders, nbLeader}.Show(static_cast<int>(page));
     switch (page) {
         case LeaderPage::NameLeader:
             edtLeaderName->setText(Q(g_.GetLeaderField(model_.PageLeader(), lfName)));
@@ -447,12 +440,7 @@ void TfrmLeader::btnLeaderCancelClick() {
     }
     lblSkillCost->clear();
     lblPageStatus->clear();
-    nbLeader->setCurrentIndex(0);
-    if (pcLeaders->currentWidget() == tsOrders) {
-        const QSignalBlocker block(pcLeaders);
-        pcLeaders->setCurrentWidget(tsInfo);
-    }
-    pcLeaders->setTabVisible(1, false);
+    OrdersTab{pcLeaders, tsInfo, tsOrders, nbLeader}.Hide();
 }
 
 // ------------------------------------------------------------------ events

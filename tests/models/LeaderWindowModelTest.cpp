@@ -7,7 +7,6 @@
 #include "game/Fields.h"
 #include "models/LeaderWindowModel.h"
 #include "orders/OrderLine.h"
-#include "orders/OrdersFile.h"
 #include "starmap/Colors.h"
 #include "starmap/MapPicking.h"
 
@@ -22,11 +21,6 @@ struct LeaderModel : ::testing::Test {
 
     void SetUp() override { ASSERT_TRUE(g->SelectLeader(kGovernor)); }
 
-    std::vector<std::string> Descriptions() const {
-        std::vector<std::string> out;
-        for (const auto& l : g->OrderList) out.push_back(GetField(l, ofDescription));
-        return out;
-    }
     void AddPlace(int32_t sid, const std::string& name, int32_t x, int32_t y, int32_t z) {
         g->SystemList.Append("0|" + std::to_string(x) + "|" + std::to_string(y) + "|" + std::to_string(z) +
                              "|1|" + name + "|9|||" + std::to_string(sid) + "|0");
@@ -310,7 +304,7 @@ TEST_F(LeaderModel, EveryPageGivesAnOrderThatSurvivesAReload) {
     open(LeaderPage::NameLeader);
     EXPECT_TRUE(m.NameOk("Ilse|Prime").Added);
 
-    const std::vector<std::string> made = Descriptions();
+    const std::vector<std::string> made = OrderDescriptions(*g);
     EXPECT_EQ(made, (std::vector<std::string>{"Ilse Report To System Cyrene", "Learn Diplomacy Skill for Ilse",
                                               "Mission: Survey - Ship \"Raider\"", "Note: Keepan eyeon Vexhold",
                                               "Wait Until Hour: 30", "Rename Leader Ilse to IlsePrime"}));
@@ -321,14 +315,10 @@ TEST_F(LeaderModel, EveryPageGivesAnOrderThatSurvivesAReload) {
     EXPECT_EQ(ParseOrderItem(v.lstLeaderOrders[0]).Text, "Ilse Report To System Cyrene");
     EXPECT_EQ(ParseOrderItem(v.lstLeaderOrders[5]).Text, "Rename Leader Ilse to IlsePrime");
 
-    g->OrdersModified = true;
-    const std::string file = OrdersFileText(*g);
-    auto again = LoadFixture();
-    const OrdersReadResult r = ReadOrdersFromBytes(*again, file);
-    EXPECT_TRUE(r.Skipped.empty()) << r.Skipped.front();
-    std::vector<std::string> read;
-    for (const auto& l : again->OrderList) read.push_back(GetField(l, ofDescription));
-    EXPECT_EQ(read, made);
+    std::vector<std::string> skipped;
+    const auto again = ReloadOrders(*g, skipped);
+    EXPECT_TRUE(skipped.empty()) << skipped.front();
+    EXPECT_EQ(OrderDescriptions(*again), made);
 }
 
 // Delete on the order list: own orders go, a past turn refuses and keeps everything.
