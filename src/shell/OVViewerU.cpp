@@ -78,7 +78,11 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     frmSystem = new TfrmSystem(g_, options_, this);
     config_->SetToolWindow(TToolWindow::System, frmSystem);
     ForwardKeysFrom(frmSystem, {Qt::Key_F9});
-    frmSystem->OnOrdersChanged = [this] { ThreeD1->update(); };
+    // A renamed system or ship shows at once in the leader window's place of its leaders.
+    frmSystem->OnOrdersChanged = [this] {
+        ThreeD1->update();
+        if (frmLeader) frmLeader->RefreshData(false);
+    };
     frmSystem->OnLeaderClicked = [this](int32_t LID) { LeaderClicked(LID, false); };
     frmSystem->OnCenterAt = [this](int32_t x, int32_t y, int32_t z) {
         g_.Map.SetCenterLocAt(x, y, z);

@@ -23,6 +23,7 @@
 #include "game/TurnLoader.h"
 #include "game/Vocabulary.h"
 #include "mailbox/MailboxProtocol.h"
+#include "orders/OrderCodes.h"
 #include "orders/OrderModel.h"
 #include "shell/OVSplash.h"
 #include "starmap/OVViewerPick.h"
@@ -654,6 +655,13 @@ TEST(MainWindow, LeaderWindowFollowsTheLeadersButtonAndTheMap) {
     EXPECT_EQ(ldr->windowTitle(), QStringLiteral("Ilse Varro-Orvan"));
     QTest::keyClick(ldr, Qt::Key_F9);
     EXPECT_EQ(ldr->Model().Page(), LeaderPage::LeaderNote);
+
+    // A rename in the system window shows in the leader's place.
+    OrderRequest rename;
+    rename.Kind = okSystem, rename.OwnerID = 459, rename.Code = "NAME", rename.Text = "New Haven";
+    ASSERT_TRUE(GiveOrder(v.g, rename).Done);
+    v.form->frmSystem->OnOrdersChanged();
+    EXPECT_EQ(ldr->lblLeaderLoc->text(), QStringLiteral("Assigned to System New Haven"));
 
     ldr->OpenPage(LeaderPage::ReportTo);
     ASSERT_EQ(ldr->Model().Page(), LeaderPage::ReportTo);
