@@ -95,7 +95,6 @@ LeaderWindowView LeaderWindowModel::View() {
     v.lblLeaderNotes = AllNotes(g_, 3, LID);
     v.lstLeaderOrders = LeaderOrderItems(g_, LID, "\r").Items();
     v.lstLeaderResults = ResultsText(g_, 0, 0, LID, "\r").Items();
-    v.edtLeaderName = g_.GetLeaderField(LID, lfName);
 
     v.Commands = CommandsFor(LID);
     if (v.Captured) {

@@ -56,7 +56,6 @@ struct LeaderWindowView {
     std::string ReportToHint;
     /// Universities at the system where the leader will be after its queued report-to orders.
     int32_t NumUnivsHere = 0;
-    std::string edtLeaderName;
 };
 
 /// The Mission page's texts for a mission type, as the turn gives them.
