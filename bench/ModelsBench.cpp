@@ -1,7 +1,8 @@
 // The object windows' models on the large turn: refreshing the system window (View) for the
 // busiest own system after 200 more orders, and its ledger listing for a system with 5,000
 // ledger entries; refreshing the unit window (View) for an own ship with 200 more orders, and
-// the Move page's trip labels for one destination under the pointer (DestPicked). The turn report is named by
+// the Move page's trip labels for one destination under the pointer (DestPicked); refreshing the leader window
+// (View) for an own leader with 200 more orders. The turn report is named by
 // OV_LARGE_TURN (bench/run.sh sets it); it is opened as the viewer opens it, with its orders file, and the
 // orders are given the way the window gives them (GiveOrder).
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 
 #include "game/Fields.h"
 #include "game/TurnLoader.h"
+#include "models/LeaderWindowModel.h"
 #include "models/SystemWindowModel.h"
 #include "models/UnitWindowModel.h"
 #include "orders/OrderCodes.h"
@@ -329,6 +331,74 @@ void BM_UnitMovePreview(benchmark::State& state) {
     model.CancelPage();
 }
 BENCHMARK(BM_UnitMovePreview)->Unit(benchmark::kMicrosecond);
+
+// ---- the leader window
+
+struct PreparedLeader {
+    std::unique_ptr<ov::GameState> g;
+    int32_t lid = 0;
+};
+
+// The large turn with 200 more orders for an own leader at a system, given as the leader window
+// gives them: reports to two own systems in turn, training, notes and waits; the leader
+// selected; lid 0 when there is none or an order was refused.
+PreparedLeader& BusyLeaderTurn() {
+    static PreparedLeader p = [] {
+        PreparedLeader l{OpenLargeTurn()};
+        ov::GameState& g = *l.g;
+        for (const std::string& line : g.LeaderList)
+            if (ov::IntField(line, ov::lfOwner) == g.PlayerNum && ov::IntField(line, ov::lfLocSID) > 0) {
+                l.lid = ov::IntField(line, ov::lfLeaderID);
+                break;
+            }
+        const std::vector<int32_t> own = OwnSystems(g);
+        if (l.lid == 0 || own.size() < 2) return PreparedLeader{std::move(l.g), 0};
+        const std::string skill = g.Lists.cbSkillTypes.empty() ? "Diplomacy" : g.Lists.cbSkillTypes.front();
+        for (int i = 0; i < 200 && l.lid != 0; ++i) {
+            ov::OrderRequest r;
+            r.Kind = ov::okLeader;
+            r.OwnerID = l.lid;
+            switch (i % 4) {
+                case 0: {
+                    const ov::TLoc3D& to = *g.Map.FindSystemObj(own[static_cast<size_t>(i / 4 % 2)]);
+                    r.Code = "RPTTO", r.Param1 = to.X, r.Param2 = to.Y, r.Param3 = to.Z, r.Param5 = to.ID;
+                    break;
+                }
+                case 1:
+                    r.Code = "TRAIN", r.Text = skill;
+                    break;
+                case 2:
+                    r.Code = "LNOTE", r.Text = "Report " + std::to_string(i);
+                    break;
+                default:
+                    r.Code = "LWAIT", r.Param4 = i % 100;
+                    break;
+            }
+            if (!ov::GiveOrder(g, r).Done) l.lid = 0;
+        }
+        return l;
+    }();
+    return p;
+}
+
+void BM_LeaderWindowView(benchmark::State& state) {
+    PreparedLeader& p = BusyLeaderTurn();
+    if (p.lid == 0) {
+        state.SkipWithError("no own leader at a system, or an order was refused");
+        return;
+    }
+    p.g->SelectLeader(p.lid);
+    ov::LeaderWindowModel model(*p.g);
+    ov::LeaderWindowView v;
+    for (auto _ : state) {
+        v = model.View();
+        benchmark::DoNotOptimize(v.lstLeaderOrders.data());
+    }
+    state.counters["orders"] = static_cast<double>(v.lstLeaderOrders.size());
+    state.counters["results"] = static_cast<double>(v.lstLeaderResults.size());
+    state.counters["order lines"] = static_cast<double>(p.g->OrderList.size());
+}
+BENCHMARK(BM_LeaderWindowView)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -319,15 +319,21 @@ PageResult SystemWindowModel::Give(OrderRequest r) {
     r.Kind = okSystem;
     if (r.OwnerID == 0) r.OwnerID = pageSID_;
     const OrderResult added = GiveOrder(g_, r);
-    out.Added = added.Done;
+    out = PageOrderResult(added);
     if (!added.Done) {
-        out.Message =
-            added.Message == kNotCurrentTurnModify ? added.Message : kNotAdded + added.Message + ".";
         // A past turn takes nothing: the page closes as Cancel closes it.
         if (added.Message == kNotCurrentTurnModify) CancelPage();
         return out;
     }
     Done();
+    return out;
+}
+
+PageResult PageOrderResult(const OrderResult& added) {
+    PageResult out;
+    out.Added = added.Done;
+    if (!added.Done)
+        out.Message = added.Message == kNotCurrentTurnModify ? added.Message : kNotAdded + added.Message + ".";
     return out;
 }
 

@@ -116,6 +116,10 @@ struct PageResult {
     bool Alert = false;
 };
 
+/// A page's OK result for GiveOrder's answer: added, or why not (the past-turn refusal as it
+/// stands, any other refusal as "The order was not added: ...").
+PageResult PageOrderResult(const OrderResult& added);
+
 /// The system window's logic on one game state. The page that is open is bound to the system
 /// it was opened for; a selection of another system cancels it.
 class SystemWindowModel {

@@ -22,6 +22,7 @@
 #include "starmap/ThreeD.h"
 #include "windows/OVConfigForm.h"
 #include "windows/OVDebugForm.h"
+#include "windows/OVLdrForm.h"
 #include "windows/OVOnlineForm.h"
 #include "windows/OVSysForm.h"
 #include "windows/OVUnitForm.h"
@@ -85,7 +86,11 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     frmSystem = new TfrmSystem(g_, options_, this);
     config_->SetToolWindow(TToolWindow::System, frmSystem);
     ForwardKeysFrom(frmSystem, {Qt::Key_F9});
-    frmSystem->OnOrdersChanged = [this] { ThreeD1->update(); };
+    // A renamed system or ship shows at once in the leader window's place of its leaders.
+    frmSystem->OnOrdersChanged = [this] {
+        ThreeD1->update();
+        if (frmLeader) frmLeader->RefreshData(false);
+    };
     frmSystem->OnLeaderClicked = [this](int32_t LID) { LeaderClicked(LID, false); };
     frmSystem->OnCenterAt = [this](int32_t x, int32_t y, int32_t z) {
         g_.Map.SetCenterLocAt(x, y, z);
@@ -100,10 +105,21 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     };
     frmUnit->OnLeaderClicked = frmSystem->OnLeaderClicked;
     frmUnit->OnCenterAt = frmSystem->OnCenterAt;
+    // The leader window keeps F9; a rename shows in the other windows' leader lists at once.
+    frmLeader = new TfrmLeader(g_, options_, this);
+    config_->SetToolWindow(TToolWindow::Leader, frmLeader);
+    ForwardKeysFrom(frmLeader, {Qt::Key_F9});
+    frmLeader->OnOrdersChanged = [this] {
+        frmSystem->RefreshData(false);
+        frmUnit->RefreshData(false);
+        ThreeD1->update();
+    };
+    frmLeader->OnCenterAt = frmSystem->OnCenterAt;
     ThreeD1->OnDestPicked = [this](int typ, int32_t id) {
         DestPicked(g_, typ, id);
         if (g_.Pick.PickOwner == kSystemWindowPick) frmSystem->DestinationPicked();
         if (g_.Pick.PickOwner == kUnitWindowPick) frmUnit->DestinationPicked();
+        if (g_.Pick.PickOwner == kLeaderWindowPick) frmLeader->DestinationPicked();
     };
     ThreeD1->OnDestHover = [this](int typ, int32_t id) {
         if (g_.Pick.PickOwner == kUnitWindowPick) frmUnit->DestinationHovered(typ, id);
@@ -147,7 +163,17 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
         }
     });
     connect(frmUnit, &TfrmUnit::VisibilityChanged, tbUnits, &QAction::setChecked);
-    tbLeaders = later("Leaders", "leader window", true);
+    tbLeaders = ToolBar1->addAction(QStringLiteral("Leaders"));
+    tbLeaders->setCheckable(true);
+    tbLeaders->setToolTip(QStringLiteral("The leader window: the selected leader and its orders"));
+    connect(tbLeaders, &QAction::triggered, this, [this](bool on) {
+        if (on) {
+            frmLeader->RefreshData(true);
+        } else {
+            frmLeader->hide();
+        }
+    });
+    connect(frmLeader, &TfrmLeader::VisibilityChanged, tbLeaders, &QAction::setChecked);
     tbMessages = later("Messages", "message center", true);
     tbGrid = later("Grid", "data grid", true);
     tbConfig = ToolBar1->addAction(QStringLiteral("Config"));
@@ -266,9 +292,11 @@ void TForm1::LoadTurnFile(const std::string& path) {
     if (!g_.KeepView) {
         RestorePlace(frmSystem, TToolWindow::System);
         RestorePlace(frmUnit, TToolWindow::Unit);
+        RestorePlace(frmLeader, TToolWindow::Leader);
     }
     frmSystem->TurnChanged();
     frmUnit->TurnChanged();
+    frmLeader->TurnChanged();
     if (!r.Found) ShowMessage(QStringLiteral("Turn file not found: %1").arg(QString::fromStdString(path)));
     ShowMessages(r);
 }
@@ -283,11 +311,13 @@ void TForm1::StepTurn(int delta) {
     RefreshOnlineStatus();
     frmSystem->TurnChanged();
     frmUnit->TurnChanged();
+    frmLeader->TurnChanged();
     ShowMessages(r.Load);
 }
 
 void TForm1::AfterTurnChange() {
-    // The system, unit, leader and player windows join here once they exist.
+    // The system, unit and player windows join here once they exist.
+    frmLeader->hide();
     ThreeD1->update();
 }
 
@@ -401,7 +431,12 @@ bool TForm1::UnitClicked(int32_t UID, bool Center, bool Reset) {
     return true;
 }
 
-void TForm1::LeaderClicked(int32_t LID, bool Center) { ov::LeaderClicked(g_, LID, Center); }
+void TForm1::LeaderClicked(int32_t LID, bool Center) {
+    if (LID == 0) return;
+    ov::LeaderClicked(g_, LID, Center);
+    frmLeader->SelectionChanged();
+    if (Center) ThreeD1->update();
+}
 
 void TForm1::SelectNextSystem(int Dir) {
     if (const int32_t sid = NextOwnSystem(g_, Dir)) SystemClicked(sid, true, false);

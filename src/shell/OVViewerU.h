@@ -30,6 +30,7 @@ class TfrmConfig;
 class TfrmPicker;
 class TfrmSystem;
 class TfrmUnit;
+class TfrmLeader;
 class TMailbox;
 class TThreeD;
 struct TMapOptions;
@@ -74,7 +75,8 @@ public:
     /// is for the object windows' first page. False when the object is not on the map.
     bool SystemClicked(int32_t SID, bool Center, bool Reset);
     bool UnitClicked(int32_t UID, bool Center, bool Reset);
-    /// Selects a leader and puts its place into LeaderLocX/Y/Z (nothing for 0).
+    /// Selects a leader (nothing for 0), centres the view on its place when Center, and shows
+    /// the leader window for it.
     void LeaderClicked(int32_t LID, bool Center);
     /// F5/F6 and F3/F4: the previous (-1) or next (+1) own system or unit, centred; a unit's
     /// system is selected with it.
@@ -100,9 +102,10 @@ public:
     /// The ship picker, shown when a click hits several objects.
     TfrmPicker* frmPicker = nullptr;
     TfrmConfig& frmConfig() { return *config_; }
-    /// The system and unit windows.
+    /// The system, unit and leader windows.
     TfrmSystem* frmSystem = nullptr;
     TfrmUnit* frmUnit = nullptr;
+    TfrmLeader* frmLeader = nullptr;
     TDebugBox& DebugBox() { return *debugBox_; }
 
     /// Asks for a turn file; empty when the player cancels. Runs dlgLoadTurn unless replaced

@@ -8,6 +8,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -92,6 +94,23 @@ void ActivateListItem(const TObjectList& list, int row, const std::function<void
     const int32_t x = ToInt(list.ItemField(row, 2)), y = ToInt(list.ItemField(row, 3)),
                   z = ToInt(list.ItemField(row, 4));
     if ((x != 0 || y != 0 || z != 0) && onCenter) onCenter(x, y, z);
+}
+
+void OrdersTab::Show(int page) const {
+    for (int i = 0; i < Notebook->count(); ++i)
+        if (Notebook->widget(i)->property("page").toInt() == page) Notebook->setCurrentIndex(i);
+    const QSignalBlocker block(Pages);
+    Pages->setTabVisible(Pages->indexOf(Orders), true);
+    Pages->setCurrentWidget(Orders);
+}
+
+void OrdersTab::Hide() const {
+    Notebook->setCurrentIndex(0);
+    if (Pages->currentWidget() == Orders) {
+        const QSignalBlocker block(Pages);
+        Pages->setCurrentWidget(Info);
+    }
+    Pages->setTabVisible(Pages->indexOf(Orders), false);
 }
 
 void AddCommands(QGridLayout* grid, QWidget* parent, const std::vector<CommandSpec>& commands, int perRow) {

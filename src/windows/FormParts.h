@@ -17,6 +17,8 @@ class QKeyEvent;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QStackedWidget;
+class QTabWidget;
 class QToolButton;
 class QWidget;
 
@@ -70,6 +72,21 @@ void ActivateListItem(const TObjectList& list, int row, const std::function<void
 /// Return or Enter in an open order page presses its OK (the page's default button) when it
 /// can be pressed; true when it was.
 bool PressDefaultOk(const QKeyEvent* e, QPushButton* ok);
+
+/// An object window's hidden Orders tab (the second tab of Pages) with the notebook of its order
+/// pages, each page tagged with its number in the property "page".
+struct OrdersTab {
+    QTabWidget* Pages = nullptr;
+    QWidget* Info = nullptr;
+    QWidget* Orders = nullptr;
+    QStackedWidget* Notebook = nullptr;
+
+    /// Shows the Orders tab at the page tagged page, without reporting a tab change.
+    void Show(int page) const;
+    /// The notebook's Default page; the Info tab when the Orders tab was showing; the Orders
+    /// tab hidden again.
+    void Hide() const;
+};
 
 /// One order command of a window's tool bar.
 struct CommandSpec {

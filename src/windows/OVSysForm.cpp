@@ -657,14 +657,7 @@ bool TfrmSystem::OpenPage(SystemPage page) {
     }
     lblPageStatus->clear();
     const SystemPage shown = page == SystemPage::SalvageFacility ? SystemPage::BuildFacility : page;
-    for (int i = 0; i < nbSystem->count(); ++i)
-        if (nbSystem->widget(i)->property("page").toInt() == static_cast<int>(shown))
-            nbSystem->setCurrentIndex(i);
-    {
-        const QSignalBlocker block(pcSystems);
-        pcSystems->setTabVisible(1, true);
-        pcSystems->setCurrentWidget(tsOrders);
-    }
+    OrdersTab{pcSystems, tsInfo, tsOrders, nbSystem}.Show(static_cast<int>(shown));
     switch (page) {
         case SystemPage::NameSystem:
             edtSysName->setText(Q(g_.SelSysObj ? g_.SelSysObj->Text : std::string()));
@@ -886,12 +879,7 @@ void TfrmSystem::btnSystemCancelClick() {
     lblFacilityTypeCost->clear();
     lblUnitTypeCost->clear();
     lblPageStatus->clear();
-    nbSystem->setCurrentIndex(0);
-    if (pcSystems->currentWidget() == tsOrders) {
-        const QSignalBlocker block(pcSystems);
-        pcSystems->setCurrentWidget(tsInfo);
-    }
-    pcSystems->setTabVisible(1, false);
+    OrdersTab{pcSystems, tsInfo, tsOrders, nbSystem}.Hide();
     if (open && OnOrdersChanged) OnOrdersChanged();  // the range marks go
 }
 

@@ -6,7 +6,6 @@
 #include "game/Fields.h"
 #include "models/SystemWindowModel.h"
 #include "orders/OrderLine.h"
-#include "orders/OrdersFile.h"
 #include "starmap/Colors.h"
 #include "starmap/MapPicking.h"
 
@@ -241,14 +240,10 @@ TEST_F(SystemModel, EveryPageGivesAnOrderThatSurvivesAReload) {
     EXPECT_EQ(g->Map.FindSystemObj(kBelelia)->Text, "New Belelia");
 
     // Written and read back into a fresh turn: the same descriptions, the marker and the lines.
-    g->OrdersModified = true;
-    const std::string file = OrdersFileText(*g);
-    auto again = LoadFixture();
-    const OrdersReadResult r = ReadOrdersFromBytes(*again, file);
-    EXPECT_TRUE(r.Skipped.empty()) << r.Skipped.front();
-    std::vector<std::string> read;
-    for (const auto& l : again->OrderList) read.push_back(GetField(l, ofDescription));
-    EXPECT_EQ(read, made);
+    std::vector<std::string> skipped;
+    const auto again = ReloadOrders(*g, skipped);
+    EXPECT_TRUE(skipped.empty()) << skipped.front();
+    EXPECT_EQ(OrderDescriptions(*again), made);
     auto count = [](const GameState& s, TLineType t) {
         return std::count_if(s.Map.FLines.begin(), s.Map.FLines.end(),
                              [t](const auto& l) { return l->LineType == t; });

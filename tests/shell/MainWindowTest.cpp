@@ -26,12 +26,14 @@
 #include "game/TurnLoader.h"
 #include "game/Vocabulary.h"
 #include "mailbox/MailboxProtocol.h"
+#include "orders/OrderCodes.h"
 #include "orders/OrderModel.h"
 #include "shell/OVSplash.h"
 #include "starmap/MapPicking.h"
 #include "starmap/OVViewerPick.h"
 #include "starmap/ThreeD.h"
 #include "windows/OVConfigForm.h"
+#include "windows/OVLdrForm.h"
 #include "windows/OVOnlineForm.h"
 #include "windows/OVSysForm.h"
 #include "windows/OVUnitForm.h"
@@ -729,4 +731,51 @@ TEST(MainWindow, UnitWindowMovesAShipPickedOnTheMap) {
     unit->OkButtons.at(UnitPage::DetailedScan)->click();
     EXPECT_FALSE(v.form->ThreeD1->Inputs.ProbeAiming);
     EXPECT_EQ(GetField(v.g.OrderList.back(), ofCode), "PROBE");
+}
+
+// The leader window in the main window: the Leaders button shows and hides it, a leader opened
+// from a list selects it and shows the window, F9 stays in it, a report-to destination picked
+// on the map reaches its page, and opening another turn hides it.
+TEST(MainWindow, LeaderWindowFollowsTheLeadersButtonAndTheMap) {
+    Viewer v;
+    v.Open(3105);
+    v.form->show();
+    TfrmLeader* ldr = v.form->frmLeader;
+    ASSERT_TRUE(v.form->tbLeaders->isEnabled());
+    EXPECT_FALSE(ldr->isVisible());
+    v.form->tbLeaders->trigger();
+    EXPECT_TRUE(ldr->isVisible());
+    v.form->tbLeaders->trigger();
+    EXPECT_FALSE(ldr->isVisible());
+
+    v.form->LeaderClicked(701, false);  // Ilse Varro-Orvan at the capital
+    EXPECT_EQ(v.g.SelLID, 701);
+    EXPECT_TRUE(ldr->isVisible());
+    EXPECT_TRUE(v.form->tbLeaders->isChecked());
+    EXPECT_EQ(ldr->windowTitle(), QStringLiteral("Ilse Varro-Orvan"));
+    QTest::keyClick(ldr, Qt::Key_F9);
+    EXPECT_EQ(ldr->Model().Page(), LeaderPage::LeaderNote);
+
+    // A rename in the system window shows in the leader's place.
+    OrderRequest rename;
+    rename.Kind = okSystem, rename.OwnerID = 459, rename.Code = "NAME", rename.Text = "New Haven";
+    ASSERT_TRUE(GiveOrder(v.g, rename).Done);
+    v.form->frmSystem->OnOrdersChanged();
+    EXPECT_EQ(ldr->lblLeaderLoc->text(), QStringLiteral("Assigned to System New Haven"));
+
+    ldr->OpenPage(LeaderPage::ReportTo);
+    ASSERT_EQ(ldr->Model().Page(), LeaderPage::ReportTo);
+    int32_t other = 0;
+    for (const auto& s : v.g.Map.FSystems)
+        if (s->ID != 459 && s->PointType == TPointType::ptSystem) other = s->ID;
+    ASSERT_GT(other, 0);
+    v.form->ThreeD1->OnDestPicked(1, other);
+    EXPECT_EQ(ldr->lblLeaderReportToDest->text().left(13), QStringLiteral("Destination: "));
+    EXPECT_NE(ldr->lblLeaderReportToTime->text(), QStringLiteral("Time: "));
+
+    v.answer = QString::fromStdString(v.TurnFile(3104));
+    v.form->tbOpenTurnClick();
+    EXPECT_FALSE(ldr->isVisible());
+    EXPECT_FALSE(v.form->tbLeaders->isChecked());
+    EXPECT_FALSE(v.g.Pick.PickingDest);
 }

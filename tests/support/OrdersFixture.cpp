@@ -1,6 +1,9 @@
 #include "OrdersFixture.h"
 
+#include "game/Fields.h"
 #include "game/TurnLoader.h"
+#include "orders/OrderLine.h"
+#include "orders/OrdersFile.h"
 
 namespace ovtest {
 
@@ -85,6 +88,20 @@ std::string FileLine(int uid, int sid, int lid, const std::string& code, int p1,
     return std::to_string(uid) + "|" + std::to_string(sid) + "|" + std::to_string(lid) + "|" + std::to_string(player) +
            "|" + code + "|" + std::to_string(p1) + "|" + std::to_string(p2) + "|" + std::to_string(p3) + "|" +
            std::to_string(p4) + "|" + std::to_string(p5) + "|" + text + "|0|0";
+}
+
+std::vector<std::string> OrderDescriptions(const ov::GameState& g) {
+    std::vector<std::string> out;
+    for (const auto& l : g.OrderList) out.push_back(ov::GetField(l, ov::ofDescription));
+    return out;
+}
+
+std::unique_ptr<ov::GameState> ReloadOrders(ov::GameState& g, std::vector<std::string>& skipped) {
+    g.OrdersModified = true;
+    const std::string file = ov::OrdersFileText(g);
+    auto again = LoadFixture();
+    skipped = ov::ReadOrdersFromBytes(*again, file).Skipped;
+    return again;
 }
 
 }  // namespace ovtest

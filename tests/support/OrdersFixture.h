@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/GameState.h"
 
@@ -38,5 +39,12 @@ std::string OrdersFile(const std::string& orderLines, int player = 3);
 /// An order line for the orders file: fields 1 to 13.
 std::string FileLine(int uid, int sid, int lid, const std::string& code, int p1, int p2, int p3, int p4, int p5,
                      const std::string& text, int player = 3);
+
+/// The descriptions of g's orders, in list order.
+std::vector<std::string> OrderDescriptions(const ov::GameState& g);
+
+/// g's orders written as the orders file and read into a fresh fixture turn, as the next
+/// opening of the turn reads them; skipped gets the lines the reader could not take.
+std::unique_ptr<ov::GameState> ReloadOrders(ov::GameState& g, std::vector<std::string>& skipped);
 
 }  // namespace ovtest

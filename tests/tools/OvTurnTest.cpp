@@ -342,6 +342,55 @@ TEST(OvTurn, ShowUnitPrintsTheUnitWindow) {
     EXPECT_EQ(RunTool({"show", "unit", report, "Lodestar", "--json"}, out, err), 2);
 }
 
+namespace {
+Json ShowLeader(const std::string& report, const std::string& lid) {
+    std::string out, err;
+    EXPECT_EQ(RunTool({"show", "leader", report, lid, "--json"}, out, err), 0) << err;
+    return Json::parse(out);
+}
+}  // namespace
+
+// An own leader at a system with two universities, one aboard a ship and a foreign one as the
+// leader window shows them; a report-to order given with `order` is listed and moves the
+// training price to where the leader goes.
+TEST(OvTurn, ShowLeaderPrintsTheLeaderWindow) {
+    DemoCopy demo;
+    const std::string report = demo.Report(DemoReports().back());
+    const Json own = ShowLeader(report, "701");
+    EXPECT_EQ(own["Caption"], "Ilse Varro-Orvan");
+    EXPECT_EQ(own["Status"], "");
+    EXPECT_EQ(own["lblLeaderLoc"], "Assigned to System Orvanta");
+    EXPECT_EQ(own["lblLeaderHealth"], "Good");
+    EXPECT_EQ(own["NumUnivsHere"], 2);
+    EXPECT_EQ(own["cbSkillTypes"], "Diplomacy");
+    EXPECT_EQ(own["lblSkillCost"], "Cost: 25 Credits (Result = +7% skill)");
+    EXPECT_EQ(own["btnLeaderReportToHint"], "Report To");
+    for (const auto& [button, enabled] : own["Commands"].items()) EXPECT_TRUE(enabled) << button;
+    EXPECT_EQ(own["Commands"].size(), 6u);
+
+    const Json aboard = ShowLeader(report, "703");
+    EXPECT_EQ(aboard["lblLeaderLoc"], "Assigned to Scout \"Wanderer\"");
+    EXPECT_EQ(aboard["lblLeaderHealth"], "Injured");
+    EXPECT_EQ(aboard["lstLeaderOrders"][0].get<std::string>().substr(0, 2), "1|");  // in progress
+
+    const Json foreign = ShowLeader(report, "715");
+    EXPECT_EQ(foreign["Caption"], "Jarl Eskel  (Kethari Dominion)");
+    EXPECT_FALSE(foreign["Own"]);
+    for (const auto& [button, enabled] : foreign["Commands"].items()) EXPECT_FALSE(enabled) << button;
+
+    std::string out, err;
+    ASSERT_EQ(RunTool({"order", report, "leader", "701", "RPTTO", "p1=210", "p2=-150", "p3=-40", "p5=308"}, out, err), 0)
+        << err;
+    const Json moved = ShowLeader(report, "701");
+    EXPECT_EQ(moved["lstLeaderOrders"], (Json{"2|210|-150|-40|27|Report To System Vexis"}));
+    EXPECT_EQ(moved["NumUnivsHere"], 0);
+    EXPECT_EQ(moved["lblSkillCost"], "");
+
+    EXPECT_EQ(RunTool({"show", "leader", report, "459", "--json"}, out, err), 1);  // a system's id
+    EXPECT_EQ(err, "ovturn: leader 459 is not in the turn\n");
+    EXPECT_EQ(RunTool({"show", "leader", report, "701"}, out, err), 2);  // --json is required
+}
+
 // Every order code given one after another: each prints its description, and the orders file
 // read again lists them in that order with the same descriptions.
 TEST(OvTurn, OrderIsListedAsGivenAfterAReload) {

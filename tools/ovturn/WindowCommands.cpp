@@ -133,12 +133,34 @@ Json UnitWindowJson(const UnitWindowModel& model, const UnitWindowView& v, const
     return j;
 }
 
+Json LeaderWindowJson(const LeaderWindowModel& model, const LeaderWindowView& v) {
+    Json j;
+    j["Caption"] = v.Caption;
+    j["Status"] = v.Status;
+    j["Own"] = v.Own;
+    j["Captured"] = v.Captured;
+    j["lblLeaderLoc"] = v.lblLeaderLoc;
+    j["lblLeaderPlr"] = v.lblLeaderPlr;
+    j["lblLeaderHealth"] = v.lblLeaderHealth;
+    j["lblLeaderSkills"] = v.lblLeaderSkills;
+    j["lblLeaderNotes"] = v.lblLeaderNotes;
+    j["lstLeaderOrders"] = v.lstLeaderOrders;
+    j["lstLeaderResults"] = v.lstLeaderResults;
+    j["Commands"] = CommandsJson(v.Commands);
+    j["btnLeaderReportToHint"] = v.ReportToHint;
+    j["NumUnivsHere"] = v.NumUnivsHere;
+    // The Train page: the skill it starts at and the cost label once a skill is chosen.
+    j["cbSkillTypes"] = model.TrainPreselect();
+    j["lblSkillCost"] = model.TrainingCostText();
+    return j;
+}
+
 bool IsWindowCommand(const std::string& cmd) {
-    return cmd == "show system" || cmd == "show unit" || cmd == "trade";
+    return cmd == "show system" || cmd == "show unit" || cmd == "show leader" || cmd == "trade";
 }
 
 bool WindowCommandOptionsValid(const std::string& cmd, const std::vector<std::string>& options) {
-    if (cmd == "show system" || cmd == "show unit")
+    if (cmd == "show system" || cmd == "show unit" || cmd == "show leader")
         return options.size() == 2 && IsInt(options[0]) && options[1] == "--json";
     // trade: SID OFFERED QTY DESIRED
     return options.size() == 4 && IsInt(options[0]) && IsInt(options[2]);
@@ -149,6 +171,18 @@ int RunWindowCommand(const std::string& cmd, const std::vector<std::string>& opt
     if (!r.Complete) {
         for (const auto& m : r.Messages) err << m << "\n";
         return 1;
+    }
+    if (cmd == "show leader") {
+        const int32_t lid = ToInt(options[0]);
+        if (lid <= 0 || g.LeaderList.Find(lid) < 0) {
+            err << "ovturn: leader " << options[0] << " is not in the turn\n";
+            return 1;
+        }
+        g.SelectLeader(lid);
+        LeaderWindowModel model(g);
+        const LeaderWindowView view = model.View();
+        out << LeaderWindowJson(model, view).dump(1, ' ', false, Json::error_handler_t::replace) << "\n";
+        return 0;
     }
     if (cmd == "show unit") {
         if (!SelectUnitArg(g, options[0], err)) return 1;

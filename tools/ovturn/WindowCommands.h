@@ -1,6 +1,7 @@
 #pragma once
-// The window commands of ovturn: `show system` and `show unit` print what the system and unit
-// windows show for a system or unit, `trade` the estimate the system window's trade page gives.
+// The window commands of ovturn: `show system`, `show unit` and `show leader` print what the
+// system, unit and leader windows show for a system, unit or leader, `trade` the estimate the
+// system window's trade page gives.
 // Each asks the window's model, as the window does.
 
 #include <iosfwd>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "game/TurnLoader.h"
+#include "models/LeaderWindowModel.h"
 #include "models/SystemWindowModel.h"
 #include "models/UnitWindowModel.h"
 
@@ -24,7 +26,12 @@ nlohmann::ordered_json SystemWindowJson(const SystemWindowModel& model, const Sy
 nlohmann::ordered_json UnitWindowJson(const UnitWindowModel& model, const UnitWindowView& view,
                                       const GameState& g);
 
-/// True for "show system" and "show unit" (the command with the window it shows) and "trade".
+/// The leader window's contents for the selected leader after View, keyed by the names of its
+/// controls: the Info tab's labels, the two lists, the order buttons with the Report To hint,
+/// and the Train page's first skill and cost label.
+nlohmann::ordered_json LeaderWindowJson(const LeaderWindowModel& model, const LeaderWindowView& view);
+
+/// True for "show system", "show unit" and "show leader" (the command with the window it shows) and "trade".
 bool IsWindowCommand(const std::string& cmd);
 /// True when the arguments after FILE fit the command.
 bool WindowCommandOptionsValid(const std::string& cmd, const std::vector<std::string>& options);
