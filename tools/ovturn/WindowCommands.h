@@ -1,6 +1,6 @@
 #pragma once
-// The window commands of ovturn: `show system` and `show unit` print what the system and unit
-// windows show for a system or unit, `trade` the estimate the system window's trade page gives.
+// The window commands of ovturn: `show system`, `show unit` and `show player` print what the
+// system, unit and player windows show for a system, a unit or the own empire, `trade` the estimate the system window's trade page gives.
 // Each asks the window's model, as the window does.
 
 #include <iosfwd>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/TurnLoader.h"
+#include "models/PlayerWindowModel.h"
 #include "models/SystemWindowModel.h"
 #include "models/UnitWindowModel.h"
 
@@ -24,7 +25,12 @@ nlohmann::ordered_json SystemWindowJson(const SystemWindowModel& model, const Sy
 nlohmann::ordered_json UnitWindowJson(const UnitWindowModel& model, const UnitWindowView& view,
                                       const GameState& g);
 
-/// True for "show system" and "show unit" (the command with the window it shows) and "trade".
+/// The player window's contents, keyed by the names of its controls: the Info tab's labels and
+/// rating rows (text, colour, bar position), the four lists, the tool bar, the player choice
+/// boxes and the victory point chart's series (title, colour, pen width, labelled points).
+nlohmann::ordered_json PlayerWindowJson(const PlayerWindowModel& model, const GameState& g);
+
+/// True for "show system", "show unit" and "show player" (the command with the window it shows) and "trade".
 bool IsWindowCommand(const std::string& cmd);
 /// True when the arguments after FILE fit the command.
 bool WindowCommandOptionsValid(const std::string& cmd, const std::vector<std::string>& options);
