@@ -5,7 +5,6 @@
 
 #include "OrdersFixture.h"
 #include "game/Fields.h"
-#include "game/TurnLoader.h"
 #include "models/PlayerWindowModel.h"
 #include "orders/OrderLine.h"
 #include "orders/OrderModel.h"
@@ -18,47 +17,8 @@ using namespace ovtest;
 
 namespace {
 
-// The fixture report with the own player's ratings replaced, more player lines after the
-// fixture's (its last section) and then more sections.
-std::unique_ptr<GameState> LoadWith(const std::string& ownRatings, const std::string& players = {},
-                                    const std::string& extra = {}) {
-    std::string report = FixtureReport();
-    const std::string own = "3|Orvan Republic|We trade|Alice||||||||a@x||||3|40|50|99|100|120\n";
-    report.replace(report.find(own), own.size(),
-                   "3|Orvan Republic|We trade|Alice||||||||a@x||||" + ownRatings + "\n");
-    report.insert(report.find("[SrvEndAFile]"), players);
-    report.insert(report.find("[SrvEndAFile]"), extra);
-    auto g = std::make_unique<GameState>();
-    g->GameNum = 5;
-    g->PlayerNum = 3;
-    LoadTurnFromBytes(*g, report);
-    g->BuildGoodsTables();
-    return g;
-}
-
-// More empires (numbers 1, 11, 12, 900, 999, 0 and a line without a number), two results for
-// the empire, a relationship and a message, and three victory point lines out of order.
-const char* kPlayers =
-
-    "1|First Light|x|P1\n"
-    "11|Eleventh Hour|x|P11\n"
-    "12|Twelfth Night|x|P12\n"
-    "900|Monsters|x|Mod\n"
-    "999|Pirates|x|Mod\n"
-    "0|Nobody|x|x\n"
-    "abc|Nameless|x|x\n";
-const char* kExtra =
-    "[Results]\n"
-    "310500|0|0|0|0|0|0|1|Research went well|1|1|0|0|0\n"
-    "310500|0|0|0|0|0|0|-1|Your relationship with Kethari Dominion is Peace (since 3101)|1|1|0|0|0\n"
-    "310500|0|0|0|0|0|0|1|Message From Kethari Dominion: greetings|1|1|0|0|0\n"
-    "[VictoryPoints]\n"
-    "3105|5|0|30|0|7|0|0|0|0|0|9|4\n"
-    "3103|2|0|10|0|0|0|0|0|0|0|3\n"
-    "x|1|0|20|0|6\n";
-
 struct PlayerModel : ::testing::Test {
-    std::unique_ptr<GameState> g = LoadWith("3|40|50|99|100|120", kPlayers, kExtra);
+    std::unique_ptr<GameState> g = LoadEmpiresFixture();
     PlayerWindowModel m{*g};
 
     std::vector<std::string> Descriptions() const {
@@ -96,7 +56,7 @@ TEST(PlayerRatings, TextColourAndBarPosition) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.percent);
         const std::string p = std::to_string(c.percent);
-        auto g = LoadWith("7|" + p + "|" + p + "|" + p + "|" + p + "|" + p);
+        auto g = LoadFixtureWith("7|" + p + "|" + p + "|" + p + "|" + p + "|" + p);
         const PlayerWindowView v = PlayerWindowModel(*g).View();
         EXPECT_EQ(v.lblPlayerTech, "7");
         for (const RatingRow& r : v.Ratings) {
