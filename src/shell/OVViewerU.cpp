@@ -23,6 +23,7 @@
 #include "windows/OVConfigForm.h"
 #include "windows/OVDebugForm.h"
 #include "windows/OVOnlineForm.h"
+#include "windows/OVPlayerForm.h"
 #include "windows/OVSysForm.h"
 #include "windows/OVUnitForm.h"
 
@@ -83,6 +84,10 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
         g_.Map.SetCenterLocAt(x, y, z);
         ThreeD1->update();
     };
+    frmPlayer = new TfrmPlayer(g_, options_, this);
+    config_->SetToolWindow(TToolWindow::Player, frmPlayer);
+    ForwardKeysFrom(frmPlayer);
+    frmPlayer->OnOrdersChanged = frmSystem->OnOrdersChanged;
     frmUnit = new TfrmUnit(g_, options_, this);
     config_->SetToolWindow(TToolWindow::Unit, frmUnit);
     ForwardKeysFrom(frmUnit);
@@ -93,6 +98,7 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
         DestPicked(g_, typ, id);
         if (g_.Pick.PickOwner == kSystemWindowPick) frmSystem->DestinationPicked();
         if (g_.Pick.PickOwner == kUnitWindowPick) frmUnit->DestinationPicked();
+        if (g_.Pick.PickOwner == kPlayerWindowPick) frmPlayer->DestinationPicked();
     };
 
     ToolBar1 = addToolBar(QStringLiteral("Main"));
@@ -110,7 +116,17 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
         a->setToolTip(QStringLiteral("The %1 comes in a later version of the viewer").arg(QString::fromUtf8(what)));
         return a;
     };
-    tbPlayers = later("Player", "player window", true);
+    tbPlayers = ToolBar1->addAction(QStringLiteral("Player"));
+    tbPlayers->setCheckable(true);
+    tbPlayers->setToolTip(QStringLiteral("The player window: your empire, its orders, messages and treaties"));
+    connect(tbPlayers, &QAction::triggered, this, [this](bool on) {
+        if (on) {
+            frmPlayer->RefreshData(true);
+        } else {
+            frmPlayer->hide();
+        }
+    });
+    connect(frmPlayer, &TfrmPlayer::VisibilityChanged, tbPlayers, &QAction::setChecked);
     tbSystems = ToolBar1->addAction(QStringLiteral("Systems"));
     tbSystems->setCheckable(true);
     tbSystems->setToolTip(QStringLiteral("The system window: the selected system and its orders"));
@@ -185,6 +201,7 @@ void TForm1::Start(const std::string& turnFile) {
         btnLoadTurnClick();
     }
     if (QuitAtStart) return;
+    ShowPlayerAfterLoad();
     const std::string empire = g_.GetPlayerField(g_.PlayerNum, pfEmpireName);
     if (empire.rfind("Empire #", 0) == 0) ShowMessage(QStringLiteral("Don't forget to name your empire!"));
     // The stored place of the window (the tool windows take theirs with each game's settings).
@@ -239,9 +256,11 @@ void TForm1::LoadTurnFile(const std::string& path) {
     RefreshOnlineStatus();
     // Another game or player: the tool windows go to the places stored for it.
     if (!g_.KeepView) {
+        RestorePlace(frmPlayer, config_->Config.Place(TToolWindow::Player));
         RestorePlace(frmSystem, config_->Config.Place(TToolWindow::System));
         RestorePlace(frmUnit, config_->Config.Place(TToolWindow::Unit));
     }
+    frmPlayer->TurnChanged();
     frmSystem->TurnChanged();
     frmUnit->TurnChanged();
     if (!r.Found) ShowMessage(QStringLiteral("Turn file not found: %1").arg(QString::fromStdString(path)));
@@ -256,14 +275,22 @@ void TForm1::StepTurn(int delta) {
     if (!r.Stepped) return;
     UpdateCaption();
     RefreshOnlineStatus();
+    frmPlayer->TurnChanged();
     frmSystem->TurnChanged();
     frmUnit->TurnChanged();
     ShowMessages(r.Load);
 }
 
 void TForm1::AfterTurnChange() {
-    // The system, unit, leader and player windows join here once they exist.
+    // The system, unit and leader windows join here once they exist.
+    ShowPlayerAfterLoad();
     ThreeD1->update();
+}
+
+void TForm1::ShowPlayerAfterLoad() {
+    frmPlayer->RefreshData(false);
+    frmPlayer->AnswerPendingTreaties();
+    frmPlayer->ShowAfterLoad();
 }
 
 void TForm1::tbOpenTurnClick() {
