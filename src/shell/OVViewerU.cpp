@@ -10,6 +10,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
+#include <type_traits>
 
 #include "config/MapOptions.h"
 #include "game/GameState.h"
@@ -116,39 +117,25 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
         a->setToolTip(QStringLiteral("The %1 comes in a later version of the viewer").arg(QString::fromUtf8(what)));
         return a;
     };
-    tbPlayers = ToolBar1->addAction(QStringLiteral("Player"));
-    tbPlayers->setCheckable(true);
-    tbPlayers->setToolTip(QStringLiteral("The player window: your empire, its orders, messages and treaties"));
-    connect(tbPlayers, &QAction::triggered, this, [this](bool on) {
-        if (on) {
-            frmPlayer->RefreshData(true);
-        } else {
-            frmPlayer->hide();
-        }
-    });
-    connect(frmPlayer, &TfrmPlayer::VisibilityChanged, tbPlayers, &QAction::setChecked);
-    tbSystems = ToolBar1->addAction(QStringLiteral("Systems"));
-    tbSystems->setCheckable(true);
-    tbSystems->setToolTip(QStringLiteral("The system window: the selected system and its orders"));
-    connect(tbSystems, &QAction::triggered, this, [this](bool on) {
-        if (on) {
-            frmSystem->RefreshData(true);
-        } else {
-            frmSystem->hide();
-        }
-    });
-    connect(frmSystem, &TfrmSystem::VisibilityChanged, tbSystems, &QAction::setChecked);
-    tbUnits = ToolBar1->addAction(QStringLiteral("Units"));
-    tbUnits->setCheckable(true);
-    tbUnits->setToolTip(QStringLiteral("The unit window: the selected ship and its orders"));
-    connect(tbUnits, &QAction::triggered, this, [this](bool on) {
-        if (on) {
-            frmUnit->RefreshData(true);
-        } else {
-            frmUnit->hide();
-        }
-    });
-    connect(frmUnit, &TfrmUnit::VisibilityChanged, tbUnits, &QAction::setChecked);
+    // A tool window's toggle: pressed, the window is refreshed and shown; released, hidden; the
+    // window's own showing and hiding move the button.
+    const auto toggle = [this](const char* caption, const char* hint, auto* window) {
+        QAction* a = ToolBar1->addAction(QString::fromUtf8(caption));
+        a->setCheckable(true);
+        a->setToolTip(QString::fromUtf8(hint));
+        connect(a, &QAction::triggered, this, [window](bool on) {
+            if (on) {
+                window->RefreshData(true);
+            } else {
+                window->hide();
+            }
+        });
+        connect(window, &std::remove_pointer_t<decltype(window)>::VisibilityChanged, a, &QAction::setChecked);
+        return a;
+    };
+    tbPlayers = toggle("Player", "The player window: your empire, its orders, messages and treaties", frmPlayer);
+    tbSystems = toggle("Systems", "The system window: the selected system and its orders", frmSystem);
+    tbUnits = toggle("Units", "The unit window: the selected ship and its orders", frmUnit);
     tbLeaders = later("Leaders", "leader window", true);
     tbMessages = later("Messages", "message center", true);
     tbGrid = later("Grid", "data grid", true);

@@ -1,6 +1,5 @@
 #include "windows/OVPlayerForm.h"
 
-#include <QApplication>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
@@ -15,7 +14,6 @@
 #include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -65,13 +63,7 @@ TfrmPlayer::TfrmPlayer(GameState& g, const TMapOptions& options, QWidget* parent
     : QWidget(parent, Qt::Tool), g_(g), options_(options), model_(g) {
     setObjectName(QStringLiteral("frmPlayer"));
     setWindowTitle(QStringLiteral("Player"));
-    AskYesNo = [this](const QString& text) {
-        return QMessageBox::question(this, QApplication::applicationName(), text,
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
-    };
-    ShowMessage = [this](const QString& text) {
-        QMessageBox::information(this, QApplication::applicationName(), text);
-    };
+    MessageBoxHooks(this, AskYesNo, ShowMessage);
     AskTreaty = [this](const TreatyQuestion& q) {
         TfrmTreatyProposal dialog(this);
         return dialog.Ask(q);
@@ -85,11 +77,8 @@ TfrmPlayer::TfrmPlayer(GameState& g, const TMapOptions& options, QWidget* parent
     root->setContentsMargins(6, 6, 6, 6);
     root->setSpacing(4);
 
-    pnlPlayerButtons = new QWidget(this);
-    pnlPlayerButtons->setObjectName(QStringLiteral("pnlPlayerButtons"));
-    auto* bar = new QGridLayout(pnlPlayerButtons);
-    bar->setContentsMargins(0, 0, 0, 0);
-    bar->setSpacing(2);
+    QGridLayout* bar = nullptr;
+    pnlPlayerButtons = CommandPanel(QStringLiteral("pnlPlayerButtons"), this, bar);
     auto page = [this](PlayerPage p) { return [this, p] { OpenPage(p); }; };
     AddCommands(bar, pnlPlayerButtons,
                 {
