@@ -188,9 +188,10 @@ void TForm1::Start(const std::string& turnFile) {
         btnLoadTurnClick();
     }
     if (QuitAtStart) return;
-    ShowPlayerAfterLoad();
+    // The reminder comes first: the treaty questions follow on a timer and never open over it.
     const std::string empire = g_.GetPlayerField(g_.PlayerNum, pfEmpireName);
     if (empire.rfind("Empire #", 0) == 0) ShowMessage(QStringLiteral("Don't forget to name your empire!"));
+    ShowPlayerAfterLoad();
     // The stored place of the window (the tool windows take theirs with each game's settings).
     const TOptionConfiguration& c = config_->Config;
     if (c.WindowMaxed) {

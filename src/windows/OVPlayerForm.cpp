@@ -127,7 +127,6 @@ TfrmPlayer::TfrmPlayer(GameState& g, const TMapOptions& options, QWidget* parent
 
     for (TObjectList* list : {lstPlayerOrders, lstPlayerResults, lstPlayerMessages, lstPlayerRelations})
         connect(list, &TObjectList::EscapePressed, this, [this] { ShowInfo(); });
-    lstPlayerOrders->GreenResults = true;
     lstPlayerOrders->SetOrdersMovable(true);
     connect(lstPlayerOrders, &TObjectList::DeleteRequested, this, [this](int index) { DeleteOrder(index); });
     connect(lstPlayerOrders, &TObjectList::MoveRequested, this, [this](int from, int to) { MoveOrder(from, to); });

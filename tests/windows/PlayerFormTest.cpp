@@ -227,6 +227,10 @@ TEST_F(PlayerForm, PagesGiveOrders) {
     EXPECT_EQ(Last(ofText), "We trade and build");
 
     const size_t count = g->OrderList.size();
+    form->btnSendMessage->click();
+    QTest::keyClick(form->mmoPlayerMessage, Qt::Key_Escape);
+    EXPECT_EQ(form->pcPlayers->currentWidget(), form->tsInfo);
+    EXPECT_EQ(form->Model().Page(), PlayerPage::Default);
     form->btnInvestInTech->click();
     form->spnCredits->setValue(150);
     QTest::keyClick(form->spnCredits, Qt::Key_Escape);
