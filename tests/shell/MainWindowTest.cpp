@@ -647,6 +647,8 @@ TEST(MainWindow, PlayerWindowAfterLoadsAndFromTheToolbar) {
     v.form->Start(v.TurnFile(3105));
     ASSERT_TRUE(v.g.HasNewMessages);
     EXPECT_TRUE(player->isVisible());
+    const TWindowPlace place = v.form->frmConfig().Config.Place(TToolWindow::Player);
+    EXPECT_EQ(player->pos(), QPoint(place.Left, place.Top));  // the place stored for the game
     EXPECT_TRUE(v.form->tbPlayers->isChecked());
     EXPECT_EQ(player->pcPlayers->currentWidget(), player->tsMessages);
     EXPECT_TRUE(v.treaties.empty());  // asked after a pause

@@ -60,7 +60,9 @@ struct PlayerForm : ::testing::Test {
     std::string Last(int field) const { return GetField(g->OrderList.back(), field); }
     QPushButton* Ok() const { return form->OkButtons.at(form->Model().Page()); }
     void ReadProposals() {
-        ReadOrdersFromBytes(*g, OrdersFile(FileLine(0, 0, 0, "REPLY", 0, 0, 0, 4, 5, "") + "\r\n" +
+        // Player 77 is not in the turn's list: never asked.
+        ReadOrdersFromBytes(*g, OrdersFile(FileLine(0, 0, 0, "REPLY", 0, 0, 0, 4, 77, "") + "\r\n" +
+                                           FileLine(0, 0, 0, "REPLY", 0, 0, 0, 4, 5, "") + "\r\n" +
                                            FileLine(0, 0, 0, "TECH", 0, 0, 0, 10, 0, "") + "\r\n" +
                                            FileLine(0, 0, 0, "REPLY", 0, 0, 0, 4, 11, "") + "\r\n"));
         form->TurnChanged();
@@ -302,20 +304,21 @@ TEST_F(PlayerForm, TreatyQuestionsAfterALoad) {
     EXPECT_GE(answerer.openedAt[0] - start, 240);
     EXPECT_GE(answerer.openedAt[1] - answerer.openedAt[0], 240);
 
-    ASSERT_EQ(g->OrderList.size(), 3u);
-    EXPECT_EQ(GetField(g->OrderList[0], ofParam4), "2");
-    EXPECT_EQ(GetField(g->OrderList[0], ofDescription), "Reject Treaty with Kethari Dominion");
-    EXPECT_EQ(GetField(g->OrderList[2], ofParam4), "4");
-    EXPECT_EQ(GetField(g->OrderList[2], ofDescription), "Peace Treaty Proposed By Eleventh Hour");
-    EXPECT_EQ(form->lstPlayerOrders->ItemField(0, 6), "Reject Treaty with Kethari Dominion");
+    ASSERT_EQ(g->OrderList.size(), 4u);
+    EXPECT_EQ(GetField(g->OrderList[0], ofParam4), "4");
+    EXPECT_EQ(GetField(g->OrderList[1], ofParam4), "2");
+    EXPECT_EQ(GetField(g->OrderList[1], ofDescription), "Reject Treaty with Kethari Dominion");
+    EXPECT_EQ(GetField(g->OrderList[3], ofParam4), "4");
+    EXPECT_EQ(GetField(g->OrderList[3], ofDescription), "Peace Treaty Proposed By Eleventh Hour");
+    EXPECT_EQ(form->lstPlayerOrders->ItemField(1, 6), "Reject Treaty with Kethari Dominion");
 
     // A double-click on a REPLY order asks again.
     answerer.answers.push_back(taAccept);
     form->pcPlayers->setCurrentWidget(form->tsOrders);
     QTest::mouseDClick(form->lstPlayerOrders->viewport(), Qt::LeftButton, {},
-                       form->lstPlayerOrders->visualItemRect(form->lstPlayerOrders->item(0)).center());
+                       form->lstPlayerOrders->visualItemRect(form->lstPlayerOrders->item(1)).center());
     ASSERT_EQ(answerer.empires.size(), 3u);
-    EXPECT_EQ(GetField(g->OrderList[0], ofDescription), "Accept Treaty with Kethari Dominion");
+    EXPECT_EQ(GetField(g->OrderList[1], ofDescription), "Accept Treaty with Kethari Dominion");
 }
 
 // On a past turn nothing is asked, and a double-click is refused.
@@ -327,9 +330,9 @@ TEST_F(PlayerForm, NoTreatyQuestionsOnAPastTurn) {
     EXPECT_FALSE(form->TreatyRoundRunning());
     QTest::qWait(400);
     EXPECT_TRUE(answerer.empires.empty());
-    EXPECT_FALSE(form->GetTreatyResponse(0));
+    EXPECT_FALSE(form->GetTreatyResponse(1));
     EXPECT_TRUE(answerer.empires.empty());
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back(), QStringLiteral("This isn't the current turn. You can't modify it."));
-    EXPECT_EQ(GetField(g->OrderList[0], ofParam4), "4");
+    EXPECT_EQ(GetField(g->OrderList[1], ofParam4), "4");
 }
