@@ -299,6 +299,38 @@ void BM_UnitMoveDestPicked(benchmark::State& state) {
 }
 BENCHMARK(BM_UnitMoveDestPicked)->Unit(benchmark::kMicrosecond);
 
+// The Move page open for the busy ship; each iteration is one pointer move over the map before
+// a pick: what lies under the pointer (units, then systems) and the trip labels to it.
+void BM_UnitMovePreview(benchmark::State& state) {
+    PreparedUnit& p = BusyUnitTurn();
+    if (p.uid == 0) {
+        state.SkipWithError("no own ship, or an order was refused");
+        return;
+    }
+    ov::GameState& g = *p.g;
+    g.SelectUnit(p.uid);
+    ov::UnitWindowModel model(g);
+    model.View();
+    if (!model.OpenPage(ov::UnitPage::MoveUnit)) {
+        state.SkipWithError("the Move page did not open");
+        return;
+    }
+    size_t i = 0;
+    std::optional<ov::TripPreview> t;
+    for (auto _ : state) {
+        const ov::TLoc3D& s = *p.systems[i++ % 2];
+        const int32_t uid = ov::UnitAt(g.Map, s.SX, s.SY);
+        const int32_t id = uid != 0 ? uid : ov::SystemAt(g.Map, s.SX, s.SY);
+        t = model.Preview(uid != 0 ? 2 : 1, uid != 0 ? uid : s.ID);
+        benchmark::DoNotOptimize(id);
+        benchmark::DoNotOptimize(t);
+    }
+    if (!t || t->Total.find("Hours: ") == std::string::npos) state.SkipWithError("no trip labels");
+    state.counters["units"] = static_cast<double>(g.Map.FUnits.size());
+    model.CancelPage();
+}
+BENCHMARK(BM_UnitMovePreview)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 // ---- the player window

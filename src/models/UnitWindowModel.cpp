@@ -285,6 +285,16 @@ void UnitWindowModel::SetSpeed(int32_t position) {
     g_.Pick.Labels.lblUnitMoveTotalDist = t.Total;
 }
 
+std::optional<TripPreview> UnitWindowModel::Preview(int kind, int32_t id) const {
+    if (page_ != UnitPage::MoveUnit && page_ != UnitPage::JumpUnit) return std::nullopt;
+    const TLoc3D* d = kind == 1 ? g_.Map.FindSystemObj(id) : kind == 2 ? g_.Map.FindUnitObj(id) : nullptr;
+    if (!d) return std::nullopt;
+    TripInputs in = g_.Pick.UnitTrip;
+    in.Dest = Place3{d->X, d->Y, d->Z};
+    const TripLabels t = UnitMoveDistLabels(TripOf(g_, pageUID_, in));
+    return TripPreview{DestinationText(g_, kind, *d), t.Distance, t.Total};
+}
+
 OrderRequest UnitWindowModel::DestinationOrder(bool jump, std::string& status) const {
     OrderRequest r;
     status.clear();

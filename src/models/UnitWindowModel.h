@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,11 @@ struct TimelineBlock {
     bool Over = false;
 };
 
+/// The Move and Jump pages' labels for an object under the pointer, before it is picked.
+struct TripPreview {
+    std::string Destination, Distance, Total;
+};
+
 /// The speed slider of the Move page.
 struct SpeedRange {
     int32_t Min = 1, Max = 1, Position = 1;
@@ -161,6 +167,10 @@ class UnitWindowModel {
     /// The slider moved: the trip values and the Move page's labels follow. Clamped to Speed().
     void SetSpeed(int32_t position);
     static std::string SpeedText(int32_t position) { return "Speed " + std::to_string(position); }
+    /// The Move or Jump page's labels while the pointer rests on an object of the map (1 system,
+    /// 2 unit): what a pick there would show. Nothing is picked or changed. None on other
+    /// pages and for an object that is not on the map.
+    std::optional<TripPreview> Preview(int kind, int32_t id) const;
     /// What the Move, Jump, Load and Unload pages say about the picked destination ("" when it
     /// can be used, or nothing was picked).
     std::string DestinationStatus() const;

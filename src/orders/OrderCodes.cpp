@@ -94,10 +94,20 @@ int32_t RandomProbeSize(GameState& g) {
     return static_cast<int32_t>((g.ProbeSizeSeed >> 16) % 10);
 }
 
-// What an added order does beyond its line. from is where a unit's move or jump starts. Returns
-// the record fields it set.
+// Where a unit's move or jump starts, and the trip values of the leg as the unit window showed
+// them for the destination: its distance, fuel and hours and the totals with the legs before it.
+struct Leg {
+    Place3 From{0, 0, 0};
+    TripValues Trip;
+};
+
+TripInputs LegInputs(bool jump, int32_t speed, int32_t x, int32_t y, int32_t z) {
+    return TripInputs{jump, jump ? 0 : speed, Place3{x, y, z}};
+}
+
+// What an added order does beyond its line. Returns the record fields it set.
 std::vector<RecordEdit> ApplyEffects(GameState& g, const OrderArgs& a, const std::string& oldName,
-                                     Place3 from) {
+                                     const Leg& leg) {
     std::vector<RecordEdit> edits;
     auto edit = [&edits](OrderOwnerKind list, int32_t id, int field, std::string before,
                          const std::string& after) {
@@ -132,12 +142,10 @@ std::vector<RecordEdit> ApplyEffects(GameState& g, const OrderArgs& a, const std
             edit(okUnit, a.OwnerID, ufName, g.GetUnitField(a.OwnerID, ufName), a.Text);
             g.SetUnitField(a.OwnerID, ufName, a.Text);
             unit->Text = a.Text;
-        } else if (c == "MOVE") {
-            SetMoveLinesBetween(g.Map, from[0], from[1], from[2], a.Param1, a.Param2, a.Param3, a.OwnerID,
-                                g.Trip);
-        } else if (c == "JUMP") {
-            SetJumpLinesBetween(g.Map, from[0], from[1], from[2], a.Param1, a.Param2, a.Param3, a.OwnerID,
-                                g.Trip);
+        } else if (c == "MOVE" || c == "JUMP") {
+            const Place3& f = leg.From;
+            (c == "MOVE" ? SetMoveLinesBetween : SetJumpLinesBetween)(
+                g.Map, f[0], f[1], f[2], a.Param1, a.Param2, a.Param3, a.OwnerID, leg.Trip);
         } else if (c == "PROBE") {
             const TPointType kind = ProbeKind(a.Text, a.Param4);
             const int32_t size = kind == TPointType::ptMinefield ? 1 : RandomProbeSize(g);
@@ -171,13 +179,16 @@ OrderResult Give(GameState& g, const OrderRequest& r, const TripInputs& trip, Or
     const OrderArgs a = DescribeOrder(g, r);
     std::string oldName;
     if (a.Kind == okSystem && a.Code == "NAME") oldName = g.GetSystemField(a.OwnerID, sfName);
-    Place3 from{0, 0, 0};
-    if (a.Kind == okUnit && (a.Code == "MOVE" || a.Code == "JUMP"))
-        from = ctx ? ctx->UnitLoc(g, a.OwnerID) : ProjectedUnitLoc(g, a.OwnerID, -1);
+    Leg leg;
+    if (a.Kind == okUnit && (a.Code == "MOVE" || a.Code == "JUMP")) {
+        const TripInputs in = LegInputs(a.Code == "JUMP", a.Param4, a.Param1, a.Param2, a.Param3);
+        leg.From = ctx ? ctx->UnitLoc(g, a.OwnerID) : ProjectedUnitLoc(g, a.OwnerID, -1);
+        leg.Trip = ctx ? ctx->TripFor(g, in) : CalcTripValues(g, in);
+    }
     const size_t change = g.OrderJournal.size();
     const OrderResult added = ctx ? AddOrderWhileReading(g, a, trip, *ctx) : AddOrder(g, a, trip);
     if (!added.Done) return added;
-    std::vector<RecordEdit> edits = ApplyEffects(g, a, oldName, from);
+    std::vector<RecordEdit> edits = ApplyEffects(g, a, oldName, leg);
     if (change < g.OrderJournal.size()) g.OrderJournal[change].Edits = std::move(edits);
     return added;
 }
@@ -493,15 +504,13 @@ void RebuildUnitLines(GameState& g, int32_t UID) {
         const std::string_view c = FieldView(line, ofCode);
         if (c != "MOVE" && c != "JUMP") continue;
         const Place3 from = walk.At();
-        walk.Step(line);
-        const TripValues trip = walk.Finish(TripInputs{});
         const int32_t x = IntField(line, ofParam1), y = IntField(line, ofParam2),
                       z = IntField(line, ofParam3);
-        if (c == "MOVE") {
-            SetMoveLinesBetween(g.Map, from[0], from[1], from[2], x, y, z, UID, trip);
-        } else {
-            SetJumpLinesBetween(g.Map, from[0], from[1], from[2], x, y, z, UID, trip);
-        }
+        // The leg's values as they were when the order was given: before the walk takes it.
+        const TripValues trip = walk.Finish(LegInputs(c == "JUMP", IntField(line, ofParam4), x, y, z));
+        walk.Step(line);
+        (c == "MOVE" ? SetMoveLinesBetween : SetJumpLinesBetween)(g.Map, from[0], from[1], from[2], x, y, z,
+                                                                   UID, trip);
     }
 }
 

@@ -147,14 +147,17 @@ TripValues TripWalk::Finish(const TripInputs& in) const {
     return t;
 }
 
-TripValues CalcTripValues(GameState& g, const TripInputs& in) {
-    g.Trip = TripValues{};
-    if (g.SelUID == 0 || !g.SelUnitObj) return g.Trip;
-    const TLoc3D& u = *g.SelUnitObj;
-    TripWalk walk(Place3{u.X, u.Y, u.Z}, FuelRules::ForType(g.UnitTypeName(g.SelUID)));
+TripValues TripOf(const GameState& g, int32_t UID, const TripInputs& in) {
+    const TLoc3D* u = UID > 0 ? g.Map.FindUnitObj(UID) : nullptr;
+    if (!u) return TripValues{};
+    TripWalk walk(Place3{u->X, u->Y, u->Z}, FuelRules::ForType(g.UnitTypeName(UID)));
     for (const std::string& l : g.OrderList)
-        if (IntField(l, ofUnitID) == g.SelUID) walk.Step(l);
-    g.Trip = walk.Finish(in);
+        if (IntField(l, ofUnitID) == UID) walk.Step(l);
+    return walk.Finish(in);
+}
+
+TripValues CalcTripValues(GameState& g, const TripInputs& in) {
+    g.Trip = g.SelUID != 0 && g.SelUnitObj ? TripOf(g, g.SelUID, in) : TripValues{};
     return g.Trip;
 }
 

@@ -70,6 +70,9 @@ private:
     int64_t jumps_ = 0;
 };
 
+/// The trip values of unit UID: its queued moves and jumps, plus the leg to in.Dest. All zero
+/// when the unit is not on the map.
+TripValues TripOf(const GameState& g, int32_t UID, const TripInputs& in);
 /// The live trip values of the selected unit: its queued moves and jumps, plus the leg to the
 /// picked destination. Stored in g.Trip and returned; all zero without a selected unit.
 TripValues CalcTripValues(GameState& g, const TripInputs& in);

@@ -27,6 +27,7 @@
 #include "windows/OVPlayerForm.h"
 #include "windows/OVSysForm.h"
 #include "windows/OVUnitForm.h"
+#include "starmap/Colors.h"
 
 namespace ov {
 
@@ -92,7 +93,10 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     frmUnit = new TfrmUnit(g_, options_, this);
     config_->SetToolWindow(TToolWindow::Unit, frmUnit);
     ForwardKeysFrom(frmUnit);
-    frmUnit->OnOrdersChanged = frmSystem->OnOrdersChanged;
+    frmUnit->OnOrdersChanged = [this] {
+        ShowProbeTarget();
+        ThreeD1->update();
+    };
     frmUnit->OnLeaderClicked = frmSystem->OnLeaderClicked;
     frmUnit->OnCenterAt = frmSystem->OnCenterAt;
     ThreeD1->OnDestPicked = [this](int typ, int32_t id) {
@@ -100,6 +104,9 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
         if (g_.Pick.PickOwner == kSystemWindowPick) frmSystem->DestinationPicked();
         if (g_.Pick.PickOwner == kUnitWindowPick) frmUnit->DestinationPicked();
         if (g_.Pick.PickOwner == kPlayerWindowPick) frmPlayer->DestinationPicked();
+    };
+    ThreeD1->OnDestHover = [this](int typ, int32_t id) {
+        if (g_.Pick.PickOwner == kUnitWindowPick) frmUnit->DestinationHovered(typ, id);
     };
 
     ToolBar1 = addToolBar(QStringLiteral("Main"));
@@ -371,6 +378,17 @@ bool TForm1::SystemClicked(int32_t SID, bool Center, bool Reset) {
     frmSystem->SelectionChanged();
     if (Reset) frmSystem->ShowInfo();
     return true;
+}
+
+void TForm1::ShowProbeTarget() {
+    const UnitWindowModel& m = frmUnit->Model();
+    const ProbeAim& aim = m.Probe();
+    TMapInputs& in = ThreeD1->Inputs;
+    in.ProbeAiming = m.ProbeAiming();
+    probeTarget_ = TLoc3D(aim.Target[0], aim.Target[1], aim.Target[2], "", clr::White, aim.Size, 0, g_.PlayerNum,
+                          aim.Kind);
+    in.ProbeTarget = &probeTarget_;
+    in.CurrentLocX = aim.From[0], in.CurrentLocY = aim.From[1], in.CurrentLocZ = aim.From[2];
 }
 
 bool TForm1::UnitClicked(int32_t UID, bool Center, bool Reset) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "starmap/DisplayCycle.h"
+#include "starmap/Loc3D.h"
 
 class QAction;
 class QFileDialog;
@@ -155,6 +156,9 @@ private:
     std::unique_ptr<TfrmConfig> config_;
     /// The keys each tool window keeps for itself.
     std::map<const QObject*, std::vector<int>> ownKeys_;
+    /// The unit window's probe target, drawn on the map while it is aimed.
+    TLoc3D probeTarget_;
+    void ShowProbeTarget();
     /// Puts a tool window at its stored place when it has one.
     void RestorePlace(QWidget* w, const struct TWindowPlace& place);
 };

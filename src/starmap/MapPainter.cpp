@@ -653,10 +653,14 @@ const TMapPainter::UnitStack& TMapPainter::StackAt(const TLoc3D& u) {
 }
 
 void TMapPainter::DrawUnit(int rec, int p) {
-    if (s_ < 3 || !opt_.ShowUnits || rec < 0 || static_cast<size_t>(rec) >= map_.FUnits.size()) return;
+    if (rec < 0 || static_cast<size_t>(rec) >= map_.FUnits.size()) return;
     TLoc3D& u = *map_.FUnits[static_cast<size_t>(rec)];
-    if (u.PointType == TPointType::ptNone || FailsNeighborhood(u)) return;
-    if (p <= 32 && !Own(u)) return;
+    if (u.PointType == TPointType::ptNone) return;
+    if (s_ < 3 || !opt_.ShowUnits || FailsNeighborhood(u) || (p <= 32 && !Own(u))) {
+        // Not drawn: the pointer finds nothing of it where it was last drawn.
+        u.SX = u.SY = kProjectionFailed;
+        return;
+    }
 
     const UnitStack& st = StackAt(u);
     const int shown = st.selected >= 0 ? st.selected : st.first >= 0 ? st.first : rec;

@@ -155,6 +155,11 @@ std::string DistanceText(double d) { return "Distance: " + LabelNumber(d); }
 
 }  // namespace
 
+std::string DestinationText(const GameState& g, int Typ, const TLoc3D& dest) {
+    return Typ == 2 ? "Destination: " + CoordText(dest.X, dest.Y, dest.Z) + " (" + dest.Text + ")"
+                    : "Destination: " + g.Map.LocLabel(dest.X, dest.Y, dest.Z);
+}
+
 bool DestPicked(GameState& g, int Typ, int32_t ID) {
     PickState& p = g.Pick;
     DestLabels& l = p.Labels;
@@ -200,8 +205,7 @@ bool DestPicked(GameState& g, int Typ, int32_t ID) {
     }
 
     // Only the labels of the window whose page asked.
-    const std::string text = unit ? "Destination: " + CoordText(dest.X, dest.Y, dest.Z) + " (" + dest.Text + ")"
-                                  : "Destination: " + g.Map.LocLabel(dest.X, dest.Y, dest.Z);
+    const std::string text = DestinationText(g, Typ, dest);
     switch (p.PickOwner) {
         case 1: l.lblTransportDest = l.lblLinkDest = text; break;
         case 2:

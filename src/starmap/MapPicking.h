@@ -12,6 +12,7 @@ namespace ov {
 
 class GameState;
 class ThreeDScene;
+class TLoc3D;
 
 /// Id of the first system (list order) within 4 pixels of (x, y) in both directions; 0 when none.
 int32_t SystemAt(const ThreeDScene& map, int32_t x, int32_t y);
@@ -64,6 +65,8 @@ void RubberBandTo(GameState& g, int filter, int kind, int32_t id);
 ///   window's load and unload labels only for a unit (emptied otherwise), and lblNewCapital
 ///   with "New Capital: " in place of "Destination: ".
 bool DestPicked(GameState& g, int Typ, int32_t ID);
+/// The destination labels' text for an object of the map (Typ 1 system, 2 unit).
+std::string DestinationText(const GameState& g, int Typ, const TLoc3D& dest);
 
 /// The Shift-click range marks: every system at distance d from the selected system gets
 /// dbRangeFar (d > 50) or dbRangeNear when 1 <= d <= its own transport range; every other

@@ -167,11 +167,33 @@ void TThreeD::mouseMoveEvent(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
     if (Drag.Move(g_.Map, p.x(), p.y(), e->modifiers().testFlag(Qt::ControlModifier))) {
         setCursor(Qt::SizeAllCursor);
-    } else if (SystemAt(g_.Map, p.x(), p.y()) || UnitAt(g_.Map, p.x(), p.y())) {
+        return;
+    }
+    // A unit before a system, as the ship picker lists them.
+    int kind = 2;
+    int32_t id = UnitAt(g_.Map, p.x(), p.y());
+    if (id == 0) kind = (id = SystemAt(g_.Map, p.x(), p.y())) != 0 ? 1 : 0;
+    if (kind != 0) {
         setCursor(g_.Pick.PickingDest ? MapCursor(3) : QCursor(Qt::PointingHandCursor));
     } else {
         unsetCursor();
     }
+    if (g_.Pick.PickingDest) {
+        HoverOver(kind, id);
+    } else {
+        HoverOver(0, 0);
+    }
+}
+
+void TThreeD::leaveEvent(QEvent* e) {
+    QWidget::leaveEvent(e);
+    HoverOver(0, 0);
+}
+
+void TThreeD::HoverOver(int kind, int32_t id) {
+    if (kind == hoverKind_ && id == hoverID_) return;
+    hoverKind_ = kind, hoverID_ = id;
+    if (OnDestHover) OnDestHover(kind, id);
 }
 
 void TThreeD::mouseReleaseEvent(QMouseEvent* e) {

@@ -80,6 +80,10 @@ public:
     /// instead of selecting it; g.Pick.PickFilter 1 (move) or 2 (jump) draws the pending order's
     /// rubber band first. Unless replaced the core's DestPicked takes the pick.
     std::function<void(int, int32_t)> OnDestPicked;
+    /// While a window waits for a destination: the object under the pointer changed (1 system,
+    /// 2 unit; 0 and 0 when the pointer left it), so the window can show the trip to it before
+    /// it is picked.
+    std::function<void(int, int32_t)> OnDestHover;
 
     /// The map's cross-hair cursors, numbers 2 and 3 (from the built-in artwork).
     static QCursor MapCursor(int number);
@@ -103,9 +107,11 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
 
 private:
     void BlinkTick();
+    void HoverOver(int kind, int32_t id);
     void ReportError(const std::string& message);
 
     GameState& g_;
@@ -117,6 +123,9 @@ private:
     bool painting_ = false;
     /// The last press was a Shift press that marked transport ranges.
     bool rangesMarked_ = false;
+    // The object under the pointer while a window waits for a destination (kind 1 system, 2 unit).
+    int hoverKind_ = 0;
+    int32_t hoverID_ = 0;
 };
 
 }  // namespace ov

@@ -504,6 +504,25 @@ void TfrmUnit::DestinationPicked() {
     UpdatePage();
 }
 
+void TfrmUnit::DestinationHovered(int kind, int32_t id) {
+    const UnitPage page = model_.Page();
+    if (page != UnitPage::MoveUnit && page != UnitPage::JumpUnit) return;
+    const std::optional<TripPreview> t = model_.Preview(kind, id);
+    if (!t) {
+        UpdatePage();  // the picked destination's labels again
+        return;
+    }
+    const bool jump = page == UnitPage::JumpUnit;
+    const std::pair<QLabel*, const std::string*> labels[] = {
+        {jump ? lblJumpDest : lblUnitDest, &t->Destination},
+        {jump ? lblUnitJumpDist : lblUnitMoveDist, &t->Distance},
+        {jump ? lblUnitJumpTotalDist : lblUnitMoveTotalDist, &t->Total}};
+    for (const auto& [label, text] : labels) {
+        label->setText(Q(*text));
+        label->setStyleSheet(QStringLiteral("color: #4060a0"));  // not picked yet
+    }
+}
+
 // ------------------------------------------------------------------ pages
 
 bool TfrmUnit::OpenPage(UnitPage page) {
@@ -580,6 +599,7 @@ void TfrmUnit::UpdatePage() {
             ready = !edtUnitName->text().trimmed().isEmpty();
             break;
         case UnitPage::MoveUnit:
+            for (QLabel* label : {lblUnitDest, lblUnitMoveDist, lblUnitMoveTotalDist}) label->setStyleSheet({});
             lblSpeed->setText(Q(UnitWindowModel::SpeedText(sbSpeed->Position())));
             lblUnitDest->setText(Q(l.lblUnitDest));
             lblUnitMoveDist->setText(Q(l.lblUnitMoveDist));
@@ -587,6 +607,7 @@ void TfrmUnit::UpdatePage() {
             ready = model_.MoveReady();
             break;
         case UnitPage::JumpUnit:
+            for (QLabel* label : {lblJumpDest, lblUnitJumpDist, lblUnitJumpTotalDist}) label->setStyleSheet({});
             lblJumpDest->setText(Q(l.lblJumpDest));
             lblUnitJumpDist->setText(Q(l.lblUnitJumpDist));
             lblUnitJumpTotalDist->setText(Q(l.lblUnitJumpTotalDist));

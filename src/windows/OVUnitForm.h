@@ -49,6 +49,9 @@ class TfrmUnit : public QWidget {
     void SelectionChanged();
     /// A destination was picked on the map for this window's page.
     void DestinationPicked();
+    /// The pointer rests on an object of the map while this window waits for a destination (1
+    /// system, 2 unit; 0 when it left): the Move and Jump pages show the trip to it.
+    void DestinationHovered(int kind, int32_t id);
     /// Opens a page as its button does (false when the button is off).
     bool OpenPage(UnitPage page);
 

@@ -467,3 +467,35 @@ TEST_F(UnitModel, NoChoiceAndPastTurn) {
     EXPECT_EQ(m.Page(), UnitPage::Default);
     EXPECT_FALSE(g->Pick.PickingDest);
 }
+
+// Each move or jump line on the map carries its own leg's distance, hours and fuel and the totals
+// up to it: the same when the order is given, when the unit's lines are rebuilt and when the
+// orders file is read again.
+TEST_F(UnitModel, OrderLinesCarryTheirLegsTripValues) {
+    using Values = std::array<double, 6>;
+    auto values = [this] {
+        std::vector<Values> out;
+        for (const auto& l : g->Map.FLines)
+            if ((l->LineType == TLineType::MoveLine || l->LineType == TLineType::JumpLine) && l->ID() == kFreighter)
+                out.push_back({l->Length, l->LengthSum, l->Time, l->TimeSum, l->Fuel, l->FuelSum});
+        return out;
+    };
+    ASSERT_TRUE(GiveOrder(*g, OrderRequest{okUnit, kFreighter, "MOVE", 10, 30, 0, 2, 0, ""}).Done);
+    ASSERT_TRUE(GiveOrder(*g, OrderRequest{okUnit, kFreighter, "JUMP", 10, 30, 40, 0, 0, ""}).Done);
+    const std::vector<Values> given = values();
+    // 30 at speed 2: 300 hours and a sixth of the distance in fuel; the jump: 3 hours and its
+    // distance in fuel.
+    ASSERT_EQ(given.size(), 2u);
+    EXPECT_EQ(given[0], (Values{30, 30, 300, 300, 5, 5}));
+    EXPECT_EQ(given[1], (Values{40, 70, 3, 303, 40, 45}));
+
+    RebuildUnitLines(*g, kFreighter);
+    EXPECT_EQ(values(), given);
+
+    const std::string text = OrdersFileText(*g);
+    auto again = LoadFixture();
+    g.swap(again);
+    const OrdersReadResult read = ReadOrdersFromBytes(*g, text);
+    ASSERT_TRUE(read.Complete && read.Skipped.empty());
+    EXPECT_EQ(values(), given);
+}

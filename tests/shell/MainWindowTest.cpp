@@ -10,7 +10,10 @@
 #include <QTreeWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
+#include <QPushButton>
+#include <QLabel>
 #include <QWheelEvent>
 #include <cstdlib>
 #include <sys/wait.h>
@@ -25,12 +28,15 @@
 #include "mailbox/MailboxProtocol.h"
 #include "orders/OrderModel.h"
 #include "shell/OVSplash.h"
+#include "starmap/MapPicking.h"
 #include "starmap/OVViewerPick.h"
 #include "starmap/ThreeD.h"
 #include "windows/OVConfigForm.h"
 #include "windows/OVOnlineForm.h"
 #include "windows/OVPlayerForm.h"
 #include "windows/OVSysForm.h"
+#include "windows/OVUnitForm.h"
+#include "windows/ObjectList.h"
 #include "windows/QSettingsStore.h"
 
 namespace {
@@ -674,4 +680,98 @@ TEST(MainWindow, PlayerWindowAfterLoadsAndFromTheToolbar) {
     EXPECT_FALSE(player->TreatyRoundRunning());
     QTest::qWait(300);
     EXPECT_TRUE(v.treaties.empty());
+}
+
+// The unit window in the main window: F4 shows it for the next own ship. On the Move page the
+// trip labels follow the pointer over the map, a click picks the destination and OK draws the
+// leg; a second leg starts where the first ends; a reorder and a delete redraw the legs; the
+// probe target is drawn where the arrows aim it.
+TEST(MainWindow, UnitWindowMovesAShipPickedOnTheMap) {
+    Viewer v;
+    v.Open(3105);
+    v.form->show();
+    TfrmUnit* unit = v.form->frmUnit;
+    QTest::keyClick(v.form.get(), Qt::Key_F4);
+    const int32_t uid = v.g.SelUID;
+    ASSERT_GT(uid, 0);
+    EXPECT_TRUE(unit->isVisible());
+    EXPECT_TRUE(v.form->tbUnits->isChecked());
+    // The ship's earlier orders go, so that its legs are only the ones made here.
+    for (int32_t i = static_cast<int32_t>(v.g.OrderList.size()) - 1; i >= 0; --i)
+        if (IntField(v.g.OrderList[static_cast<size_t>(i)], ofUnitID) == uid) {
+            ASSERT_TRUE(DeleteOrder(v.g, i).Done);
+        }
+    unit->RefreshData(false);
+
+    // Two systems alone under their points on the screen, away from the ship.
+    v.form->ThreeD1->Paint();
+    const TLoc3D& ship = *v.g.SelUnitObj;
+    std::vector<const TLoc3D*> targets;
+    for (const auto& s : v.g.Map.FSystems) {
+        const auto items = PickItems(v.g, s->SX, s->SY);
+        if (s->SX > 5 && s->SY > 5 && s->SX < 795 && s->SY < 500 && items.size() == 1 && items[0].Kind == 1 &&
+            (s->X != ship.X || s->Y != ship.Y || s->Z != ship.Z) && targets.size() < 2)
+            targets.push_back(s.get());
+    }
+    ASSERT_EQ(targets.size(), 2u);
+    auto legs = [&] {
+        std::vector<std::array<int32_t, 6>> out;
+        for (const auto& l : v.g.Map.FLines)
+            if (l->LineType == TLineType::MoveLine && l->ID() == uid)
+                out.push_back({l->Loc3D1.X, l->Loc3D1.Y, l->Loc3D1.Z, l->Loc3D2.X, l->Loc3D2.Y, l->Loc3D2.Z});
+        return out;
+    };
+    QPushButton* ok = unit->OkButtons.at(UnitPage::MoveUnit);
+    auto hover = [&](QPoint at) {
+        QMouseEvent e(QEvent::MouseMove, at, v.form->ThreeD1->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(v.form->ThreeD1, &e);
+    };
+    auto moveTo = [&](const TLoc3D& s) {
+        unit->btnMoveUnit->click();
+        ASSERT_EQ(unit->Model().Page(), UnitPage::MoveUnit);
+        const QPoint at(s.SX, s.SY);
+        hover(at);
+        EXPECT_EQ(unit->lblUnitDest->text().toStdString(), "Destination: " + v.g.Map.LocLabel(s.X, s.Y, s.Z));
+        EXPECT_EQ(unit->lblUnitMoveDist->text().left(10), QStringLiteral("Distance: "));
+        EXPECT_FALSE(ok->isEnabled());  // shown, not picked
+        hover(QPoint(2, 2));
+        EXPECT_EQ(unit->lblUnitDest->text().toStdString(), "Destination: ");
+        QTest::mouseClick(v.form->ThreeD1, Qt::LeftButton, {}, at);
+        ASSERT_TRUE(ok->isEnabled());
+        ok->click();
+        EXPECT_EQ(unit->Model().Page(), UnitPage::Default);
+    };
+    moveTo(*targets[0]);
+    moveTo(*targets[1]);
+    const TLoc3D &a = *targets[0], &b = *targets[1];
+    using Leg = std::array<int32_t, 6>;
+    EXPECT_EQ(legs(), (std::vector<Leg>{{ship.X, ship.Y, ship.Z, a.X, a.Y, a.Z}, {a.X, a.Y, a.Z, b.X, b.Y, b.Z}}));
+    // The rows of the two orders (after the ship's orders in progress, if any).
+    std::vector<int> rows;
+    for (int row = 0; row < unit->lstUnitOrders->count(); ++row)
+        if (unit->lstUnitOrders->OrderIndexAt(row) >= 0) rows.push_back(row);
+    ASSERT_EQ(rows.size(), 2u);
+
+    // The second leg first: both lines follow.
+    emit unit->lstUnitOrders->MoveRequested(unit->lstUnitOrders->OrderIndexAt(rows[1]),
+                                            unit->lstUnitOrders->OrderIndexAt(rows[0]));
+    EXPECT_EQ(legs(), (std::vector<Leg>{{ship.X, ship.Y, ship.Z, b.X, b.Y, b.Z}, {b.X, b.Y, b.Z, a.X, a.Y, a.Z}}));
+    // Delete the leg to b: the other one starts at the ship again.
+    unit->AskYesNo = [](const QString&) { return true; };
+    unit->lstUnitOrders->setCurrentRow(rows[0]);
+    QTest::keyClick(unit->lstUnitOrders, Qt::Key_Delete);
+    EXPECT_EQ(legs(), (std::vector<Leg>{{ship.X, ship.Y, ship.Z, a.X, a.Y, a.Z}}));
+
+    // The probe target is drawn where the arrows aim it, 10 a step with Ctrl.
+    unit->btnDetailedScan->click();
+    EXPECT_TRUE(v.form->ThreeD1->Inputs.ProbeAiming);
+    QTest::mouseClick(unit->findChild<QToolButton*>(QStringLiteral("btnProbe3")), Qt::LeftButton,
+                      Qt::ControlModifier);
+    const TLoc3D* target = v.form->ThreeD1->Inputs.ProbeTarget;
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ((std::array{target->X, target->Y, target->Z}), (std::array{a.X + 10, a.Y, a.Z}));
+    unit->OkButtons.at(UnitPage::DetailedScan)->click();
+    EXPECT_FALSE(v.form->ThreeD1->Inputs.ProbeAiming);
+    EXPECT_EQ(GetField(v.g.OrderList.back(), ofCode), "PROBE");
 }

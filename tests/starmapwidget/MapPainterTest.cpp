@@ -7,6 +7,7 @@
 
 #include "game/GameState.h"
 #include "starmap/MapPainter.h"
+#include "starmap/MapPicking.h"
 #include "starmap/ThreeDScene.h"
 
 using namespace ov;
@@ -152,6 +153,25 @@ TEST_F(MapFixture, UnitsAtOnePlaceAreDrawnOnceWithATickEach) {
     EXPECT_EQ(At(u.SX, u.SY), QColor(Qt::green)) << "the selected unit of the stack";
     // The runabout is smaller (class 1: H = 14), so the ticks move up.
     EXPECT_EQ(At(u.SX, u.SY + 7), QColor(Qt::white));
+}
+
+// A unit the last paint did not draw (zoomed out, or hidden) is not found under the pointer at
+// the place it was drawn before, nor at the corner where a never drawn unit would sit.
+TEST_F(MapFixture, UnitsNotDrawnAreNotUnderThePointer) {
+    ThreeDScene& m = g.Map;
+    m.FScale = 5;
+    m.AddUnit(20, 10, 0, "Hauler", 0, 2, 101, 3);
+    m.AddUnit(-20, 10, 0, "Skiff", 0, 5, 102, 3);
+    m.DetermineStackingOrder();
+    TMapPainter p(g, options, inputs, *bank);
+    Paint(p);
+    const TLoc3D u = Projected(20, 10, 0);
+    ASSERT_EQ(UnitAt(m, u.SX, u.SY), 101);
+
+    m.FScale = 2;  // units are not drawn below scale 3
+    Paint(p);
+    for (const QPoint at : {QPoint(u.SX, u.SY), QPoint(0, 0), QPoint(2, 2)})
+        EXPECT_EQ(UnitAt(m, at.x(), at.y()), 0) << at.x() << "," << at.y();
 }
 
 TEST_F(MapFixture, UnitTypeWithoutSpriteIsAQuestionMark) {
