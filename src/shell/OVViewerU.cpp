@@ -80,7 +80,12 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     frmSystem = new TfrmSystem(g_, options_, this);
     config_->SetToolWindow(TToolWindow::System, frmSystem);
     ForwardKeysFrom(frmSystem, {Qt::Key_F9});
-    frmSystem->OnOrdersChanged = [this] { ThreeD1->update(); };
+    // Orders changed in one window: the map and the windows that list them follow (the player
+    // window's items carry order positions that a delete or move elsewhere shifts).
+    frmSystem->OnOrdersChanged = [this] {
+        ThreeD1->update();
+        frmPlayer->RefreshData(false);
+    };
     frmSystem->OnLeaderClicked = [this](int32_t LID) { LeaderClicked(LID, false); };
     frmSystem->OnCenterAt = [this](int32_t x, int32_t y, int32_t z) {
         g_.Map.SetCenterLocAt(x, y, z);
@@ -89,13 +94,17 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     frmPlayer = new TfrmPlayer(g_, options_, this);
     config_->SetToolWindow(TToolWindow::Player, frmPlayer);
     ForwardKeysFrom(frmPlayer);
-    frmPlayer->OnOrdersChanged = frmSystem->OnOrdersChanged;
+    frmPlayer->OnOrdersChanged = [this] {
+        ThreeD1->update();
+        frmSystem->RefreshData(false);
+    };
     frmUnit = new TfrmUnit(g_, options_, this);
     config_->SetToolWindow(TToolWindow::Unit, frmUnit);
     ForwardKeysFrom(frmUnit);
     frmUnit->OnOrdersChanged = [this] {
         ShowProbeTarget();
         ThreeD1->update();
+        frmPlayer->RefreshData(false);
     };
     frmUnit->OnLeaderClicked = frmSystem->OnLeaderClicked;
     frmUnit->OnCenterAt = frmSystem->OnCenterAt;

@@ -671,6 +671,21 @@ TEST(MainWindow, PlayerWindowAfterLoadsAndFromTheToolbar) {
     EXPECT_EQ(player->lblNewCapital->text().toStdString(),
               "New Capital: " + v.g.Map.FindSystemObj(v.g.CapitalSID)->Text);
 
+    // An order deleted in the system window moves the player window's items up.
+    player->ShowInfo();
+    ASSERT_GT(player->lstPlayerOrders->count(), 0);
+    const int first = player->lstPlayerOrders->OrderIndexAt(0);
+    ASSERT_TRUE(v.form->SystemClicked(v.g.CapitalSID, false, true));
+    TfrmSystem* sys = v.form->frmSystem;
+    sys->AskYesNo = [](const QString&) { return true; };
+    int row = -1;
+    for (int r = 0; r < sys->lstSystemOrders->count() && row < 0; ++r)
+        if (sys->lstSystemOrders->OrderIndexAt(r) >= 0 && sys->lstSystemOrders->OrderIndexAt(r) < first) row = r;
+    ASSERT_GE(row, 0);
+    sys->lstSystemOrders->setCurrentRow(row);
+    QTest::keyClick(sys->lstSystemOrders, Qt::Key_Delete);
+    EXPECT_EQ(player->lstPlayerOrders->OrderIndexAt(0), first - 1);
+
     // F7 to a past turn: the window follows, nothing is asked.
     v.treaties.clear();
     QTest::keyClick(v.form.get(), Qt::Key_F7);
