@@ -97,6 +97,7 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     frmPlayer->OnOrdersChanged = [this] {
         ThreeD1->update();
         frmSystem->RefreshData(false);
+        frmUnit->RefreshData(false);
     };
     frmUnit = new TfrmUnit(g_, options_, this);
     config_->SetToolWindow(TToolWindow::Unit, frmUnit);
