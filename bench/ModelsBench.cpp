@@ -4,7 +4,8 @@
 // the Move page's trip labels for one destination under the pointer (DestPicked); refreshing the leader window
 // (View) for an own leader with 200 more orders. The turn report is named by
 // OV_LARGE_TURN (bench/run.sh sets it); it is opened as the viewer opens it, with its orders file, and the
-// orders are given the way the window gives them (GiveOrder).
+// orders are given the way the window gives them (GiveOrder). The player window's refresh (View and
+// its chart) runs with 11 victory point series of 100 turns each.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -16,6 +17,7 @@
 #include "game/Fields.h"
 #include "game/TurnLoader.h"
 #include "models/LeaderWindowModel.h"
+#include "models/PlayerWindowModel.h"
 #include "models/SystemWindowModel.h"
 #include "models/UnitWindowModel.h"
 #include "orders/OrderCodes.h"
@@ -401,5 +403,39 @@ void BM_LeaderWindowView(benchmark::State& state) {
 BENCHMARK(BM_LeaderWindowView)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// ---- the player window
+
+void BM_PlayerWindowRefresh(benchmark::State& state) {
+    static const std::unique_ptr<ov::GameState> g = [] {
+        auto turn = OpenLargeTurn();
+        // Every series 1..11 active with a point for each of 100 turns, as 100 victory point
+        // lines leave them.
+        for (size_t i = 0; i < turn->PlayerWindow.Series.size(); ++i) {
+            ov::VPSeries& s = turn->PlayerWindow.Series[i];
+            s.Active = true;
+            s.Title = "Empire " + std::to_string(i + 1);
+            s.Points.clear();
+            for (int t = 0; t < 100; ++t)
+                s.Points.emplace_back(std::to_string(3001 + t), static_cast<int32_t>(10 + t + i));
+        }
+        return turn;
+    }();
+    const ov::PlayerWindowModel model(*g);
+    size_t items = 0, points = 0;
+    for (auto _ : state) {
+        const ov::PlayerWindowView v = model.View();
+        const ov::PlayerChartView c = model.Chart();
+        benchmark::DoNotOptimize(v.lstPlayerResults.data());
+        benchmark::DoNotOptimize(c.Series.data());
+        items = v.lstPlayerOrders.size() + v.lstPlayerResults.size() + v.lstPlayerMessages.size() +
+                v.lstPlayerRelations.size();
+        points = 0;
+        for (const auto& s : c.Series) points += s.Points.size();
+    }
+    state.counters["items"] = static_cast<double>(items);
+    state.counters["points"] = static_cast<double>(points);
+}
+BENCHMARK(BM_PlayerWindowRefresh)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -638,7 +638,7 @@ void TurnReader::Player(std::string& line) {
         pw.lblPlayerTech = std::to_string(g_.TechLevel);
     }
     g_.PlayerList.Append(std::move(line));
-    if (PID != g_.PlayerNum && PID <= 899) {
+    if (PID != g_.PlayerNum && PID >= 1 && PID <= 899) {
         const std::string item = std::to_string(PID) + "|Player #" + std::to_string(PID) + " - " +
                                  g_.GetPlayerField(PID, pfEmpireName);
         g_.Lists.cbPlayerNames.push_back(item);

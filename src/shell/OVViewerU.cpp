@@ -10,6 +10,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
+#include <type_traits>
 
 #include "config/MapOptions.h"
 #include "game/GameState.h"
@@ -24,6 +25,7 @@
 #include "windows/OVDebugForm.h"
 #include "windows/OVLdrForm.h"
 #include "windows/OVOnlineForm.h"
+#include "windows/OVPlayerForm.h"
 #include "windows/OVSysForm.h"
 #include "windows/OVUnitForm.h"
 #include "starmap/Colors.h"
@@ -86,40 +88,34 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     frmSystem = new TfrmSystem(g_, options_, this);
     config_->SetToolWindow(TToolWindow::System, frmSystem);
     ForwardKeysFrom(frmSystem, {Qt::Key_F9});
-    // A renamed system or ship shows at once in the leader window's place of its leaders.
-    frmSystem->OnOrdersChanged = [this] {
-        ThreeD1->update();
-        if (frmLeader) frmLeader->RefreshData(false);
-    };
+    frmSystem->OnOrdersChanged = [this] { OrdersChangedIn(frmSystem); };
     frmSystem->OnLeaderClicked = [this](int32_t LID) { LeaderClicked(LID, false); };
     frmSystem->OnCenterAt = [this](int32_t x, int32_t y, int32_t z) {
         g_.Map.SetCenterLocAt(x, y, z);
         ThreeD1->update();
     };
+    frmPlayer = new TfrmPlayer(g_, options_, this);
+    config_->SetToolWindow(TToolWindow::Player, frmPlayer);
+    ForwardKeysFrom(frmPlayer);
+    frmPlayer->OnOrdersChanged = [this] { OrdersChangedIn(frmPlayer); };
     frmUnit = new TfrmUnit(g_, options_, this);
     config_->SetToolWindow(TToolWindow::Unit, frmUnit);
     ForwardKeysFrom(frmUnit, {Qt::Key_F9});
-    frmUnit->OnOrdersChanged = [this] {
-        ShowProbeTarget();
-        ThreeD1->update();
-    };
+    frmUnit->OnOrdersChanged = [this] { OrdersChangedIn(frmUnit); };
     frmUnit->OnLeaderClicked = frmSystem->OnLeaderClicked;
     frmUnit->OnCenterAt = frmSystem->OnCenterAt;
     // The leader window keeps F9; a rename shows in the other windows' leader lists at once.
     frmLeader = new TfrmLeader(g_, options_, this);
     config_->SetToolWindow(TToolWindow::Leader, frmLeader);
     ForwardKeysFrom(frmLeader, {Qt::Key_F9});
-    frmLeader->OnOrdersChanged = [this] {
-        frmSystem->RefreshData(false);
-        frmUnit->RefreshData(false);
-        ThreeD1->update();
-    };
+    frmLeader->OnOrdersChanged = [this] { OrdersChangedIn(frmLeader); };
     frmLeader->OnCenterAt = frmSystem->OnCenterAt;
     ThreeD1->OnDestPicked = [this](int typ, int32_t id) {
         DestPicked(g_, typ, id);
         if (g_.Pick.PickOwner == kSystemWindowPick) frmSystem->DestinationPicked();
         if (g_.Pick.PickOwner == kUnitWindowPick) frmUnit->DestinationPicked();
         if (g_.Pick.PickOwner == kLeaderWindowPick) frmLeader->DestinationPicked();
+        if (g_.Pick.PickOwner == kPlayerWindowPick) frmPlayer->DestinationPicked();
     };
     ThreeD1->OnDestHover = [this](int typ, int32_t id) {
         if (g_.Pick.PickOwner == kUnitWindowPick) frmUnit->DestinationHovered(typ, id);
@@ -140,40 +136,26 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
         a->setToolTip(QStringLiteral("The %1 comes in a later version of the viewer").arg(QString::fromUtf8(what)));
         return a;
     };
-    tbPlayers = later("Player", "player window", true);
-    tbSystems = ToolBar1->addAction(QStringLiteral("Systems"));
-    tbSystems->setCheckable(true);
-    tbSystems->setToolTip(QStringLiteral("The system window: the selected system and its orders"));
-    connect(tbSystems, &QAction::triggered, this, [this](bool on) {
-        if (on) {
-            frmSystem->RefreshData(true);
-        } else {
-            frmSystem->hide();
-        }
-    });
-    connect(frmSystem, &TfrmSystem::VisibilityChanged, tbSystems, &QAction::setChecked);
-    tbUnits = ToolBar1->addAction(QStringLiteral("Units"));
-    tbUnits->setCheckable(true);
-    tbUnits->setToolTip(QStringLiteral("The unit window: the selected ship and its orders"));
-    connect(tbUnits, &QAction::triggered, this, [this](bool on) {
-        if (on) {
-            frmUnit->RefreshData(true);
-        } else {
-            frmUnit->hide();
-        }
-    });
-    connect(frmUnit, &TfrmUnit::VisibilityChanged, tbUnits, &QAction::setChecked);
-    tbLeaders = ToolBar1->addAction(QStringLiteral("Leaders"));
-    tbLeaders->setCheckable(true);
-    tbLeaders->setToolTip(QStringLiteral("The leader window: the selected leader and its orders"));
-    connect(tbLeaders, &QAction::triggered, this, [this](bool on) {
-        if (on) {
-            frmLeader->RefreshData(true);
-        } else {
-            frmLeader->hide();
-        }
-    });
-    connect(frmLeader, &TfrmLeader::VisibilityChanged, tbLeaders, &QAction::setChecked);
+    // A tool window's toggle: pressed, the window is refreshed and shown; released, hidden; the
+    // window's own showing and hiding move the button.
+    const auto toggle = [this](const char* caption, const char* hint, auto* window) {
+        QAction* a = ToolBar1->addAction(QString::fromUtf8(caption));
+        a->setCheckable(true);
+        a->setToolTip(QString::fromUtf8(hint));
+        connect(a, &QAction::triggered, this, [window](bool on) {
+            if (on) {
+                window->RefreshData(true);
+            } else {
+                window->hide();
+            }
+        });
+        connect(window, &std::remove_pointer_t<decltype(window)>::VisibilityChanged, a, &QAction::setChecked);
+        return a;
+    };
+    tbPlayers = toggle("Player", "The player window: your empire, its orders, messages and treaties", frmPlayer);
+    tbSystems = toggle("Systems", "The system window: the selected system and its orders", frmSystem);
+    tbUnits = toggle("Units", "The unit window: the selected ship and its orders", frmUnit);
+    tbLeaders = toggle("Leaders", "The leader window: the selected leader and its orders", frmLeader);
     tbMessages = later("Messages", "message center", true);
     tbGrid = later("Grid", "data grid", true);
     tbConfig = ToolBar1->addAction(QStringLiteral("Config"));
@@ -225,8 +207,10 @@ void TForm1::Start(const std::string& turnFile) {
         btnLoadTurnClick();
     }
     if (QuitAtStart) return;
+    // The reminder comes first: the treaty questions follow on a timer and never open over it.
     const std::string empire = g_.GetPlayerField(g_.PlayerNum, pfEmpireName);
     if (empire.rfind("Empire #", 0) == 0) ShowMessage(QStringLiteral("Don't forget to name your empire!"));
+    ShowPlayerAfterLoad();
     // The stored place of the window (the tool windows take theirs with each game's settings).
     const TOptionConfiguration& c = config_->Config;
     if (c.WindowMaxed) {
@@ -290,10 +274,12 @@ void TForm1::LoadTurnFile(const std::string& path) {
     RefreshOnlineStatus();
     // Another game or player: the tool windows go to the places stored for it.
     if (!g_.KeepView) {
+        RestorePlace(frmPlayer, TToolWindow::Player);
         RestorePlace(frmSystem, TToolWindow::System);
         RestorePlace(frmUnit, TToolWindow::Unit);
         RestorePlace(frmLeader, TToolWindow::Leader);
     }
+    frmPlayer->TurnChanged();
     frmSystem->TurnChanged();
     frmUnit->TurnChanged();
     frmLeader->TurnChanged();
@@ -309,6 +295,7 @@ void TForm1::StepTurn(int delta) {
     if (!r.Stepped) return;
     UpdateCaption();
     RefreshOnlineStatus();
+    frmPlayer->TurnChanged();
     frmSystem->TurnChanged();
     frmUnit->TurnChanged();
     frmLeader->TurnChanged();
@@ -316,9 +303,15 @@ void TForm1::StepTurn(int delta) {
 }
 
 void TForm1::AfterTurnChange() {
-    // The system, unit and player windows join here once they exist.
     frmLeader->hide();
+    ShowPlayerAfterLoad();
     ThreeD1->update();
+}
+
+void TForm1::ShowPlayerAfterLoad() {
+    frmPlayer->RefreshData(false);
+    frmPlayer->AnswerPendingTreaties();
+    frmPlayer->ShowAfterLoad();
 }
 
 void TForm1::tbOpenTurnClick() {
@@ -411,6 +404,17 @@ bool TForm1::SystemClicked(int32_t SID, bool Center, bool Reset) {
     frmSystem->SelectionChanged();
     if (Reset) frmSystem->ShowInfo();
     return true;
+}
+
+void TForm1::OrdersChangedIn(const QWidget* source) {
+    // The other object windows list orders by their positions, which a delete or move shifts,
+    // and show names an order may have changed.
+    if (source == frmUnit) ShowProbeTarget();
+    if (source != frmPlayer) frmPlayer->RefreshData(false);
+    if (source != frmSystem) frmSystem->RefreshData(false);
+    if (source != frmUnit) frmUnit->RefreshData(false);
+    if (source != frmLeader) frmLeader->RefreshData(false);
+    ThreeD1->update();
 }
 
 void TForm1::ShowProbeTarget() {

@@ -28,6 +28,7 @@ class SettingsStore;
 class TDebugBox;
 class TfrmConfig;
 class TfrmPicker;
+class TfrmPlayer;
 class TfrmSystem;
 class TfrmUnit;
 class TfrmLeader;
@@ -56,7 +57,9 @@ public:
     void LoadTurnFile(const std::string& path);
     /// Moves to the previous (-1) or next (+1) turn of the same game and player (F7, F8).
     void StepTurn(int delta);
-    /// Brings the windows into line after the open command changed the turn.
+    /// Brings the windows into line after the open command or the online window changed the
+    /// turn: the player window is refreshed, asks the pending treaty proposals and opens on its
+    /// messages when the turn brought some.
     void AfterTurnChange();
     void tbOpenTurnClick();
     /// The turn mailbox behind the "Online" button and the start-up offer; the button stays
@@ -102,7 +105,8 @@ public:
     /// The ship picker, shown when a click hits several objects.
     TfrmPicker* frmPicker = nullptr;
     TfrmConfig& frmConfig() { return *config_; }
-    /// The system, unit and leader windows.
+    /// The player, system, unit and leader windows.
+    TfrmPlayer* frmPlayer = nullptr;
     TfrmSystem* frmSystem = nullptr;
     TfrmUnit* frmUnit = nullptr;
     TfrmLeader* frmLeader = nullptr;
@@ -143,6 +147,9 @@ private:
     void ShowMessages(const LoadResult& r);
     void SetLoading(bool on);
     void UpdateCaption();
+    /// After a turn was opened: the player window refreshed, the pending treaty proposals
+    /// asked (on a timer) and the window shown on its messages when the turn brought some.
+    void ShowPlayerAfterLoad();
     /// The map's online status lines for the loaded turn (from the game list last read).
     void RefreshOnlineStatus();
 
@@ -156,6 +163,9 @@ private:
     /// The unit window's probe target, drawn on the map while it is aimed.
     TLoc3D probeTarget_;
     void ShowProbeTarget();
+    /// Orders were given, deleted or moved in one of the object windows: the map and the other
+    /// windows follow.
+    void OrdersChangedIn(const QWidget* source);
     /// Puts a tool window at the place stored for it, or at its first place beside the map.
     void RestorePlace(QWidget* w, TToolWindow which);
 };

@@ -6,7 +6,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -55,6 +57,24 @@ QWidget* OrderPage(const QString& title, QWidget* body, QGroupBox*& box, QPushBu
     buttons->addWidget(cancel);
     v->addLayout(buttons);
     return w;
+}
+
+void MessageBoxHooks(QWidget* owner, std::function<bool(const QString&)>& ask,
+                     std::function<void(const QString&)>& show) {
+    ask = [owner](const QString& text) {
+        return QMessageBox::question(owner, QApplication::applicationName(), text,
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    };
+    show = [owner](const QString& text) { QMessageBox::information(owner, QApplication::applicationName(), text); };
+}
+
+QWidget* CommandPanel(const QString& name, QWidget* parent, QGridLayout*& grid) {
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(name);
+    grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(2);
+    return panel;
 }
 
 void FillChoices(QComboBox* box, const std::vector<std::string>& items) {

@@ -50,6 +50,15 @@ QLabel* NamedLabel(const QString& name, QWidget* parent);
 QWidget* OrderPage(const QString& title, QWidget* body, QGroupBox*& box, QPushButton*& ok,
                    QPushButton*& cancel);
 
+/// Questions and messages in message boxes over owner, titled with the program's name: ask
+/// gets Yes and No (No the default), show an information box.
+void MessageBoxHooks(QWidget* owner, std::function<bool(const QString&)>& ask,
+                     std::function<void(const QString&)>& show);
+
+/// A window's command panel named name (no margins, 2 pixels between buttons) whose grid the
+/// commands go into.
+QWidget* CommandPanel(const QString& name, QWidget* parent, QGridLayout*& grid);
+
 /// Refills a choice list with nothing chosen, without reporting the change.
 void FillChoices(QComboBox* box, const std::vector<std::string>& items);
 

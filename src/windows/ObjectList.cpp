@@ -30,7 +30,11 @@ class ObjectItemDelegate : public QStyledItemDelegate {
         std::string text = line;
         if (kind == "1" || kind == "2" || kind == "4" || kind == "5") text = GetField(line, 6);
         if (kind == "1" && !selected) color = QColor(0xC0, 0, 0);
-        if (kind == "4" && ToInt(GetField(line, 5)) < 0 && !selected) color = QColor(0xC0, 0, 0);
+        if (kind == "4" && !selected) {
+            const int32_t sign = ToInt(GetField(line, 5));
+            if (sign < 0) color = QColor(0xC0, 0, 0);
+            if (sign > 0 && list_->GreenResults) color = QColor(0, 0x80, 0);
+        }
         if (kind == "2" && text.rfind("Note: ", 0) == 0) {
             font.setBold(true);
             color = selected ? QColor(Qt::white) : QColor(47, 105, 255);

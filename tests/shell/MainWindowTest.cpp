@@ -35,6 +35,7 @@
 #include "windows/OVConfigForm.h"
 #include "windows/OVLdrForm.h"
 #include "windows/OVOnlineForm.h"
+#include "windows/OVPlayerForm.h"
 #include "windows/OVSysForm.h"
 #include "windows/OVUnitForm.h"
 #include "windows/ObjectList.h"
@@ -71,6 +72,11 @@ struct Viewer {
             return answer;
         };
         form->ShowMessage = [this](const QString& text) { messages.push_back(text.toStdString()); };
+        // Treaty questions are recorded and left unanswered.
+        form->frmPlayer->AskTreaty = [this](const TreatyQuestion& q) {
+            treaties.push_back(q.lblEmpire);
+            return std::nullopt;
+        };
         form->resize(800, 600);
     }
     std::string TurnFile(int starDate, char kind = 'A') const {
@@ -92,7 +98,7 @@ struct Viewer {
     std::unique_ptr<TForm1> form;
     QString answer;
     int dialogs = 0;
-    std::vector<std::string> messages;
+    std::vector<std::string> messages, treaties;
 };
 
 TEST(MainWindow, TooltipsAreLightYellowAndALoadedTurnGivesTheCaption) {
@@ -637,6 +643,62 @@ TEST(MainWindow, SystemWindowFollowsTheSelectionAndTheMap) {
     v.form->tbSystems->trigger();
     EXPECT_FALSE(sys->isVisible());
     EXPECT_FALSE(v.g.Pick.PickingDest);
+}
+
+// After the start on the current turn the player window opens on the messages and asks the
+// two pending proposals one after the other; the Player button shows and hides it; a system
+// picked on the map for Move Capital reaches its label. A past turn asks nothing.
+TEST(MainWindow, PlayerWindowAfterLoadsAndFromTheToolbar) {
+    Viewer v;
+    TfrmPlayer* player = v.form->frmPlayer;
+    EXPECT_TRUE(v.form->tbPlayers->isEnabled());
+    v.form->Start(v.TurnFile(3105));
+    ASSERT_TRUE(v.g.HasNewMessages);
+    EXPECT_TRUE(player->isVisible());
+    // Never placed for this game: the player window starts at the map's left edge, the unit
+    // window at its right edge.
+    EXPECT_EQ(v.form->frmConfig().Config.Place(TToolWindow::Player), TWindowPlace{});
+    EXPECT_LT(player->x(), v.form->frmUnit->x());
+    EXPECT_TRUE(v.form->tbPlayers->isChecked());
+    EXPECT_EQ(player->pcPlayers->currentWidget(), player->tsMessages);
+    EXPECT_TRUE(v.treaties.empty());  // asked after a pause
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !player->TreatyRoundRunning(); }, 5000));
+    EXPECT_EQ(v.treaties, (std::vector<std::string>{"Kethari Dominion", "Tarsis Hegemony"}));
+
+    v.form->tbPlayers->trigger();
+    EXPECT_FALSE(player->isVisible());
+    v.form->tbPlayers->trigger();
+    EXPECT_TRUE(player->isVisible());
+
+    player->OpenPage(PlayerPage::MoveCapital);
+    v.form->ThreeD1->OnDestPicked(1, v.g.CapitalSID);
+    EXPECT_EQ(player->lblNewCapital->text().toStdString(),
+              "New Capital: " + v.g.Map.FindSystemObj(v.g.CapitalSID)->Text);
+
+    // An order deleted in the system window moves the player window's items up.
+    player->ShowInfo();
+    ASSERT_GT(player->lstPlayerOrders->count(), 0);
+    const int first = player->lstPlayerOrders->OrderIndexAt(0);
+    ASSERT_TRUE(v.form->SystemClicked(v.g.CapitalSID, false, true));
+    TfrmSystem* sys = v.form->frmSystem;
+    sys->AskYesNo = [](const QString&) { return true; };
+    int row = -1;
+    for (int r = 0; r < sys->lstSystemOrders->count() && row < 0; ++r)
+        if (sys->lstSystemOrders->OrderIndexAt(r) >= 0 && sys->lstSystemOrders->OrderIndexAt(r) < first) row = r;
+    ASSERT_GE(row, 0);
+    sys->lstSystemOrders->setCurrentRow(row);
+    QTest::keyClick(sys->lstSystemOrders, Qt::Key_Delete);
+    EXPECT_EQ(player->lstPlayerOrders->OrderIndexAt(0), first - 1);
+
+    // F7 to a past turn: the window follows, nothing is asked.
+    v.treaties.clear();
+    QTest::keyClick(v.form.get(), Qt::Key_F7);
+    ASSERT_FALSE(v.g.IsCurrentTurn);
+    EXPECT_EQ(player->Model().Page(), PlayerPage::Default);
+    v.form->AfterTurnChange();
+    EXPECT_FALSE(player->TreatyRoundRunning());
+    QTest::qWait(300);
+    EXPECT_TRUE(v.treaties.empty());
 }
 
 // The unit window in the main window: F4 shows it for the next own ship. On the Move page the

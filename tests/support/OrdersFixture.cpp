@@ -78,6 +78,41 @@ std::unique_ptr<ov::GameState> LoadFixture() {
     return g;
 }
 
+std::unique_ptr<ov::GameState> LoadFixtureWith(const std::string& ownRatings, const std::string& players,
+                                               const std::string& sections) {
+    std::string report = FixtureReport();
+    const std::string own = "3|Orvan Republic|We trade|Alice||||||||a@x||||3|40|50|99|100|120\n";
+    report.replace(report.find(own), own.size(), "3|Orvan Republic|We trade|Alice||||||||a@x||||" + ownRatings + "\n");
+    // The players are the report's last section: more lines go before its end, then the sections.
+    report.insert(report.find("[SrvEndAFile]"), players + sections);
+    auto g = std::make_unique<ov::GameState>();
+    g->GameNum = 5;
+    g->PlayerNum = 3;
+    ov::LoadTurnFromBytes(*g, report);
+    g->BuildGoodsTables();
+    return g;
+}
+
+std::unique_ptr<ov::GameState> LoadEmpiresFixture() {
+    return LoadFixtureWith("3|40|50|99|100|120",
+                           "1|First Light|x|P1\n"
+                           "11|Eleventh Hour|x|P11\n"
+                           "12|Twelfth Night|x|P12\n"
+                           "900|Monsters|x|Mod\n"
+                           "999|Pirates|x|Mod\n"
+                           "0|Nobody|x|x\n"
+                           "abc|Nameless|x|x\n",
+                           "[Results]\n"
+                           "310500|0|0|0|0|0|0|1|Research went well|1|1|0|0|0\n"
+                           "310500|0|0|0|0|0|0|-1|Your relationship with Kethari Dominion is Peace (since "
+                           "3101)|1|1|0|0|0\n"
+                           "310500|0|0|0|0|0|0|1|Message From Kethari Dominion: greetings|1|1|0|0|0\n"
+                           "[VictoryPoints]\n"
+                           "3105|5|0|30|0|7|0|0|0|0|0|9|4\n"
+                           "3103|2|0|10|0|0|0|0|0|0|0|3\n"
+                           "x|1|0|20|0|6\n");
+}
+
 std::string OrdersFile(const std::string& orderLines, int player) {
     return "[GameStats]\r\nGame=5\r\nPlayer=" + std::to_string(player) +
            "\r\nStarDate=310500\r\nViewerVersion=v3.7.5\r\n[Orders]\r\n" + orderLines + "[VwrEndBFile]\r\n";

@@ -33,6 +33,17 @@ const std::string& FixtureReport();
 /// The fixture turn, loaded (StarDate 310500); TechLevel 3.
 std::unique_ptr<ov::GameState> LoadFixture();
 
+/// The fixture turn with the own player's tech level and ratings (its fields 16 to 21,
+/// "|"-separated) replaced, more player lines after the fixture's and more sections at the end.
+std::unique_ptr<ov::GameState> LoadFixtureWith(const std::string& ownRatings, const std::string& players = {},
+                                               const std::string& sections = {});
+
+/// The fixture turn with more empires for the player window: 1 "First Light", 11 "Eleventh
+/// Hour", 12 "Twelfth Night", 900 "Monsters", 999 "Pirates" and lines numbered 0 and "abc"; the
+/// own ratings 40, 50, 99, 100, 120 at tech level 3; three empire results (one, a relationship
+/// with Kethari Dominion, one a message from it) and victory points labelled 3105, 3103 and "x".
+std::unique_ptr<ov::GameState> LoadEmpiresFixture();
+
 /// An orders file of game 5, player 3 with the given order lines (each ended by CR LF).
 std::string OrdersFile(const std::string& orderLines, int player = 3);
 

@@ -281,6 +281,49 @@ Json ShowUnit(const std::string& report, const std::string& uid) {
 }
 }  // namespace
 
+namespace {
+Json ShowPlayer(const std::string& report) {
+    std::string out, err;
+    EXPECT_EQ(RunTool({"show", "player", report, "--json"}, out, err), 0) << err;
+    return Json::parse(out);
+}
+}  // namespace
+
+// The own empire as the player window shows it: rating rows, lists, choices and the chart; an
+// empire order given with `order` is listed after the orders file is read again.
+TEST(OvTurn, ShowPlayerPrintsThePlayerWindow) {
+    DemoCopy demo;
+    const std::string report = demo.Report(DemoReports().back());
+    const Json j = ShowPlayer(report);
+    EXPECT_EQ(j["Caption"], "Orvan Star Republic");
+    EXPECT_EQ(j["lblPlayerTech"], "3");
+    EXPECT_EQ(j["lblFinancial"], (Json{{"text", "100%"}, {"color", "#00FF00"}}));
+    EXPECT_EQ(j["lblMaterials"], (Json{{"text", " 49%"}, {"color", "#FF0000"}}));
+    EXPECT_EQ(j["pbMaterials"], 49);
+    EXPECT_EQ(j["lstPlayerOrders"][0], "2|0|0|0|21|Peace Treaty Proposed By Kethari Dominion");
+    EXPECT_EQ(j["lstPlayerMessages"].size(), 2u);
+    EXPECT_EQ(j["lstPlayerRelations"].size(), 5u);
+    for (const auto& [button, enabled] : j["Commands"].items()) EXPECT_TRUE(enabled) << button;
+    EXPECT_EQ(j["cbPlayerNames"][0], "0|<All Player Empires>");
+    EXPECT_EQ(j["cbPlayerNames"].size(), j["cbProposeTreatyPlayers"].size() + 1);
+    const Json& chart = j["VPChart"];
+    EXPECT_EQ(chart["labels"].front(), "3101");
+    const Json& series = chart["series"];
+    ASSERT_FALSE(series.empty());
+    for (const Json& s : series) {
+        SCOPED_TRACE(s["name"].get<std::string>());
+        EXPECT_EQ(s["penWidth"], s["name"] == "Series3" ? 4 : 2);
+        EXPECT_FALSE(s["title"].get<std::string>().empty());
+        for (const Json& p : s["points"]) EXPECT_GT(p["value"].get<int>(), 0);
+    }
+
+    std::string out, err;
+    ASSERT_EQ(RunTool({"order", report, "empire", "0", "TECH", "p4=40"}, out, err), 0) << err;
+    EXPECT_EQ(ShowPlayer(report)["lstPlayerOrders"].back(), "2|0|0|0|27|Invest 40 Credits in Technology Research");
+    EXPECT_EQ(RunTool({"show", "player", report}, out, err), 2);  // --json is required
+    EXPECT_EQ(RunTool({"show", "player", report, "3", "--json"}, out, err), 2);
+}
+
 // Own units and one of another empire as the unit window shows them; a move given with
 // `order` is listed with its spend labels and extends the timeline.
 TEST(OvTurn, ShowUnitPrintsTheUnitWindow) {

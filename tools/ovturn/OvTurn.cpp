@@ -24,6 +24,7 @@ const char* kUsage =
     "       ovturn show system FILE SID --json\n"
     "       ovturn show unit FILE UID --json\n"
     "       ovturn show leader FILE LID --json\n"
+    "       ovturn show player FILE --json\n"
     "       ovturn order FILE system|unit|leader|empire ID CODE [text=T] [p1=N] .. [p5=N]\n"
     "       ovturn trade FILE SID OFFERED QTY DESIRED\n";
 

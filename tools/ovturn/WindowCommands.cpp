@@ -155,11 +155,51 @@ Json LeaderWindowJson(const LeaderWindowModel& model, const LeaderWindowView& v)
     return j;
 }
 
+Json PlayerWindowJson(const PlayerWindowModel& model, const GameState& g) {
+    const PlayerWindowView v = model.View();
+    Json j;
+    j["Caption"] = v.Caption;
+    j["lblPlayerName"] = v.lblPlayerName;
+    j["lblPlayerEmail"] = v.lblPlayerEmail;
+    j["lblPlayerTech"] = v.lblPlayerTech;
+    j["mmoEmpireManifesto"] = v.mmoEmpireManifesto;
+    const auto& rows = PlayerRatingRows();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const RatingRow& r = v.Ratings[i];
+        j[rows[i].Label] = Json{{"text", r.Text}, {"color", ColorText(r.Color)}};
+        j[rows[i].Bar] = r.Position;
+    }
+    j["lstPlayerOrders"] = v.lstPlayerOrders;
+    j["lstPlayerResults"] = v.lstPlayerResults;
+    j["lstPlayerMessages"] = v.lstPlayerMessages;
+    j["lstPlayerRelations"] = v.lstPlayerRelations;
+    j["Commands"] = CommandsJson(v.Commands);
+    j["cbPlayerNames"] = PlayerWindowModel::PlayerChoices(g.Lists.cbPlayerNames, true);
+    j["cbProposeTreatyPlayers"] = PlayerWindowModel::PlayerChoices(g.Lists.cbProposeTreatyPlayers, false);
+    j["cbBreakTreatyPlayers"] = PlayerWindowModel::PlayerChoices(g.Lists.cbBreakTreatyPlayers, false);
+    const PlayerChartView chart = model.Chart();
+    Json series = Json::array();
+    for (const ChartSeries& s : chart.Series) {
+        Json points = Json::array();
+        for (const ChartPoint& p : s.Points)
+            points.push_back(Json{{"label", chart.Labels[static_cast<size_t>(p.X)]}, {"value", p.Value}});
+        series.push_back(Json{{"name", "Series" + std::to_string(s.Number)},
+                              {"title", s.Title},
+                              {"color", ColorText(s.Color)},
+                              {"penWidth", s.PenWidth},
+                              {"points", std::move(points)}});
+    }
+    j["VPChart"] = Json{{"labels", chart.Labels}, {"series", std::move(series)}};
+    return j;
+}
+
 bool IsWindowCommand(const std::string& cmd) {
-    return cmd == "show system" || cmd == "show unit" || cmd == "show leader" || cmd == "trade";
+    return cmd == "show system" || cmd == "show unit" || cmd == "show leader" || cmd == "show player" ||
+           cmd == "trade";
 }
 
 bool WindowCommandOptionsValid(const std::string& cmd, const std::vector<std::string>& options) {
+    if (cmd == "show player") return options.size() == 1 && options[0] == "--json";
     if (cmd == "show system" || cmd == "show unit" || cmd == "show leader")
         return options.size() == 2 && IsInt(options[0]) && options[1] == "--json";
     // trade: SID OFFERED QTY DESIRED
@@ -182,6 +222,11 @@ int RunWindowCommand(const std::string& cmd, const std::vector<std::string>& opt
         LeaderWindowModel model(g);
         const LeaderWindowView view = model.View();
         out << LeaderWindowJson(model, view).dump(1, ' ', false, Json::error_handler_t::replace) << "\n";
+        return 0;
+    }
+    if (cmd == "show player") {
+        const PlayerWindowModel model(g);
+        out << PlayerWindowJson(model, g).dump(1, ' ', false, Json::error_handler_t::replace) << "\n";
         return 0;
     }
     if (cmd == "show unit") {

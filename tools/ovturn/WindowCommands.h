@@ -1,7 +1,7 @@
 #pragma once
-// The window commands of ovturn: `show system`, `show unit` and `show leader` print what the
-// system, unit and leader windows show for a system, unit or leader, `trade` the estimate the
-// system window's trade page gives.
+// The window commands of ovturn: `show system`, `show unit`, `show leader` and `show player`
+// print what the system, unit, leader and player windows show for a system, a unit, a leader or
+// the own empire, `trade` the estimate the system window's trade page gives.
 // Each asks the window's model, as the window does.
 
 #include <iosfwd>
@@ -11,6 +11,7 @@
 
 #include "game/TurnLoader.h"
 #include "models/LeaderWindowModel.h"
+#include "models/PlayerWindowModel.h"
 #include "models/SystemWindowModel.h"
 #include "models/UnitWindowModel.h"
 
@@ -31,7 +32,13 @@ nlohmann::ordered_json UnitWindowJson(const UnitWindowModel& model, const UnitWi
 /// and the Train page's first skill and cost label.
 nlohmann::ordered_json LeaderWindowJson(const LeaderWindowModel& model, const LeaderWindowView& view);
 
-/// True for "show system", "show unit" and "show leader" (the command with the window it shows) and "trade".
+/// The player window's contents, keyed by the names of its controls: the Info tab's labels and
+/// rating rows (text, colour, bar position), the four lists, the tool bar, the player choice
+/// boxes and the victory point chart's series (title, colour, pen width, labelled points).
+nlohmann::ordered_json PlayerWindowJson(const PlayerWindowModel& model, const GameState& g);
+
+/// True for "show system", "show unit", "show leader" and "show player" (the command with the window
+/// it shows) and "trade".
 bool IsWindowCommand(const std::string& cmd);
 /// True when the arguments after FILE fit the command.
 bool WindowCommandOptionsValid(const std::string& cmd, const std::vector<std::string>& options);

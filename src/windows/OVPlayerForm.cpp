@@ -1,0 +1,673 @@
+#include "windows/OVPlayerForm.h"
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QValueAxis>
+#include <QVBoxLayout>
+#include <limits>
+
+#include "config/MapOptions.h"
+#include "game/Fields.h"
+#include "game/GameState.h"
+#include "orders/OrderLine.h"
+#include "orders/OrderModel.h"
+#include "windows/FormParts.h"
+#include "windows/OVTreatyForm.h"
+#include "windows/ObjectList.h"
+
+namespace ov {
+
+namespace {
+
+// A player choice box: the items show their second field and keep the whole line.
+void FillPlayers(QComboBox* box, const std::vector<std::string>& items) {
+    const QSignalBlocker block(box);
+    box->clear();
+    for (const std::string& line : items) box->addItem(Q(GetField(line, 2)), Q(line));
+    box->setCurrentIndex(-1);
+}
+
+std::string ChosenLine(const QComboBox* box) {
+    return box->currentIndex() < 0 ? std::string() : S(box->currentData().toString());
+}
+
+QLabel* Caption(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+}  // namespace
+
+TfrmPlayer::TfrmPlayer(GameState& g, const TMapOptions& options, QWidget* parent)
+    : QWidget(parent, Qt::Tool), g_(g), options_(options), model_(g) {
+    setObjectName(QStringLiteral("frmPlayer"));
+    setWindowTitle(QStringLiteral("Player"));
+    MessageBoxHooks(this, AskYesNo, ShowMessage);
+    AskTreaty = [this](const TreatyQuestion& q) {
+        TfrmTreatyProposal dialog(this);
+        return dialog.Ask(q);
+    };
+    frmPlayerMessage = new TfrmPlayerMessage(this);
+    treatyTimer_ = new QTimer(this);
+    treatyTimer_->setSingleShot(true);
+    connect(treatyTimer_, &QTimer::timeout, this, [this] { NextTreatyQuestion(); });
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(6, 6, 6, 6);
+    root->setSpacing(4);
+
+    QGridLayout* bar = nullptr;
+    pnlPlayerButtons = CommandPanel(QStringLiteral("pnlPlayerButtons"), this, bar);
+    auto page = [this](PlayerPage p) { return [this, p] { OpenPage(p); }; };
+    AddCommands(bar, pnlPlayerButtons,
+                {
+                    {&btnNameEmpire, "btnNameEmpire", "Name Empire", "Give the empire a new name",
+                     page(PlayerPage::NameEmpire)},
+                    {&btnEmpireManifesto, "btnEmpireManifesto", "Empire Manifesto",
+                     "Write what the empire stands for", page(PlayerPage::EmpireManifesto)},
+                    {&btnSendMessage, "btnSendMessage", "Send Message", "Send a message to other empires",
+                     page(PlayerPage::SendMessage)},
+                    {&btnProposeTreaty, "btnProposeTreaty", "Propose Treaty", "Propose a treaty to an empire",
+                     page(PlayerPage::ProposeTreaty)},
+                    {&btnBreakTreaty, "btnBreakTreaty", "Break Treaty", "Break the treaty with an empire",
+                     page(PlayerPage::BreakTreaty)},
+                    {&btnInvestInTech, "btnInvestInTech", "Invest in Technology",
+                     "Invest credits of the capital in technology research", page(PlayerPage::InvestInTech)},
+                    {&btnMoveCapital, "btnMoveCapital", "Move Capital",
+                     "Move the capital to a system picked on the map", page(PlayerPage::MoveCapital)},
+                },
+                7);
+    root->addWidget(pnlPlayerButtons);
+
+    pcPlayers = new QTabWidget(this);
+    pcPlayers->setObjectName(QStringLiteral("pcPlayers"));
+    tsInfo = BuildInfoTab();
+    tsOrders = BuildOrdersTab();
+    auto listTab = [](const char* tab, const char* list, TObjectList*& out) {
+        auto* w = new QWidget;
+        w->setObjectName(QString::fromLatin1(tab));
+        out = new TObjectList(QString::fromLatin1(list), w);
+        out->GreenResults = true;
+        (new QVBoxLayout(w))->addWidget(out);
+        return w;
+    };
+    tsResults = listTab("tsResults", "lstPlayerResults", lstPlayerResults);
+    tsMessages = listTab("tsMessages", "lstPlayerMessages", lstPlayerMessages);
+    tsRelations = listTab("tsRelations", "lstPlayerRelations", lstPlayerRelations);
+    tsVPChart = BuildChartTab();
+    pcPlayers->addTab(tsInfo, QStringLiteral("Info"));
+    pcPlayers->addTab(tsOrders, QStringLiteral("Orders"));
+    pcPlayers->addTab(tsResults, QStringLiteral("Results"));
+    pcPlayers->addTab(tsMessages, QStringLiteral("Messages"));
+    pcPlayers->addTab(tsRelations, QStringLiteral("Relations"));
+    pcPlayers->addTab(tsVPChart, QStringLiteral("VP Chart"));
+    connect(pcPlayers, &QTabWidget::currentChanged, this, [this] { CancelClick(); });
+    root->addWidget(pcPlayers, 1);
+
+    for (TObjectList* list : {lstPlayerOrders, lstPlayerResults, lstPlayerMessages, lstPlayerRelations})
+        connect(list, &TObjectList::EscapePressed, this, [this] { ShowInfo(); });
+    lstPlayerOrders->SetOrdersMovable(true);
+    connect(lstPlayerOrders, &TObjectList::DeleteRequested, this, [this](int index) { DeleteOrder(index); });
+    connect(lstPlayerOrders, &TObjectList::MoveRequested, this, [this](int from, int to) { MoveOrder(from, to); });
+    connect(lstPlayerOrders, &TObjectList::RowActivated, this, [this](int row) { OrderActivated(row); });
+    connect(lstPlayerMessages, &TObjectList::RowActivated, this,
+            [this](int row) { frmPlayerMessage->ShowText(Q(lstPlayerMessages->ItemField(row, 6))); });
+
+    resize(620, 480);
+    FillChart();
+    RefreshData(false);
+}
+
+TfrmPlayer::~TfrmPlayer() = default;
+
+// ------------------------------------------------------------------ building the tabs
+
+QWidget* TfrmPlayer::BuildInfoTab() {
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("tsInfo"));
+    auto* v = new QVBoxLayout(tab);
+    auto* who = new QGridLayout;
+    auto value = [tab](const char* name) {
+        auto* l = NamedLabel(QString::fromLatin1(name), tab);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        return l;
+    };
+    lblPlayerName = value("lblPlayerName");
+    lblPlayerEmail = value("lblPlayerEmail");
+    lblPlayerTech = value("lblPlayerTech");
+    who->addWidget(Caption(QStringLiteral("Player Name:"), tab), 0, 0);
+    who->addWidget(lblPlayerName, 0, 1);
+    who->addWidget(Caption(QStringLiteral("Email:"), tab), 1, 0);
+    who->addWidget(lblPlayerEmail, 1, 1);
+    who->addWidget(Caption(QStringLiteral("Tech Level:"), tab), 2, 0);
+    who->addWidget(lblPlayerTech, 2, 1);
+    who->setColumnStretch(1, 1);
+    v->addLayout(who);
+
+    auto* box = new QGroupBox(QStringLiteral("Technology Investments:"), tab);
+    auto* grid = new QGridLayout(box);
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const auto& rows = PlayerRatingRows();
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const int row = static_cast<int>(k);
+        grid->addWidget(Caption(QString::fromLatin1(rows[k].Caption), box), row, 0);
+        auto* bar = new QProgressBar(box);
+        bar->setObjectName(QString::fromLatin1(rows[k].Bar));
+        bar->setRange(kRatingBarMin, kRatingBarMax);
+        bar->setTextVisible(false);
+        RatingBars[k] = bar;
+        grid->addWidget(bar, row, 1);
+        auto* label = new QLabel(box);
+        label->setObjectName(QString::fromLatin1(rows[k].Label));
+        label->setFont(fixed);
+        label->setAlignment(Qt::AlignCenter);
+        label->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QStringLiteral("0000%")) + 8);
+        RatingLabels[k] = label;
+        grid->addWidget(label, row, 2);
+    }
+    grid->setColumnStretch(1, 1);
+    v->addWidget(box);
+    v->addStretch(1);
+    return tab;
+}
+
+QWidget* TfrmPlayer::Page(PlayerPage page, const QString& title, QWidget* body) {
+    QGroupBox* box = nullptr;
+    QPushButton *ok = nullptr, *cancel = nullptr;
+    QWidget* w = OrderPage(title, body, box, ok, cancel);
+    OkButtons[page] = ok;
+    connect(ok, &QPushButton::clicked, this, [this] { PageOk(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { ShowInfo(); });
+    w->setProperty("page", static_cast<int>(page));
+    nbPlayer->addWidget(w);
+    return w;
+}
+
+QWidget* TfrmPlayer::BuildOrdersTab() {
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("tsOrders"));
+    auto* v = new QVBoxLayout(tab);
+    nbPlayer = new QStackedWidget(tab);
+    nbPlayer->setObjectName(QStringLiteral("nbPlayer"));
+    v->addWidget(nbPlayer);
+
+    {  // Default: the empire's orders.
+        auto* w = new QWidget;
+        w->setProperty("page", static_cast<int>(PlayerPage::Default));
+        lstPlayerOrders = new TObjectList(QStringLiteral("lstPlayerOrders"), w);
+        auto* l = new QVBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(lstPlayerOrders);
+        nbPlayer->addWidget(w);
+    }
+    {  // Name Empire.
+        auto* b = new QWidget;
+        auto* f = new QHBoxLayout(b);
+        f->addWidget(new QLabel(QStringLiteral("New name:"), b));
+        edtEmpireName = new QLineEdit(b);
+        edtEmpireName->setObjectName(QStringLiteral("edtEmpireName"));
+        f->addWidget(edtEmpireName, 1);
+        Page(PlayerPage::NameEmpire, QStringLiteral("Name Empire"), b);
+        connect(edtEmpireName, &QLineEdit::returnPressed, this, [this] { PageOk(); });
+    }
+    {  // Empire Manifesto.
+        auto* b = new QWidget;
+        mmoEmpireManifesto = new QPlainTextEdit(b);
+        mmoEmpireManifesto->setObjectName(QStringLiteral("mmoEmpireManifesto"));
+        (new QVBoxLayout(b))->addWidget(mmoEmpireManifesto);
+        Page(PlayerPage::EmpireManifesto, QStringLiteral("Empire Manifesto"), b);
+    }
+    {  // Send Message.
+        auto* b = new QWidget;
+        auto* f = new QVBoxLayout(b);
+        auto* to = new QHBoxLayout;
+        to->addWidget(new QLabel(QStringLiteral("Recipient:"), b));
+        cbPlayerNames = new QComboBox(b);
+        cbPlayerNames->setObjectName(QStringLiteral("cbPlayerNames"));
+        to->addWidget(cbPlayerNames, 1);
+        f->addLayout(to);
+        mmoPlayerMessage = new QPlainTextEdit(b);
+        mmoPlayerMessage->setObjectName(QStringLiteral("mmoPlayerMessage"));
+        f->addWidget(mmoPlayerMessage, 1);
+        Page(PlayerPage::SendMessage, QStringLiteral("Send Message"), b);
+        connect(cbPlayerNames, &QComboBox::currentIndexChanged, this, [this] { UpdatePage(); });
+    }
+    auto treatyPage = [this](PlayerPage page, const QString& title, const char* name, QComboBox*& box) {
+        auto* b = new QWidget;
+        box = new QComboBox(b);
+        box->setObjectName(QString::fromLatin1(name));
+        (new QVBoxLayout(b))->addWidget(box);
+        Page(page, title, b);
+        connect(box, &QComboBox::currentIndexChanged, this, [this] { UpdatePage(); });
+    };
+    treatyPage(PlayerPage::ProposeTreaty, QStringLiteral("Propose Treaty With Who?"), "cbProposeTreatyPlayers",
+               cbProposeTreatyPlayers);
+    treatyPage(PlayerPage::BreakTreaty, QStringLiteral("Break A Treaty With Who?"), "cbBreakTreatyPlayers",
+               cbBreakTreatyPlayers);
+    {  // Invest In Tech.
+        auto* b = new QWidget;
+        auto* f = new QHBoxLayout(b);
+        f->addWidget(new QLabel(QStringLiteral("Enter Credits to Invest this turn:"), b));
+        spnCredits = new QSpinBox(b);
+        spnCredits->setObjectName(QStringLiteral("spnCredits"));
+        spnCredits->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        spnCredits->installEventFilter(this);
+        f->addWidget(spnCredits);
+        f->addStretch(1);
+        Page(PlayerPage::InvestInTech, QStringLiteral("Invest In Tech"), b);
+    }
+    {  // Move Capital.
+        auto* b = new QWidget;
+        auto* f = new QVBoxLayout(b);
+        lblNewCapital = NamedLabel(QStringLiteral("lblNewCapital"), b);
+        f->addWidget(lblNewCapital);
+        lblCapitalStatus = NamedLabel(QStringLiteral("lblCapitalStatus"), b);
+        lblCapitalStatus->setStyleSheet(QStringLiteral("color: #a00000"));
+        f->addWidget(lblCapitalStatus);
+        Page(PlayerPage::MoveCapital, QStringLiteral("Select System for New Capital"), b);
+    }
+    return tab;
+}
+
+QWidget* TfrmPlayer::BuildChartTab() {
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("tsVPChart"));
+    auto* chart = new QChart;
+    chart->setObjectName(QStringLiteral("VPChartChart"));
+    chart->legend()->setAlignment(Qt::AlignLeft);
+    chart->legend()->setMarkerShape(QLegend::MarkerShapeCircle);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    auto* bottom = new QCategoryAxis(chart);
+    bottom->setObjectName(QStringLiteral("BottomAxis"));
+    bottom->setLabelsAngle(90);
+    bottom->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    bottom->setGridLineVisible(false);
+    auto* left = new QValueAxis(chart);
+    left->setObjectName(QStringLiteral("LeftAxis"));
+    left->setVisible(false);
+    chart->addAxis(bottom, Qt::AlignBottom);
+    chart->addAxis(left, Qt::AlignLeft);
+    for (size_t i = 0; i < Series.size(); ++i) {
+        auto* s = new QLineSeries(chart);
+        s->setObjectName(QStringLiteral("Series%1").arg(i + 1));
+        chart->addSeries(s);
+        s->attachAxis(bottom);
+        s->attachAxis(left);
+        Series[i] = s;
+    }
+    VPChart = new QChartView(chart, tab);
+    VPChart->setObjectName(QStringLiteral("VPChart"));
+    VPChart->setRenderHint(QPainter::Antialiasing);
+    VPChart->setRubberBand(QChartView::NoRubberBand);
+    auto* l = new QVBoxLayout(tab);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(VPChart);
+    return tab;
+}
+
+// ------------------------------------------------------------------ contents
+
+void TfrmPlayer::FillChart() {
+    QChart* chart = VPChart->chart();
+    chart->setTitle(QString());
+    QLinearGradient face(0, 0, 0, 1);
+    face.setCoordinateMode(QGradient::ObjectBoundingMode);
+    face.setColorAt(0, palette().color(QPalette::Button));
+    face.setColorAt(1, palette().color(QPalette::Base));
+    chart->setBackgroundBrush(face);
+    // Every series starts empty, untitled and hidden; the turn's empires come back.
+    for (QLineSeries* s : Series) {
+        s->clear();
+        s->setName(QString());
+        s->setVisible(false);
+    }
+    const PlayerChartView c = model_.Chart();
+    int32_t top = 0;
+    for (const ChartSeries& cs : c.Series) {
+        QLineSeries* s = Series[static_cast<size_t>(cs.Number - 1)];
+        s->setName(Q(cs.Title));
+        QPen pen(ToQColor(cs.Color));
+        pen.setWidth(cs.PenWidth);
+        s->setPen(pen);
+        QList<QPointF> points;
+        for (const ChartPoint& p : cs.Points) {
+            points.append(QPointF(p.X, p.Value));
+            top = std::max(top, p.Value);
+        }
+        s->replace(points);
+        s->setVisible(true);
+    }
+    for (QLegendMarker* m : chart->legend()->markers())
+        m->setVisible(m->series() && m->series()->isVisible());
+    auto* bottom = qobject_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
+    for (const QString& label : bottom->categoriesLabels()) bottom->remove(label);
+    const int n = static_cast<int>(c.Labels.size());
+    for (int i = 0; i < n; ++i) bottom->append(Q(c.Labels[static_cast<size_t>(i)]), i);
+    bottom->setStartValue(-0.5);
+    bottom->setRange(-0.5, std::max(0, n - 1) + 0.5);
+    auto* left = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+    left->setRange(0, std::max(1, top) * 1.05);
+}
+
+void TfrmPlayer::FillChoiceLists() {
+    FillPlayers(cbPlayerNames, PlayerWindowModel::PlayerChoices(g_.Lists.cbPlayerNames, true));
+    FillPlayers(cbProposeTreatyPlayers, PlayerWindowModel::PlayerChoices(g_.Lists.cbProposeTreatyPlayers, false));
+    FillPlayers(cbBreakTreatyPlayers, PlayerWindowModel::PlayerChoices(g_.Lists.cbBreakTreatyPlayers, false));
+}
+
+void TfrmPlayer::RefreshData(bool forceShow) {
+    const PlayerWindowView v = model_.View();
+    setWindowTitle(v.Caption.empty() ? QStringLiteral("Player") : Q(v.Caption));
+    if (model_.Page() != PlayerPage::EmpireManifesto) mmoEmpireManifesto->setPlainText(Q(v.mmoEmpireManifesto));
+    lblPlayerName->setText(Q(v.lblPlayerName));
+    lblPlayerEmail->setText(Q(v.lblPlayerEmail));
+    lblPlayerTech->setText(Q(v.lblPlayerTech));
+    for (size_t k = 0; k < RatingLabels.size(); ++k) {
+        const RatingRow& r = v.Ratings[k];
+        RatingLabels[k]->setText(Q(r.Text));
+        RatingLabels[k]->setStyleSheet(r.Text.empty() ? QString()
+                                                      : QStringLiteral("background-color: %1; color: black")
+                                                            .arg(ToQColor(r.Color).name()));
+        RatingBars[k]->setValue(r.Position);
+    }
+    for (TObjectList* l : {lstPlayerOrders, lstPlayerResults, lstPlayerMessages, lstPlayerRelations})
+        l->ShowIndices = options_.DebugMode;
+    lstPlayerOrders->SetItems(v.lstPlayerOrders);
+    lstPlayerResults->SetItems(v.lstPlayerResults);
+    lstPlayerMessages->SetItems(v.lstPlayerMessages);
+    lstPlayerRelations->SetItems(v.lstPlayerRelations);
+    v.Commands.ForEach([this](const char* name, bool on) {
+        if (auto* b = pnlPlayerButtons->findChild<QToolButton*>(QString::fromLatin1(name))) b->setEnabled(on);
+    });
+    if (forceShow && !isVisible()) {
+        show();
+        raise();
+    }
+}
+
+void TfrmPlayer::ShowInfo() {
+    CancelClick();
+    const QSignalBlocker block(pcPlayers);
+    pcPlayers->setCurrentWidget(tsInfo);
+}
+
+void TfrmPlayer::ShowAfterLoad() {
+    if (g_.HasNewMessages) {
+        CancelClick();
+        {
+            const QSignalBlocker block(pcPlayers);
+            pcPlayers->setCurrentWidget(tsMessages);
+        }
+        RefreshData(true);
+    } else {
+        ShowInfo();
+    }
+}
+
+void TfrmPlayer::TurnChanged() {
+    round_.Stop();
+    treatyTimer_->stop();
+    model_.CancelPage();
+    FillChoiceLists();
+    nbPlayer->setCurrentIndex(0);
+    FillChart();
+    RefreshData(false);
+}
+
+void TfrmPlayer::DestinationPicked() {
+    UpdatePage();
+}
+
+// ------------------------------------------------------------------ pages
+
+void TfrmPlayer::OpenPage(PlayerPage page) {
+    model_.OpenPage(page);
+    for (int i = 0; i < nbPlayer->count(); ++i)
+        if (nbPlayer->widget(i)->property("page").toInt() == static_cast<int>(page)) nbPlayer->setCurrentIndex(i);
+    {
+        const QSignalBlocker block(pcPlayers);
+        pcPlayers->setCurrentWidget(tsOrders);
+    }
+    switch (page) {
+        case PlayerPage::NameEmpire:
+            edtEmpireName->setFocus();
+            break;
+        case PlayerPage::EmpireManifesto:
+            mmoEmpireManifesto->setFocus();
+            break;
+        case PlayerPage::SendMessage:
+            cbPlayerNames->setCurrentIndex(cbPlayerNames->count() > 0 ? 0 : -1);
+            mmoPlayerMessage->clear();
+            mmoPlayerMessage->setFocus();
+            break;
+        case PlayerPage::ProposeTreaty:
+        case PlayerPage::BreakTreaty: {
+            QComboBox* box = page == PlayerPage::ProposeTreaty ? cbProposeTreatyPlayers : cbBreakTreatyPlayers;
+            box->setCurrentIndex(box->count() > 0 ? 0 : -1);
+            box->setFocus();
+            break;
+        }
+        case PlayerPage::InvestInTech:
+            spnCredits->setFocus();
+            spnCredits->selectAll();
+            break;
+        case PlayerPage::MoveCapital:
+            lblCapitalStatus->setText(QStringLiteral("Pick the system for the new capital on the map."));
+            break;
+        default:
+            break;
+    }
+    UpdatePage();
+    if (page == PlayerPage::MoveCapital && OnOrdersChanged) OnOrdersChanged();  // the map takes the pick
+}
+
+void TfrmPlayer::UpdatePage() {
+    const PlayerPage page = model_.Page();
+    QPushButton* ok = OkButtons.count(page) ? OkButtons[page] : nullptr;
+    if (!ok) return;
+    bool ready = true;
+    switch (page) {
+        case PlayerPage::SendMessage:
+            ready = cbPlayerNames->currentIndex() >= 0;
+            break;
+        case PlayerPage::ProposeTreaty:
+            ready = cbProposeTreatyPlayers->currentIndex() >= 0;
+            break;
+        case PlayerPage::BreakTreaty:
+            ready = cbBreakTreatyPlayers->currentIndex() >= 0;
+            break;
+        case PlayerPage::MoveCapital: {
+            lblNewCapital->setText(Q(g_.Pick.Labels.lblNewCapital));
+            const std::string status = model_.MoveCapitalStatus();
+            if (!status.empty() || model_.MoveCapitalReady()) lblCapitalStatus->setText(Q(status));
+            ready = model_.MoveCapitalReady();
+            break;
+        }
+        default:
+            break;
+    }
+    ok->setEnabled(ready);
+}
+
+void TfrmPlayer::PageOk() {
+    PageResult r;
+    switch (model_.Page()) {
+        case PlayerPage::NameEmpire: {
+            const auto name = AskTypedText(edtEmpireName->text(), false, AskYesNo);
+            if (!name) return;
+            r = model_.NameOk(*name);
+            if (r.Added) edtEmpireName->clear();
+            break;
+        }
+        case PlayerPage::EmpireManifesto: {
+            const auto text = AskTypedText(mmoEmpireManifesto->toPlainText(), false, AskYesNo);
+            if (!text) return;
+            r = model_.ManifestoOk(*text);
+            break;
+        }
+        case PlayerPage::SendMessage: {
+            const auto text = AskTypedText(mmoPlayerMessage->toPlainText(), false, AskYesNo);
+            if (!text) return;
+            r = model_.MessageOk(*text, ChosenLine(cbPlayerNames));
+            if (r.Added) mmoPlayerMessage->clear();
+            break;
+        }
+        case PlayerPage::ProposeTreaty:
+            r = model_.TreatyOk(ChosenLine(cbProposeTreatyPlayers));
+            break;
+        case PlayerPage::BreakTreaty:
+            r = model_.TreatyOk(ChosenLine(cbBreakTreatyPlayers));
+            break;
+        case PlayerPage::InvestInTech:
+            r = model_.InvestOk(spnCredits->value());
+            break;
+        case PlayerPage::MoveCapital:
+            r = model_.MoveCapitalOk();
+            break;
+        default:
+            return;
+    }
+    Finish(r);
+}
+
+void TfrmPlayer::Finish(const PageResult& r) {
+    if (!r.Message.empty()) ShowMessage(Q(r.Message));
+    ShowInfo();
+    RefreshData(false);
+    if (OnOrdersChanged) OnOrdersChanged();
+}
+
+void TfrmPlayer::CancelClick() {
+    const bool picking = model_.Page() == PlayerPage::MoveCapital;
+    model_.CancelPage();
+    nbPlayer->setCurrentIndex(0);
+    lblNewCapital->clear();
+    lblCapitalStatus->clear();
+    if (picking && OnOrdersChanged) OnOrdersChanged();
+}
+
+// ------------------------------------------------------------------ lists
+
+void TfrmPlayer::DeleteOrder(int orderIndex) {
+    if (!ConfirmOrderDelete(g_, AskYesNo, ShowMessage)) return;
+    const OrderResult r = model_.DeleteItem(orderIndex);
+    if (!r.Message.empty()) ShowMessage(Q(r.Message));
+    RefreshData(false);
+    if (OnOrdersChanged) OnOrdersChanged();
+}
+
+void TfrmPlayer::MoveOrder(int from, int to) {
+    if (!ov::MoveOrder(g_, from, to)) return;
+    RefreshData(false);
+    lstPlayerOrders->SelectOrder(to);
+    if (OnOrdersChanged) OnOrdersChanged();
+}
+
+void TfrmPlayer::OrderActivated(int row) {
+    const int index = lstPlayerOrders->OrderIndexAt(row);
+    if (index < 0 || static_cast<size_t>(index) >= g_.OrderList.size()) return;
+    if (FieldView(g_.OrderList[static_cast<size_t>(index)], ofCode) == "REPLY")
+        GetTreatyResponse(static_cast<size_t>(index));
+}
+
+// ------------------------------------------------------------------ treaties
+
+bool TfrmPlayer::GetTreatyResponse(size_t position) {
+    const std::optional<TreatyQuestion> q = model_.TreatyQuestionAt(position);
+    if (!q) return false;
+    if (const OrderResult can = CanModifyOrders(g_); !can.Done) {
+        ShowMessage(Q(can.Message));
+        return false;
+    }
+    const std::optional<TreatyAnswer> answer = AskTreaty(*q);
+    if (!answer) return false;
+    const OrderResult r = model_.AnswerTreaty(position, *answer);
+    if (!r.Message.empty()) ShowMessage(Q(r.Message));
+    RefreshData(false);
+    if (OnOrdersChanged) OnOrdersChanged();
+    return r.Done;
+}
+
+void TfrmPlayer::AnswerPendingTreaties() {
+    treatyTimer_->stop();
+    if (round_.Start(g_)) treatyTimer_->start(TreatyPauseMs);
+}
+
+bool TfrmPlayer::TreatyRoundRunning() const {
+    return round_.Running();
+}
+
+void TfrmPlayer::NextTreatyQuestion() {
+    const std::optional<size_t> next = round_.Next(g_);
+    if (!next) {
+        round_.Stop();
+        return;
+    }
+    if (!GetTreatyResponse(*next)) round_.Skipped();
+    // A load while the dialog was open ended the round.
+    if (round_.Running() && round_.Next(g_)) {
+        treatyTimer_->start(TreatyPauseMs);
+    } else {
+        round_.Stop();
+    }
+}
+
+// ------------------------------------------------------------------ events
+
+void TfrmPlayer::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    emit VisibilityChanged(true);
+}
+
+void TfrmPlayer::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    CancelClick();
+    if (pcPlayers->currentWidget() == tsOrders) {
+        const QSignalBlocker block(pcPlayers);
+        pcPlayers->setCurrentWidget(tsInfo);
+    }
+    emit VisibilityChanged(false);
+}
+
+void TfrmPlayer::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        ShowInfo();
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+bool TfrmPlayer::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == spnCredits && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        ShowInfo();
+        return true;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+}  // namespace ov
