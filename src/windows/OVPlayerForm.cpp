@@ -39,6 +39,29 @@ namespace ov {
 
 namespace {
 
+// Set on a victory point series while the player hides its line with a click on its legend entry.
+constexpr const char* kHiddenByPlayer = "hiddenByPlayer";
+
+// A series of an empire of the turn shows unless the player hid it; its legend entry stays, in
+// the line's colour, hollow and greyed while the line is hidden.
+void ShowSeriesAndMarker(QLegendMarker* m, const QColor& text) {
+    QAbstractSeries* s = m->series();
+    const bool active = !s->name().isEmpty();
+    const bool hidden = s->property(kHiddenByPlayer).toBool();
+    s->setVisible(active && !hidden);
+    m->setVisible(active);
+    const QColor c = static_cast<QLineSeries*>(s)->color();
+    m->setPen(QPen(c));
+    m->setBrush(hidden ? QBrush(Qt::NoBrush) : QBrush(c));
+    QColor label = text;
+    if (hidden) label.setAlpha(120);
+    m->setLabelBrush(label);
+}
+
+}  // namespace
+
+namespace {
+
 // A player choice box: the items show their second field and keep the whole line.
 void FillPlayers(QComboBox* box, const std::vector<std::string>& items) {
     const QSignalBlocker block(box);
@@ -318,6 +341,14 @@ QWidget* TfrmPlayer::BuildChartTab() {
         s->attachAxis(left);
         Series[i] = s;
     }
+    // A click on a legend entry hides or shows that empire's line.
+    for (QLegendMarker* m : chart->legend()->markers()) {
+        connect(m, &QLegendMarker::clicked, this, [this, m] {
+            QAbstractSeries* series = m->series();
+            series->setProperty(kHiddenByPlayer, !series->property(kHiddenByPlayer).toBool());
+            ShowSeriesAndMarker(m, palette().color(QPalette::WindowText));
+        });
+    }
     VPChart = new QChartView(chart, tab);
     VPChart->setObjectName(QStringLiteral("VPChart"));
     VPChart->setRenderHint(QPainter::Antialiasing);
@@ -360,8 +391,7 @@ void TfrmPlayer::FillChart() {
         s->replace(points);
         s->setVisible(true);
     }
-    for (QLegendMarker* m : chart->legend()->markers())
-        m->setVisible(m->series() && m->series()->isVisible());
+    for (QLegendMarker* m : chart->legend()->markers()) ShowSeriesAndMarker(m, palette().color(QPalette::WindowText));
     auto* bottom = qobject_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
     for (const QString& label : bottom->categoriesLabels()) bottom->remove(label);
     const int n = static_cast<int>(c.Labels.size());

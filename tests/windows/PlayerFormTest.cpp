@@ -173,6 +173,17 @@ TEST_F(PlayerForm, VictoryPointChart) {
     QApplication::processEvents();
     for (QLegendMarker* m : chart->legend()->markers()) legend += m->isVisible() ? 1 : 0;
     EXPECT_EQ(legend, 4);
+    // A click on an empire's legend entry hides its line and keeps the entry; it stays hidden
+    // when the chart is filled again, and a second click shows it again.
+    QLegendMarker* own = chart->legend()->markers(form->Series[2]).value(0);
+    ASSERT_TRUE(own);
+    emit own->clicked();
+    EXPECT_FALSE(form->Series[2]->isVisible());
+    EXPECT_TRUE(own->isVisible());
+    form->TurnChanged();
+    EXPECT_FALSE(form->Series[2]->isVisible());
+    emit own->clicked();
+    EXPECT_TRUE(form->Series[2]->isVisible());
     auto* bottom = qobject_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
     ASSERT_TRUE(bottom);
     EXPECT_EQ(bottom->categoriesLabels(), (QStringList{"0", "3103", "3105"}));
