@@ -23,12 +23,20 @@
 #include "starmap/ThreeD.h"
 #include "windows/OVConfigForm.h"
 #include "windows/OVDebugForm.h"
+#include "windows/OVGoto.h"
 #include "windows/OVLdrForm.h"
+#include "windows/OVMsgCenterForm.h"
 #include "windows/OVOnlineForm.h"
 #include "windows/OVPlayerForm.h"
+#include "windows/OVReplay.h"
 #include "windows/OVSysForm.h"
 #include "windows/OVUnitForm.h"
 #include "starmap/Colors.h"
+#include "models/GotoModel.h"
+#include "models/ReplayModel.h"
+#include <QLineEdit>
+#include <QStatusBar>
+#include "windows/FormParts.h"
 
 namespace ov {
 
@@ -110,6 +118,17 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     ForwardKeysFrom(frmLeader, {Qt::Key_F9});
     frmLeader->OnOrdersChanged = [this] { OrdersChangedIn(frmLeader); };
     frmLeader->OnCenterAt = frmSystem->OnCenterAt;
+    // A double-click on a unit's result or on a message centres the map and replays a battle
+    // recorded there.
+    frmUnit->OnResultAt = [this](int32_t x, int32_t y, int32_t z) { CenterAndReplay(x, y, z); };
+    frmMessages = new TfrmMessageGrid(g_, this);
+    ForwardKeysFrom(frmMessages);
+    frmMessages->OnPlaceActivated = frmUnit->OnResultAt;
+    frmGoto = new TfrmGoto(g_, this);
+    RunGotoDialog = [this] { return frmGoto->exec(); };
+    frmReplay = new TfrmReplay(g_, this);
+    config_->SetToolWindow(TToolWindow::Replay, frmReplay);
+    ForwardKeysFrom(frmReplay);
     ThreeD1->OnDestPicked = [this](int typ, int32_t id) {
         DestPicked(g_, typ, id);
         if (g_.Pick.PickOwner == kSystemWindowPick) frmSystem->DestinationPicked();
@@ -156,7 +175,10 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     tbSystems = toggle("Systems", "The system window: the selected system and its orders", frmSystem);
     tbUnits = toggle("Units", "The unit window: the selected ship and its orders", frmUnit);
     tbLeaders = toggle("Leaders", "The leader window: the selected leader and its orders", frmLeader);
-    tbMessages = later("Messages", "message center", true);
+    // Enabled once a turn is loaded.
+    tbMessages = toggle("Messages", "The message center: the turn's results, sortable, markers on their own (F12 goes to a place)",
+                        frmMessages);
+    tbMessages->setEnabled(false);
     tbGrid = later("Grid", "data grid", true);
     tbConfig = ToolBar1->addAction(QStringLiteral("Config"));
     tbConfig->setCheckable(true);
@@ -283,8 +305,45 @@ void TForm1::LoadTurnFile(const std::string& path) {
     frmSystem->TurnChanged();
     frmUnit->TurnChanged();
     frmLeader->TurnChanged();
+    ListsAfterLoad(r);
+    if (!g_.KeepView) {
+        RestorePlace(frmReplay, TToolWindow::Replay);
+        // The message center starts along the map's bottom edge.
+        if (!frmMessages->isVisible()) {
+            const QRect main = geometry();
+            frmMessages->move(main.left() + 10, std::max(0, main.bottom() - frmMessages->frameGeometry().height() - 10));
+        }
+    }
     if (!r.Found) ShowMessage(QStringLiteral("Turn file not found: %1").arg(QString::fromStdString(path)));
     ShowMessages(r);
+}
+
+void TForm1::ListsAfterLoad(const LoadResult& r) {
+    if (!r.Found) return;
+    frmMessages->FillMessageList();
+    tbMessages->setEnabled(r.Complete);
+    if (!r.Complete) frmMessages->hide();
+    frmGoto->TurnChanged();
+    frmReplay->TurnChanged();
+}
+
+void TForm1::GotoDialog() {
+    frmGoto->rbCoordsClick();
+    if (!RunGotoDialog || RunGotoDialog() != QDialog::Accepted) return;
+    const GotoRequest r = CheckGoto(g_, S(frmGoto->edtXLoc->text()), S(frmGoto->edtYLoc->text()),
+                                    S(frmGoto->edtZLoc->text()));
+    if (!r.Status.empty()) statusBar()->showMessage(Q(r.Status), 8000);
+    if (!r.Place) return;
+    statusBar()->clearMessage();
+    g_.Map.SetCenterLocAt((*r.Place)[0], (*r.Place)[1], (*r.Place)[2]);
+    ThreeD1->update();
+}
+
+void TForm1::CenterAndReplay(int32_t x, int32_t y, int32_t z) {
+    if (x == 0 && y == 0 && z == 0) return;
+    g_.Map.SetCenterLocAt(x, y, z);
+    ThreeD1->update();
+    if (HasReplayAt(g_, {x, y, z})) frmReplay->DoReplay(0, x, y, z);
 }
 
 void TForm1::StepTurn(int delta) {
@@ -299,6 +358,7 @@ void TForm1::StepTurn(int delta) {
     frmSystem->TurnChanged();
     frmUnit->TurnChanged();
     frmLeader->TurnChanged();
+    ListsAfterLoad(r.Load);
     ShowMessages(r.Load);
 }
 
@@ -474,6 +534,7 @@ void TForm1::keyPressEvent(QKeyEvent* e) {
         case Qt::Key_F4: SelectNextUnit(+1); return;
         case Qt::Key_F5: SelectNextSystem(-1); return;
         case Qt::Key_F6: SelectNextSystem(+1); return;
+        case Qt::Key_F12: GotoDialog(); return;
         default: break;
     }
     if (e->text() == QLatin1String("+")) {

@@ -32,6 +32,9 @@ class TfrmPlayer;
 class TfrmSystem;
 class TfrmUnit;
 class TfrmLeader;
+class TfrmMessageGrid;
+class TfrmGoto;
+class TfrmReplay;
 class TMailbox;
 class TThreeD;
 struct TMapOptions;
@@ -92,6 +95,14 @@ public:
     /// window uses itself (ownKeys).
     void ForwardKeysFrom(QWidget* toolWindow, std::vector<int> ownKeys = {});
 
+    /// F12: the go-to dialog in its coordinate mode; after OK the map is centred on the typed
+    /// place. A coordinate that is not a number drops the request; a place outside the galaxy
+    /// is refused with a text in the status bar.
+    void GotoDialog();
+    /// A double-click on a result (unit window, message center): the map is centred on the place
+    /// and, when the turn recorded a battle there, the replay window shows it.
+    void CenterAndReplay(int32_t x, int32_t y, int32_t z);
+
     /// Map zoom as "+" and "-" (and the wheel) do it.
     void ZoomIn();
     void ZoomOut();
@@ -110,6 +121,13 @@ public:
     TfrmSystem* frmSystem = nullptr;
     TfrmUnit* frmUnit = nullptr;
     TfrmLeader* frmLeader = nullptr;
+    /// The message center, the go-to dialog and the battle replay window.
+    TfrmMessageGrid* frmMessages = nullptr;
+    TfrmGoto* frmGoto = nullptr;
+    TfrmReplay* frmReplay = nullptr;
+    /// Runs the go-to dialog and returns its result; frmGoto->exec() unless replaced (tests fill
+    /// the dialog and answer without showing it).
+    std::function<int()> RunGotoDialog;
     TDebugBox& DebugBox() { return *debugBox_; }
 
     /// Asks for a turn file; empty when the player cancels. Runs dlgLoadTurn unless replaced
@@ -166,6 +184,9 @@ private:
     /// Orders were given, deleted or moved in one of the object windows: the map and the other
     /// windows follow.
     void OrdersChangedIn(const QWidget* source);
+    /// After a load: the message center refilled (its button enabled when the turn is whole),
+    /// the go-to lists filled again and the old turn's replay closed.
+    void ListsAfterLoad(const LoadResult& r);
     /// Puts a tool window at the place stored for it, or at its first place beside the map.
     void RestorePlace(QWidget* w, TToolWindow which);
 };

@@ -136,8 +136,9 @@ TfrmUnit::TfrmUnit(GameState& g, const TMapOptions& options, QWidget* parent)
 
     for (TObjectList* list : {lstUnitOrders, lstUnitResults, lstUnitLeaders}) {
         connect(list, &TObjectList::EscapePressed, this, [this] { ShowInfo(); });
-        connect(list, &TObjectList::RowActivated, this,
-                [this, list](int row) { ActivateListItem(*list, row, OnLeaderClicked, OnCenterAt); });
+        connect(list, &TObjectList::RowActivated, this, [this, list](int row) {
+            ActivateListItem(*list, row, OnLeaderClicked, list == lstUnitResults && OnResultAt ? OnResultAt : OnCenterAt);
+        });
     }
     lstUnitOrders->SetOrdersMovable(true);
     connect(lstUnitOrders, &QListWidget::currentRowChanged, this, [this] { ShowSpend(); });

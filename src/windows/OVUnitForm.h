@@ -63,6 +63,8 @@ class TfrmUnit : public QWidget {
     std::function<void()> OnOrdersChanged;
     std::function<void(int32_t LID)> OnLeaderClicked;
     std::function<void(int32_t x, int32_t y, int32_t z)> OnCenterAt;
+    /// A double-click on a result with a place; OnCenterAt when not set.
+    std::function<void(int32_t x, int32_t y, int32_t z)> OnResultAt;
 
     // Order buttons.
     QWidget* pnlUnitButtons = nullptr;

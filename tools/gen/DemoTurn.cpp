@@ -244,6 +244,7 @@ std::vector<ResultRec> DemoWorld::Results(std::vector<ReplayRec>& replays) {
         out.push_back(r);
         replays.push_back({r.stardate, r.x, r.y, r.z, nextReplayId_++, a->id, d->id, rng_.Range(2, 9),
                            a->name + " against " + d->name});
+        replays.back().damage = damage;
     };
     if (t == 0) {
         if (const UnitRec* w = FindUnit(cast_.wreck)) {

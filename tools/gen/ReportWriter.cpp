@@ -1,5 +1,8 @@
 #include "ReportWriter.h"
 
+#include <algorithm>
+
+#include "Rng.h"
 #include "TextUtil.h"
 #include "TypeTables.h"
 
@@ -16,6 +19,23 @@ template <class Rec, class Fn>
 void Section(std::vector<std::string>& out, const char* header, const std::vector<Rec>& recs, Fn line) {
     out.emplace_back(header);
     for (const auto& r : recs) out.push_back(line(r));
+}
+
+// The rounds of a battle replay after its summary: one "A:D" field per round, the damage the
+// attacker and the defender dealt in it. The attacker's hits add up to the battle's damage when
+// it is known. Drawn from the replay number, so the report's other contents stay as they were.
+std::string RoundFields(const ReplayRec& p) {
+    Rng rng(static_cast<std::uint64_t>(p.id) * 7919u + 17u);
+    std::vector<int> attacker(static_cast<std::size_t>(std::max(p.rounds, 0)), 0);
+    if (attacker.empty()) return {};
+    if (p.damage > 0) {
+        for (int k = 0; k < p.damage; ++k) ++attacker[static_cast<std::size_t>(rng.Range(0, p.rounds - 1))];
+    } else {
+        for (int& a : attacker) a = rng.Range(0, 8);
+    }
+    std::string out;
+    for (int a : attacker) out += "|" + std::to_string(a) + ":" + std::to_string(rng.Range(0, 6));
+    return out;
 }
 
 }  // namespace
@@ -68,7 +88,7 @@ std::vector<std::string> ReportLines(const TurnReport& r) {
                       m.viewed, m.locked, m.inProgress);
     });
     Section(out, "[Replays]", r.replays, [](const ReplayRec& p) {
-        return Fields(p.stardate, p.x, p.y, p.z, p.id, p.attacker, p.defender, p.rounds, p.summary);
+        return Fields(p.stardate, p.x, p.y, p.z, p.id, p.attacker, p.defender, p.rounds, p.summary) + RoundFields(p);
     });
     Section(out, "[Empires]", r.empires, [](const EmpireRec& e) {
         return Fields(e.pid, e.name, e.systems, e.color, e.labelSize);

@@ -97,6 +97,7 @@ struct ResultRec {
 struct ReplayRec {
     int stardate = 0, x = 0, y = 0, z = 0, id = 0, attacker = 0, defender = 0, rounds = 0;
     std::string summary;
+    int damage = 0;  // to the defender over all rounds; 0: not known, the rounds' hits are drawn freely
 };
 
 struct EmpireRec {

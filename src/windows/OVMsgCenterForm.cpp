@@ -1,0 +1,289 @@
+#include "windows/OVMsgCenterForm.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "game/Fields.h"
+#include "game/GameState.h"
+#include "windows/FormParts.h"
+#include "windows/TableExport.h"
+
+namespace ov {
+
+namespace {
+
+// The "Locked" column's picture: a small padlock.
+const QPixmap& LockPicture() {
+    static const QPixmap pic = [] {
+        QPixmap p(14, 14);
+        p.fill(Qt::transparent);
+        QPainter painter(&p);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0x60, 0x60, 0x60), 1.6));
+        painter.drawArc(QRectF(3.5, 1, 7, 8), 0, 180 * 16);
+        painter.drawLine(QPointF(3.5, 5), QPointF(3.5, 7));
+        painter.drawLine(QPointF(10.5, 5), QPointF(10.5, 7));
+        painter.setPen(QColor(0x80, 0x60, 0x10));
+        painter.setBrush(QColor(0xE0, 0xB0, 0x30));
+        painter.drawRoundedRect(QRectF(1.5, 6.5, 11, 7), 1.5, 1.5);
+        return p;
+    }();
+    return pic;
+}
+
+bool IsNumberColumn(int c) {
+    return c >= 0 && c < kMessageColumnCount && MessageColumns()[static_cast<size_t>(c)].Number;
+}
+
+}  // namespace
+
+// The rows as a table: cells as text, numbers centred, the "Locked" column as a picture.
+class MessageTableModel : public QAbstractTableModel {
+  public:
+    explicit MessageTableModel(const std::vector<MessageRow>& rows, QObject* parent)
+        : QAbstractTableModel(parent), rows_(rows) {}
+    void Reset() {
+        beginResetModel();
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : kMessageColumnCount; }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        if (o != Qt::Horizontal || section < 0 || section >= kMessageColumnCount) return {};
+        if (role == Qt::DisplayRole) return QString::fromUtf8(MessageColumns()[static_cast<size_t>(section)].Caption);
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(IsNumberColumn(section) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        return {};
+    }
+    QVariant data(const QModelIndex& i, int role) const override {
+        if (!i.isValid() || i.row() >= static_cast<int>(rows_.size())) return {};
+        const std::string& cell = rows_[static_cast<size_t>(i.row())][static_cast<size_t>(i.column())];
+        const bool locked = i.column() == mcLocked;
+        switch (role) {
+            case Qt::DisplayRole: return locked ? QVariant() : Q(cell);
+            case kExportTextRole: return locked ? QVariant(Q(cell)) : QVariant();
+            case Qt::DecorationRole: return locked && ToInt(cell) != 0 ? QVariant(LockPicture()) : QVariant();
+            case Qt::ToolTipRole:
+                if (i.column() == mcMessage) return Q(cell);
+                return locked && ToInt(cell) != 0 ? QVariant(QStringLiteral("Locked")) : QVariant();
+            case Qt::TextAlignmentRole:
+                return QVariant::fromValue(IsNumberColumn(i.column()) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+            default: return {};
+        }
+    }
+    const MessageRow& Row(int r) const { return rows_[static_cast<size_t>(r)]; }
+
+  private:
+    const std::vector<MessageRow>& rows_;
+};
+
+// The "Show Markers" filter and the sort: numbers as numbers, texts ignoring case.
+class MessageFilter : public QSortFilterProxyModel {
+  public:
+    explicit MessageFilter(MessageTableModel* source, QObject* parent) : QSortFilterProxyModel(parent), source_(source) {
+        setSourceModel(source);
+    }
+    void SetMarkersOnly(bool on) {
+        markersOnly_ = on;
+        invalidateFilter();
+    }
+
+  protected:
+    bool filterAcceptsRow(int row, const QModelIndex&) const override {
+        return !markersOnly_ || IsMarkerRow(source_->Row(row));
+    }
+    bool lessThan(const QModelIndex& a, const QModelIndex& b) const override {
+        const std::string& x = source_->Row(a.row())[static_cast<size_t>(a.column())];
+        const std::string& y = source_->Row(b.row())[static_cast<size_t>(b.column())];
+        if (IsNumberColumn(a.column())) return ToInt(x) < ToInt(y);
+        return Q(x).compare(Q(y), Qt::CaseInsensitive) < 0;
+    }
+
+  private:
+    MessageTableModel* source_;
+    bool markersOnly_ = false;
+};
+
+TfrmMessageGrid::TfrmMessageGrid(const GameState& g, QWidget* parent) : QWidget(parent, Qt::Tool), g_(g) {
+    setObjectName(QStringLiteral("frmMessageGrid"));
+    setWindowTitle(QStringLiteral("Message Center"));
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(6, 6, 6, 6);
+    auto* bar = new QHBoxLayout;
+    CheckBox1 = new QCheckBox(QStringLiteral("Show Markers"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setToolTip(QStringLiteral("Show only the markers placed on the map"));
+    connect(CheckBox1, &QCheckBox::toggled, this, [this] { CheckBox1Click(); });
+    lblMsgCount = new QLabel(this);
+    lblMsgCount->setObjectName(QStringLiteral("lblMsgCount"));
+    btnExportCsv = new QPushButton(QStringLiteral("Export CSV..."), this);
+    btnExportCsv->setObjectName(QStringLiteral("btnExportCsv"));
+    btnExportCsv->setToolTip(QStringLiteral("Save the rows shown, in their order, as a CSV file"));
+    connect(btnExportCsv, &QPushButton::clicked, this, [this] { ExportCsv(); });
+    bar->addWidget(CheckBox1);
+    bar->addSpacing(12);
+    bar->addWidget(lblMsgCount, 1);
+    bar->addWidget(btnExportCsv);
+    root->addLayout(bar);
+
+    model_ = new MessageTableModel(rows_, this);
+    proxy_ = new MessageFilter(model_, this);
+    grMessages = new QTableView(this);
+    grMessages->setObjectName(QStringLiteral("grMessages"));
+    grMessages->setModel(proxy_);
+    grMessages->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grMessages->setSelectionMode(QAbstractItemView::SingleSelection);
+    grMessages->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grMessages->setShowGrid(false);
+    grMessages->setAlternatingRowColors(true);
+    grMessages->setWordWrap(false);
+    grMessages->verticalHeader()->hide();
+    grMessages->verticalHeader()->setDefaultSectionSize(20);
+    QHeaderView* h = grMessages->horizontalHeader();
+    h->setFixedHeight(22);
+    h->setSectionsMovable(false);
+    h->setSortIndicatorShown(true);
+    h->setSectionsClickable(true);
+    h->setHighlightSections(false);
+    connect(h, &QHeaderView::sectionClicked, this, [this](int c) { SortBy(c); });
+    for (int c = 0; c < kMessageColumnCount; ++c)
+        grMessages->setColumnHidden(c, MessageColumns()[static_cast<size_t>(c)].Hidden);
+    QPalette pal = grMessages->palette();
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0x87, 0xCE, 0xEB));  // sky blue
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+    grMessages->setPalette(pal);
+    connect(grMessages, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { ActivateRow(i.row()); });
+    grMessages->installEventFilter(this);
+    grMessages->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grMessages, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        menu.addAction(QStringLiteral("Export CSV..."), this, [this] { ExportCsv(); });
+        menu.exec(grMessages->viewport()->mapToGlobal(at));
+    });
+    root->addWidget(grMessages, 1);
+
+    ChooseFile = [this](const QString& name) { return ChooseCsvFile(this, name); };
+    ShowMessage = [this](const QString& text) { QMessageBox::warning(this, QApplication::applicationName(), text); };
+    resize(780, 320);
+    UpdateCount();
+}
+
+TfrmMessageGrid::~TfrmMessageGrid() = default;
+
+void TfrmMessageGrid::FillMessageList() {
+    rows_ = ov::FillMessageList(g_);
+    model_->Reset();
+    proxy_->SetMarkersOnly(CheckBox1->isChecked());
+    FitColumns();
+    UpdateCount();
+    SelectFirstRow();
+}
+
+void TfrmMessageGrid::FitColumns() {
+    QHeaderView* h = grMessages->horizontalHeader();
+    for (int c = 0; c < kMessageColumnCount; ++c) {
+        if (c == mcMessage) continue;
+        grMessages->resizeColumnToContents(c);
+        const int least = IsNumberColumn(c) ? 40 : 60;
+        if (grMessages->columnWidth(c) < least) grMessages->setColumnWidth(c, least);
+    }
+    h->setSectionResizeMode(mcMessage, QHeaderView::Stretch);
+}
+
+void TfrmMessageGrid::SortBy(int column) {
+    QHeaderView* h = grMessages->horizontalHeader();
+    // A new column sorts numbers from the largest and texts from A; the same column again turns.
+    Qt::SortOrder order = IsNumberColumn(column) ? Qt::DescendingOrder : Qt::AscendingOrder;
+    if (proxy_->sortColumn() == column)
+        order = proxy_->sortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    proxy_->sort(column, order);
+    h->setSortIndicator(column, order);
+}
+
+void TfrmMessageGrid::RefreshData(bool forceShow) {
+    if (!forceShow) return;
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfrmMessageGrid::CheckBox1Click() {
+    proxy_->SetMarkersOnly(CheckBox1->isChecked());
+    UpdateCount();
+    SelectFirstRow();
+}
+
+void TfrmMessageGrid::SelectFirstRow() {
+    grMessages->clearSelection();
+    if (proxy_->rowCount() == 0) return;
+    grMessages->setCurrentIndex(proxy_->index(0, mcMessage));
+    grMessages->scrollToTop();
+}
+
+void TfrmMessageGrid::UpdateCount() {
+    const int shown = proxy_->rowCount(), all = static_cast<int>(rows_.size());
+    lblMsgCount->setText(shown == all ? QStringLiteral("%1 results").arg(all)
+                                      : QStringLiteral("%1 of %2 results").arg(shown).arg(all));
+}
+
+const MessageRow* TfrmMessageGrid::RowAt(int shownRow) const {
+    if (shownRow < 0 || shownRow >= proxy_->rowCount()) return nullptr;
+    return &model_->Row(proxy_->mapToSource(proxy_->index(shownRow, 0)).row());
+}
+
+int TfrmMessageGrid::ShownRowCount() const {
+    return proxy_->rowCount();
+}
+
+void TfrmMessageGrid::ActivateRow(int shownRow) {
+    const MessageRow* row = RowAt(shownRow);
+    if (!row) return;
+    const std::optional<Place3> p = RowPlace(*row);
+    if (p && OnPlaceActivated) OnPlaceActivated((*p)[0], (*p)[1], (*p)[2]);
+}
+
+void TfrmMessageGrid::ExportCsv() {
+    const QString name = g_.TurnFileA.empty()
+                             ? QStringLiteral("messages.csv")
+                             : QString::fromStdString(g_.TurnFileA).section(QLatin1Char('.'), 0, -2) + QStringLiteral("-messages.csv");
+    const QString failed = ExportTableCsv(grMessages, name, ChooseFile);
+    if (!failed.isEmpty() && ShowMessage) ShowMessage(failed);
+}
+
+void TfrmMessageGrid::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    emit VisibilityChanged(true);
+}
+
+void TfrmMessageGrid::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    emit VisibilityChanged(false);
+}
+
+bool TfrmMessageGrid::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == grMessages && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ActivateRow(grMessages->currentIndex().row());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+}  // namespace ov

@@ -1,0 +1,84 @@
+#pragma once
+// TfrmMessageGrid: the message center. Every result of the turn is one row of a sortable table
+// (what happened, where, to which object, its category and priority words); "Show Markers"
+// keeps only the map markers; a double-click (or Return) on a row with a place hands the place
+// to the main window, which centres the map there. The visible table can be saved as CSV from
+// the Export button or the table's context menu. The rows come from MessageCenterModel.
+
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "models/MessageCenterModel.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSortFilterProxyModel;
+class QTableView;
+
+namespace ov {
+
+class GameState;
+class MessageTableModel;
+class MessageFilter;
+
+class TfrmMessageGrid : public QWidget {
+    Q_OBJECT
+
+  public:
+    /// A tool window over parent (the main window); g outlives it.
+    TfrmMessageGrid(const GameState& g, QWidget* parent);
+    ~TfrmMessageGrid() override;
+
+    /// Rebuilds the rows from the turn's results (after every load). The sort stays, the
+    /// "Show Markers" filter is applied again and the first visible row selected.
+    void FillMessageList();
+    /// Shows the window when forceShow (the toolbar button), brought to the front.
+    void RefreshData(bool forceShow = false);
+    /// "Show Markers" changed: only marker rows stay (or all rows again); the first visible row
+    /// is selected.
+    void CheckBox1Click();
+    /// A double-click on the shown row: its place goes to OnPlaceActivated unless it is 0/0/0.
+    void ActivateRow(int shownRow);
+    /// Saves the visible rows and columns, in the shown order, as CSV (ChooseFile asks where).
+    void ExportCsv();
+
+    /// The model row behind a shown row (nullptr outside the table).
+    const MessageRow* RowAt(int shownRow) const;
+    int ShownRowCount() const;
+
+    /// Receives the place of a double-clicked row.
+    std::function<void(int32_t x, int32_t y, int32_t z)> OnPlaceActivated;
+    /// Asks for the CSV file to write (gets a suggested name; empty on Cancel). A Save dialog
+    /// unless replaced.
+    std::function<QString(const QString&)> ChooseFile;
+    /// Shows an export failure; a message box unless replaced.
+    std::function<void(const QString&)> ShowMessage;
+
+    QCheckBox* CheckBox1 = nullptr;
+    QPushButton* btnExportCsv = nullptr;
+    QLabel* lblMsgCount = nullptr;
+    QTableView* grMessages = nullptr;
+
+  signals:
+    void VisibilityChanged(bool visible);
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    void SelectFirstRow();
+    void UpdateCount();
+    void FitColumns();
+    void SortBy(int column);
+
+    const GameState& g_;
+    std::vector<MessageRow> rows_;
+    MessageTableModel* model_ = nullptr;
+    MessageFilter* proxy_ = nullptr;
+};
+
+}  // namespace ov
