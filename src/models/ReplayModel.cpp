@@ -141,7 +141,8 @@ ReplayView ReplayPlayer::View() const {
     v.DamageScale = static_cast<int32_t>(std::clamp<int64_t>(std::max(totalA, totalD), 1, INT32_MAX));
     const int n = static_cast<int>(b.Rounds.size());
     if (round_ == 0) {
-        v.lblRound = n == 0 ? "No rounds recorded" : "Before the battle (" + std::to_string(n) + " rounds)";
+        v.lblRound = n == 0 ? "No rounds recorded"
+                            : "Before the battle (" + std::to_string(n) + (n == 1 ? " round)" : " rounds)");
         const auto side = [](const char* role, const ReplaySide& s) {
             return std::string(role) + ": " + s.Name + (s.Detail.empty() ? "" : " (" + s.Detail + ")");
         };

@@ -158,6 +158,7 @@ TfrmMessageGrid::TfrmMessageGrid(const GameState& g, QWidget* parent) : QWidget(
     h->setFixedHeight(22);
     h->setSectionsMovable(false);
     h->setSortIndicatorShown(true);
+    h->setSortIndicator(-1, Qt::AscendingOrder);  // file order until a column is clicked
     h->setSectionsClickable(true);
     h->setHighlightSections(false);
     connect(h, &QHeaderView::sectionClicked, this, [this](int c) { SortBy(c); });
@@ -179,7 +180,7 @@ TfrmMessageGrid::TfrmMessageGrid(const GameState& g, QWidget* parent) : QWidget(
 
     ChooseFile = [this](const QString& name) { return ChooseCsvFile(this, name); };
     ShowMessage = [this](const QString& text) { QMessageBox::warning(this, QApplication::applicationName(), text); };
-    resize(780, 320);
+    resize(980, 340);
     UpdateCount();
 }
 

@@ -1,6 +1,7 @@
 #include "windows/OVReplay.h"
 
 #include <QHBoxLayout>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -22,12 +23,12 @@ QColor SideColor(const ReplaySide& s) {
 }
 
 // A ship as an arrow head at centre c pointing right (dir 1) or left (dir -1).
-void DrawShip(QPainter& p, QPointF c, int dir, const QColor& color) {
+void DrawShip(QPainter& p, QPointF c, int dir, double k, const QColor& color) {
     QPainterPath ship;
-    ship.moveTo(c.x() + dir * 26, c.y());
-    ship.lineTo(c.x() - dir * 18, c.y() - 16);
-    ship.lineTo(c.x() - dir * 10, c.y());
-    ship.lineTo(c.x() - dir * 18, c.y() + 16);
+    ship.moveTo(c.x() + dir * 26 * k, c.y());
+    ship.lineTo(c.x() - dir * 18 * k, c.y() - 16 * k);
+    ship.lineTo(c.x() - dir * 10 * k, c.y());
+    ship.lineTo(c.x() - dir * 18 * k, c.y() + 16 * k);
     ship.closeSubpath();
     p.setPen(QPen(color.lighter(150), 1.5));
     p.setBrush(color);
@@ -36,12 +37,12 @@ void DrawShip(QPainter& p, QPointF c, int dir, const QColor& color) {
 
 // A shot from one ship to the other: a beam and the damage at the target, or a short dashed
 // line that falls short.
-void DrawShot(QPainter& p, QPointF from, QPointF to, int32_t hits, const QColor& color) {
+void DrawShot(QPainter& p, QPointF from, QPointF to, int32_t hits, double k, const QColor& color) {
     if (hits > 0) {
         p.setPen(QPen(color, 3));
         p.drawLine(from, to);
         p.setPen(QColor(0xFF, 0xF0, 0xA0));
-        p.drawText(QRectF(to.x() - 30, to.y() - 34, 60, 16), Qt::AlignCenter, QStringLiteral("-%1").arg(hits));
+        p.drawText(QRectF(to.x() - 30, to.y() - 16 - 20 * k, 60, 16), Qt::AlignCenter, QStringLiteral("-%1").arg(hits));
     } else {
         p.setPen(QPen(color, 1.5, Qt::DashLine));
         p.drawLine(from, from + (to - from) * 0.55);
@@ -73,20 +74,25 @@ void TReplayArena::paintEvent(QPaintEvent*) {
                     static_cast<int>((s >> 12) % static_cast<uint32_t>(std::max(1, height()))));
     }
     if (!battle_) return;
-    const double y = height() * 0.42;
+    // The ships grow with the window.
+    const double k = std::clamp(height() / 240.0, 1.0, 2.2);
+    const double y = height() * 0.42 - 10 * (k - 1);
     const QPointF a(width() * 0.22, y), d(width() * 0.78, y);
-    DrawShip(p, a, 1, SideColor(battle_->Attacker));
-    DrawShip(p, d, -1, SideColor(battle_->Defender));
+    DrawShip(p, a, 1, k, SideColor(battle_->Attacker));
+    DrawShip(p, d, -1, k, SideColor(battle_->Defender));
     if (view_.Round.Known) {
-        DrawShot(p, a + QPointF(28, -4), d + QPointF(-20, -4), view_.Round.AttackerHits, QColor(0xFF, 0x90, 0x30));
-        DrawShot(p, d + QPointF(-28, 6), a + QPointF(20, 6), view_.Round.DefenderHits, QColor(0x50, 0xC8, 0xFF));
+        DrawShot(p, a + QPointF(28 * k, -5 * k), d + QPointF(-20 * k, -5 * k), view_.Round.AttackerHits, k,
+                 QColor(0xFF, 0x90, 0x30));
+        DrawShot(p, d + QPointF(-28 * k, 5 * k), a + QPointF(20 * k, 5 * k), view_.Round.DefenderHits, k,
+                 QColor(0x50, 0xC8, 0xFF));
     }
+    const double below = y + 16 * k;
     // Names and the damage taken so far, on a bar scaled to the battle's heaviest damage.
     const auto side = [&](QPointF c, const ReplaySide& who, int32_t damage) {
-        const QRectF name(c.x() - 100, y + 26, 200, 18);
+        const QRectF name(c.x() - 100, below + 10, 200, 18);
         p.setPen(Qt::white);
         p.drawText(name, Qt::AlignCenter, Q(who.Name));
-        const QRectF bar(c.x() - 60, y + 48, 120, 9);
+        const QRectF bar(c.x() - 60, below + 32, 120, 9);
         p.setPen(QColor(0x60, 0x60, 0x70));
         p.setBrush(QColor(0x20, 0x24, 0x34));
         p.drawRect(bar);
@@ -95,7 +101,7 @@ void TReplayArena::paintEvent(QPaintEvent*) {
         p.setBrush(QColor(0xD0, 0x30, 0x30));
         p.drawRect(QRectF(bar.left(), bar.top(), bar.width() * part, bar.height()));
         p.setPen(QColor(0xC0, 0xC0, 0xC8));
-        p.drawText(QRectF(c.x() - 100, y + 58, 200, 16), Qt::AlignCenter, QStringLiteral("Damage taken: %1").arg(damage));
+        p.drawText(QRectF(c.x() - 100, below + 42, 200, 16), Qt::AlignCenter, QStringLiteral("Damage taken: %1").arg(damage));
     };
     side(a, battle_->Attacker, view_.AttackerDamage);
     side(d, battle_->Defender, view_.DefenderDamage);

@@ -12,21 +12,8 @@ using namespace ovtest;
 
 namespace {
 
-const char* kSections =
-    "[Results]\n"
-    "310412|20|0|0|20|0|0|1|Belelia built a Farm.|4|2|1|0|0\n"
-    "310455|0|101|0|12|-40|7|2|Combat at 12/-40/7: Swift engaged Raider.|8|4|0|1|0\n"
-    "310401|0|0|0|35|-12|4|3|Marker: Rally point|9|1|0|0|0\n"
-    "310499|0|0|0|0|0|0|4|Research went well|1|0|0|0|0\n"
-    "abc|x|||||||Broken line|12|5|z\n"
-    "310430|0|0|0|-5|60|2|5|Marker: Mines|9|3|0|0|0\n"
-    "[Replays]\n"
-    "310455|12|-40|7|9001|101|103|3|Swift against Raider|4:1|0:2|6:0\n"
-    "310470|12|-40|7|9002|103|0|2||bad|1:x\n"
-    "310460|10|0|0|9003|100|777|1|Elsewhere|1:1\n";
-
 std::unique_ptr<GameState> Turn() {
-    return LoadFixtureWith("3|40|50|99|100|120", "", kSections);
+    return LoadResultsFixture();
 }
 
 }  // namespace

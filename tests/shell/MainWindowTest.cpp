@@ -33,6 +33,18 @@
 #include "starmap/OVViewerPick.h"
 #include "starmap/ThreeD.h"
 #include "windows/OVConfigForm.h"
+#include "windows/OVGoto.h"
+#include "windows/OVMsgCenterForm.h"
+#include "windows/OVReplay.h"
+#include "models/GotoModel.h"
+#include "models/ReplayModel.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTabWidget>
 #include "windows/OVLdrForm.h"
 #include "windows/OVOnlineForm.h"
 #include "windows/OVPlayerForm.h"
@@ -840,4 +852,178 @@ TEST(MainWindow, LeaderWindowFollowsTheLeadersButtonAndTheMap) {
     EXPECT_FALSE(ldr->isVisible());
     EXPECT_FALSE(v.form->tbLeaders->isChecked());
     EXPECT_FALSE(v.g.Pick.PickingDest);
+}
+
+// The message center from the toolbar: off until a turn is loaded, filled with the turn's
+// results, its marker filter kept over the next load (F7 pressed in it), and a double-click on a
+// row centres the map.
+TEST(MainWindow, MessageCenterFollowsEveryLoad) {
+    Viewer v;
+    EXPECT_FALSE(v.form->tbMessages->isEnabled());
+    v.Open(3105);
+    v.form->show();
+    TfrmMessageGrid* m = v.form->frmMessages;
+    ASSERT_TRUE(v.form->tbMessages->isEnabled());
+    EXPECT_EQ(m->ShownRowCount(), static_cast<int>(v.g.ResultList.size()));
+    v.form->tbMessages->trigger();
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_TRUE(v.form->tbMessages->isChecked());
+    if (const char* dir = std::getenv("OV_SHOT_DIR")) m->grab().save(QString::fromUtf8(dir) + "/messages.png");
+
+    const auto markers = [&v] {
+        int n = 0;
+        for (const auto& l : v.g.ResultList) n += IntField(l, rfCategory) == 9;
+        return n;
+    };
+    m->CheckBox1->setChecked(true);
+    ASSERT_GT(markers(), 0);
+    EXPECT_EQ(m->ShownRowCount(), markers());
+    QTest::keyClick(m->grMessages, Qt::Key_F7);
+    ASSERT_EQ(v.g.TurnFileA, v.TurnFile(3104));
+    EXPECT_EQ(m->ShownRowCount(), markers());
+    EXPECT_EQ(m->grMessages->currentIndex().row(), 0);
+
+    // A marker with a place: the map is centred there (no battle there, so no replay).
+    int row = 0;
+    while (row < m->ShownRowCount() && !RowPlace(*m->RowAt(row))) ++row;
+    ASSERT_LT(row, m->ShownRowCount());
+    const Place3 p = *RowPlace(*m->RowAt(row));
+    m->ActivateRow(row);
+    EXPECT_EQ((Place3{v.g.Map.FCen.X, v.g.Map.FCen.Y, v.g.Map.FCen.Z}), p);
+    EXPECT_FALSE(v.form->frmReplay->isVisible());
+
+    m->hide();
+    EXPECT_FALSE(v.form->tbMessages->isChecked());
+}
+
+// A double-click on a ship's battle result centres the map on the battle and opens its replay,
+// which steps forward and back; opened again it is the same window from the battle's start. A
+// result without a recorded battle only centres.
+TEST(MainWindow, BattleResultOfAShipOpensItsReplay) {
+    Viewer v;
+    v.Open(3105);
+    v.form->show();
+    int32_t uid = 0;
+    Place3 place{};
+    for (const auto& l : v.g.ResultList) {
+        const int32_t u = IntField(l, rfUnitID);
+        const Place3 at{IntField(l, rfXLoc), IntField(l, rfYLoc), IntField(l, rfZLoc)};
+        if (IntField(l, rfCategory) == 8 && u > 0 && ToInt(v.g.GetUnitField(u, ufOwner)) == v.g.PlayerNum &&
+            HasReplayAt(v.g, at)) {
+            uid = u, place = at;
+            break;
+        }
+    }
+    ASSERT_GT(uid, 0);
+    ASSERT_TRUE(v.form->UnitClicked(uid, false, true));
+    TfrmUnit* unit = v.form->frmUnit;
+    unit->pcUnits->setCurrentWidget(unit->tsResults);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(unit));
+    TObjectList* results = unit->lstUnitResults;
+    const auto dclick = [results](int row) {
+        const QPoint at = results->visualItemRect(results->item(row)).center();
+        QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(results->viewport(), Qt::LeftButton, {}, at);
+    };
+    int battle = -1;
+    for (int r = 0; r < results->count(); ++r)
+        if (results->ItemField(r, 2) == std::to_string(place[0]) && results->ItemField(r, 3) == std::to_string(place[1]))
+            battle = r;
+    ASSERT_GE(battle, 0);
+    dclick(battle);
+
+    EXPECT_EQ((Place3{v.g.Map.FCen.X, v.g.Map.FCen.Y, v.g.Map.FCen.Z}), place);
+    TfrmReplay* replay = v.form->frmReplay;
+    ASSERT_TRUE(replay->isVisible());
+    EXPECT_TRUE(replay->lblBattle->text().endsWith(
+        QString::fromStdString(" at " + CoordText(place[0], place[1], place[2]) + ")")));
+    const size_t rounds = replay->Player().Battles()[0].Rounds.size();
+    ASSERT_GE(rounds, 2u);
+    const QString of = QStringLiteral(" of %1").arg(rounds);
+    replay->btnForward->click();
+    replay->btnForward->click();
+    EXPECT_EQ(replay->lblRound->text(), QStringLiteral("Round 2") + of);
+    replay->btnBack->click();
+    EXPECT_EQ(replay->lblRound->text(), QStringLiteral("Round 1") + of);
+    if (const char* dir = std::getenv("OV_SHOT_DIR")) replay->grab().save(QString::fromUtf8(dir) + "/replay-demo.png");
+
+    dclick(battle);
+    EXPECT_EQ(v.form->findChildren<TfrmReplay*>().size(), 1);
+    EXPECT_EQ(replay->Player().Round(), 0);
+
+    // The message center's row of the same battle does the same.
+    replay->hide();
+    TfrmMessageGrid* m = v.form->frmMessages;
+    for (int r = 0; r < m->ShownRowCount(); ++r)
+        if (RowPlace(*m->RowAt(r)) == place) {
+            m->ActivateRow(r);
+            break;
+        }
+    EXPECT_TRUE(replay->isVisible());
+
+    // A place without a battle: centred, no replay.
+    replay->hide();
+    v.form->CenterAndReplay(place[0] + 1, place[1], place[2]);
+    EXPECT_EQ(v.g.Map.FCen.X, place[0] + 1);
+    EXPECT_FALSE(replay->isVisible());
+}
+
+// F12: the go-to dialog in its coordinate mode; the map is centred on a typed place or a chosen
+// system; a coordinate that is not a number changes nothing, a place far outside the galaxy is
+// refused with a status text.
+TEST(MainWindow, F12GoesToATypedPlaceOrAChosenSystem) {
+    Viewer v;
+    v.Open(3105);
+    v.form->show();
+    TfrmGoto* d = v.form->frmGoto;
+    const auto centre = [&v] { return Place3{v.g.Map.FCen.X, v.g.Map.FCen.Y, v.g.Map.FCen.Z}; };
+    // The real dialog: shown with empty edits in the coordinate mode, filled and accepted.
+    QTimer::singleShot(0, [d] {
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_TRUE(d->rbCoords->isChecked());
+        EXPECT_TRUE(d->edtXLoc->text().isEmpty());
+        QTest::keyClicks(d->edtXLoc, QStringLiteral("12"));
+        d->edtYLoc->setText(QStringLiteral("-40"));
+        d->edtZLoc->setText(QStringLiteral("7"));
+        d->BitBtn1->click();
+    });
+    QTest::keyClick(v.form.get(), Qt::Key_F12);
+    EXPECT_EQ(centre(), (Place3{12, -40, 7}));
+
+    std::function<void()> fill;
+    int answer = QDialog::Accepted;
+    v.form->RunGotoDialog = [&] {
+        EXPECT_TRUE(d->rbCoords->isChecked());
+        fill();
+        return answer;
+    };
+    fill = [d] {
+        d->rbSystemClick();
+        d->cmbGotoSystem->setCurrentIndex(1);
+    };
+    QTest::keyClick(v.form->frmMessages, Qt::Key_F12);  // from a tool window too
+    const Place3 first = *GotoEntryPlace(v.g.Lists.cmbGotoSystem[1]);
+    EXPECT_EQ(centre(), first);
+
+    const auto typed = [&](const char* x, const char* y, const char* z) {
+        fill = [=] {
+            d->edtXLoc->setText(QString::fromUtf8(x));
+            d->edtYLoc->setText(QString::fromUtf8(y));
+            d->edtZLoc->setText(QString::fromUtf8(z));
+        };
+        v.form->GotoDialog();
+    };
+    typed("-9999", "0", "0");
+    typed("abc", "0", "0");
+    EXPECT_EQ(centre(), first);
+    typed("900000", "0", "0");
+    EXPECT_EQ(centre(), first);
+    EXPECT_EQ(v.form->statusBar()->currentMessage(), QStringLiteral("900000/0/0 is outside the galaxy."));
+    answer = QDialog::Rejected;
+    typed("1", "2", "3");
+    EXPECT_EQ(centre(), first);
+    answer = QDialog::Accepted;
+    typed("1", "2", "3");
+    EXPECT_EQ(centre(), (Place3{1, 2, 3}));
+    EXPECT_TRUE(v.form->statusBar()->currentMessage().isEmpty());
 }

@@ -44,6 +44,12 @@ std::unique_ptr<ov::GameState> LoadFixtureWith(const std::string& ownRatings, co
 /// with Kethari Dominion, one a message from it) and victory points labelled 3105, 3103 and "x".
 std::unique_ptr<ov::GameState> LoadEmpiresFixture();
 
+/// The fixture turn with six results (a build at Belelia; a locked combat result of Swift at
+/// 12/-40/7; the markers "Marker: Rally point" at 35/-12/4 and "Marker: Mines" at -5/60/2; an
+/// empire result at 0/0/0; a line of non-numbers) and three battle replays (Swift against Raider
+/// and Raider against an unknown ship at 12/-40/7, one at the capital 10/0/0).
+std::unique_ptr<ov::GameState> LoadResultsFixture();
+
 /// An orders file of game 5, player 3 with the given order lines (each ended by CR LF).
 std::string OrdersFile(const std::string& orderLines, int player = 3);
 

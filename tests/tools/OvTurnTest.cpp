@@ -8,6 +8,7 @@
 #include "OvTurn.h"
 #include "TestSupport.h"
 #include "TurnDump.h"
+#include "game/CsvText.h"
 #include "game/Fields.h"
 #include "game/TurnFiles.h"
 #include "game/TurnLoader.h"
@@ -580,4 +581,41 @@ TEST(OvTurn, TradePrintsTheEstimateAndItsLabel) {
     EXPECT_EQ(err, "ovturn: system 99999 is not on the map\n");
     EXPECT_EQ(RunTool({"trade", report, "459", "Metals", "many", "Food"}, out, err), 2);
     EXPECT_EQ(RunTool({"trade", report, "459", "Metals", "100"}, out, err), 2);
+}
+
+// `ovturn messages`: the message center's rows as a table or CSV, all of them or the markers.
+TEST(OvTurn, MessagesListTheResultsAsTheMessageCenterDoes) {
+    const std::string file = DemoReports().back();
+    GameState g;
+    ASSERT_TRUE(LoadTurn(g, file).Complete);
+    size_t markers = 0;
+    for (const auto& l : g.ResultList) markers += IntField(l, 10) == 9;
+    ASSERT_GT(markers, 0u);
+
+    std::string out, err;
+    ASSERT_EQ(RunTool({"messages", file, "--csv"}, out, err), 0) << err;
+    auto rows = ParseCsv(out);
+    ASSERT_EQ(rows.size(), g.ResultList.size() + 1);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"StarDate", "SystemID", "UnitID", "LeaderID", "Message", "Category",
+                                                 "Priority", "Locked"}));
+    EXPECT_EQ(rows[1][4], GetField(g.ResultList[0], 9));
+
+    ASSERT_EQ(RunTool({"messages", file, "--csv", "--markers"}, out, err), 0);
+    rows = ParseCsv(out);
+    ASSERT_EQ(rows.size(), markers + 1);
+    for (size_t i = 1; i < rows.size(); ++i) EXPECT_EQ(rows[i][5], "Marker");
+
+    // The table: one line per row, the columns aligned under the header.
+    ASSERT_EQ(RunTool({"messages", file, "--markers"}, out, err), 0);
+    std::istringstream lines(out);
+    std::string header, first;
+    std::getline(lines, header);
+    std::getline(lines, first);
+    EXPECT_EQ(header.rfind("StarDate  SystemID  UnitID  LeaderID  Message", 0), 0u) << header;
+    EXPECT_EQ(first.find("MARKER"), header.find("Message"));
+    EXPECT_EQ(static_cast<size_t>(std::count(out.begin(), out.end(), '\n')), markers + 1);
+
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"messages", file, "--json"},
+                                                std::vector<std::string>{"messages", file, "--csv", "--csv"}})
+        EXPECT_EQ(RunTool(bad, out, err), 2);
 }
