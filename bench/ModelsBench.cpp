@@ -451,27 +451,17 @@ std::unique_ptr<ov::GameState> AllSystemsOwn() {
     return g;
 }
 
+// Arg 0: the large turn as it is; 1: with all of its systems made own.
 void BM_GridFillSystems(benchmark::State& state) {
-    static const std::unique_ptr<ov::GameState> g = OpenLargeTurn();
-    ov::DataGridModel m(*g);
+    static const std::unique_ptr<ov::GameState> asIs = OpenLargeTurn(), allOwn = AllSystemsOwn();
+    ov::DataGridModel m(state.range(0) == 0 ? *asIs : *allOwn);
     for (auto _ : state) {
         m.FillSystemList();
         benchmark::DoNotOptimize(m.Systems.Rows.data());
     }
     state.counters["rows"] = static_cast<double>(m.Systems.Rows.size());
 }
-BENCHMARK(BM_GridFillSystems)->Unit(benchmark::kMillisecond);
-
-void BM_GridFillSystems20k(benchmark::State& state) {
-    static const std::unique_ptr<ov::GameState> g = AllSystemsOwn();
-    ov::DataGridModel m(*g);
-    for (auto _ : state) {
-        m.FillSystemList();
-        benchmark::DoNotOptimize(m.Systems.Rows.data());
-    }
-    state.counters["rows"] = static_cast<double>(m.Systems.Rows.size());
-}
-BENCHMARK(BM_GridFillSystems20k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridFillSystems)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_GridSortSystems20kByCredits(benchmark::State& state) {
     static const std::unique_ptr<ov::GameState> g = AllSystemsOwn();
