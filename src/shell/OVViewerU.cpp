@@ -22,6 +22,8 @@
 #include "starmap/OVViewerPick.h"
 #include "starmap/ThreeD.h"
 #include "windows/OVConfigForm.h"
+#include "windows/OVDataGridForm.h"
+#include "windows/OVFindBox.h"
 #include "windows/OVDebugForm.h"
 #include "windows/OVLdrForm.h"
 #include "windows/OVOnlineForm.h"
@@ -110,6 +112,14 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     ForwardKeysFrom(frmLeader, {Qt::Key_F9});
     frmLeader->OnOrdersChanged = [this] { OrdersChangedIn(frmLeader); };
     frmLeader->OnCenterAt = frmSystem->OnCenterAt;
+    // The data grid keeps F11 (stock or production); a row chosen there selects as the map does.
+    frmDataGrid = new TfrmDataGrid(g_, this);
+    config_->SetToolWindow(TToolWindow::DataGrid, frmDataGrid);
+    ForwardKeysFrom(frmDataGrid, {Qt::Key_F11});
+    frmDataGrid->OnSelect = [this](GridList l, int32_t id) { SelectFromList(l, id, false); };
+    frmDataGrid->OnCenterAt = frmSystem->OnCenterAt;
+    FindBox = new TFindBox(g_, this);
+    FindBox->OnChoose = [this](GridList l, int32_t id) { SelectFromList(l, id, true); };
     ThreeD1->OnDestPicked = [this](int typ, int32_t id) {
         DestPicked(g_, typ, id);
         if (g_.Pick.PickOwner == kSystemWindowPick) frmSystem->DestinationPicked();
@@ -157,7 +167,7 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     tbUnits = toggle("Units", "The unit window: the selected ship and its orders", frmUnit);
     tbLeaders = toggle("Leaders", "The leader window: the selected leader and its orders", frmLeader);
     tbMessages = later("Messages", "message center", true);
-    tbGrid = later("Grid", "data grid", true);
+    tbGrid = toggle("Grid", "The data grid: your systems, ships and leaders in sortable tables", frmDataGrid);
     tbConfig = ToolBar1->addAction(QStringLiteral("Config"));
     tbConfig->setCheckable(true);
     connect(tbConfig, &QAction::triggered, config_.get(), &QWidget::setVisible);
@@ -229,7 +239,9 @@ void TForm1::RestorePlace(QWidget* w, TToolWindow which) {
         const QRect main = geometry();
         const bool right = which == TToolWindow::Unit || which == TToolWindow::Leader;
         const int left = right ? main.right() - w->frameGeometry().width() - 10 : main.left() + 10;
-        w->move(std::max(0, left), main.top() + 70);
+        // The data grid starts at the bottom, under the object windows.
+        const int top = which == TToolWindow::DataGrid ? main.bottom() - w->frameGeometry().height() - 10 : main.top() + 70;
+        w->move(std::max(0, left), std::max(0, top));
         return;
     }
     // A place stored without a size is 1 x 1: the window keeps its own size then.
@@ -278,11 +290,13 @@ void TForm1::LoadTurnFile(const std::string& path) {
         RestorePlace(frmSystem, TToolWindow::System);
         RestorePlace(frmUnit, TToolWindow::Unit);
         RestorePlace(frmLeader, TToolWindow::Leader);
+        RestorePlace(frmDataGrid, TToolWindow::DataGrid);
     }
     frmPlayer->TurnChanged();
     frmSystem->TurnChanged();
     frmUnit->TurnChanged();
     frmLeader->TurnChanged();
+    frmDataGrid->TurnChanged();
     if (!r.Found) ShowMessage(QStringLiteral("Turn file not found: %1").arg(QString::fromStdString(path)));
     ShowMessages(r);
 }
@@ -299,6 +313,7 @@ void TForm1::StepTurn(int delta) {
     frmSystem->TurnChanged();
     frmUnit->TurnChanged();
     frmLeader->TurnChanged();
+    frmDataGrid->TurnChanged();
     ShowMessages(r.Load);
 }
 
@@ -402,6 +417,7 @@ void TForm1::ZoomOut() {
 bool TForm1::SystemClicked(int32_t SID, bool Center, bool Reset) {
     if (!ov::SystemClicked(g_, SID, Center)) return false;
     frmSystem->SelectionChanged();
+    frmDataGrid->ShowObject(GridList::Systems, SID);
     if (Reset) frmSystem->ShowInfo();
     return true;
 }
@@ -414,6 +430,7 @@ void TForm1::OrdersChangedIn(const QWidget* source) {
     if (source != frmSystem) frmSystem->RefreshData(false);
     if (source != frmUnit) frmUnit->RefreshData(false);
     if (source != frmLeader) frmLeader->RefreshData(false);
+    frmDataGrid->OrdersChanged();
     ThreeD1->update();
 }
 
@@ -431,6 +448,7 @@ void TForm1::ShowProbeTarget() {
 bool TForm1::UnitClicked(int32_t UID, bool Center, bool Reset) {
     if (!ov::UnitClicked(g_, UID, Center)) return false;
     frmUnit->SelectionChanged();
+    frmDataGrid->ShowObject(GridList::Units, UID);
     if (Reset) frmUnit->ShowInfo();
     return true;
 }
@@ -439,7 +457,17 @@ void TForm1::LeaderClicked(int32_t LID, bool Center) {
     if (LID == 0) return;
     ov::LeaderClicked(g_, LID, Center);
     frmLeader->SelectionChanged();
+    frmDataGrid->ShowObject(GridList::Leaders, LID);
     if (Center) ThreeD1->update();
+}
+
+void TForm1::SelectFromList(GridList list, int32_t id, bool Center) {
+    switch (list) {
+        case GridList::Systems: SystemClicked(id, Center, false); break;
+        case GridList::Units: UnitClicked(id, Center, false); break;
+        case GridList::Leaders: LeaderClicked(id, Center); break;
+    }
+    ThreeD1->update();
 }
 
 void TForm1::SelectNextSystem(int Dir) {
@@ -459,6 +487,11 @@ void TForm1::keyPressEvent(QKeyEvent* e) {
     Cycle.EnsureCategory(options_);
     if (CtrlDown && e->key() == Qt::Key_O) {
         tbOpenTurnClick();
+        e->accept();
+        return;
+    }
+    if (CtrlDown && e->key() == Qt::Key_F) {
+        FindBox->Open(ThreeD1->geometry().top());
         e->accept();
         return;
     }
