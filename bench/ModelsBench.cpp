@@ -5,7 +5,8 @@
 // (View) for an own leader with 200 more orders. The turn report is named by
 // OV_LARGE_TURN (bench/run.sh sets it); it is opened as the viewer opens it, with its orders file, and the
 // orders are given the way the window gives them (GiveOrder). The player window's refresh (View and
-// its chart) runs with 11 victory point series of 100 turns each.
+// its chart) runs with 11 victory point series of 100 turns each. The data grid's system table is filled
+// and sorted, and the find box searches every name of the turn.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -16,7 +17,9 @@
 
 #include "game/Fields.h"
 #include "game/TurnLoader.h"
+#include "models/DataGridModel.h"
 #include "models/LeaderWindowModel.h"
+#include "models/ObjectFinder.h"
 #include "models/PlayerWindowModel.h"
 #include "models/SystemWindowModel.h"
 #include "models/UnitWindowModel.h"
@@ -437,5 +440,53 @@ void BM_PlayerWindowRefresh(benchmark::State& state) {
     state.counters["points"] = static_cast<double>(points);
 }
 BENCHMARK(BM_PlayerWindowRefresh)->Unit(benchmark::kMillisecond);
+
+// The data grid's system table: filled from the large turn as it is (its own systems), and from
+// the large turn with every one of its 20,000 systems made the player's own; sorted by credits
+// (a number column, largest first) at 20,000 rows.
+std::unique_ptr<ov::GameState> AllSystemsOwn() {
+    auto g = OpenLargeTurn();
+    for (size_t i = 0; i < g->SystemList.size(); ++i)
+        g->SystemList.SetLine(i, ov::SetField(g->SystemList[i], ov::sfOwner, std::to_string(g->PlayerNum)));
+    return g;
+}
+
+// Arg 0: the large turn as it is; 1: with all of its systems made own.
+void BM_GridFillSystems(benchmark::State& state) {
+    static const std::unique_ptr<ov::GameState> asIs = OpenLargeTurn(), allOwn = AllSystemsOwn();
+    ov::DataGridModel m(state.range(0) == 0 ? *asIs : *allOwn);
+    for (auto _ : state) {
+        m.FillSystemList();
+        benchmark::DoNotOptimize(m.Systems.Rows.data());
+    }
+    state.counters["rows"] = static_cast<double>(m.Systems.Rows.size());
+}
+BENCHMARK(BM_GridFillSystems)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_GridSortSystems20kByCredits(benchmark::State& state) {
+    static const std::unique_ptr<ov::GameState> g = AllSystemsOwn();
+    ov::DataGridModel m(*g);
+    m.FillSystemList();
+    for (auto _ : state) benchmark::DoNotOptimize(m.Systems.SortedRows(1, false).data());
+    state.counters["rows"] = static_cast<double>(m.Systems.Rows.size());
+}
+BENCHMARK(BM_GridSortSystems20kByCredits)->Unit(benchmark::kMillisecond);
+
+// One keystroke in the find box on the large turn (every system, unit and leader by name): the
+// search for a one-letter text that nearly every name contains, and for three letters.
+void BM_FindKeystroke(benchmark::State& state) {
+    static const std::unique_ptr<ov::GameState> g = OpenLargeTurn();
+    static const ov::ObjectFinder finder = [] {
+        ov::ObjectFinder f;
+        f.Index(*g);
+        return f;
+    }();
+    const std::string typed = state.range(0) == 1 ? "a" : "ion";
+    size_t hits = 0;
+    for (auto _ : state) hits = finder.Find(typed, 100).size();
+    state.counters["names"] = static_cast<double>(finder.size());
+    state.counters["hits"] = static_cast<double>(hits);
+}
+BENCHMARK(BM_FindKeystroke)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -24,6 +24,9 @@ if [ -x "$dir/bench/map_bench" ]; then
   OV_LARGE_TURN="$turn" OV_DEMO_TURN="$(ls "$demo"/Turns/OV001D*P03A.OVT | tail -n 1)" \
     "$dir/bench/map_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 fi
+if [ -x "$dir/bench/grid_bench" ]; then
+  OV_LARGE_TURN="$turn" "$dir/bench/grid_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+fi
 if [ -x "$dir/bench/messages_bench" ]; then
   OV_LARGE_TURN="$turn" "$dir/bench/messages_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 fi

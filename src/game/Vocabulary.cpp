@@ -17,6 +17,11 @@ std::string HealthWord(int32_t h) {
     return {};
 }
 
+std::string LeaderHealthText(std::string_view healthField) {
+    const int32_t h = ToInt(healthField, -1);
+    return h >= 100 || h < 0 ? "Good" : HealthWord(h);
+}
+
 std::string PostureWord(int32_t p) {
     switch (p) {
         case 0: return "None";

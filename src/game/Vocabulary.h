@@ -13,6 +13,10 @@
 namespace ov {
 
 std::string HealthWord(int32_t h);
+/// A leader's health as the leader window and the data grid show it, from the leader line's
+/// health field: "Good" at 100 or more and when the field holds no health (empty, not a number or
+/// negative), else HealthWord.
+std::string LeaderHealthText(std::string_view healthField);
 std::string PostureWord(int32_t p);
 std::string LeaderClassSuffix(int32_t c);
 /// The map's transfer line kind of a commodity: "Credits" 1 ... "Colonists" 6, else 0.

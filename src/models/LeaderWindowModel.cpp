@@ -27,11 +27,6 @@ bool HeldByOther(const GameState& g, int32_t LID) {
     return ToInt(g.GetLeaderField(LID, lfOwner)) != ToInt(g.GetLeaderField(LID, lfReportTo));
 }
 
-std::string HealthText(const GameState& g, int32_t LID) {
-    const int32_t h = ToInt(g.GetLeaderField(LID, lfHealth), -1);
-    return h >= 100 || h < 0 ? "Good" : HealthWord(h);
-}
-
 std::string LocationText(const GameState& g, int32_t LID) {
     const int32_t uid = ToInt(g.GetLeaderField(LID, lfLocUID));
     if (uid <= 0) {
@@ -87,7 +82,7 @@ LeaderWindowView LeaderWindowModel::View() {
     if (owner != g_.PlayerNum && !ownerName.empty()) v.Caption += "  (" + ownerName + ")";
     v.lblLeaderPlr = OwnerName(g_, serves);
     if (v.Captured) v.lblLeaderPlr += " ** CAPTURED **";
-    v.lblLeaderHealth = HealthText(g_, LID);
+    v.lblLeaderHealth = LeaderHealthText(g_.GetLeaderField(LID, lfHealth));
     v.lblLeaderSkills = g_.GetLeaderField(LID, lfSkills);
     v.lblLeaderLoc = LocationText(g_, LID);
     CalcLeaderLoc(g_, LID, -1);

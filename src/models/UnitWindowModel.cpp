@@ -54,7 +54,6 @@ constexpr const char* kCannotDeconvert = "(This unit cannot be de-converted)";
 
 constexpr const char* kNoUnit = "No unit is selected.";
 constexpr const char* kNotYours = "This unit is not yours: it takes no orders.";
-constexpr const char* kNotAdded = "The order was not added: ";
 constexpr const char* kItself = "Pick another unit: this is the unit itself.";
 
 }  // namespace
@@ -506,10 +505,8 @@ PageResult UnitWindowModel::Give(OrderRequest r, const TripInputs& trip) {
     r.Kind = okUnit;
     r.OwnerID = pageUID_;
     const OrderResult added = GiveOrder(g_, r, trip);
-    out.Added = added.Done;
+    out = PageOrderResult(added);
     if (!added.Done) {
-        out.Message =
-            added.Message == kNotCurrentTurnModify ? added.Message : kNotAdded + added.Message + ".";
         if (added.Message == kNotCurrentTurnModify) CancelPage();
         return out;
     }

@@ -22,6 +22,8 @@
 #include "starmap/OVViewerPick.h"
 #include "starmap/ThreeD.h"
 #include "windows/OVConfigForm.h"
+#include "windows/OVDataGridForm.h"
+#include "windows/OVFindBox.h"
 #include "windows/OVDebugForm.h"
 #include "windows/OVGoto.h"
 #include "windows/OVLdrForm.h"
@@ -118,6 +120,14 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     ForwardKeysFrom(frmLeader, {Qt::Key_F9});
     frmLeader->OnOrdersChanged = [this] { OrdersChangedIn(frmLeader); };
     frmLeader->OnCenterAt = frmSystem->OnCenterAt;
+    // The data grid keeps F11 (stock or production); a row chosen there selects as the map does.
+    frmDataGrid = new TfrmDataGrid(g_, this);
+    config_->SetToolWindow(TToolWindow::DataGrid, frmDataGrid);
+    ForwardKeysFrom(frmDataGrid, {Qt::Key_F11});
+    frmDataGrid->OnSelect = [this](GridList l, int32_t id) { SelectFromList(l, id, false); };
+    frmDataGrid->OnCenterAt = frmSystem->OnCenterAt;
+    FindBox = new TFindBox(g_, this);
+    FindBox->OnChoose = [this](GridList l, int32_t id) { SelectFromList(l, id, true); };
     // A double-click on a unit's result or on a message centres the map and replays a battle
     // recorded there.
     frmUnit->OnResultAt = [this](int32_t x, int32_t y, int32_t z) { CenterAndReplay(x, y, z); };
@@ -179,7 +189,7 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     tbMessages = toggle("Messages", "The message center: the turn's results, sortable, markers on their own (F12 goes to a place)",
                         frmMessages);
     tbMessages->setEnabled(false);
-    tbGrid = later("Grid", "data grid", true);
+    tbGrid = toggle("Grid", "The data grid: your systems, ships and leaders in sortable tables", frmDataGrid);
     tbConfig = ToolBar1->addAction(QStringLiteral("Config"));
     tbConfig->setCheckable(true);
     connect(tbConfig, &QAction::triggered, config_.get(), &QWidget::setVisible);
@@ -251,7 +261,9 @@ void TForm1::RestorePlace(QWidget* w, TToolWindow which) {
         const QRect main = geometry();
         const bool right = which == TToolWindow::Unit || which == TToolWindow::Leader;
         const int left = right ? main.right() - w->frameGeometry().width() - 10 : main.left() + 10;
-        w->move(std::max(0, left), main.top() + 70);
+        // The data grid starts at the bottom, under the object windows.
+        const int top = which == TToolWindow::DataGrid ? main.bottom() - w->frameGeometry().height() - 10 : main.top() + 70;
+        w->move(std::max(0, left), std::max(0, top));
         return;
     }
     // A place stored without a size is 1 x 1: the window keeps its own size then.
@@ -300,11 +312,13 @@ void TForm1::LoadTurnFile(const std::string& path) {
         RestorePlace(frmSystem, TToolWindow::System);
         RestorePlace(frmUnit, TToolWindow::Unit);
         RestorePlace(frmLeader, TToolWindow::Leader);
+        RestorePlace(frmDataGrid, TToolWindow::DataGrid);
     }
     frmPlayer->TurnChanged();
     frmSystem->TurnChanged();
     frmUnit->TurnChanged();
     frmLeader->TurnChanged();
+    frmDataGrid->TurnChanged();
     ListsAfterLoad(r);
     if (!g_.KeepView) {
         RestorePlace(frmReplay, TToolWindow::Replay);
@@ -358,6 +372,7 @@ void TForm1::StepTurn(int delta) {
     frmSystem->TurnChanged();
     frmUnit->TurnChanged();
     frmLeader->TurnChanged();
+    frmDataGrid->TurnChanged();
     ListsAfterLoad(r.Load);
     ShowMessages(r.Load);
 }
@@ -462,6 +477,7 @@ void TForm1::ZoomOut() {
 bool TForm1::SystemClicked(int32_t SID, bool Center, bool Reset) {
     if (!ov::SystemClicked(g_, SID, Center)) return false;
     frmSystem->SelectionChanged();
+    frmDataGrid->ShowObject(GridList::Systems, SID);
     if (Reset) frmSystem->ShowInfo();
     return true;
 }
@@ -474,6 +490,7 @@ void TForm1::OrdersChangedIn(const QWidget* source) {
     if (source != frmSystem) frmSystem->RefreshData(false);
     if (source != frmUnit) frmUnit->RefreshData(false);
     if (source != frmLeader) frmLeader->RefreshData(false);
+    frmDataGrid->OrdersChanged();
     ThreeD1->update();
 }
 
@@ -491,6 +508,7 @@ void TForm1::ShowProbeTarget() {
 bool TForm1::UnitClicked(int32_t UID, bool Center, bool Reset) {
     if (!ov::UnitClicked(g_, UID, Center)) return false;
     frmUnit->SelectionChanged();
+    frmDataGrid->ShowObject(GridList::Units, UID);
     if (Reset) frmUnit->ShowInfo();
     return true;
 }
@@ -499,7 +517,17 @@ void TForm1::LeaderClicked(int32_t LID, bool Center) {
     if (LID == 0) return;
     ov::LeaderClicked(g_, LID, Center);
     frmLeader->SelectionChanged();
+    frmDataGrid->ShowObject(GridList::Leaders, LID);
     if (Center) ThreeD1->update();
+}
+
+void TForm1::SelectFromList(GridList list, int32_t id, bool Center) {
+    switch (list) {
+        case GridList::Systems: SystemClicked(id, Center, false); break;
+        case GridList::Units: UnitClicked(id, Center, false); break;
+        case GridList::Leaders: LeaderClicked(id, Center); break;
+    }
+    ThreeD1->update();
 }
 
 void TForm1::SelectNextSystem(int Dir) {
@@ -519,6 +547,11 @@ void TForm1::keyPressEvent(QKeyEvent* e) {
     Cycle.EnsureCategory(options_);
     if (CtrlDown && e->key() == Qt::Key_O) {
         tbOpenTurnClick();
+        e->accept();
+        return;
+    }
+    if (CtrlDown && e->key() == Qt::Key_F) {
+        FindBox->Open(ThreeD1->geometry().top());
         e->accept();
         return;
     }

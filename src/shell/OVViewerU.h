@@ -32,6 +32,9 @@ class TfrmPlayer;
 class TfrmSystem;
 class TfrmUnit;
 class TfrmLeader;
+class TfrmDataGrid;
+class TFindBox;
+enum class GridList;
 class TfrmMessageGrid;
 class TfrmGoto;
 class TfrmReplay;
@@ -88,6 +91,9 @@ public:
     /// system is selected with it.
     void SelectNextSystem(int Dir);
     void SelectNextUnit(int Dir);
+    /// An object chosen in the data grid or the find box, selected as a click on the map
+    /// selects it; the map is centred on it when Center.
+    void SelectFromList(GridList list, int32_t id, bool Center);
 
     /// F2 (back false) and Shift+F2: the next goods the map shows, with its debug log line.
     void AdvanceDisplayCycle(bool back);
@@ -121,6 +127,9 @@ public:
     TfrmSystem* frmSystem = nullptr;
     TfrmUnit* frmUnit = nullptr;
     TfrmLeader* frmLeader = nullptr;
+    /// The data grid ("Grid", F11 inside it) and the find box over the map (Ctrl+F).
+    TfrmDataGrid* frmDataGrid = nullptr;
+    TFindBox* FindBox = nullptr;
     /// The message center, the go-to dialog and the battle replay window.
     TfrmMessageGrid* frmMessages = nullptr;
     TfrmGoto* frmGoto = nullptr;

@@ -1,6 +1,7 @@
 #include "windows/FormParts.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -18,9 +20,39 @@
 #include "game/Fields.h"
 #include "game/GameState.h"
 #include "orders/OrderModel.h"
+#include "starmap/SpriteBank.h"
 #include "windows/ObjectList.h"
 
 namespace ov {
+
+QPixmap Badge(const QString& text, QColor color, int size) {
+    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pm(QSize(size, size) * dpr);
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient grad(QPointF(size * 0.35, size * 0.3), size * 0.8);
+    grad.setColorAt(0, color.lighter(160));
+    grad.setColorAt(1, color.darker(130));
+    p.setBrush(grad);
+    p.setPen(QPen(color.darker(200), 1));
+    p.drawRoundedRect(QRectF(1, 1, size - 2, size - 2), size / 4.4, size / 4.4);
+    QFont f = p.font();
+    f.setPixelSize(std::max(6, (text.size() > 2 ? 8 : 10) * size / 22));
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, text);
+    return pm;
+}
+
+QPixmap CommodityPicture(const char* name, const QString& fallback, QColor color, int size) {
+    std::string sprite = std::string("commodity-") + name;
+    for (char& c : sprite) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (const QImage* img = SpriteBank().GetScaled(sprite, size, 1.0, kNoTint, size)) return QPixmap::fromImage(*img);
+    return Badge(fallback, color, size);
+}
 
 void SetLabelText(QLabel* l, const std::string& text, TColor color) {
     l->setText(Q(text));

@@ -3,6 +3,7 @@
 // with its OK and Cancel buttons, and a row of order commands.
 
 #include <QColor>
+#include <QPixmap>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -38,6 +39,12 @@ inline std::string S(const QString& s) {
 inline QColor ToQColor(TColor c) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
+
+/// A small rounded badge size pixels square with a short text: the pictures of resources,
+/// facilities and anything without a picture of its own.
+QPixmap Badge(const QString& text, QColor color, int size = 22);
+/// The map's picture of a commodity (name as "Credits"), else a badge with fallback.
+QPixmap CommodityPicture(const char* name, const QString& fallback, QColor color, int size = 22);
 
 /// Shows text in colour (the label's own colour when the text is empty).
 void SetLabelText(QLabel* l, const std::string& text, TColor color);

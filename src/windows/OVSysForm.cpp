@@ -36,38 +36,6 @@ namespace {
 
 constexpr int kIcon = 22;
 
-// A small round badge with a short text: the pictures of the resources and facilities.
-QPixmap Badge(const QString& text, QColor color) {
-    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
-    QPixmap pm(QSize(kIcon, kIcon) * dpr);
-    pm.setDevicePixelRatio(dpr);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient grad(QPointF(kIcon * 0.35, kIcon * 0.3), kIcon * 0.8);
-    grad.setColorAt(0, color.lighter(160));
-    grad.setColorAt(1, color.darker(130));
-    p.setBrush(grad);
-    p.setPen(QPen(color.darker(200), 1));
-    p.drawRoundedRect(QRectF(1, 1, kIcon - 2, kIcon - 2), 5, 5);
-    QFont f = p.font();
-    f.setPixelSize(text.size() > 2 ? 8 : 10);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(0, 0, kIcon, kIcon), Qt::AlignCenter, text);
-    return pm;
-}
-
-// The commodity pictures of the map, else a badge.
-QPixmap CommodityPicture(const char* name, const QString& fallback, QColor color) {
-    std::string sprite = std::string("commodity-") + name;
-    for (char& c : sprite) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (const QImage* img = SpriteBank().GetScaled(sprite, kIcon, 1.0, kNoTint, kIcon))
-        return QPixmap::fromImage(*img);
-    return Badge(fallback, color);
-}
-
 // A picture that reacts to a double-click.
 class TImage : public QLabel {
   public:

@@ -488,8 +488,7 @@ void TfrmUnit::ShowInfo() {
 void TfrmUnit::TurnChanged() {
     model_.CancelPage();
     FillChoiceLists();
-    pcUnits->setTabVisible(1, false);
-    nbUnit->setCurrentIndex(0);
+    OrdersTab{pcUnits, tsInfo, tsOrders, nbUnit}.Hide();
     RefreshData(false);
 }
 
@@ -532,13 +531,7 @@ bool TfrmUnit::OpenPage(UnitPage page) {
         return false;
     }
     lblPageStatus->clear();
-    for (int i = 0; i < nbUnit->count(); ++i)
-        if (nbUnit->widget(i)->property("page").toInt() == static_cast<int>(page)) nbUnit->setCurrentIndex(i);
-    {
-        const QSignalBlocker block(pcUnits);
-        pcUnits->setTabVisible(1, true);
-        pcUnits->setCurrentWidget(tsOrders);
-    }
+    OrdersTab{pcUnits, tsInfo, tsOrders, nbUnit}.Show(static_cast<int>(page));
     switch (page) {
         case UnitPage::NameUnit:
             edtUnitName->setText(Q(g_.SelUnitObj ? g_.SelUnitObj->Text : std::string()));
@@ -742,12 +735,7 @@ void TfrmUnit::btnUnitCancelClick() {
     edtUnitName->clear();
     edtUnitNote->clear();
     lblPageStatus->clear();
-    nbUnit->setCurrentIndex(0);
-    if (pcUnits->currentWidget() == tsOrders) {
-        const QSignalBlocker block(pcUnits);
-        pcUnits->setCurrentWidget(tsInfo);
-    }
-    pcUnits->setTabVisible(1, false);
+    OrdersTab{pcUnits, tsInfo, tsOrders, nbUnit}.Hide();
     if (open && OnOrdersChanged) OnOrdersChanged();
 }
 

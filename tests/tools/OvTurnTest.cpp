@@ -583,6 +583,41 @@ TEST(OvTurn, TradePrintsTheEstimateAndItsLabel) {
     EXPECT_EQ(RunTool({"trade", report, "459", "Metals", "100"}, out, err), 2);
 }
 
+// The data grid's tables: the own systems with stock or production, as a table and as CSV that
+// reads back; units of type 11 and 12 are never listed; wrong arguments give the usage.
+TEST(OvTurn, GridPrintsTheTablesTheWindowShows) {
+    const std::string report = DemoReports().back();
+    GameState g;
+    g.PlayerNum = 3;
+    ASSERT_TRUE(LoadTurnFile(g, report).Complete);
+    std::string out, err;
+    ASSERT_EQ(RunTool({"grid", report, "systems", "--csv"}, out, err), 0) << err;
+    const auto rows = ParseCsv(out);
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"System", "Credits", "Metals", "Fuel", "Food", "Colonists", "Soldiers",
+                                                 "Unused", "Control", "Notes"}));
+    size_t own = 0;
+    for (const auto& line : g.SystemList) own += IntField(line, sfOwner, -1) == 3;
+    EXPECT_EQ(rows.size(), own + 1);
+    ASSERT_EQ(RunTool({"grid", report, "systems", "--production", "--csv"}, out, err), 0);
+    EXPECT_EQ(ParseCsv(out).size(), own + 1);
+    ASSERT_EQ(RunTool({"grid", report, "units"}, out, err), 0) << err;
+    EXPECT_EQ(out.rfind("Ship  ", 0), 0u) << out;
+    size_t listed = 0;
+    for (const auto& line : g.UnitList) {
+        const int32_t type = IntField(line, ufUnitTypeID);
+        listed += IntField(line, ufOwner, -1) == 3 && type != 11 && type != 12;
+    }
+    EXPECT_EQ(static_cast<size_t>(std::count(out.begin(), out.end(), '\n')), listed + 1);
+    ASSERT_EQ(RunTool({"grid", report, "leaders", "--csv"}, out, err), 0);
+    EXPECT_EQ(ParseCsv(out)[0][0], "Leader");
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"grid", report},
+                                                {"grid", report, "planets"},
+                                                {"grid", report, "units", "--production"},
+                                                {"grid", report, "systems", "--csv", "--csv"}})
+        EXPECT_EQ(RunTool(bad, out, err), 2);
+}
+
 // `ovturn messages`: the message center's rows as a table or CSV, all of them or the markers.
 TEST(OvTurn, MessagesListTheResultsAsTheMessageCenterDoes) {
     const std::string file = DemoReports().back();

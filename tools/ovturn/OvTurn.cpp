@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "GridCommands.h"
 #include "MessageCommands.h"
 #include "OrderCommands.h"
 #include "TurnDump.h"
@@ -28,6 +29,7 @@ const char* kUsage =
     "       ovturn show player FILE --json\n"
     "       ovturn order FILE system|unit|leader|empire ID CODE [text=T] [p1=N] .. [p5=N]\n"
     "       ovturn trade FILE SID OFFERED QTY DESIRED\n"
+    "       ovturn grid FILE systems|units|leaders [--production] [--csv]\n"
     "       ovturn messages FILE [--markers] [--csv]\n";
 
 // Loads a report the way the viewer opens it: its folder is the turns folder, game and player
@@ -76,13 +78,13 @@ int RunOvTurn(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const std::string cmd = show ? "show " + args[1] : args[0];
     const std::string& file = args[show ? 2 : 1];
     const std::vector<std::string> options(args.begin() + (show ? 3 : 2), args.end());
-    const bool known =
-        cmd == "summary" || cmd == "check" || cmd == "dump" || IsOrderCommand(cmd) || IsWindowCommand(cmd) ||
-        IsMessageCommand(cmd);
+    const bool known = cmd == "summary" || cmd == "check" || cmd == "dump" || IsOrderCommand(cmd) ||
+                       IsWindowCommand(cmd) || IsGridCommand(cmd) || IsMessageCommand(cmd);
     if (!known || (cmd == "dump" && (options.size() != 1 || options[0] != "--json")) ||
         ((cmd == "summary" || cmd == "check") && !options.empty()) ||
         (IsOrderCommand(cmd) && !OrderCommandOptionsValid(cmd, options)) ||
         (IsWindowCommand(cmd) && !WindowCommandOptionsValid(cmd, options)) ||
+        (IsGridCommand(cmd) && !GridCommandOptionsValid(options)) ||
         (IsMessageCommand(cmd) && !MessageCommandOptionsValid(options))) {
         err << kUsage;
         return 2;
@@ -108,6 +110,7 @@ int RunOvTurn(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     if (IsOrderCommand(cmd)) return RunOrderCommand(cmd, options, g, r, out, err);
     if (IsWindowCommand(cmd)) return RunWindowCommand(cmd, options, g, r, out, err);
+    if (IsGridCommand(cmd)) return RunGridCommand(options, g, r, out, err);
     if (IsMessageCommand(cmd)) return RunMessageCommand(options, g, r, out, err);
     out << DumpState(g, r.Messages).dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
     return r.Complete ? 0 : 1;
