@@ -4,6 +4,7 @@
 // as a click on the header does.
 #include <benchmark/benchmark.h>
 
+#include "LargeTurnFile.h"
 #include "OffscreenMain.h"
 
 #include <QApplication>
@@ -22,11 +23,7 @@ namespace {
 ov::GameState& AllSystemsOwn() {
     static ov::GameState g;
     static const bool opened = [] {
-        const char* path = std::getenv("OV_LARGE_TURN");
-        if (!path) return false;
-        const std::filesystem::path p = std::filesystem::absolute(path);
-        g.Dirs.TurnsFolder = p.parent_path().string() + "/";
-        if (!ov::LoadTurnFile(g, p.string()).Complete) return false;
+        if (!LoadLargeTurn(g)) return false;
         for (size_t i = 0; i < g.SystemList.size(); ++i)
             g.SystemList.SetLine(i, ov::SetField(g.SystemList[i], ov::sfOwner, std::to_string(g.PlayerNum)));
         return true;

@@ -5,6 +5,9 @@
 // report is named by OV_LARGE_TURN (bench/run.sh sets it). The window runs offscreen.
 #include <benchmark/benchmark.h>
 
+#include "LargeTurnFile.h"
+#include "OffscreenMain.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QTableView>
@@ -23,13 +26,7 @@ namespace {
 
 ov::GameState& LargeTurn() {
     static ov::GameState g;
-    static const bool loaded = [] {
-        const char* path = std::getenv("OV_LARGE_TURN");
-        if (!path) return false;
-        const std::filesystem::path p = std::filesystem::absolute(path);
-        g.Dirs.TurnsFolder = p.parent_path().string() + "/";
-        return ov::LoadTurnFile(g, p.string()).Complete;
-    }();
+    static const bool loaded = LoadLargeTurn(g);
     if (!loaded) {
         std::cerr << "OV_LARGE_TURN is not set or did not open (run bench/run.sh)\n";
         std::exit(2);
@@ -78,10 +75,5 @@ BENCHMARK(BM_FillGotoLists)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return OffscreenBenchMain(argc, argv);
 }
