@@ -186,7 +186,7 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     tbUnits = toggle("Units", "The unit window: the selected ship and its orders", frmUnit);
     tbLeaders = toggle("Leaders", "The leader window: the selected leader and its orders", frmLeader);
     // Enabled once a turn is loaded.
-    tbMessages = toggle("Messages", "The message center: the turn's results, sortable, markers on their own (F12 goes to a place)",
+    tbMessages = toggle("Messages", "The message center: the turn's results, sortable, the map markers on their own",
                         frmMessages);
     tbMessages->setEnabled(false);
     tbGrid = toggle("Grid", "The data grid: your systems, ships and leaders in sortable tables", frmDataGrid);

@@ -55,8 +55,10 @@ class MessageTableModel : public QAbstractTableModel {
   public:
     explicit MessageTableModel(const std::vector<MessageRow>& rows, QObject* parent)
         : QAbstractTableModel(parent), rows_(rows) {}
-    void Reset() {
+    /// Replaces the rows (the window's vector this model reads) inside a model reset.
+    void Replace(std::vector<MessageRow>& rows, std::vector<MessageRow> fresh) {
         beginResetModel();
+        rows = std::move(fresh);
         endResetModel();
     }
     int rowCount(const QModelIndex& parent = {}) const override {
@@ -187,8 +189,7 @@ TfrmMessageGrid::TfrmMessageGrid(const GameState& g, QWidget* parent) : QWidget(
 TfrmMessageGrid::~TfrmMessageGrid() = default;
 
 void TfrmMessageGrid::FillMessageList() {
-    rows_ = ov::FillMessageList(g_);
-    model_->Reset();
+    model_->Replace(rows_, ov::FillMessageList(g_));
     proxy_->SetMarkersOnly(CheckBox1->isChecked());
     FitColumns();
     UpdateCount();
