@@ -1,6 +1,7 @@
 #include "models/ReplayModel.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "game/Fields.h"
 #include "game/ObjectTexts.h"
@@ -132,13 +133,17 @@ ReplayView ReplayPlayer::View() const {
     v.lblBattle = "Battle " + std::to_string(battle_ + 1) + " of " + std::to_string(battles_.size()) + ": " +
                   (b.Summary.empty() ? a + " against " + d : b.Summary) + " (StarDate " + StarDateText(b.StarDate) +
                   " at " + CoordText(b.Place[0], b.Place[1], b.Place[2]) + ")";
-    int64_t totalA = 0, totalD = 0;
+    // Summed wide: a report may give any hits up to the largest integer in every round.
+    int64_t shownA = 0, shownD = 0, totalA = 0, totalD = 0;
     for (size_t i = 0; i < b.Rounds.size(); ++i) {
         const ReplayRound& r = b.Rounds[i];
-        if (static_cast<int>(i) < round_) v.AttackerDamage += r.DefenderHits, v.DefenderDamage += r.AttackerHits;
+        if (static_cast<int>(i) < round_) shownA += r.DefenderHits, shownD += r.AttackerHits;
         totalA += r.DefenderHits, totalD += r.AttackerHits;
     }
-    v.DamageScale = static_cast<int32_t>(std::clamp<int64_t>(std::max(totalA, totalD), 1, INT32_MAX));
+    const auto clamp32 = [](int64_t n, int64_t least) { return static_cast<int32_t>(std::clamp<int64_t>(n, least, INT32_MAX)); };
+    v.AttackerDamage = clamp32(shownA, 0);
+    v.DefenderDamage = clamp32(shownD, 0);
+    v.DamageScale = clamp32(std::max(totalA, totalD), 1);
     const int n = static_cast<int>(b.Rounds.size());
     if (round_ == 0) {
         v.lblRound = n == 0 ? "No rounds recorded"

@@ -146,6 +146,17 @@ TEST(ReplayModel, RoundCountFollowsTheLongerOfCountAndDetail) {
         ASSERT_EQ(b.size(), 1u) << line;
         EXPECT_EQ(b[0].Rounds.size(), rounds) << line;
     }
+    // Hits up to the largest integer in every round: the damage stops there.
+    g.ReplayList.Clear();
+    g.ReplayList.Append("1|1|1|1|1|0|0|2|s|2147483647:0|2147483647:5|2147483648:1");
+    ReplayPlayer p;
+    ASSERT_TRUE(p.Load(g, {1, 1, 1}));
+    for (int i = 0; i < 3; ++i) p.StepForward();
+    const ReplayView v = p.View();
+    EXPECT_EQ(v.DefenderDamage, INT32_MAX);
+    EXPECT_EQ(v.AttackerDamage, 5);
+    EXPECT_EQ(v.DamageScale, INT32_MAX);
+    EXPECT_EQ(v.lblEvent, "No detail was recorded for this round.\nAfter 3 rounds Unknown took 5 damage and Unknown took 2147483647.");
 }
 
 TEST(ReplayModel, StepsThroughRoundsAndOnToTheNextBattle) {
