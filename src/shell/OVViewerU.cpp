@@ -614,6 +614,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
         const auto own = ownKeys_.find(watched);
         const bool kept = own != ownKeys_.end() &&
                           std::find(own->second.begin(), own->second.end(), k->key()) != own->second.end();
+        // Ctrl+F finds from any window: the find box opens over the map.
+        if (k->key() == Qt::Key_F && k->modifiers().testFlag(Qt::ControlModifier) && !kept) {
+            activateWindow();
+            FindBox->Open(ThreeD1->geometry().top());
+            return true;
+        }
         if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F12 && !kept) {
             keyPressEvent(k);
             return true;

@@ -22,6 +22,7 @@
 #include "starmap/ThreeD.h"
 #include "windows/OVDataGridForm.h"
 #include "windows/OVFindBox.h"
+#include "windows/OVUnitForm.h"
 #include "windows/OVPlayerForm.h"
 #include "windows/OVSysForm.h"
 #include "windows/QSettingsStore.h"
@@ -150,4 +151,8 @@ TEST(GridInMainWindow, CtrlFFindsAShipByPartOfItsNameAndEnterSelectsAndCentres) 
     QTest::keyClick(v.form.get(), Qt::Key_F, Qt::ControlModifier);
     QTest::keyClick(box->edtFind, Qt::Key_Escape);
     EXPECT_FALSE(box->isVisible());
+    // Ctrl+F in a tool window opens it too.
+    v.form->frmUnit->RefreshData(true);
+    QTest::keyClick(v.form->frmUnit, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(box->isVisible());
 }
