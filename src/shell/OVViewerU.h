@@ -19,6 +19,7 @@
 
 class QAction;
 class QFileDialog;
+class QMenu;
 class QToolBar;
 
 namespace ov {
@@ -32,6 +33,8 @@ class TfrmPlayer;
 class TfrmSystem;
 class TfrmUnit;
 class TfrmLeader;
+class TfrmCheck;
+struct OrderFinding;
 class TMailbox;
 class TThreeD;
 struct TMapOptions;
@@ -92,6 +95,16 @@ public:
     /// window uses itself (ownKeys).
     void ForwardKeysFrom(QWidget* toolWindow, std::vector<int> ownKeys = {});
 
+    /// Edit > Undo and Redo (Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y) in every window: the last change
+    /// of the orders taken back or made again; the map and every window follow.
+    void UndoOrderChange();
+    void RedoOrderChange();
+    /// The order check before the orders are sent: true when it finds no error or the player
+    /// answers "Send anyway?" with Yes; the check window shows the errors.
+    bool CheckBeforeSend();
+    /// A finding of the check window: its object selected and its window opened on the order.
+    void ShowFinding(const OrderFinding& f);
+
     /// Map zoom as "+" and "-" (and the wheel) do it.
     void ZoomIn();
     void ZoomOut();
@@ -101,6 +114,10 @@ public:
     QAction *tbOpenTurn = nullptr, *tbPlayers = nullptr, *tbSystems = nullptr, *tbUnits = nullptr,
             *tbLeaders = nullptr, *tbMessages = nullptr, *tbGrid = nullptr, *tbConfig = nullptr,
             *tbOnline = nullptr;
+    /// "Check Orders" (Ctrl+K) and the Edit menu's entries, shared by every window's Edit menu.
+    QAction *tbCheckOrders = nullptr, *actUndo = nullptr, *actRedo = nullptr;
+    /// The order check window.
+    TfrmCheck* frmCheck = nullptr;
     QFileDialog* dlgLoadTurn = nullptr;
     /// The ship picker, shown when a click hits several objects.
     TfrmPicker* frmPicker = nullptr;
@@ -122,6 +139,8 @@ public:
     std::function<void(const QString&)> ShowMessage, ShowWarning;
     /// The closing question whether to send the changed orders: Yes, No or Cancel.
     std::function<QMessageBox::StandardButton(const QString&)> AskSendOrders;
+    /// The question "Send anyway?" after the check found errors: true for Yes.
+    std::function<bool(const QString&)> AskSendAnyway;
 
     bool Loading = false;
     bool QuitAtStart = false;
@@ -166,6 +185,11 @@ private:
     /// Orders were given, deleted or moved in one of the object windows: the map and the other
     /// windows follow.
     void OrdersChangedIn(const QWidget* source);
+    /// The Edit menu (Undo, Redo, Check Orders) of the main window and of the tool windows.
+    void BuildEditMenus();
+    QMenu* AddEditMenu(QWidget* window);
+    /// The Edit entries named after the changes they take back or make again.
+    void UpdateUndoActions();
     /// Puts a tool window at the place stored for it, or at its first place beside the map.
     void RestorePlace(QWidget* w, TToolWindow which);
 };

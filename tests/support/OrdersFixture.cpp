@@ -78,6 +78,22 @@ std::unique_ptr<ov::GameState> LoadFixture() {
     return g;
 }
 
+std::unique_ptr<ov::GameState> LoadHubFixture() {
+    std::string report = FixtureReport();
+    auto insertAfter = [&report](const std::string& at, const std::string& text) {
+        report.insert(report.find(at) + at.size(), text);
+    };
+    insertAfter("[Systems]\n", "3|90|0|0|1|Farpoint|1|||70|0\n");
+    insertAfter("[Facilities]\n", "3|0|10|6|1|1\n");
+    insertAfter("[Stockpile]\n", "3|0|0|100|6|20\n");
+    auto g = std::make_unique<ov::GameState>();
+    g->GameNum = 5;
+    g->PlayerNum = 3;
+    ov::LoadTurnFromBytes(*g, report);
+    g->BuildGoodsTables();
+    return g;
+}
+
 std::unique_ptr<ov::GameState> LoadFixtureWith(const std::string& ownRatings, const std::string& players,
                                                const std::string& sections) {
     std::string report = FixtureReport();

@@ -335,7 +335,7 @@ TEST(OvTurn, ShowUnitPrintsTheUnitWindow) {
     EXPECT_EQ(own["Caption"], "Lodestar");
     EXPECT_EQ(own["lblUnitLocation"], "Orvanta (20/-30/15)");
     EXPECT_EQ(own["lblCargoSpace"], "116 free cargo space out of 200");
-    EXPECT_EQ(own["lblUnitStockpile"]["hint"], "98 Metals\n83.5 Food\n61.5 Colonists");
+    EXPECT_EQ(own["lblUnitStockpile"]["hint"], "106.5 Metals\n79 Food\n113 Fuel\n50.5 Colonists");
     EXPECT_EQ(own["lblSystem"], "System:");
     for (const auto& [button, enabled] : own["Commands"].items()) EXPECT_TRUE(enabled) << button;
     EXPECT_EQ(own["Commands"].size(), 12u);
