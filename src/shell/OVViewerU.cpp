@@ -22,6 +22,7 @@
 #include "game/TurnLoader.h"
 #include "mailbox/MailboxProtocol.h"
 #include "orders/OrderHistory.h"
+#include "orders/OrderObserver.h"
 #include "orders/OrdersFile.h"
 #include "starmap/MapPicking.h"
 #include "starmap/OVViewerPick.h"
@@ -47,6 +48,16 @@ void PlaceWindow(QWidget* w, const TWindowPlace& p) {
     w->resize(p.Width, p.Height);
     w->move(p.Left, p.Top);
 }
+
+// Every change of the order list, wherever it is made, names the Edit menu's entries anew.
+class HistoryEvents : public OrderObserver {
+  public:
+    explicit HistoryEvents(std::function<void()> changed) : changed_(std::move(changed)) {}
+    void OrderChanged(const OrderChange&) override { changed_(); }
+
+  private:
+    std::function<void()> changed_;
+};
 
 constexpr float kMaxScale = 50.0f;
 constexpr float kMinScale = 0.2f;
@@ -220,6 +231,7 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
 }
 
 TForm1::~TForm1() {
+    if (g_.OrderEvents == orderEvents_.get()) g_.OrderEvents = nullptr;
     config_.reset();
     debugBox_->Detach();
 }
@@ -315,6 +327,7 @@ void TForm1::LoadTurnFile(const std::string& path) {
     frmSystem->TurnChanged();
     frmUnit->TurnChanged();
     frmLeader->TurnChanged();
+    UpdateUndoActions();
     if (!r.Found) ShowMessage(QStringLiteral("Turn file not found: %1").arg(QString::fromStdString(path)));
     ShowMessages(r);
 }
@@ -331,6 +344,7 @@ void TForm1::StepTurn(int delta) {
     frmSystem->TurnChanged();
     frmUnit->TurnChanged();
     frmLeader->TurnChanged();
+    UpdateUndoActions();
     ShowMessages(r.Load);
 }
 
@@ -468,6 +482,8 @@ void TForm1::BuildEditMenus() {
     edit->addSeparator();
     edit->addAction(tbCheckOrders);
     connect(edit, &QMenu::aboutToShow, this, [this] { UpdateUndoActions(); });
+    orderEvents_ = std::make_unique<HistoryEvents>([this] { UpdateUndoActions(); });
+    if (!g_.OrderEvents) g_.OrderEvents = orderEvents_.get();
     for (QWidget* w : std::initializer_list<QWidget*>{frmPlayer, frmSystem, frmUnit, frmLeader, frmCheck})
         AddEditMenu(w);
     UpdateUndoActions();

@@ -34,6 +34,7 @@ class TfrmSystem;
 class TfrmUnit;
 class TfrmLeader;
 class TfrmCheck;
+class OrderObserver;
 struct OrderFinding;
 class TMailbox;
 class TThreeD;
@@ -185,6 +186,8 @@ private:
     /// Orders were given, deleted or moved in one of the object windows: the map and the other
     /// windows follow.
     void OrdersChangedIn(const QWidget* source);
+    /// Hears of every change of the orders (the Edit entries follow).
+    std::unique_ptr<OrderObserver> orderEvents_;
     /// The Edit menu (Undo, Redo, Check Orders) of the main window and of the tool windows.
     void BuildEditMenus();
     QMenu* AddEditMenu(QWidget* window);

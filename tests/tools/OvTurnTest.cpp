@@ -11,6 +11,9 @@
 #include "game/Fields.h"
 #include "game/TurnFiles.h"
 #include "game/TurnLoader.h"
+#include "orders/OrderCheck.h"
+#include "orders/OrderModel.h"
+#include "orders/Trips.h"
 
 using namespace ov;
 using Json = nlohmann::ordered_json;
@@ -580,4 +583,47 @@ TEST(OvTurn, TradePrintsTheEstimateAndItsLabel) {
     EXPECT_EQ(err, "ovturn: system 99999 is not on the map\n");
     EXPECT_EQ(RunTool({"trade", report, "459", "Metals", "many", "Food"}, out, err), 2);
     EXPECT_EQ(RunTool({"trade", report, "459", "Metals", "100"}, out, err), 2);
+}
+
+// The demo's current turn passes the order check: only its two proposals wait for an answer,
+// and answered (as the viewer asks them after the load) nothing is left. A transfer out of
+// range given with `order` is an error: the exit code says so, the JSON names it.
+TEST(OvTurn, CheckOrdersPassesTheDemoTurnAndFailsOnAnError) {
+    DemoCopy demo;
+    const std::string report = demo.Report(DemoReports().back());
+    std::string out, err;
+    ASSERT_EQ(RunTool({"check-orders", report, "--json"}, out, err), 0) << out << err;
+    const Json found = Json::parse(out);
+    ASSERT_EQ(found.size(), 2u) << out;
+    for (const auto& f : found) {
+        EXPECT_EQ(f["severity"], "Warning");
+        EXPECT_EQ(f["check"], "Unanswered");
+    }
+    GameState g;
+    LoadTurnFile(g, report);
+    for (size_t i : PendingTreatyProposals(g)) ApplyTreatyReply(g, i, 1);
+    const auto answered = CheckOrders(g);
+    EXPECT_TRUE(answered.empty()) << FindingsText(answered);
+
+    // A transfer from the capital to the farthest system.
+    const TLoc3D* capital = g.Map.FindSystemObj(g.CapitalSID);
+    ASSERT_NE(capital, nullptr);
+    int32_t far = 0;
+    double farthest = 0;
+    for (const auto& s : g.Map.FSystems) {
+        const double d = Distance3D(capital->X, capital->Y, capital->Z, s->X, s->Y, s->Z);
+        if (d > farthest) farthest = d, far = s->ID;
+    }
+    ASSERT_GT(farthest, GetTransportRange(g, g.CapitalSID));
+    ASSERT_EQ(RunTool({"order", report, "system", std::to_string(g.CapitalSID), "XFER", "text=Metals", "p4=10",
+                       "p5=" + std::to_string(far)},
+                      out, err),
+              0)
+        << err;
+    EXPECT_EQ(RunTool({"check-orders", report}, out, err), 1);
+    EXPECT_NE(out.find("Error\tTransfer\tSystem "), std::string::npos) << out;
+    EXPECT_NE(out.find("beyond the transport range of " + std::to_string(GetTransportRange(g, g.CapitalSID))),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(RunTool({"check-orders", report, "--xml"}, out, err), 2);
 }
