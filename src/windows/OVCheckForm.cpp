@@ -53,20 +53,28 @@ TfrmCheck::TfrmCheck(GameState& g, QWidget* parent) : QWidget(parent, Qt::Tool),
     lvFindings->setObjectName(QStringLiteral("lvFindings"));
     lvFindings->setRootIsDecorated(false);
     lvFindings->setAlternatingRowColors(true);
-    lvFindings->setWordWrap(true);
-    lvFindings->setUniformRowHeights(false);
+    lvFindings->setUniformRowHeights(true);
     lvFindings->setHeaderLabels({QStringLiteral("Severity"), QStringLiteral("Check"), QStringLiteral("Object"),
                                  QStringLiteral("Order"), QStringLiteral("What is wrong")});
     lvFindings->header()->setStretchLastSection(true);
     layout->addWidget(lvFindings, 1);
-    auto* hint = new QLabel(QStringLiteral("Double-click a finding to open its object's window on the order."), this);
+    // The selected finding in full, as long as it is.
+    lblDetails = new QLabel(this);
+    lblDetails->setObjectName(QStringLiteral("lblDetails"));
+    lblDetails->setWordWrap(true);
+    lblDetails->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblDetails->setMinimumHeight(3 * fontMetrics().lineSpacing());
+    lblDetails->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(lblDetails);
+    auto* hint = new QLabel(QStringLiteral("Double-click a finding (or press Return) to open its object's window on the order."), this);
     hint->setEnabled(false);
     layout->addWidget(hint);
+    connect(lvFindings, &QTreeWidget::currentItemChanged, this, [this] { ShowDetails(); });
     connect(btnCheckAgain, &QPushButton::clicked, this, [this] { RefreshData(false); });
     connect(lvFindings, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { Activate(lvFindings->indexOfTopLevelItem(item)); });
     list->OnReturn = [this](int row) { Activate(row); };
-    resize(860, 320);
+    resize(1000, 340);
 }
 
 void TfrmCheck::RefreshData(bool forceShow) {
@@ -86,7 +94,8 @@ void TfrmCheck::RefreshData(bool forceShow) {
         lvFindings->addTopLevelItem(item);
     }
     for (int c = 0; c < 4; ++c) lvFindings->resizeColumnToContents(c);
-    lvFindings->setColumnWidth(3, std::min(lvFindings->columnWidth(3), 260));
+    lvFindings->setColumnWidth(2, std::min(lvFindings->columnWidth(2), 180));
+    lvFindings->setColumnWidth(3, std::min(lvFindings->columnWidth(3), 240));
     const size_t warnings = findings_.size() - errors;
     const QString orders = QStringLiteral("%1 orders checked").arg(g_.OrderList.size());
     if (findings_.empty()) {
@@ -99,10 +108,23 @@ void TfrmCheck::RefreshData(bool forceShow) {
                                          .arg(warnings == 1 ? "" : "s"));
     }
     if (lvFindings->topLevelItemCount() > 0) lvFindings->setCurrentItem(lvFindings->topLevelItem(0));
+    ShowDetails();
     if (forceShow) {
         show();
         raise();
     }
+}
+
+void TfrmCheck::ShowDetails() {
+    const int row = lvFindings->indexOfTopLevelItem(lvFindings->currentItem());
+    if (row < 0 || static_cast<size_t>(row) >= findings_.size()) {
+        lblDetails->clear();
+        return;
+    }
+    const OrderFinding& f = findings_[static_cast<size_t>(row)];
+    QString head = QStringLiteral("<b>%1</b> &mdash; %2").arg(QString::fromLatin1(SeverityName(f.Severity)), Q(f.Object).toHtmlEscaped());
+    if (f.OrderIndex >= 0) head += QStringLiteral(", order #%1 &ldquo;%2&rdquo;").arg(f.OrderIndex + 1).arg(Q(f.Order).toHtmlEscaped());
+    lblDetails->setText(head + QStringLiteral("<br>") + Q(f.Text).toHtmlEscaped());
 }
 
 void TfrmCheck::Activate(int row) {

@@ -35,7 +35,7 @@ class TfrmCheck : public QWidget {
     /// A finding was double-clicked: select its object and show its order.
     std::function<void(const OrderFinding&)> OnFindingActivated;
 
-    QLabel* lblSummary = nullptr;
+    QLabel *lblSummary = nullptr, *lblDetails = nullptr;
     QTreeWidget* lvFindings = nullptr;
     QPushButton* btnCheckAgain = nullptr;
 
@@ -50,6 +50,7 @@ class TfrmCheck : public QWidget {
     GameState& g_;
     std::vector<OrderFinding> findings_;
     void Activate(int row);
+    void ShowDetails();
 };
 
 }  // namespace ov
