@@ -6,12 +6,10 @@
 // holds 2,000, the way the windows give them (GiveOrder).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 
-#include "game/TurnLoader.h"
+#include "LargeTurn.h"
 #include "orders/OrderCheck.h"
 #include "orders/OrderCodes.h"
 #include "orders/OrderHistory.h"
@@ -22,20 +20,7 @@ namespace {
 constexpr size_t kOrders = 2000;
 
 std::unique_ptr<ov::GameState> OpenTurnWithOrders() {
-    const char* path = std::getenv("OV_LARGE_TURN");
-    if (!path) {
-        std::cerr << "OV_LARGE_TURN is not set (run bench/run.sh)\n";
-        std::exit(2);
-    }
-    auto g = std::make_unique<ov::GameState>();
-    const std::filesystem::path p = std::filesystem::absolute(path);
-    g->Dirs.TurnsFolder = p.parent_path().string() + "/";
-    g->Dirs.BaseFolder = p.parent_path().parent_path().string() + "/";
-    const ov::LoadResult r = ov::LoadTurnFile(*g, p.string());
-    if (!r.Complete || !g->IsCurrentTurn) {
-        std::cerr << "the large turn did not open cleanly\n";
-        std::exit(2);
-    }
+    auto g = ovbench::OpenLargeTurn();
     std::vector<int32_t> own;
     for (const auto& s : g->Map.FSystems)
         if (s->Player == g->PlayerNum && s->PointType == ov::TPointType::ptSystem) own.push_back(s->ID);

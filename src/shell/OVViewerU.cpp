@@ -475,25 +475,21 @@ void TForm1::BuildEditMenus() {
     for (QAction* a : {actUndo, actRedo}) a->setShortcutContext(Qt::ApplicationShortcut);
     connect(actUndo, &QAction::triggered, this, [this] { UndoOrderChange(); });
     connect(actRedo, &QAction::triggered, this, [this] { RedoOrderChange(); });
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    edit->setObjectName(QStringLiteral("mnuEdit"));
-    edit->addAction(actUndo);
-    edit->addAction(actRedo);
-    edit->addSeparator();
-    edit->addAction(tbCheckOrders);
-    connect(edit, &QMenu::aboutToShow, this, [this] { UpdateUndoActions(); });
+    AddEditMenu(menuBar());
     orderEvents_ = std::make_unique<HistoryEvents>([this] { UpdateUndoActions(); });
     if (!g_.OrderEvents) g_.OrderEvents = orderEvents_.get();
-    for (QWidget* w : std::initializer_list<QWidget*>{frmPlayer, frmSystem, frmUnit, frmLeader, frmCheck})
-        AddEditMenu(w);
+    // The tool windows get a menu bar of their own over their layout.
+    for (QWidget* w : std::initializer_list<QWidget*>{frmPlayer, frmSystem, frmUnit, frmLeader, frmCheck}) {
+        if (!w->layout()) continue;
+        auto* bar = new QMenuBar(w);
+        bar->setObjectName(QStringLiteral("mnuBar"));
+        AddEditMenu(bar);
+        w->layout()->setMenuBar(bar);
+    }
     UpdateUndoActions();
 }
 
-QMenu* TForm1::AddEditMenu(QWidget* window) {
-    QLayout* layout = window->layout();
-    if (!layout) return nullptr;
-    auto* bar = new QMenuBar(window);
-    bar->setObjectName(QStringLiteral("mnuBar"));
+void TForm1::AddEditMenu(QMenuBar* bar) {
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
     edit->addAction(actUndo);
@@ -501,8 +497,6 @@ QMenu* TForm1::AddEditMenu(QWidget* window) {
     edit->addSeparator();
     edit->addAction(tbCheckOrders);
     connect(edit, &QMenu::aboutToShow, this, [this] { UpdateUndoActions(); });
-    layout->setMenuBar(bar);
-    return edit;
 }
 
 void TForm1::UpdateUndoActions() {

@@ -19,7 +19,7 @@
 
 class QAction;
 class QFileDialog;
-class QMenu;
+class QMenuBar;
 class QToolBar;
 
 namespace ov {
@@ -190,7 +190,7 @@ private:
     std::unique_ptr<OrderObserver> orderEvents_;
     /// The Edit menu (Undo, Redo, Check Orders) of the main window and of the tool windows.
     void BuildEditMenus();
-    QMenu* AddEditMenu(QWidget* window);
+    void AddEditMenu(QMenuBar* bar);
     /// The Edit entries named after the changes they take back or make again.
     void UpdateUndoActions();
     /// Puts a tool window at the place stored for it, or at its first place beside the map.
