@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "game/Fields.h"
+#include "LargeTurn.h"
 #include "game/TurnLoader.h"
 #include "models/DataGridModel.h"
 #include "models/LeaderWindowModel.h"
@@ -30,24 +31,7 @@ namespace {
 
 constexpr size_t kLedgerEntries = 5000;
 
-// The large turn opened as the viewer opens it.
-std::unique_ptr<ov::GameState> OpenLargeTurn() {
-    const char* path = std::getenv("OV_LARGE_TURN");
-    if (!path) {
-        std::cerr << "OV_LARGE_TURN is not set (run bench/run.sh)\n";
-        std::exit(2);
-    }
-    auto g = std::make_unique<ov::GameState>();
-    const std::filesystem::path p = std::filesystem::absolute(path);
-    g->Dirs.TurnsFolder = p.parent_path().string() + "/";
-    g->Dirs.BaseFolder = p.parent_path().parent_path().string() + "/";
-    const ov::LoadResult r = ov::LoadTurnFile(*g, p.string());
-    if (!r.Complete || !r.Messages.empty() || !g->IsCurrentTurn) {
-        std::cerr << "the large turn did not open cleanly\n";
-        std::exit(2);
-    }
-    return g;
-}
+using ovbench::OpenLargeTurn;
 
 std::vector<int32_t> OwnSystems(const ov::GameState& g) {
     std::vector<int32_t> own;

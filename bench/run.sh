@@ -15,6 +15,7 @@ echo "large turn: $turn ($(wc -l < "$turn") lines)"
 OV_LARGE_TURN="$turn" "$dir/bench/load_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 "$dir/bench/orders_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 OV_LARGE_TURN="$turn" "$dir/bench/models_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+OV_LARGE_TURN="$turn" "$dir/bench/check_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 demo="$dir/bench-data/demo"
 if ! ls "$demo"/Turns/OV001D*A.OVT >/dev/null 2>&1; then
   mkdir -p "$demo"

@@ -158,6 +158,7 @@ bool GameState::SelectLeader(int32_t LID) {
 void GameState::ResetTurnState() {
     OrderList.clear();
     OrderJournal.clear();
+    OrderJournalDone = 0;
     InProgressOrders.clear();
     // Systems and units are emptied here too, so that a report without those sections never
     // pairs the previous turn's records with an empty map.

@@ -200,6 +200,9 @@ public:
     /// Every change of the order list since the turn was opened, in order (OrderChange, kept by
     /// the order model), and the action the changes being made belong to.
     std::vector<OrderChange> OrderJournal;
+    /// How many changes of OrderJournal are in effect: the ones after it were taken back and
+    /// can be made again (redo) until the next change drops them.
+    size_t OrderJournalDone = 0;
     uint64_t OrderActionSeq = 0;
     int OrderActionDepth = 0;
     /// Told about order changes the windows show; none when nothing listens.

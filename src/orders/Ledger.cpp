@@ -60,6 +60,10 @@ size_t Ledger::PostLedgerEntry(const LedgerPost& p, const SystemNameFn& systemNa
             break;
     }
 
+    return Restore(std::move(r));
+}
+
+size_t Ledger::Restore(TLedgerRec r) {
     if (!free_.empty()) {
         const size_t i = *free_.begin();
         free_.erase(free_.begin());
@@ -68,6 +72,13 @@ size_t Ledger::PostLedgerEntry(const LedgerPost& p, const SystemNameFn& systemNa
     }
     entries_.push_back(std::move(r));
     return entries_.size() - 1;
+}
+
+std::vector<TLedgerRec> Ledger::OrderEntries(int32_t ref) const {
+    std::vector<TLedgerRec> out;
+    for (const TLedgerRec& e : entries_)
+        if (e.Action != laFree && e.OrderRec == ref) out.push_back(e);
+    return out;
 }
 
 void Ledger::Free(size_t i) {

@@ -70,6 +70,11 @@ public:
     /// Stores one entry in the lowest free slot or at the end and fills its texts. Returns the slot.
     size_t PostLedgerEntry(const LedgerPost& p, const SystemNameFn& systemName);
 
+    /// Puts an entry back as it was (its texts too) in the lowest free slot or at the end.
+    size_t Restore(TLedgerRec e);
+    /// Copies of the entries in use of the order at 1-based position ref, in slot order.
+    std::vector<TLedgerRec> OrderEntries(int32_t ref) const;
+
     /// Number of slots in use or freed (free slots in the middle count).
     size_t Count() const { return entries_.size(); }
     const TLedgerRec& operator[](size_t i) const { return entries_[i]; }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "orders/Ledger.h"
 #include "orders/OrderLine.h"
 
 namespace ov {
@@ -34,6 +35,10 @@ struct OrderChange {
     std::string Before, After;
     /// Record fields the change set, in order (renames).
     std::vector<RecordEdit> Edits;
+    /// The order's ledger entries as they were when its line left the list (a delete, or an
+    /// add taken back), so that they come back as they were; HasEntries tells that they were kept.
+    std::vector<TLedgerRec> Entries;
+    bool HasEntries = false;
 };
 
 }  // namespace ov

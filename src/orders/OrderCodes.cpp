@@ -105,6 +105,45 @@ TripInputs LegInputs(bool jump, int32_t speed, int32_t x, int32_t y, int32_t z) 
     return TripInputs{jump, jump ? 0 : speed, Place3{x, y, z}};
 }
 
+// The map objects of an order: transfer and link lines, a note's marker, a probe's point, a
+// move or jump line (from leg when it is given, else the unit's lines drawn again).
+void AddMapEffects(GameState& g, const OrderArgs& a, const Leg* leg) {
+    const std::string& c = a.Code;
+    if (a.Kind == okSystem) {
+        const TLoc3D* sys = g.Map.FindSystemObj(a.OwnerID);
+        if (!sys) return;
+        if (c == "XFER" || (c == "LINK" && a.Param5 != a.OwnerID)) {
+            const TLoc3D* dest = g.Map.FindSystemObj(a.Param5);
+            if (!dest) return;
+            if (c == "XFER") {
+                SetXFerLinesBetween(g.Map, sys->X, sys->Y, sys->Z, dest->X, dest->Y, dest->Z, a.OwnerID,
+                                    a.Param1 == 1 ? TLineType::XFerLineRecur : TLineType::XFerLine, a.Text);
+            } else {
+                SetLinkLinesBetween(g.Map, sys->X, sys->Y, sys->Z, dest->X, dest->Y, dest->Z, a.OwnerID);
+            }
+        } else if (c == "SNOTE" && a.Param4 > 0) {
+            g.Map.AddMarker(sys->X, sys->Y, sys->Z, a.Text, 0xFFFFFF, 0, sys->Player, TPointType::ptMarker);
+            g.Map.AddPtToStack(stMarkers, static_cast<int>(g.Map.FMarkers.size()) - 1);
+        }
+    } else if (a.Kind == okUnit) {
+        if (!g.Map.FindUnitObj(a.OwnerID)) return;
+        if (c == "MOVE" || c == "JUMP") {
+            if (!leg) {
+                RebuildUnitLines(g, a.OwnerID);
+                return;
+            }
+            const Place3& f = leg->From;
+            (c == "MOVE" ? SetMoveLinesBetween : SetJumpLinesBetween)(
+                g.Map, f[0], f[1], f[2], a.Param1, a.Param2, a.Param3, a.OwnerID, leg->Trip);
+        } else if (c == "PROBE") {
+            const TPointType kind = ProbeKind(a.Text, a.Param4);
+            const int32_t size = kind == TPointType::ptMinefield ? 1 : RandomProbeSize(g);
+            g.Map.AddPoint(a.Param1, a.Param2, a.Param3, "", 0xFFFFFF, size, g.PlayerNum, kind);
+            g.Map.AddPtToStack(stPoints, static_cast<int>(g.Map.FPoints.size()) - 1);
+        }
+    }
+}
+
 // What an added order does beyond its line. Returns the record fields it set.
 std::vector<RecordEdit> ApplyEffects(GameState& g, const OrderArgs& a, const std::string& oldName,
                                      const Leg& leg) {
@@ -122,18 +161,8 @@ std::vector<RecordEdit> ApplyEffects(GameState& g, const OrderArgs& a, const std
             g.SetSystemField(a.OwnerID, sfName, a.Text);
             sys->Text = a.Text;
             RenameOrderTargets(g, a.OwnerID, oldName, a.Text);
-        } else if (c == "XFER" || (c == "LINK" && a.Param5 != a.OwnerID)) {
-            const TLoc3D* dest = g.Map.FindSystemObj(a.Param5);
-            if (!dest) return edits;
-            if (c == "XFER") {
-                SetXFerLinesBetween(g.Map, sys->X, sys->Y, sys->Z, dest->X, dest->Y, dest->Z, a.OwnerID,
-                                    a.Param1 == 1 ? TLineType::XFerLineRecur : TLineType::XFerLine, a.Text);
-            } else {
-                SetLinkLinesBetween(g.Map, sys->X, sys->Y, sys->Z, dest->X, dest->Y, dest->Z, a.OwnerID);
-            }
-        } else if (c == "SNOTE" && a.Param4 > 0) {
-            g.Map.AddMarker(sys->X, sys->Y, sys->Z, a.Text, 0xFFFFFF, 0, sys->Player, TPointType::ptMarker);
-            g.Map.AddPtToStack(stMarkers, static_cast<int>(g.Map.FMarkers.size()) - 1);
+        } else {
+            AddMapEffects(g, a, &leg);
         }
     } else if (a.Kind == okUnit) {
         TLoc3D* unit = g.Map.FindUnitObj(a.OwnerID);
@@ -142,15 +171,8 @@ std::vector<RecordEdit> ApplyEffects(GameState& g, const OrderArgs& a, const std
             edit(okUnit, a.OwnerID, ufName, g.GetUnitField(a.OwnerID, ufName), a.Text);
             g.SetUnitField(a.OwnerID, ufName, a.Text);
             unit->Text = a.Text;
-        } else if (c == "MOVE" || c == "JUMP") {
-            const Place3& f = leg.From;
-            (c == "MOVE" ? SetMoveLinesBetween : SetJumpLinesBetween)(
-                g.Map, f[0], f[1], f[2], a.Param1, a.Param2, a.Param3, a.OwnerID, leg.Trip);
-        } else if (c == "PROBE") {
-            const TPointType kind = ProbeKind(a.Text, a.Param4);
-            const int32_t size = kind == TPointType::ptMinefield ? 1 : RandomProbeSize(g);
-            g.Map.AddPoint(a.Param1, a.Param2, a.Param3, "", 0xFFFFFF, size, g.PlayerNum, kind);
-            g.Map.AddPtToStack(stPoints, static_cast<int>(g.Map.FPoints.size()) - 1);
+        } else {
+            AddMapEffects(g, a, &leg);
         }
     } else if (a.Kind == okLeader) {
         if (c == "NAME") {
@@ -185,11 +207,13 @@ OrderResult Give(GameState& g, const OrderRequest& r, const TripInputs& trip, Or
         leg.From = ctx ? ctx->UnitLoc(g, a.OwnerID) : ProjectedUnitLoc(g, a.OwnerID, -1);
         leg.Trip = ctx ? ctx->TripFor(g, in) : CalcTripValues(g, in);
     }
-    const size_t change = g.OrderJournal.size();
     const OrderResult added = ctx ? AddOrderWhileReading(g, a, trip, *ctx) : AddOrder(g, a, trip);
     if (!added.Done) return added;
+    // The order's own change is the last one until its effects record theirs.
+    const bool journaled = !g.LoadingOrders && !g.OrderJournal.empty();
+    const size_t change = journaled ? g.OrderJournal.size() - 1 : 0;
     std::vector<RecordEdit> edits = ApplyEffects(g, a, oldName, leg);
-    if (change < g.OrderJournal.size()) g.OrderJournal[change].Edits = std::move(edits);
+    if (journaled) g.OrderJournal[change].Edits = std::move(edits);
     return added;
 }
 
@@ -492,6 +516,21 @@ void RemoveOrderEffects(GameState& g, const std::string& line) {
         }
     }
 }
+
+OrderArgs OrderArgsOfLine(std::string_view line) {
+    OrderArgs a;
+    const int32_t uid = IntField(line, ofUnitID), sid = IntField(line, ofSystemID), lid = IntField(line, ofLeaderID);
+    a.Kind = uid >= 1 ? okUnit : sid >= 1 ? okSystem : lid >= 1 ? okLeader : okEmpire;
+    a.OwnerID = uid >= 1 ? uid : sid >= 1 ? sid : lid >= 1 ? lid : 0;
+    a.Code = std::string(FieldView(line, ofCode));
+    a.Param1 = IntField(line, ofParam1), a.Param2 = IntField(line, ofParam2), a.Param3 = IntField(line, ofParam3);
+    a.Param4 = IntField(line, ofParam4), a.Param5 = IntField(line, ofParam5);
+    a.Text = GetField(line, ofText);
+    a.Description = GetField(line, ofDescription);
+    return a;
+}
+
+void RestoreOrderEffects(GameState& g, const std::string& line) { AddMapEffects(g, OrderArgsOfLine(line), nullptr); }
 
 void RebuildUnitLines(GameState& g, int32_t UID) {
     g.Map.DeleteLinesOf(TLineType::MoveLine, UID);

@@ -55,6 +55,14 @@ OrderResult GiveOrderWhileReading(GameState& g, const OrderRequest& r, const Tri
 /// unit's lines from its remaining orders (RebuildUnitLines).
 void RemoveOrderEffects(GameState& g, const std::string& line);
 
+/// The map objects of an order line put back (the counterpart of RemoveOrderEffects): a
+/// system note's marker, a transfer or link line, a probe's point; a move or jump draws the
+/// unit's lines again from its orders.
+void RestoreOrderEffects(GameState& g, const std::string& line);
+
+/// Who gives an order line (its kind and id), its code, parameters, text and description.
+OrderArgs OrderArgsOfLine(std::string_view line);
+
 /// Draws unit UID's move and jump lines again from its orders in list order: each leg starts
 /// where the one before ended, the first at the unit.
 void RebuildUnitLines(GameState& g, int32_t UID);

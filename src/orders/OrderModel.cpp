@@ -19,7 +19,10 @@ OrderAction::~OrderAction() { --g_.OrderActionDepth; }
 void RecordOrderChange(GameState& g, OrderChange change) {
     if (g.LoadingOrders) return;
     change.Action = g.OrderActionSeq;
+    // A new change drops the changes that were taken back.
+    if (g.OrderJournalDone < g.OrderJournal.size()) g.OrderJournal.resize(g.OrderJournalDone);
     g.OrderJournal.push_back(std::move(change));
+    g.OrderJournalDone = g.OrderJournal.size();
     if (g.OrderEvents) g.OrderEvents->OrderChanged(g.OrderJournal.back());
 }
 
@@ -85,6 +88,23 @@ OrderResult AddOrder(GameState& g, OrderOwnerKind kind, const std::string& code,
     return AddOrder(g, a);
 }
 
+void RecalcUnitTimesOf(GameState& g, int32_t UID) {
+    if (UID < 1) return;
+    const int32_t selected = g.SelUID;
+    if (selected == UID) {
+        RecalcUnitOrderTimes(g);
+        return;
+    }
+    if (!g.SelectUnit(UID)) {
+        g.SelectUnit(selected);
+        return;
+    }
+    RecalcUnitOrderTimes(g);
+    // The timeline is the selected unit's.
+    g.SelectUnit(selected);
+    RecalcUnitOrderTimes(g);
+}
+
 OrderResult CanModifyOrders(const GameState& g) {
     if (!g.IsCurrentTurn) return {false, kNotCurrentTurnModify};
     return {true, {}};
@@ -97,11 +117,13 @@ OrderResult DeleteOrder(GameState& g, int32_t index) {
     const std::string line = std::move(g.OrderList[static_cast<size_t>(index)]);
     g.OrderList.erase(g.OrderList.begin() + index);
     const int32_t ref = index + 1;
+    std::vector<TLedgerRec> entries = g.TheLedger.OrderEntries(ref);
     g.TheLedger.FreeOrderEntries(ref);
     g.TheLedger.OrderRemoved(ref);
     RefreshCreditDrawsFromGlobalBank(g);
     g.BuildFacilityTable();
     RemoveOrderEffects(g, line);
+    RecalcUnitTimesOf(g, IntField(line, ofUnitID));
     g.OrdersModified = true;
     if (g.OrderEvents) {
         g.OrderEvents->LedgerListed(UpdateLedgerFor(g, g.SelSID, 0, -1));
@@ -111,6 +133,8 @@ OrderResult DeleteOrder(GameState& g, int32_t index) {
     change.What = OrderChange::Deleted;
     change.Index = static_cast<size_t>(index);
     change.Before = line;
+    change.Entries = std::move(entries);
+    change.HasEntries = true;
     RecordOrderChange(g, std::move(change));
     return {true, {}};
 }
@@ -127,6 +151,7 @@ bool MoveOrder(GameState& g, int32_t B, int32_t C) {
     // Each leg of a unit starts where the one before it ends.
     const std::string_view code = FieldView(line, ofCode);
     if (code == "MOVE" || code == "JUMP") RebuildUnitLines(g, IntField(line, ofUnitID));
+    RecalcUnitTimesOf(g, IntField(line, ofUnitID));
     if (g.OrderEvents) g.OrderEvents->OrderMoved(static_cast<size_t>(B), static_cast<size_t>(C));
     OrderChange change;
     change.What = OrderChange::Moved;

@@ -40,6 +40,10 @@ private:
 /// OrderEvents. Every change of the order list goes through here.
 void RecordOrderChange(GameState& g, OrderChange change);
 
+/// Rewrites the trip fields of unit UID's orders (RecalcUnitOrderTimes) whichever unit is
+/// selected; the selection and its timeline stay. Nothing for 0.
+void RecalcUnitTimesOf(GameState& g, int32_t UID);
+
 /// Whether the orders may be changed: refused with kNotCurrentTurnModify on a turn that is not
 /// current. The windows ask it before they ask "Delete Order. Are you sure?".
 OrderResult CanModifyOrders(const GameState& g);

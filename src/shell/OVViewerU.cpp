@@ -5,7 +5,11 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -17,10 +21,13 @@
 #include "game/TurnFiles.h"
 #include "game/TurnLoader.h"
 #include "mailbox/MailboxProtocol.h"
+#include "orders/OrderHistory.h"
+#include "orders/OrderObserver.h"
 #include "orders/OrdersFile.h"
 #include "starmap/MapPicking.h"
 #include "starmap/OVViewerPick.h"
 #include "starmap/ThreeD.h"
+#include "windows/OVCheckForm.h"
 #include "windows/OVConfigForm.h"
 #include "windows/OVDataGridForm.h"
 #include "windows/OVFindBox.h"
@@ -33,6 +40,7 @@
 #include "windows/OVReplay.h"
 #include "windows/OVSysForm.h"
 #include "windows/OVUnitForm.h"
+#include "windows/ObjectList.h"
 #include "starmap/Colors.h"
 #include "models/GotoModel.h"
 #include "models/ReplayModel.h"
@@ -50,6 +58,16 @@ void PlaceWindow(QWidget* w, const TWindowPlace& p) {
     w->resize(p.Width, p.Height);
     w->move(p.Left, p.Top);
 }
+
+// Every change of the order list, wherever it is made, names the Edit menu's entries anew.
+class HistoryEvents : public OrderObserver {
+  public:
+    explicit HistoryEvents(std::function<void()> changed) : changed_(std::move(changed)) {}
+    void OrderChanged(const OrderChange&) override { changed_(); }
+
+  private:
+    std::function<void()> changed_;
+};
 
 constexpr float kMaxScale = 50.0f;
 constexpr float kMinScale = 0.2f;
@@ -196,6 +214,22 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     connect(config_.get(), &TfrmConfig::VisibilityChanged, tbConfig, &QAction::setChecked);
     tbOnline = later("Online", "turn mailbox window", false);
     connect(tbOnline, &QAction::triggered, this, [this] { tbOnlineClick(); });
+    // The order check: its window is a toggle like the object windows', and Ctrl+K works in
+    // every window.
+    frmCheck = new TfrmCheck(g_, this);
+    frmCheck->Options = [this] {
+        OrderCheckOptions o;
+        o.MailboxClosed = mailbox_ && g_.IsCurrentTurn && mailbox_->IsOnlineTurn() &&
+                          mailbox_->OnlineStatusText.find("closed") != std::string::npos;
+        return o;
+    };
+    frmCheck->OnFindingActivated = [this](const OrderFinding& f) { ShowFinding(f); };
+    ForwardKeysFrom(frmCheck);
+    tbCheckOrders = toggle("Check Orders", "The order check: mistakes in your orders before you send them (Ctrl+K)",
+                           frmCheck);
+    tbCheckOrders->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    tbCheckOrders->setShortcutContext(Qt::ApplicationShortcut);
+    BuildEditMenus();
 
     dlgLoadTurn = new QFileDialog(this, QStringLiteral("Orvanta - Load Turn"), QString::fromStdString(g_.Dirs.TurnsFolder),
                                   QStringLiteral("Orvanta Turns (OV*A.OVT)"));
@@ -208,10 +242,19 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
 
     ChooseTurnFile = [this] { return RunLoadTurnDialog(); };
     ChooseOnlineTurn = [this](bool atStartup) {
-        return mailbox_ ? TfrmOnline::ShowOnline(*mailbox_, g_, atStartup, this) : QString();
+        if (!mailbox_) return QString();
+        // The loaded turn's orders are checked before the online window sends them.
+        return TfrmOnline::ShowOnline(*mailbox_, g_, atStartup, this, [this](const TOnlineGame& game) {
+            return !mailbox_->IsLoadedTurn(game) || CheckBeforeSend();
+        });
     };
     ShowMessage = [this](const QString& text) { QMessageBox::information(this, QApplication::applicationName(), text); };
     ShowWarning = [this](const QString& text) { QMessageBox::warning(this, QApplication::applicationName(), text); };
+    AskSendAnyway = [](const QString& text) {
+        QWidget* over = QApplication::activeWindow();
+        return QMessageBox::warning(over, QApplication::applicationName(), text, QMessageBox::Yes | QMessageBox::No,
+                                    QMessageBox::No) == QMessageBox::Yes;
+    };
     AskSendOrders = [this](const QString& text) {
         return QMessageBox::question(this, QApplication::applicationName(), text,
                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
@@ -220,6 +263,7 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
 }
 
 TForm1::~TForm1() {
+    if (g_.OrderEvents == orderEvents_.get()) g_.OrderEvents = nullptr;
     config_.reset();
     debugBox_->Detach();
 }
@@ -328,6 +372,7 @@ void TForm1::LoadTurnFile(const std::string& path) {
             frmMessages->move(main.left() + 10, std::max(0, main.bottom() - frmMessages->frameGeometry().height() - 10));
         }
     }
+    UpdateUndoActions();
     if (!r.Found) ShowMessage(QStringLiteral("Turn file not found: %1").arg(QString::fromStdString(path)));
     ShowMessages(r);
 }
@@ -374,6 +419,7 @@ void TForm1::StepTurn(int delta) {
     frmLeader->TurnChanged();
     frmDataGrid->TurnChanged();
     ListsAfterLoad(r.Load);
+    UpdateUndoActions();
     ShowMessages(r.Load);
 }
 
@@ -445,6 +491,7 @@ bool TForm1::FormCloseQuery() {
         AskSendOrders(QStringLiteral("Your orders are saved on this computer.\n\nSend them to the turn mailbox now?"));
     if (answer == QMessageBox::No) return true;
     if (answer != QMessageBox::Yes) return false;
+    if (!CheckBeforeSend()) return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const MailboxResult sent = mailbox_->SendOrdersOnClose();
     QApplication::restoreOverrideCursor();
@@ -491,6 +538,119 @@ void TForm1::OrdersChangedIn(const QWidget* source) {
     if (source != frmUnit) frmUnit->RefreshData(false);
     if (source != frmLeader) frmLeader->RefreshData(false);
     frmDataGrid->OrdersChanged();
+    if (frmCheck->isVisible()) frmCheck->RefreshData(false);
+    UpdateUndoActions();
+    ThreeD1->update();
+}
+
+void TForm1::BuildEditMenus() {
+    actUndo = new QAction(QStringLiteral("&Undo"), this);
+    actUndo->setShortcut(QKeySequence::Undo);
+    actRedo = new QAction(QStringLiteral("&Redo"), this);
+    actRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    // The keys work in every window; a text box that has the focus keeps them for its own typing.
+    for (QAction* a : {actUndo, actRedo}) a->setShortcutContext(Qt::ApplicationShortcut);
+    connect(actUndo, &QAction::triggered, this, [this] { UndoOrderChange(); });
+    connect(actRedo, &QAction::triggered, this, [this] { RedoOrderChange(); });
+    AddEditMenu(menuBar());
+    orderEvents_ = std::make_unique<HistoryEvents>([this] { UpdateUndoActions(); });
+    if (!g_.OrderEvents) g_.OrderEvents = orderEvents_.get();
+    // The tool windows get a menu bar of their own over their layout.
+    for (QWidget* w : std::initializer_list<QWidget*>{frmPlayer, frmSystem, frmUnit, frmLeader, frmCheck}) {
+        if (!w->layout()) continue;
+        auto* bar = new QMenuBar(w);
+        bar->setObjectName(QStringLiteral("mnuBar"));
+        AddEditMenu(bar);
+        w->layout()->setMenuBar(bar);
+    }
+    UpdateUndoActions();
+}
+
+void TForm1::AddEditMenu(QMenuBar* bar) {
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    edit->addAction(actUndo);
+    edit->addAction(actRedo);
+    edit->addSeparator();
+    edit->addAction(tbCheckOrders);
+    connect(edit, &QMenu::aboutToShow, this, [this] { UpdateUndoActions(); });
+}
+
+void TForm1::UpdateUndoActions() {
+    // Long order texts are cut so that the menu stays narrow.
+    const auto entry = [](const char* verb, const std::string& name) {
+        QString text = QString::fromStdString(name);
+        if (text.size() > 60) text = text.left(57) + QStringLiteral("...");
+        text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        return text.isEmpty() ? QString::fromLatin1(verb) : QString::fromLatin1(verb) + QLatin1Char(' ') + text;
+    };
+    actUndo->setText(entry("&Undo", UndoOrdersName(g_)));
+    actRedo->setText(entry("&Redo", RedoOrdersName(g_)));
+    actUndo->setEnabled(CanUndoOrders(g_));
+    actRedo->setEnabled(CanRedoOrders(g_));
+}
+
+void TForm1::UndoOrderChange() {
+    if (!UndoOrders(g_)) return;
+    OrdersChangedIn(nullptr);
+}
+
+void TForm1::RedoOrderChange() {
+    if (!RedoOrders(g_)) return;
+    OrdersChangedIn(nullptr);
+}
+
+bool TForm1::CheckBeforeSend() {
+    frmCheck->RefreshData(false);
+    const std::vector<OrderFinding>& found = frmCheck->Findings();
+    if (!HasCheckErrors(found)) return true;
+    const auto errors = std::count_if(found.begin(), found.end(),
+                                      [](const OrderFinding& f) { return f.Severity == CheckSeverity::Error; });
+    frmCheck->RefreshData(true);
+    return AskSendAnyway(QStringLiteral("The order check found %1 error%2 in your orders (listed in the Check Orders "
+                                        "window).\n\nSend anyway?")
+                             .arg(errors)
+                             .arg(errors == 1 ? "" : "s"));
+}
+
+namespace {
+
+// The order list of a window brought to the front with the order selected.
+void ShowOrderIn(QWidget* window, const char* listName, int32_t index) {
+    auto* list = window->findChild<TObjectList*>(QString::fromLatin1(listName));
+    if (!list) return;
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(list)) tabs->setCurrentIndex(i);
+    if (index >= 0) list->SelectOrder(index);
+    window->activateWindow();
+    list->setFocus();
+}
+
+}  // namespace
+
+void TForm1::ShowFinding(const OrderFinding& f) {
+    switch (f.ObjectKind) {
+        case okSystem:
+            if (!SystemClicked(f.ObjectID, true, true)) return;
+            frmSystem->RefreshData(true);
+            ShowOrderIn(frmSystem, "lstSystemOrders", f.OrderIndex);
+            break;
+        case okUnit:
+            if (!UnitClicked(f.ObjectID, true, true)) return;
+            frmUnit->RefreshData(true);
+            ShowOrderIn(frmUnit, "lstUnitOrders", f.OrderIndex);
+            break;
+        case okLeader:
+            LeaderClicked(f.ObjectID, true);
+            frmLeader->RefreshData(true);
+            ShowOrderIn(frmLeader, "lstLeaderOrders", f.OrderIndex);
+            break;
+        case okEmpire:
+            frmPlayer->RefreshData(true);
+            ShowOrderIn(frmPlayer, "lstPlayerOrders", f.OrderIndex);
+            break;
+    }
     ThreeD1->update();
 }
 

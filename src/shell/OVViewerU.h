@@ -19,6 +19,7 @@
 
 class QAction;
 class QFileDialog;
+class QMenuBar;
 class QToolBar;
 
 namespace ov {
@@ -38,6 +39,9 @@ enum class GridList;
 class TfrmMessageGrid;
 class TfrmGoto;
 class TfrmReplay;
+class TfrmCheck;
+class OrderObserver;
+struct OrderFinding;
 class TMailbox;
 class TThreeD;
 struct TMapOptions;
@@ -108,6 +112,15 @@ public:
     /// A double-click on a result (unit window, message center): the map is centred on the place
     /// and, when the turn recorded a battle there, the replay window shows it.
     void CenterAndReplay(int32_t x, int32_t y, int32_t z);
+    /// Edit > Undo and Redo (Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y) in every window: the last change
+    /// of the orders taken back or made again; the map and every window follow.
+    void UndoOrderChange();
+    void RedoOrderChange();
+    /// The order check before the orders are sent: true when it finds no error or the player
+    /// answers "Send anyway?" with Yes; the check window shows the errors.
+    bool CheckBeforeSend();
+    /// A finding of the check window: its object selected and its window opened on the order.
+    void ShowFinding(const OrderFinding& f);
 
     /// Map zoom as "+" and "-" (and the wheel) do it.
     void ZoomIn();
@@ -118,6 +131,10 @@ public:
     QAction *tbOpenTurn = nullptr, *tbPlayers = nullptr, *tbSystems = nullptr, *tbUnits = nullptr,
             *tbLeaders = nullptr, *tbMessages = nullptr, *tbGrid = nullptr, *tbConfig = nullptr,
             *tbOnline = nullptr;
+    /// "Check Orders" (Ctrl+K) and the Edit menu's entries, shared by every window's Edit menu.
+    QAction *tbCheckOrders = nullptr, *actUndo = nullptr, *actRedo = nullptr;
+    /// The order check window.
+    TfrmCheck* frmCheck = nullptr;
     QFileDialog* dlgLoadTurn = nullptr;
     /// The ship picker, shown when a click hits several objects.
     TfrmPicker* frmPicker = nullptr;
@@ -149,6 +166,8 @@ public:
     std::function<void(const QString&)> ShowMessage, ShowWarning;
     /// The closing question whether to send the changed orders: Yes, No or Cancel.
     std::function<QMessageBox::StandardButton(const QString&)> AskSendOrders;
+    /// The question "Send anyway?" after the check found errors: true for Yes.
+    std::function<bool(const QString&)> AskSendAnyway;
 
     bool Loading = false;
     bool QuitAtStart = false;
@@ -196,6 +215,13 @@ private:
     /// After a load: the message center refilled (its button enabled when the turn is whole),
     /// the go-to lists filled again and the old turn's replay closed.
     void ListsAfterLoad(const LoadResult& r);
+    /// Hears of every change of the orders (the Edit entries follow).
+    std::unique_ptr<OrderObserver> orderEvents_;
+    /// The Edit menu (Undo, Redo, Check Orders) of the main window and of the tool windows.
+    void BuildEditMenus();
+    void AddEditMenu(QMenuBar* bar);
+    /// The Edit entries named after the changes they take back or make again.
+    void UpdateUndoActions();
     /// Puts a tool window at the place stored for it, or at its first place beside the map.
     void RestorePlace(QWidget* w, TToolWindow which);
 };

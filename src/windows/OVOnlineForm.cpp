@@ -127,8 +127,10 @@ void TfrmOnline::CreateOnline(bool atStartup) {
     UpdateSignInControls();
 }
 
-QString TfrmOnline::ShowOnline(TMailbox& box, GameState& g, bool atStartup, QWidget* parent) {
+QString TfrmOnline::ShowOnline(TMailbox& box, GameState& g, bool atStartup, QWidget* parent,
+                               std::function<bool(const TOnlineGame&)> beforeSend) {
     TfrmOnline form(box, g, atStartup, parent);
+    form.BeforeSend = std::move(beforeSend);
     return form.exec() == QDialog::Accepted ? form.Chosen() : QString();
 }
 
@@ -321,6 +323,10 @@ void TfrmOnline::SendClick() {
     const TOnlineGame* selected = SelectedGame();
     if (!selected) return;
     const TOnlineGame game = *selected;
+    if (BeforeSend && !BeforeSend(game)) {
+        SetStatus(QStringLiteral("The orders were not sent."));
+        return;
+    }
     SetStatus(QStringLiteral("Sending your orders for game %1, turn %2...").arg(game.Game).arg(game.Turn));
     MailboxResult r;
     {

@@ -28,7 +28,9 @@ public:
 
     /// Shows the window modally; the path of the report to open when it closed with OK, else
     /// empty.
-    static QString ShowOnline(TMailbox& box, GameState& g, bool atStartup, QWidget* parent = nullptr);
+    /// beforeSend, when given, is asked before orders are sent; false sends nothing.
+    static QString ShowOnline(TMailbox& box, GameState& g, bool atStartup, QWidget* parent = nullptr,
+                              std::function<bool(const TOnlineGame&)> beforeSend = {});
 
     /// The report to open after the window closed with OK.
     const QString& Chosen() const { return FChosen; }
@@ -38,6 +40,9 @@ public:
     std::function<bool(const QString& text, bool warning)> AskYesNo;
     /// Shows a warning with an OK button. Replaceable like AskYesNo.
     std::function<void(const QString& text)> Warn;
+    /// Asked before the orders of a game are sent (the main window's order check); false
+    /// sends nothing.
+    std::function<bool(const TOnlineGame& game)> BeforeSend;
 
     QLineEdit* FEmail;
     QLineEdit* FCode;

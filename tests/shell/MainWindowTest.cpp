@@ -26,12 +26,14 @@
 #include "game/TurnLoader.h"
 #include "game/Vocabulary.h"
 #include "mailbox/MailboxProtocol.h"
+#include "orders/OrderCheck.h"
 #include "orders/OrderCodes.h"
 #include "orders/OrderModel.h"
 #include "shell/OVSplash.h"
 #include "starmap/MapPicking.h"
 #include "starmap/OVViewerPick.h"
 #include "starmap/ThreeD.h"
+#include "windows/OVCheckForm.h"
 #include "windows/OVConfigForm.h"
 #include "windows/OVGoto.h"
 #include "windows/OVMsgCenterForm.h"
@@ -1026,4 +1028,88 @@ TEST(MainWindow, F12GoesToATypedPlaceOrAChosenSystem) {
     typed("1", "2", "3");
     EXPECT_EQ(centre(), (Place3{1, 2, 3}));
     EXPECT_TRUE(v.form->statusBar()->currentMessage().isEmpty());
+}
+
+// Check Orders (Ctrl+K) lists a transfer out of range; a double-click opens the system window on
+// it; sending asks "Send anyway?". Ctrl+Z in a tool window takes the transfer back (the Edit
+// entries name it), Ctrl+Y and Ctrl+Shift+Z give it again; a text box keeps Ctrl+Z for its typing.
+TEST(MainWindow, TheOrderCheckAndUndoRedoWorkFromEveryWindow) {
+    Viewer v;
+    v.Open(3105);
+    v.form->show();
+    QApplication::setActiveWindow(v.form.get());
+    TfrmSystem* sys = v.form->frmSystem;
+    TfrmCheck* check = v.form->frmCheck;
+    const int32_t cap = v.g.CapitalSID;
+    const TLoc3D* capital = v.g.Map.FindSystemObj(cap);
+    int32_t far = 0;
+    double farthest = 0;
+    for (const auto& s : v.g.Map.FSystems) {
+        const double d = Distance3D(capital->X, capital->Y, capital->Z, s->X, s->Y, s->Z);
+        if (d > farthest) farthest = d, far = s->ID;
+    }
+    const size_t n = v.g.OrderList.size();
+    ASSERT_TRUE(GiveOrder(v.g, OrderRequest{okSystem, cap, "XFER", 0, 0, 0, 10, far, "Metals"}).Done);
+    const std::string transfer = GetField(v.g.OrderList.back(), ofDescription);
+
+    QTest::keyClick(v.form.get(), Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(check->isVisible());
+    EXPECT_TRUE(v.form->tbCheckOrders->isChecked());
+    ASSERT_GE(check->lvFindings->topLevelItemCount(), 1);
+    QTreeWidgetItem* first = check->lvFindings->topLevelItem(0);
+    EXPECT_EQ(first->text(0), "Error");
+    EXPECT_EQ(first->text(1), "Transfer");
+    EXPECT_EQ(first->text(3).toStdString(), "#" + std::to_string(n + 1) + " " + transfer);
+    EXPECT_TRUE(check->lblSummary->text().startsWith(QStringLiteral("%1 orders checked: 1 error").arg(n + 1)));
+    emit check->lvFindings->itemDoubleClicked(first, 0);
+    EXPECT_EQ(v.g.SelSID, cap);
+    ASSERT_TRUE(sys->isVisible());
+    auto* orders = sys->findChild<TObjectList*>(QStringLiteral("lstSystemOrders"));
+    ASSERT_NE(orders, nullptr);
+    EXPECT_EQ(orders->OrderIndexAt(orders->currentRow()), static_cast<int>(n));
+
+    QStringList asked;
+    bool sendAnyway = false;
+    v.form->AskSendAnyway = [&](const QString& text) {
+        asked << text;
+        return sendAnyway;
+    };
+    EXPECT_FALSE(v.form->CheckBeforeSend());
+    sendAnyway = true;
+    EXPECT_TRUE(v.form->CheckBeforeSend());
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0],
+              "The order check found 1 error in your orders (listed in the Check Orders window).\n\nSend anyway?");
+
+    // Undo from the system window: the check window and the Edit entries follow.
+    QTest::keyClick(sys, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(v.g.OrderList.size(), n);
+    EXPECT_EQ(v.form->actRedo->text().toStdString(), "&Redo " + transfer);
+    EXPECT_FALSE(HasCheckErrors(check->Findings()));
+    asked.clear();
+    EXPECT_TRUE(v.form->CheckBeforeSend());
+    EXPECT_TRUE(asked.isEmpty());
+    QTest::keyClick(check, Qt::Key_Y, Qt::ControlModifier);
+    ASSERT_EQ(v.g.OrderList.size(), n + 1);
+    EXPECT_EQ(GetField(v.g.OrderList.back(), ofDescription), transfer);
+    EXPECT_EQ(v.form->actUndo->text().toStdString(), "&Undo " + transfer);
+    QTest::keyClick(v.form.get(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(v.form->frmUnit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(v.g.OrderList.size(), n + 1);
+
+    // A text box undoes its own typing.
+    sys->OpenPage(SystemPage::NameSystem);
+    sys->activateWindow();
+    QApplication::setActiveWindow(sys);
+    sys->edtSysName->setFocus();
+    QTest::keyClicks(sys->edtSysName, "abc");
+    QTest::keyClick(sys->edtSysName, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(v.g.OrderList.size(), n + 1);
+    EXPECT_FALSE(sys->edtSysName->text().endsWith(QStringLiteral("abc")));
+
+    // A past turn has nothing to undo; a load starts a new history.
+    v.form->LoadTurnFile(v.TurnFile(3104));
+    EXPECT_FALSE(v.form->actUndo->isEnabled());
+    QTest::keyClick(v.form.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(v.g.TurnFileA, v.TurnFile(3104));
 }

@@ -69,13 +69,31 @@ const std::string& FixtureReport() {
     return report;
 }
 
-std::unique_ptr<ov::GameState> LoadFixture() {
+namespace {
+
+// A report of game 5, player 3, loaded with its goods tables.
+std::unique_ptr<ov::GameState> LoadReport(const std::string& report) {
     auto g = std::make_unique<ov::GameState>();
     g->GameNum = 5;
     g->PlayerNum = 3;
-    ov::LoadTurnFromBytes(*g, FixtureReport());
+    ov::LoadTurnFromBytes(*g, report);
     g->BuildGoodsTables();
     return g;
+}
+
+}  // namespace
+
+std::unique_ptr<ov::GameState> LoadFixture() { return LoadReport(FixtureReport()); }
+
+std::unique_ptr<ov::GameState> LoadHubFixture() {
+    std::string report = FixtureReport();
+    auto insertAfter = [&report](const std::string& at, const std::string& text) {
+        report.insert(report.find(at) + at.size(), text);
+    };
+    insertAfter("[Systems]\n", "3|90|0|0|1|Farpoint|1|||70|0\n");
+    insertAfter("[Facilities]\n", "3|0|10|6|1|1\n");
+    insertAfter("[Stockpile]\n", "3|0|0|100|6|20\n");
+    return LoadReport(report);
 }
 
 std::unique_ptr<ov::GameState> LoadFixtureWith(const std::string& ownRatings, const std::string& players,
@@ -85,12 +103,7 @@ std::unique_ptr<ov::GameState> LoadFixtureWith(const std::string& ownRatings, co
     report.replace(report.find(own), own.size(), "3|Orvan Republic|We trade|Alice||||||||a@x||||" + ownRatings + "\n");
     // The players are the report's last section: more lines go before its end, then the sections.
     report.insert(report.find("[SrvEndAFile]"), players + sections);
-    auto g = std::make_unique<ov::GameState>();
-    g->GameNum = 5;
-    g->PlayerNum = 3;
-    ov::LoadTurnFromBytes(*g, report);
-    g->BuildGoodsTables();
-    return g;
+    return LoadReport(report);
 }
 
 std::unique_ptr<ov::GameState> LoadResultsFixture() {

@@ -27,11 +27,18 @@ enum : int32_t {
     kPassenger = 501,  // "Oren" aboard the freighter
 };
 
+/// An own system of LoadHubFixture at 90/0/0, 80 from the capital.
+inline constexpr int32_t kFarpoint = 70;
+
 /// The fixture's turn report (game 5, player 3).
 const std::string& FixtureReport();
 
 /// The fixture turn, loaded (StarDate 310500); TechLevel 3.
 std::unique_ptr<ov::GameState> LoadFixture();
+
+/// The fixture turn with a transport hub at the capital (range 40), Farpoint, and 20 fuel
+/// aboard the freighter.
+std::unique_ptr<ov::GameState> LoadHubFixture();
 
 /// The fixture turn with the own player's tech level and ratings (its fields 16 to 21,
 /// "|"-separated) replaced, more player lines after the fixture's and more sections at the end.

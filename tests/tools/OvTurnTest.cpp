@@ -12,6 +12,9 @@
 #include "game/Fields.h"
 #include "game/TurnFiles.h"
 #include "game/TurnLoader.h"
+#include "orders/OrderCheck.h"
+#include "orders/OrderModel.h"
+#include "orders/Trips.h"
 
 using namespace ov;
 using Json = nlohmann::ordered_json;
@@ -336,7 +339,7 @@ TEST(OvTurn, ShowUnitPrintsTheUnitWindow) {
     EXPECT_EQ(own["Caption"], "Lodestar");
     EXPECT_EQ(own["lblUnitLocation"], "Orvanta (20/-30/15)");
     EXPECT_EQ(own["lblCargoSpace"], "116 free cargo space out of 200");
-    EXPECT_EQ(own["lblUnitStockpile"]["hint"], "98 Metals\n83.5 Food\n61.5 Colonists");
+    EXPECT_EQ(own["lblUnitStockpile"]["hint"], "106.5 Metals\n79 Food\n113 Fuel\n50.5 Colonists");
     EXPECT_EQ(own["lblSystem"], "System:");
     for (const auto& [button, enabled] : own["Commands"].items()) EXPECT_TRUE(enabled) << button;
     EXPECT_EQ(own["Commands"].size(), 12u);
@@ -653,4 +656,47 @@ TEST(OvTurn, MessagesListTheResultsAsTheMessageCenterDoes) {
     for (const std::vector<std::string>& bad : {std::vector<std::string>{"messages", file, "--json"},
                                                 std::vector<std::string>{"messages", file, "--csv", "--csv"}})
         EXPECT_EQ(RunTool(bad, out, err), 2);
+}
+
+// The demo's current turn passes the order check: only its two proposals wait for an answer,
+// and answered (as the viewer asks them after the load) nothing is left. A transfer out of
+// range given with `order` is an error: the exit code says so, the JSON names it.
+TEST(OvTurn, CheckOrdersPassesTheDemoTurnAndFailsOnAnError) {
+    DemoCopy demo;
+    const std::string report = demo.Report(DemoReports().back());
+    std::string out, err;
+    ASSERT_EQ(RunTool({"check-orders", report, "--json"}, out, err), 0) << out << err;
+    const Json found = Json::parse(out);
+    ASSERT_EQ(found.size(), 2u) << out;
+    for (const auto& f : found) {
+        EXPECT_EQ(f["severity"], "Warning");
+        EXPECT_EQ(f["check"], "Unanswered");
+    }
+    GameState g;
+    LoadTurnFile(g, report);
+    for (size_t i : PendingTreatyProposals(g)) ApplyTreatyReply(g, i, 1);
+    const auto answered = CheckOrders(g);
+    EXPECT_TRUE(answered.empty()) << FindingsText(answered);
+
+    // A transfer from the capital to the farthest system.
+    const TLoc3D* capital = g.Map.FindSystemObj(g.CapitalSID);
+    ASSERT_NE(capital, nullptr);
+    int32_t far = 0;
+    double farthest = 0;
+    for (const auto& s : g.Map.FSystems) {
+        const double d = Distance3D(capital->X, capital->Y, capital->Z, s->X, s->Y, s->Z);
+        if (d > farthest) farthest = d, far = s->ID;
+    }
+    ASSERT_GT(farthest, GetTransportRange(g, g.CapitalSID));
+    ASSERT_EQ(RunTool({"order", report, "system", std::to_string(g.CapitalSID), "XFER", "text=Metals", "p4=10",
+                       "p5=" + std::to_string(far)},
+                      out, err),
+              0)
+        << err;
+    EXPECT_EQ(RunTool({"check-orders", report}, out, err), 1);
+    EXPECT_NE(out.find("Error\tTransfer\tSystem "), std::string::npos) << out;
+    EXPECT_NE(out.find("beyond the transport range of " + std::to_string(GetTransportRange(g, g.CapitalSID))),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(RunTool({"check-orders", report, "--xml"}, out, err), 2);
 }

@@ -224,7 +224,19 @@ TEST_F(OnlineForm, SendOrdersRefreshesTheList) {
     std::filesystem::create_directories(game.Dirs.TurnsFolder);
     WriteFile(std::filesystem::path(game.Dirs.TurnsFolder) / "OV001D3105P03B.OVT", "my orders");
     Select(0);
+    // The check before sending (the main window's) can hold the orders back.
+    std::vector<int> checked;
+    bool send = false;
+    form->BeforeSend = [&](const TOnlineGame& g) {
+        checked.push_back(g.Turn);
+        return send;
+    };
     QTest::mouseClick(form->FBtnSend, Qt::LeftButton);
+    EXPECT_EQ(Status(), "The orders were not sent.");
+    EXPECT_FALSE(std::filesystem::exists(serverDir / "returns" / TurnFileBaseName(1, 3105, 3, "B")));
+    send = true;
+    QTest::mouseClick(form->FBtnSend, Qt::LeftButton);
+    EXPECT_EQ(checked, (std::vector<int>{3105, 3105}));
     EXPECT_EQ(Status(), "Orders for game 1, turn 3105 sent. You can send them again until the turn closes.");
     EXPECT_TRUE(warned.isEmpty());
     EXPECT_EQ(ovtest::ReadFile(serverDir / "returns" / TurnFileBaseName(1, 3105, 3, "B")), "my orders");

@@ -393,6 +393,14 @@ void DemoWorld::MakeFacilities() {
             AddFacility(kDemoPlayer, sid, type, working, total);
         }
     }
+    // The two colonies nearest the capital send their goods home by hub.
+    for (int i = 0; i < 2; ++i) {
+        const int sid = NearColonies()[static_cast<std::size_t>(i)];
+        const bool hub = std::any_of(facilities_.begin(), facilities_.end(), [sid](const FacilityRec& f) {
+            return f.sid == sid && f.type == ft::TransportHub;
+        });
+        if (!hub) AddFacility(kDemoPlayer, sid, ft::TransportHub, 1, 1);
+    }
     // The ground base of colony 5 is half wrecked; the player salvages it in the third turn.
     AddFacility(kDemoPlayer, colonies_[5], ft::GroundBase, 1, 2);
 
@@ -501,6 +509,12 @@ void DemoWorld::MakeStockpile() {
 
     AddStock(kDemoPlayer, 0, cast_.freighter1, ct::Metals, 800);
     AddStock(kDemoPlayer, 0, cast_.freighter1, ct::Food, 405);
+    // Every ship that moves carries the fuel for its legs.
+    AddStock(kDemoPlayer, 0, cast_.freighter1, ct::Fuel, 600);
+    AddStock(kDemoPlayer, 0, cast_.runabout, ct::Fuel, 150);
+    AddStock(kDemoPlayer, 0, cast_.frigate2, ct::Fuel, 700);
+    AddStock(kDemoPlayer, 0, cast_.frigate3, ct::Fuel, 300);
+    AddStock(kDemoPlayer, 0, cast_.probe, ct::Fuel, 400);
     AddStock(kDemoPlayer, 0, cast_.freighter1, ct::Colonists, 200);
     AddStock(kDemoPlayer, 0, cast_.freighter2, ct::Food, 1200);
     AddStock(kDemoPlayer, 0, cast_.freighter2, ct::Fuel, 355);

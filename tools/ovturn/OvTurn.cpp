@@ -10,6 +10,7 @@
 #include "WindowCommands.h"
 #include "game/Fields.h"
 #include "game/TurnLoader.h"
+#include "orders/OrderCheck.h"
 
 namespace ov {
 
@@ -18,6 +19,7 @@ namespace {
 const char* kUsage =
     "usage: ovturn summary FILE\n"
     "       ovturn check FILE\n"
+    "       ovturn check-orders FILE [--json]\n"
     "       ovturn dump FILE --json\n"
     "       ovturn orders FILE\n"
     "       ovturn ledger FILE --system SID [--commodity NAME]\n"
@@ -78,10 +80,11 @@ int RunOvTurn(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const std::string cmd = show ? "show " + args[1] : args[0];
     const std::string& file = args[show ? 2 : 1];
     const std::vector<std::string> options(args.begin() + (show ? 3 : 2), args.end());
-    const bool known = cmd == "summary" || cmd == "check" || cmd == "dump" || IsOrderCommand(cmd) ||
-                       IsWindowCommand(cmd) || IsGridCommand(cmd) || IsMessageCommand(cmd);
+    const bool known = cmd == "summary" || cmd == "check" || cmd == "check-orders" || cmd == "dump" ||
+                       IsOrderCommand(cmd) || IsWindowCommand(cmd) || IsGridCommand(cmd) || IsMessageCommand(cmd);
     if (!known || (cmd == "dump" && (options.size() != 1 || options[0] != "--json")) ||
         ((cmd == "summary" || cmd == "check") && !options.empty()) ||
+        (cmd == "check-orders" && !(options.empty() || (options.size() == 1 && options[0] == "--json"))) ||
         (IsOrderCommand(cmd) && !OrderCommandOptionsValid(cmd, options)) ||
         (IsWindowCommand(cmd) && !WindowCommandOptionsValid(cmd, options)) ||
         (IsGridCommand(cmd) && !GridCommandOptionsValid(options)) ||
@@ -107,6 +110,19 @@ int RunOvTurn(const std::vector<std::string>& args, std::ostream& out, std::ostr
             return 0;
         }
         return 1;
+    }
+    if (cmd == "check-orders") {
+        // The order check as the viewer runs it before sending: exit 1 when it finds an error.
+        for (const auto& m : r.Messages) err << m << "\n";
+        const std::vector<OrderFinding> findings = CheckOrders(g);
+        if (options.empty()) {
+            out << (findings.empty() ? std::string("No problems found in ") + std::to_string(g.OrderList.size()) +
+                                           " orders.\n"
+                                     : FindingsText(findings));
+        } else {
+            out << FindingsJson(findings);
+        }
+        return r.Complete && !HasCheckErrors(findings) ? 0 : 1;
     }
     if (IsOrderCommand(cmd)) return RunOrderCommand(cmd, options, g, r, out, err);
     if (IsWindowCommand(cmd)) return RunWindowCommand(cmd, options, g, r, out, err);

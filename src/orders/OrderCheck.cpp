@@ -1,0 +1,421 @@
+#include "orders/OrderCheck.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <unordered_map>
+
+#include "game/Fields.h"
+#include "game/RecordFields.h"
+#include "orders/Ledger.h"
+#include "orders/OrderModel.h"
+#include "orders/Trips.h"
+
+namespace ov {
+
+namespace {
+
+// The hours of a turn: orders that end later run into the next one.
+constexpr int32_t kTurnHours = 100;
+
+std::string Num(double v) { return Fixed2(v); }
+
+class Checker {
+public:
+    Checker(const GameState& g, const OrderCheckOptions& o) : g_(g), o_(o) {}
+
+    std::vector<OrderFinding> Run() {
+        Closed();
+        Gone();
+        Balances();
+        Transfers();
+        UnitTrips();
+        LeaderTimes();
+        Conflicts();
+        Unanswered();
+        std::stable_sort(out_.begin(), out_.end(), [](const OrderFinding& a, const OrderFinding& b) {
+            if (a.Severity != b.Severity) return a.Severity == CheckSeverity::Error;
+            return a.OrderIndex < b.OrderIndex;
+        });
+        return std::move(out_);
+    }
+
+private:
+    const GameState& g_;
+    const OrderCheckOptions& o_;
+    std::vector<OrderFinding> out_;
+
+    bool HasSystem(int32_t sid) const { return sid >= 1 && g_.SystemList.Find(sid) >= 0; }
+    bool HasUnit(int32_t uid) const { return uid >= 1 && g_.UnitList.Find(uid) >= 0; }
+    bool HasLeader(int32_t lid) const { return lid >= 1 && g_.LeaderList.Find(lid) >= 0; }
+    bool OwnSystem(int32_t sid) const {
+        return HasSystem(sid) && ToInt(g_.GetSystemField(sid, sfOwner)) == g_.PlayerNum;
+    }
+
+    std::string SystemName(int32_t sid) const {
+        const std::string n = g_.GetSystemField(sid, sfName);
+        return n.empty() ? "#" + std::to_string(sid) : n;
+    }
+    std::string UnitName(int32_t uid) const {
+        const std::string n = g_.GetUnitField(uid, ufName);
+        return n.empty() ? "#" + std::to_string(uid) : n;
+    }
+    std::string LeaderName(int32_t lid) const {
+        const std::string n = g_.GetLeaderField(lid, lfName);
+        return n.empty() ? "#" + std::to_string(lid) : n;
+    }
+
+    OrderFinding& Add(CheckSeverity s, CheckKind k, OrderOwnerKind kind, int32_t id, int32_t index, std::string text) {
+        OrderFinding f;
+        f.Severity = s;
+        f.Kind = k;
+        f.ObjectKind = kind;
+        f.ObjectID = id;
+        switch (kind) {
+            case okSystem:
+                f.Object = "System " + SystemName(id);
+                break;
+            case okUnit:
+                f.Object = "Ship " + UnitName(id);
+                break;
+            case okLeader:
+                f.Object = "Leader " + LeaderName(id);
+                break;
+            case okEmpire:
+                f.Object = "Empire";
+                break;
+        }
+        f.OrderIndex = index;
+        if (index >= 0 && static_cast<size_t>(index) < g_.OrderList.size())
+            f.Order = GetField(g_.OrderList[static_cast<size_t>(index)], ofDescription);
+        f.Text = std::move(text);
+        out_.push_back(std::move(f));
+        return out_.back();
+    }
+
+    // Who gives order line i.
+    static std::pair<OrderOwnerKind, int32_t> OwnerOf(std::string_view l) {
+        if (const int32_t u = IntField(l, ofUnitID); u >= 1) return {okUnit, u};
+        if (const int32_t s = IntField(l, ofSystemID); s >= 1) return {okSystem, s};
+        if (const int32_t d = IntField(l, ofLeaderID); d >= 1) return {okLeader, d};
+        return {okEmpire, 0};
+    }
+
+    void Closed() {
+        if (!g_.IsCurrentTurn && g_.OrdersModified)
+            Add(CheckSeverity::Error, CheckKind::Closed, okEmpire, 0, -1,
+                "The orders were changed on a past turn: they are not saved and cannot be sent.");
+        if (o_.MailboxClosed)
+            Add(CheckSeverity::Error, CheckKind::Closed, okEmpire, 0, -1,
+                "The turn mailbox has closed the orders for this turn: they can no longer be sent.");
+    }
+
+    void Gone() {
+        for (size_t i = 0; i < g_.OrderList.size(); ++i) {
+            const std::string& l = g_.OrderList[i];
+            const auto [kind, id] = OwnerOf(l);
+            const auto at = static_cast<int32_t>(i);
+            const bool ownerThere = kind == okUnit     ? HasUnit(id)
+                                    : kind == okSystem ? HasSystem(id)
+                                    : kind == okLeader ? HasLeader(id)
+                                                       : true;
+            if (!ownerThere) {
+                static const char* const kWords[] = {"", "", "system", "ship", "leader"};
+                Add(CheckSeverity::Error, CheckKind::Gone, kind, id, at,
+                    std::string("This turn's report has no ") + kWords[kind] + " " + std::to_string(id) +
+                        ": the orders file may be from another turn.");
+                continue;
+            }
+            const std::string_view c = FieldView(l, ofCode);
+            const int32_t p5 = IntField(l, ofParam5);
+            const bool atPlace = IntField(l, ofParam1) != 0 || IntField(l, ofParam2) != 0 || IntField(l, ofParam3) != 0;
+            std::string missing;
+            if ((c == "XFER" || c == "LINK" || c == "CHNG") && !HasSystem(p5)) {
+                missing = "system " + std::to_string(p5);
+            } else if ((c == "MOVE" || c == "JUMP" || c == "LOAD" || c == "UNLD") && kind == okUnit && p5 >= 1 &&
+                       !HasUnit(p5)) {
+                missing = "ship " + std::to_string(p5);
+            } else if (c == "RPTTO" || c == "MISSN") {
+                const bool system = atPlace;
+                if (system ? !HasSystem(p5) : !HasUnit(p5))
+                    missing = (system ? "system " : "ship ") + std::to_string(p5);
+            } else if ((c == "MESAG" || c == "PEACE" || c == "REPLY" || c == "BREAK" || c == "GIFT") && p5 >= 1 &&
+                       g_.PlayerList.Find(p5) < 0) {
+                missing = "player " + std::to_string(p5);
+            }
+            if (!missing.empty())
+                Add(CheckSeverity::Error, CheckKind::Gone, kind, id, at,
+                    "The order is aimed at " + missing + ", which this turn's report does not have.");
+        }
+    }
+
+    // Credits and goods of every own system, hour by hour, as the ledger forecasts them after
+    // the bank draws (transfers aside, as the ledger's balances count them).
+    void Balances() {
+        struct Step {
+            int32_t At;
+            int64_t Delta;
+            int32_t Ref;
+        };
+        const int32_t first = g_.StarDate, last = g_.StarDate + kTurnHours - 1;
+        std::unordered_map<int32_t, bool> own;
+        auto isOwn = [&](int32_t sid) {
+            auto it = own.find(sid);
+            if (it == own.end()) it = own.emplace(sid, OwnSystem(sid)).first;
+            return it->second;
+        };
+        std::map<std::pair<int32_t, int32_t>, std::vector<Step>> steps;
+        for (const TLedgerRec& e : g_.TheLedger.Entries()) {
+            if (e.Action == laFree || e.Action == laTransfer || e.StarDate > last) continue;
+            if (e.SrcSID == e.DstSID) continue;
+            if (e.SrcSID > 0 && isOwn(e.SrcSID)) steps[{e.SrcSID, e.CTypeID}].push_back({e.StarDate, -int64_t{e.Amount}, e.OrderRec});
+            if (e.DstSID > 0 && isOwn(e.DstSID)) steps[{e.DstSID, e.CTypeID}].push_back({e.StarDate, e.Amount, e.OrderRec});
+        }
+        for (auto& [key, list] : steps) {
+            std::stable_sort(list.begin(), list.end(), [](const Step& a, const Step& b) { return a.At < b.At; });
+            int64_t balance = 0, lowest = 0;
+            int32_t below = -1, lowestAt = 0, ref = -1;
+            for (size_t i = 0; i < list.size();) {
+                const int32_t hour = list[i].At;
+                for (; i < list.size() && list[i].At == hour; ++i) {
+                    balance += list[i].Delta;
+                    if (below < 0 && list[i].Delta < 0 && list[i].Ref > 0) ref = std::max(ref, list[i].Ref);
+                }
+                if (balance < 0 && below < 0) below = hour;
+                if (balance < lowest) lowest = balance, lowestAt = hour;
+            }
+            if (below < 0) continue;
+            const auto hourOf = [first](int32_t at) { return std::to_string(std::max(0, at - first)); };
+            const std::string what = g_.CommodityName(key.second).empty() ? "Commodity " + std::to_string(key.second)
+                                                                           : g_.CommodityName(key.second);
+            std::string text = what + " goes below zero from hour " + hourOf(below) + " of the turn: " +
+                               std::to_string(-lowest) + " short at the lowest (" + std::to_string(lowest) +
+                               " at hour " + hourOf(lowestAt) + ")";
+            if (ref < 1) text += ", after the bank's draws for other systems";
+            Add(CheckSeverity::Error, CheckKind::Balance, okSystem, key.first, ref >= 1 ? ref - 1 : -1, text + ".");
+        }
+    }
+
+    void Transfers() {
+        for (size_t i = 0; i < g_.OrderList.size(); ++i) {
+            const std::string& l = g_.OrderList[i];
+            if (FieldView(l, ofCode) != "XFER") continue;
+            const int32_t sid = IntField(l, ofSystemID), dest = IntField(l, ofParam5);
+            const TLoc3D* from = g_.Map.FindSystemObj(sid);
+            const TLoc3D* to = g_.Map.FindSystemObj(dest);
+            if (!from || !to) continue;
+            const auto at = static_cast<int32_t>(i);
+            const int32_t range = GetTransportRange(g_, sid);
+            if (range <= 0) {
+                Add(CheckSeverity::Error, CheckKind::Transfer, okSystem, sid, at,
+                    SystemName(sid) + " has no working transport hub to send this transfer.");
+                continue;
+            }
+            const double d = Distance3D(from->X, from->Y, from->Z, to->X, to->Y, to->Z);
+            if (d > range)
+                Add(CheckSeverity::Error, CheckKind::Transfer, okSystem, sid, at,
+                    SystemName(dest) + " is " + Num(d) + " away, beyond the transport range of " +
+                        std::to_string(range) + " from " + SystemName(sid) + ".");
+        }
+    }
+
+    // Fuel along each ship's legs, and whether its orders end within the turn.
+    void UnitTrips() {
+        const int32_t fuelType = g_.Types.CTypeFuel;
+        std::unordered_map<int32_t, double> fuel;
+        for (const TLedgerRec& e : g_.TheLedger.Entries())
+            if (e.Action == laStartingBalance && e.DstUID > 0 && e.CTypeID == fuelType && fuelType != 0)
+                fuel[e.DstUID] += e.Amount;
+        const std::string fuelName = g_.CommodityName(fuelType);
+        std::unordered_map<int32_t, bool> fuelDone, timeDone;
+        for (size_t i = 0; i < g_.OrderList.size(); ++i) {
+            const std::string& l = g_.OrderList[i];
+            const int32_t uid = IntField(l, ofUnitID);
+            if (uid < 1 || !HasUnit(uid)) continue;
+            const auto at = static_cast<int32_t>(i);
+            const std::string_view c = FieldView(l, ofCode);
+            double& carried = fuel[uid];
+            const bool plain = IntField(l, ofParam2) != 1;
+            if ((c == "LOAD" || c == "UNLD") && plain && !fuelName.empty() && FieldView(l, ofText) == fuelName)
+                carried += (c == "LOAD" ? 1 : -1) * IntField(l, ofParam4);
+            if ((c == "MOVE" || c == "JUMP") && !fuelDone[uid]) {
+                const double need = ToFloat(FieldView(l, ofLegFuel));
+                if (need > carried + 0.005 && !FuelRules::ForType(g_.UnitTypeName(uid)).AlienShip) {
+                    fuelDone[uid] = true;
+                    Add(CheckSeverity::Error, CheckKind::Fuel, okUnit, uid, at,
+                        std::string(c == "JUMP" ? "The jump" : "The move") + " needs " + Num(need) +
+                            " fuel, but the ship will carry only " + Num(std::max(0.0, carried)) + " then.");
+                }
+                carried -= need;
+            }
+            // A leg may run on into the next turn; an order that starts after the turn's end
+            // is queued past it.
+            const double start = ToFloat(FieldView(l, ofTotalHours)) - ToFloat(FieldView(l, ofLegHours));
+            if (start >= kTurnHours - 0.005 && !timeDone[uid]) {
+                timeDone[uid] = true;
+                Add(CheckSeverity::Warning, CheckKind::Time, okUnit, uid, at,
+                    "The order starts at hour " + Num(start) + ", after the end of the turn (hour " +
+                        std::to_string(kTurnHours) + "): it waits for the next turn.");
+            }
+        }
+    }
+
+    void LeaderTimes() {
+        std::unordered_map<int32_t, std::pair<double, bool>> hours;
+        for (size_t i = 0; i < g_.OrderList.size(); ++i) {
+            const std::string& l = g_.OrderList[i];
+            const int32_t lid = IntField(l, ofLeaderID);
+            if (lid < 1 || IntField(l, ofUnitID) >= 1 || IntField(l, ofSystemID) >= 1 || !HasLeader(lid)) continue;
+            const std::string_view c = FieldView(l, ofCode);
+            auto& [total, done] = hours[lid];
+            const auto at = static_cast<int32_t>(i);
+            if (total >= kTurnHours && !done) {
+                done = true;
+                Add(CheckSeverity::Warning, CheckKind::Time, okLeader, lid, at,
+                    "The order starts at hour " + Num(total) + ", after the end of the turn (hour " +
+                        std::to_string(kTurnHours) + "): it waits for the next turn.");
+            }
+            if (c == "RPTTO") {
+                const Place3 from = ProjectedLeaderLoc(g_, lid, at - 1);
+                const Place3 to = ProjectedLeaderLoc(g_, lid, at);
+                total += ReportToHours(Distance3D(from[0], from[1], from[2], to[0], to[1], to[2]));
+            } else if (c == "LWAIT") {
+                total = std::max<double>(total, IntField(l, ofParam4));
+            }
+        }
+    }
+
+    void Conflicts() {
+        std::map<std::pair<int, int32_t>, std::string> renamed;
+        // Names of own objects as they are now (with the renames given).
+        std::map<std::pair<int, std::string>, int> names;
+        for (const auto& l : g_.SystemList)
+            if (IntField(l, sfOwner) == g_.PlayerNum) ++names[{okSystem, GetField(l, sfName)}];
+        for (const auto& l : g_.UnitList)
+            if (IntField(l, ufOwner) == g_.PlayerNum) ++names[{okUnit, GetField(l, ufName)}];
+        for (const auto& l : g_.LeaderList)
+            if (IntField(l, lfOwner) == g_.PlayerNum) ++names[{okLeader, GetField(l, lfName)}];
+        for (size_t i = 0; i < g_.OrderList.size(); ++i) {
+            const std::string& l = g_.OrderList[i];
+            const std::string_view c = FieldView(l, ofCode);
+            const auto [kind, id] = OwnerOf(l);
+            const auto at = static_cast<int32_t>(i);
+            if (c == "CHNG") {
+                const int32_t sid = IntField(l, ofParam5);
+                if (HasSystem(sid) && !OwnSystem(sid))
+                    Add(CheckSeverity::Error, CheckKind::Conflict, okEmpire, 0, at,
+                        "The capital cannot move to " + SystemName(sid) + ": it is not your system.");
+                continue;
+            }
+            if (c != "NAME") continue;
+            const std::string name = GetField(l, ofText);
+            auto [it, first] = renamed.emplace(std::make_pair(int{kind}, id), name);
+            if (!first) {
+                Add(CheckSeverity::Warning, CheckKind::Conflict, kind, id, at,
+                    "Renamed twice: first to \"" + it->second + "\", then to \"" + name + "\"; the last one counts.");
+                it->second = name;
+            }
+            if (kind != okEmpire && names[{int{kind}, name}] > 1)
+                Add(CheckSeverity::Warning, CheckKind::Conflict, kind, id, at,
+                    "Another of your " + std::string(kind == okSystem ? "systems" : kind == okUnit ? "ships" : "leaders") +
+                        " is named \"" + name + "\" too.");
+        }
+    }
+
+    void Unanswered() {
+        for (size_t i : PendingTreatyProposals(g_))
+            Add(CheckSeverity::Warning, CheckKind::Unanswered, okEmpire, 0, static_cast<int32_t>(i),
+                "The treaty proposal has no answer yet: accept or reject it in the player window.");
+        if (g_.UnreadOrderLines > 0) {
+            std::string text = std::to_string(g_.UnreadOrderLines) +
+                               (g_.UnreadOrderLines == 1 ? " line" : " lines") + " of the orders file could not be read";
+            if (!g_.UnreadOrdersKeptAs.empty()) text += " (the original is kept as " + g_.UnreadOrdersKeptAs + ")";
+            Add(CheckSeverity::Warning, CheckKind::Unanswered, okEmpire, 0, -1,
+                text + "; those orders are not part of the turn.");
+        }
+    }
+};
+
+std::string JsonText(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char ch : s) {
+        switch (ch) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (ch < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", ch);
+                    out += buf;
+                } else {
+                    out += static_cast<char>(ch);
+                }
+        }
+    }
+    return out + "\"";
+}
+
+const char* ObjectKindName(OrderOwnerKind k) {
+    switch (k) {
+        case okSystem: return "system";
+        case okUnit: return "unit";
+        case okLeader: return "leader";
+        case okEmpire: return "empire";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::vector<OrderFinding> CheckOrders(const GameState& g, const OrderCheckOptions& options) {
+    return Checker(g, options).Run();
+}
+
+bool HasCheckErrors(const std::vector<OrderFinding>& findings) {
+    return std::any_of(findings.begin(), findings.end(),
+                       [](const OrderFinding& f) { return f.Severity == CheckSeverity::Error; });
+}
+
+const char* SeverityName(CheckSeverity s) { return s == CheckSeverity::Error ? "Error" : "Warning"; }
+
+const char* CheckKindName(CheckKind k) {
+    switch (k) {
+        case CheckKind::Balance: return "Balance";
+        case CheckKind::Transfer: return "Transfer";
+        case CheckKind::Fuel: return "Fuel";
+        case CheckKind::Time: return "Time";
+        case CheckKind::Gone: return "Gone";
+        case CheckKind::Conflict: return "Conflict";
+        case CheckKind::Unanswered: return "Unanswered";
+        case CheckKind::Closed: return "Closed";
+    }
+    return "";
+}
+
+std::string FindingsText(const std::vector<OrderFinding>& findings) {
+    std::string out;
+    for (const OrderFinding& f : findings) {
+        out += std::string(SeverityName(f.Severity)) + "\t" + CheckKindName(f.Kind) + "\t" + f.Object + "\t";
+        out += f.OrderIndex >= 0 ? "#" + std::to_string(f.OrderIndex + 1) + " " + f.Order : std::string("-");
+        out += "\t" + f.Text + "\n";
+    }
+    return out;
+}
+
+std::string FindingsJson(const std::vector<OrderFinding>& findings) {
+    std::string out = "[";
+    for (size_t i = 0; i < findings.size(); ++i) {
+        const OrderFinding& f = findings[i];
+        out += i ? ",\n " : "\n ";
+        out += "{\"severity\": " + JsonText(SeverityName(f.Severity)) + ", \"check\": " + JsonText(CheckKindName(f.Kind)) +
+               ", \"object\": " + JsonText(f.Object) + ", \"objectKind\": " + JsonText(ObjectKindName(f.ObjectKind)) +
+               ", \"objectId\": " + std::to_string(f.ObjectID) + ", \"order\": " + JsonText(f.Order) +
+               ", \"orderIndex\": " + std::to_string(f.OrderIndex) + ", \"text\": " + JsonText(f.Text) + "}";
+    }
+    return out + (findings.empty() ? "]\n" : "\n]\n");
+}
+
+}  // namespace ov
