@@ -224,12 +224,34 @@ TEST_F(OnlineForm, SendOrdersRefreshesTheList) {
     std::filesystem::create_directories(game.Dirs.TurnsFolder);
     WriteFile(std::filesystem::path(game.Dirs.TurnsFolder) / "OV001D3105P03B.OVT", "my orders");
     Select(0);
+    // Whoever shows the online status hears of the send at once, with the list already read.
+    bool sentSeen = false;
+    form->OnOrdersSent = [&] {
+        sentSeen = true;
+        EXPECT_EQ(Cell(0, 5).rfind("Sent ", 0), 0u) << Cell(0, 5);
+    };
     QTest::mouseClick(form->FBtnSend, Qt::LeftButton);
+    EXPECT_TRUE(sentSeen);
     EXPECT_EQ(Status(), "Orders for game 1, turn 3105 sent. You can send them again until the turn closes.");
     EXPECT_TRUE(warned.isEmpty());
     EXPECT_EQ(ovtest::ReadFile(serverDir / "returns" / TurnFileBaseName(1, 3105, 3, "B")), "my orders");
     EXPECT_EQ(Cell(0, 5).rfind("Sent ", 0), 0u) << Cell(0, 5);  // with the upload time
     EXPECT_EQ(form->FList->selectedItems().value(0), form->FList->topLevelItem(0));
+}
+
+TEST_F(OnlineForm, ReturnInTheFieldsAsksForTheCodeAndSignsIn) {
+    Start();
+    Open();
+    form->FEmail->setText(kAnn);
+    form->FEmail->setFocus();
+    QTest::keyClick(form->FEmail, Qt::Key_Return);
+    const std::string code = server->CodeFor(kAnn);
+    ASSERT_FALSE(code.empty()) << Status();
+    form->FCode->setFocus();
+    QTest::keyClicks(form->FCode, QString::fromStdString(code));
+    QTest::keyClick(form->FCode, Qt::Key_Return);
+    EXPECT_TRUE(box->SignedIn()) << Status();
+    EXPECT_TRUE(form->isVisible());  // the default button (Download & Open) was not pressed
 }
 
 TEST_F(OnlineForm, FailuresEndInTheStatusLine) {
