@@ -11,6 +11,7 @@
 #include "game/Fields.h"
 #include "game/TurnFiles.h"
 #include "game/TurnLoader.h"
+#include "game/Vocabulary.h"
 
 using namespace ov;
 using Json = nlohmann::ordered_json;
@@ -580,4 +581,22 @@ TEST(OvTurn, TradePrintsTheEstimateAndItsLabel) {
     EXPECT_EQ(err, "ovturn: system 99999 is not on the map\n");
     EXPECT_EQ(RunTool({"trade", report, "459", "Metals", "many", "Food"}, out, err), 2);
     EXPECT_EQ(RunTool({"trade", report, "459", "Metals", "100"}, out, err), 2);
+}
+
+TEST(OvTurn, HelpAndVersionPrintAndSucceedAWrongLineSaysHow) {
+    for (const std::string flag : {"--help", "-h"}) {
+        std::string out, err;
+        EXPECT_EQ(RunTool({flag}, out, err), 0) << flag;
+        EXPECT_TRUE(err.empty());
+        // Every command is explained.
+        for (const char* cmd :
+             {"summary", "check", "dump", "orders", "ledger", "trips", "rewrite", "show system", "show unit",
+              "show leader", "show player", "order FILE", "trade", "--version"})
+            EXPECT_NE(out.find(cmd), std::string::npos) << flag << " lacks " << cmd;
+    }
+    std::string out, err;
+    EXPECT_EQ(RunTool({"--version"}, out, err), 0);
+    EXPECT_EQ(out, "ovturn " + VersionText() + "\n");
+    EXPECT_EQ(RunTool({"frobnicate"}, out, err), 2);
+    EXPECT_NE(err.find("ovturn --help"), std::string::npos);
 }
