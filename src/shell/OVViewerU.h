@@ -34,8 +34,14 @@ class TfrmUnit;
 class TfrmLeader;
 class TMailbox;
 class TThreeD;
+class TMainStatusBar;
 struct TMapOptions;
 struct LoadResult;
+
+/// The status bar's word after the orders were written to ordersFile.
+QString OrdersSavedText(const std::string& ordersFile);
+/// What the player is told after the loader's messages when the report at path did not load.
+QString BrokenTurnAdvice(const QString& path);
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -92,12 +98,20 @@ public:
     /// window uses itself (ownKeys).
     void ForwardKeysFrom(QWidget* toolWindow, std::vector<int> ownKeys = {});
 
+    /// A short message in the status bar, for a few seconds (no box to close).
+    void ShowStatus(const QString& text);
+    /// The status bar's selection and zoom texts brought up to date.
+    void RefreshStatus();
+    /// What the status bar says after a Shift+click marked the transport ranges.
+    QString RangeMarksText() const;
+
     /// Map zoom as "+" and "-" (and the wheel) do it.
     void ZoomIn();
     void ZoomOut();
 
     TThreeD* ThreeD1 = nullptr;
     QToolBar* ToolBar1 = nullptr;
+    TMainStatusBar* StatusBar1 = nullptr;
     QAction *tbOpenTurn = nullptr, *tbPlayers = nullptr, *tbSystems = nullptr, *tbUnits = nullptr,
             *tbLeaders = nullptr, *tbMessages = nullptr, *tbGrid = nullptr, *tbConfig = nullptr,
             *tbOnline = nullptr;
@@ -144,6 +158,8 @@ private:
     /// current turn's orders could not be written.
     bool WriteOrders();
     void LoadOptions();
+    /// Stores the display options, fonts, view and window places of the turn being left.
+    void KeepSettingsOfTurnLeft();
     void ShowMessages(const LoadResult& r);
     void SetLoading(bool on);
     void UpdateCaption();
@@ -160,6 +176,8 @@ private:
     std::unique_ptr<TfrmConfig> config_;
     /// The keys each tool window keeps for itself.
     std::map<const QObject*, std::vector<int>> ownKeys_;
+    /// The length of the order list when the status bar last looked (a longer one: an order given).
+    size_t ordersShown_ = 0;
     /// The unit window's probe target, drawn on the map while it is aimed.
     TLoc3D probeTarget_;
     void ShowProbeTarget();

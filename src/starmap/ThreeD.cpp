@@ -159,6 +159,7 @@ void TThreeD::mousePressEvent(QMouseEvent* e) {
         if (const int32_t sid = SystemAt(g_.Map, p.x(), p.y())) OnSystemClicked(sid, false, true);
         MarkTransportRanges(g_);  // shown by the next repaint
         rangesMarked_ = true;
+        if (OnRangesMarked) OnRangesMarked();
     }
     Drag.Start(g_.Map, p.x(), p.y());
 }

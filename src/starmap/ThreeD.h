@@ -84,6 +84,8 @@ public:
     /// 2 unit; 0 and 0 when the pointer left it), so the window can show the trip to it before
     /// it is picked.
     std::function<void(int, int32_t)> OnDestHover;
+    /// A Shift+click marked the systems whose transport hubs reach the selected system.
+    std::function<void()> OnRangesMarked;
 
     /// The map's cross-hair cursors, numbers 2 and 3 (from the built-in artwork).
     static QCursor MapCursor(int number);
