@@ -295,3 +295,30 @@ TEST(ConfigForm, ClosingTheWindowStoresTheOptions) {
 }
 
 }  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(QSettingsStore, ABatchGoesOutTogetherAtItsEnd) {
+    ovtest::TempDir dir;
+    const QString ini = QString::fromStdString((dir / "Kelvaro.conf").string());
+    QSettingsStore store(ini);
+    // The file's text (QSettings objects of one process share what is not written yet).
+    const auto onDisk = [&](const char* line) {
+        return fs::exists(dir / "Kelvaro.conf") &&
+               ovtest::ReadFile(dir / "Kelvaro.conf").find(line) != std::string::npos;
+    };
+    store.SetValue("DeviceToken", "abc");
+    EXPECT_TRUE(onDisk("DeviceToken=abc"));  // a single value is written at once
+    {
+        const SettingsBatch batch(store);
+        store.SetValue("Game0012/Player007/LastScale", "2.5");
+        store.SetValue("Game0012/Player007/LastRotation", "33");
+        EXPECT_FALSE(onDisk("LastScale=2.5"));
+    }
+    EXPECT_TRUE(onDisk("LastScale=2.5"));
+    EXPECT_TRUE(onDisk("LastRotation=33"));
+}
+
+}  // namespace
