@@ -227,7 +227,10 @@ int main(int argc, char** argv) {
             const std::string named = args.positional.size() > 1 ? TurnToOpen(args.positional[1], g.Dirs) : std::string();
             form.Start(named);
         }
-        if (args.scale > 0) g.Map.SetScale(static_cast<float>(args.scale));
+        if (args.scale > 0) {
+            g.Map.SetScale(static_cast<float>(args.scale));
+            form.RefreshStatus();
+        }
         if (form.QuitAtStart) return 0;
         if (!args.windowShot.isEmpty()) return WindowShot(form, args.windowShot);
         return app.exec();

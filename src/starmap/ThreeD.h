@@ -89,7 +89,10 @@ public:
 
     /// The map's cross-hair cursors, numbers 2 and 3 (from the built-in artwork).
     static QCursor MapCursor(int number);
-    /// The off-screen picture, always the control's size (ARGB32 premultiplied).
+    /// The screen's pixels per map pixel, rounded (1 on an ordinary screen, 2 on a 2x one).
+    int PictureRatio() const;
+    /// The off-screen picture, the control's size times PictureRatio (ARGB32 premultiplied,
+    /// with that device pixel ratio).
     QImage BackPlane;
     /// Shows a painting error; a message box unless replaced (tests record instead).
     std::function<void(const QString&)> ErrorBox;
