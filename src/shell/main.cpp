@@ -75,13 +75,13 @@ struct CommandLine {
         // taken for a row of letters ("-reverse" is not "-v").
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.setApplicationDescription(QStringLiteral(
-            "Orvanta Viewer: shows the turn reports of the Orvanta space strategy game on a 3-D star map "
-            "and writes the player's orders.\n\n"
-            "BASE_FOLDER holds Turns/ with the turn files (default: the program's folder when it is "
-            "writable, else $XDG_DATA_HOME/orvanta-viewer). TURN_FILE is a path or a file name in "
-            "BASE_FOLDER/Turns/; without it the viewer asks for a turn. Error and profile logs go to "
-            "$XDG_STATE_HOME/orvanta-viewer (~/.local/state/orvanta-viewer), or to BASE_FOLDER when it is "
-            "the program's own folder."));
+            "Orvanta Viewer: shows the turn reports of the Orvanta space strategy game on a\n"
+            "3-D star map and writes the player's orders.\n\n"
+            "BASE_FOLDER holds Turns/ with the turn files (default: the program's folder when it\n"
+            "is writable and not installed, else $XDG_DATA_HOME/orvanta-viewer). TURN_FILE is a\n"
+            "path or a file name in BASE_FOLDER/Turns/; without it the viewer asks for a turn.\n"
+            "Error and profile logs go to $XDG_STATE_HOME/orvanta-viewer\n"
+            "(~/.local/state/orvanta-viewer), or to BASE_FOLDER when it is the program's own."));
         parser.addOptions({help, version, screenshot, size, scale, windowShot});
         parser.addPositionalArgument(QStringLiteral("BASE_FOLDER"), QStringLiteral("The folder with Turns/."),
                                      QStringLiteral("[BASE_FOLDER"));
