@@ -50,6 +50,26 @@ void PaintTurn(benchmark::State& state, const char* env) {
 }
 
 void BM_PaintLargeTurn(benchmark::State& state) { PaintTurn(state, "OV_LARGE_TURN"); }
+
+// A rotating map: every paint at the next rotation, whose depth order a large scene sorts when
+// it is first asked for.
+void BM_PaintLargeTurnRotating(benchmark::State& state) {
+    static std::unique_ptr<LoadedTurn> t = Load("OV_LARGE_TURN");
+    if (!t->ok) {
+        state.SkipWithError("OV_LARGE_TURN not set or not loadable");
+        return;
+    }
+    ov::TMapOptions options;
+    ov::TMapInputs inputs;
+    ov::TMapPainter painter(t->g, options, inputs, ov::SpriteBank());
+    QImage back(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+    t->g.Map.ResizeTo(1600, 1000);
+    for (auto _ : state) {
+        t->g.Map.XRot = t->g.Map.XRot % 180 + 1;
+        painter.Paint(back);
+        benchmark::DoNotOptimize(back.constBits());
+    }
+}
 void BM_PaintDemoTurn(benchmark::State& state) { PaintTurn(state, "OV_DEMO_TURN"); }
 
 void BM_SpriteCacheHit(benchmark::State& state) {
@@ -59,6 +79,7 @@ void BM_SpriteCacheHit(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PaintLargeTurn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintLargeTurnRotating)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintDemoTurn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpriteCacheHit);
 
