@@ -30,7 +30,9 @@ std::unique_ptr<LoadedTurn> Load(const char* env) {
     return t;
 }
 
-void PaintTurn(benchmark::State& state, const char* env) {
+/// Paints the turn of env again and again; rotating: each paint at the next rotation, whose
+/// depth order a large scene sorts when it is first asked for.
+void PaintTurn(benchmark::State& state, const char* env, bool rotating = false) {
     static std::unique_ptr<LoadedTurn> large, demo;
     auto& t = std::string(env) == "OV_LARGE_TURN" ? large : demo;
     if (!t) t = Load(env);
@@ -44,31 +46,15 @@ void PaintTurn(benchmark::State& state, const char* env) {
     QImage back(1600, 1000, QImage::Format_ARGB32_Premultiplied);
     t->g.Map.ResizeTo(1600, 1000);
     for (auto _ : state) {
+        if (rotating) t->g.Map.XRot = t->g.Map.XRot % 180 + 1;
         painter.Paint(back);
         benchmark::DoNotOptimize(back.constBits());
     }
 }
 
 void BM_PaintLargeTurn(benchmark::State& state) { PaintTurn(state, "OV_LARGE_TURN"); }
-
-// A rotating map: every paint at the next rotation, whose depth order a large scene sorts when
-// it is first asked for.
 void BM_PaintLargeTurnRotating(benchmark::State& state) {
-    static std::unique_ptr<LoadedTurn> t = Load("OV_LARGE_TURN");
-    if (!t->ok) {
-        state.SkipWithError("OV_LARGE_TURN not set or not loadable");
-        return;
-    }
-    ov::TMapOptions options;
-    ov::TMapInputs inputs;
-    ov::TMapPainter painter(t->g, options, inputs, ov::SpriteBank());
-    QImage back(1600, 1000, QImage::Format_ARGB32_Premultiplied);
-    t->g.Map.ResizeTo(1600, 1000);
-    for (auto _ : state) {
-        t->g.Map.XRot = t->g.Map.XRot % 180 + 1;
-        painter.Paint(back);
-        benchmark::DoNotOptimize(back.constBits());
-    }
+    PaintTurn(state, "OV_LARGE_TURN", true);
 }
 void BM_PaintDemoTurn(benchmark::State& state) { PaintTurn(state, "OV_DEMO_TURN"); }
 
