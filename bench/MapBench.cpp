@@ -32,7 +32,9 @@ std::unique_ptr<LoadedTurn> Load(const char* env) {
     return t;
 }
 
-void PaintTurn(benchmark::State& state, const char* env) {
+/// Paints the turn of env again and again; rotating: each paint at the next rotation, whose
+/// depth order a large scene sorts when it is first asked for.
+void PaintTurn(benchmark::State& state, const char* env, bool rotating = false) {
     static std::unique_ptr<LoadedTurn> large, demo;
     auto& t = std::string(env) == "OV_LARGE_TURN" ? large : demo;
     if (!t) t = Load(env);
@@ -46,12 +48,16 @@ void PaintTurn(benchmark::State& state, const char* env) {
     QImage back(1600, 1000, QImage::Format_ARGB32_Premultiplied);
     t->g.Map.ResizeTo(1600, 1000);
     for (auto _ : state) {
+        if (rotating) t->g.Map.XRot = t->g.Map.XRot % 180 + 1;
         painter.Paint(back);
         benchmark::DoNotOptimize(back.constBits());
     }
 }
 
 void BM_PaintLargeTurn(benchmark::State& state) { PaintTurn(state, "OV_LARGE_TURN"); }
+void BM_PaintLargeTurnRotating(benchmark::State& state) {
+    PaintTurn(state, "OV_LARGE_TURN", true);
+}
 void BM_PaintDemoTurn(benchmark::State& state) { PaintTurn(state, "OV_DEMO_TURN"); }
 
 void BM_SpriteCacheHit(benchmark::State& state) {
@@ -61,6 +67,7 @@ void BM_SpriteCacheHit(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PaintLargeTurn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintLargeTurnRotating)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintDemoTurn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpriteCacheHit);
 

@@ -31,4 +31,13 @@ fi
 if [ -x "$dir/bench/messages_bench" ]; then
   OV_LARGE_TURN="$turn" "$dir/bench/messages_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 fi
+if [ -x "$dir/bench/step_bench" ]; then
+  OV_LARGE_TURN="$turn" "$dir/bench/step_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+fi
 /usr/bin/time -v "$dir/tools/ovturn/ovturn" summary "$turn" 2>&1 >/dev/null | grep -E 'Maximum resident|Elapsed'
+if [ -x "$dir/src/shell/orvanta-viewer" ]; then
+  # The viewer with the large turn open and painted once (offscreen, logs in a folder of its own).
+  echo "orvanta-viewer with the large turn:"
+  QT_QPA_PLATFORM=offscreen XDG_STATE_HOME="$dir/bench-data/state" /usr/bin/time -v "$dir/src/shell/orvanta-viewer" \
+    "$dir/bench-data" "$turn" --screenshot "$dir/bench-data/large.png" 2>&1 >/dev/null | grep -E 'Maximum resident|Elapsed'
+fi

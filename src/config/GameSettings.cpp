@@ -119,6 +119,7 @@ TOptionConfiguration LoadOptionConfiguration(SettingsStore& store, int32_t gameN
 bool SaveOptionConfiguration(SettingsStore& store, int32_t gameNum, int32_t playerNum, int32_t starDate,
                              const TOptionConfiguration& c) {
     if (gameNum == 0 || playerNum == 0) return false;
+    const SettingsBatch batch(store);
     TGameSettings s(store, gameNum, playerNum);
     s.RegWrite("MainFont", c.Options.MainFont.empty() ? std::string("Tahoma") : c.Options.MainFont);
     s.RegWrite("EmpireFont", c.Options.EmpireFont.empty() ? std::string("Tahoma") : c.Options.EmpireFont);

@@ -16,6 +16,22 @@ public:
     /// The value of key, or nothing when it was never written.
     virtual std::optional<std::string> Value(const std::string& key) const = 0;
     virtual void SetValue(const std::string& key, const std::string& value) = 0;
+    /// Between Hold and Release (nested calls count) a store may keep the values it is given
+    /// and write them out together at the last Release.
+    virtual void Hold() {}
+    virtual void Release() {}
+};
+
+/// Holds a store for a scope: many values written at once go out together.
+class SettingsBatch {
+  public:
+    explicit SettingsBatch(SettingsStore& s) : s_(s) { s_.Hold(); }
+    ~SettingsBatch() { s_.Release(); }
+    SettingsBatch(const SettingsBatch&) = delete;
+    SettingsBatch& operator=(const SettingsBatch&) = delete;
+
+  private:
+    SettingsStore& s_;
 };
 
 /// A text value directly under the root; def when missing.

@@ -1,9 +1,45 @@
 #include "diag/OVErrorLog.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "diag/CrashHandler.h"
 #include "diag/ThrowCapture.h"
 
 namespace ov {
+
+namespace {
+
+std::string WithSlash(std::string s) {
+    if (s.empty() || s.back() != '/') s.push_back('/');
+    return s;
+}
+
+}  // namespace
+
+std::string DiagnosticsFolder(const std::string& baseFolder, const std::string& programFolder) {
+    namespace fs = std::filesystem;
+    std::error_code ec1, ec2;
+    const fs::path base = fs::weakly_canonical(baseFolder, ec1);
+    const fs::path program = fs::weakly_canonical(programFolder, ec2);
+    if (!ec1 && !ec2 && !programFolder.empty() &&
+        base.lexically_normal() / "" == program.lexically_normal() / "")
+        return WithSlash(baseFolder);
+    const char* state = std::getenv("XDG_STATE_HOME");
+    const char* home = std::getenv("HOME");
+    std::string folder;
+    if (state && *state == '/') {
+        folder = state;
+    } else if (home && *home) {
+        folder = std::string(home) + "/.local/state";
+    } else {
+        return WithSlash(baseFolder);
+    }
+    folder += "/orvanta-viewer/";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    return fs::is_directory(folder, ec) ? folder : WithSlash(baseFolder);
+}
 
 std::string DiagnosticsLogPath(const std::string& baseFolder, const std::string& programPath,
                                const std::string& suffix) {

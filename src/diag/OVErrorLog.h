@@ -4,8 +4,9 @@
 // one TDiagnostics before any window exists and keeps it until the end; the GUI hands the
 // exceptions that escape its event handlers to ErrorLogger().
 //
-// Files, in the base folder: the program's file name without extension + "_errors.log" and
-// + "_profile.log" (orvanta-viewer_errors.log, orvanta-viewer_profile.log).
+// Files, in the diagnostics folder (DiagnosticsFolder): the program's file name without
+// extension + "_errors.log" and + "_profile.log" (orvanta-viewer_errors.log,
+// orvanta-viewer_profile.log).
 
 #include <memory>
 #include <string>
@@ -20,6 +21,12 @@ namespace ov {
 /// extension + suffix.
 std::string DiagnosticsLogPath(const std::string& baseFolder, const std::string& programPath,
                                const std::string& suffix);
+
+/// Where the diagnostic files go: the base folder when it is the program's own folder (a copy
+/// run from where it was unpacked keeps everything together), else the user's state folder,
+/// $XDG_STATE_HOME/orvanta-viewer/ ($HOME/.local/state/orvanta-viewer/ without it), made when
+/// missing. Ends in "/". The base folder when the state folder cannot be made.
+std::string DiagnosticsFolder(const std::string& baseFolder, const std::string& programFolder);
 
 struct TDiagnosticsOptions {
     /// Install the fatal-signal handler.

@@ -27,7 +27,13 @@ int32_t NumberOrMinusOne(std::string_view name, size_t pos1, size_t len) {
 
 std::string ChooseBaseFolder(const std::string& firstArgument, const std::string& programFolder) {
     if (!firstArgument.empty()) return WithSlash(firstArgument);
-    if (!programFolder.empty() && ::access(programFolder.c_str(), W_OK) == 0) return WithSlash(programFolder);
+    // An installed program (bin/ beside share/, e.g. ~/.local/bin) keeps no turns among the programs.
+    const fs::path program = fs::path(programFolder).lexically_normal();
+    const fs::path folder = program.has_filename() ? program : program.parent_path();
+    std::error_code ec;
+    const bool installed = folder.filename() == "bin" && fs::is_directory(folder.parent_path() / "share", ec);
+    if (!programFolder.empty() && !installed && ::access(programFolder.c_str(), W_OK) == 0)
+        return WithSlash(programFolder);
     const char* xdg = std::getenv("XDG_DATA_HOME");
     std::string base;
     if (xdg && *xdg) {
@@ -36,7 +42,6 @@ std::string ChooseBaseFolder(const std::string& firstArgument, const std::string
         const char* home = std::getenv("HOME");
         base = std::string(home ? home : ".") + "/.local/share";
     }
-    std::error_code ec;
     fs::create_directories(base + "/orvanta-viewer", ec);
     return WithSlash(base + "/orvanta-viewer");
 }

@@ -785,7 +785,11 @@ LoadResult LoadTurnFromBytes(GameState& g, std::string_view bytes) {
     LoadResult r;
     r.Found = true;
     g.ResetTurnState();
-    const std::string text = DecodeExternalText(bytes);
+    // A report in UTF-8 (the usual case) is read where it lies; only another encoding is
+    // converted into a copy, so that a large turn is not held twice while it is read.
+    std::string converted;
+    std::string_view text = bytes;
+    if (!IsValidUtf8(bytes)) text = converted = Cp1252ToUtf8(bytes);
     TurnReader reader(g, r);
     SplitLines(text, [&](std::string_view line) { reader.Line(line); });
     if (reader.Complete()) {

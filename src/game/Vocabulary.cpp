@@ -70,9 +70,27 @@ std::string VersionText() {
            std::to_string(OV_VERSION_PATCH);
 }
 
+namespace {
+std::string& ErrorFileFolder() {
+    static std::string folder;
+    return folder;
+}
+}  // namespace
+
+void SetErrorFileFolder(const std::string& folder) {
+    ErrorFileFolder() = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+}
+
+std::string ErrorFilePath() {
+    return ErrorFileFolder() + "OVError.txt";
+}
+
 void AppendErrorLine(const std::string& text) {
-    std::ofstream out("OVError.txt", std::ios::app | std::ios::binary);
-    out << text << "\r\n";
+    try {
+        std::ofstream out(ErrorFilePath(), std::ios::app | std::ios::binary);
+        out << text << "\r\n";
+    } catch (...) {
+    }
 }
 
 void RemoveComboItem(std::vector<std::string>& list, std::string_view text) {

@@ -32,8 +32,14 @@ int32_t MessageKind(std::string_view text);
 /// The program's version as "major.minor.release".
 std::string VersionText();
 
-/// Appends text as one line to OVError.txt in the current folder. Never throws.
+/// Appends text as one line to OVError.txt in the folder SetErrorFileFolder named (the current
+/// folder until then). Never throws.
 void AppendErrorLine(const std::string& text);
+/// The folder of OVError.txt (with or without a final "/"); the viewer names its diagnostics
+/// folder at start.
+void SetErrorFileFolder(const std::string& folder);
+/// The path AppendErrorLine writes to.
+std::string ErrorFilePath();
 
 /// Removes every entry equal to text.
 void RemoveComboItem(std::vector<std::string>& list, std::string_view text);

@@ -17,13 +17,17 @@
 #include <type_traits>
 
 #include "config/MapOptions.h"
+#include "game/Fields.h"
 #include "game/GameState.h"
 #include "game/TurnFiles.h"
 #include "game/TurnLoader.h"
 #include "mailbox/MailboxProtocol.h"
 #include "orders/OrderHistory.h"
 #include "orders/OrderObserver.h"
+#include "orders/OrderLine.h"
 #include "orders/OrdersFile.h"
+#include "shell/MainStatusBar.h"
+#include "starmap/Colors.h"
 #include "starmap/MapPicking.h"
 #include "starmap/OVViewerPick.h"
 #include "starmap/ThreeD.h"
@@ -158,7 +162,8 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     config_->SetToolWindow(TToolWindow::Replay, frmReplay);
     ForwardKeysFrom(frmReplay);
     ThreeD1->OnDestPicked = [this](int typ, int32_t id) {
-        DestPicked(g_, typ, id);
+        if (!DestPicked(g_, typ, id))
+            ShowStatus(QStringLiteral("That pick is refused: the object is not on the map."));
         if (g_.Pick.PickOwner == kSystemWindowPick) frmSystem->DestinationPicked();
         if (g_.Pick.PickOwner == kUnitWindowPick) frmUnit->DestinationPicked();
         if (g_.Pick.PickOwner == kLeaderWindowPick) frmLeader->DestinationPicked();
@@ -167,6 +172,10 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     ThreeD1->OnDestHover = [this](int typ, int32_t id) {
         if (g_.Pick.PickOwner == kUnitWindowPick) frmUnit->DestinationHovered(typ, id);
     };
+
+    StatusBar1 = new TMainStatusBar(g_, this);
+    setStatusBar(StatusBar1);
+    ThreeD1->OnRangesMarked = [this] { ShowStatus(RangeMarksText()); };
 
     ToolBar1 = addToolBar(QStringLiteral("Main"));
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
@@ -243,10 +252,12 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     ChooseTurnFile = [this] { return RunLoadTurnDialog(); };
     ChooseOnlineTurn = [this](bool atStartup) {
         if (!mailbox_) return QString();
-        // The loaded turn's orders are checked before the online window sends them.
-        return TfrmOnline::ShowOnline(*mailbox_, g_, atStartup, this, [this](const TOnlineGame& game) {
-            return !mailbox_->IsLoadedTurn(game) || CheckBeforeSend();
-        });
+        // The loaded turn's orders are checked before the online window sends them; after a send
+        // the map's online status follows at once.
+        return TfrmOnline::ShowOnline(
+            *mailbox_, g_, atStartup, this,
+            [this](const TOnlineGame& game) { return !mailbox_->IsLoadedTurn(game) || CheckBeforeSend(); },
+            [this] { RefreshOnlineStatus(); });
     };
     ShowMessage = [this](const QString& text) { QMessageBox::information(this, QApplication::applicationName(), text); };
     ShowWarning = [this](const QString& text) { QMessageBox::warning(this, QApplication::applicationName(), text); };
@@ -344,9 +355,17 @@ void TForm1::LoadOptions() {
     config_->chklbOptionsClickCheck();
 }
 
+void TForm1::KeepSettingsOfTurnLeft() {
+    // The options are read again for the turn that comes: what the player changed is stored
+    // first (the view only when the turn being left did load).
+    config_->SaveOptionConfiguration();
+}
+
 void TForm1::LoadTurnFile(const std::string& path) {
     SetLoading(true);
+    KeepSettingsOfTurnLeft();
     const LoadResult r = ov::LoadTurnFile(g_, path, [this](GameState&) { LoadOptions(); });
+    config_->TurnShown = r.Complete;
     SetLoading(false);
     UpdateCaption();
     RefreshOnlineStatus();
@@ -373,6 +392,7 @@ void TForm1::LoadTurnFile(const std::string& path) {
         }
     }
     UpdateUndoActions();
+    RefreshStatus();
     if (!r.Found) ShowMessage(QStringLiteral("Turn file not found: %1").arg(QString::fromStdString(path)));
     ShowMessages(r);
 }
@@ -391,7 +411,7 @@ void TForm1::GotoDialog() {
     if (!RunGotoDialog || RunGotoDialog() != QDialog::Accepted) return;
     const GotoRequest r = CheckGoto(g_, S(frmGoto->edtXLoc->text()), S(frmGoto->edtYLoc->text()),
                                     S(frmGoto->edtZLoc->text()));
-    if (!r.Status.empty()) statusBar()->showMessage(Q(r.Status), 8000);
+    if (!r.Status.empty()) ShowStatus(Q(r.Status));
     if (!r.Place) return;
     statusBar()->clearMessage();
     g_.Map.SetCenterLocAt((*r.Place)[0], (*r.Place)[1], (*r.Place)[2]);
@@ -407,10 +427,16 @@ void TForm1::CenterAndReplay(int32_t x, int32_t y, int32_t z) {
 
 void TForm1::StepTurn(int delta) {
     SetLoading(true);
+    KeepSettingsOfTurnLeft();
+    const bool changed = g_.OrdersModified && g_.IsCurrentTurn;
+    const std::string ordersLeft = g_.TurnFileB;
     const StepResult r = ov::StepTurn(g_, delta, [this](GameState&) { LoadOptions(); });
     SetLoading(false);
     if (!r.WriteError.empty()) ShowMessage(QString::fromStdString(r.WriteError));
+    if (changed && r.WriteError.empty()) ShowStatus(OrdersSavedText(ordersLeft));
     if (!r.Stepped) return;
+    RefreshStatus();
+    config_->TurnShown = r.Load.Complete;
     UpdateCaption();
     RefreshOnlineStatus();
     frmPlayer->TurnChanged();
@@ -474,7 +500,9 @@ void TForm1::RefreshOnlineStatus() {
 }
 
 bool TForm1::WriteOrders() {
+    const bool changed = g_.OrdersModified && g_.IsCurrentTurn;
     const OrdersWriteResult w = WriteOrdersFile(g_, g_.TurnFileB);
+    if (w.Written && changed) ShowStatus(OrdersSavedText(g_.TurnFileB));
     // A past turn's orders are refused and never sent: there is nothing to keep.
     if (w.Written || w.Message.empty() || !g_.IsCurrentTurn) return true;
     ShowMessage(QString::fromStdString(w.Message));
@@ -501,7 +529,29 @@ bool TForm1::FormCloseQuery() {
 
 void TForm1::ShowMessages(const LoadResult& r) {
     for (const auto& m : r.SkippedOrderLines) g_.Debug.Log(m);
+    if (r.Found && !r.Complete) {
+        // A report that did not load: one box with the loader's words, which file it was and
+        // what the player can do about it.
+        QStringList lines;
+        for (const auto& m : r.Messages) lines << QString::fromStdString(m);
+        lines << QString() << BrokenTurnAdvice(QString::fromStdString(g_.TurnFileA));
+        ShowMessage(lines.join(u'\n'));
+        return;
+    }
     for (const auto& m : r.Messages) ShowMessage(QString::fromStdString(m));
+}
+
+QString OrdersSavedText(const std::string& ordersFile) {
+    return QStringLiteral("Orders saved to %1")
+        .arg(QDir::toNativeSeparators(QString::fromStdString(ordersFile)));
+}
+
+QString BrokenTurnAdvice(const QString& path) {
+    return QStringLiteral(
+               "The turn report %1 could not be read to its end: it is cut short or damaged. "
+               "Download it again from the turn mailbox (Online), or open another turn "
+               "(Open Turn, Ctrl+O).")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 void TForm1::SetLoading(bool on) {
@@ -515,14 +565,43 @@ void TForm1::UpdateCaption() {
 
 void TForm1::ZoomIn() {
     g_.Map.SetScale(std::min(g_.Map.FScale * kZoomStep, kMaxScale));
+    RefreshStatus();
 }
 
 void TForm1::ZoomOut() {
     g_.Map.SetScale(std::max(g_.Map.FScale / kZoomStep, kMinScale));
+    RefreshStatus();
+}
+
+void TForm1::ShowStatus(const QString& text) {
+    StatusBar1->ShowStatus(text);
+}
+
+void TForm1::RefreshStatus() {
+    ordersShown_ = g_.OrderList.size();
+    StatusBar1->Refresh();
+}
+
+QString TForm1::RangeMarksText() const {
+    int near = 0, far = 0;
+    for (const auto& s : g_.Map.FSystems) {
+        near += s->IsDataBitSet(dbRangeNear) ? 1 : 0;
+        far += s->IsDataBitSet(dbRangeFar) ? 1 : 0;
+    }
+    const QString name =
+        g_.SelSysObj ? QString::fromStdString(g_.SelSysObj->Text) : QStringLiteral("the system");
+    return QStringLiteral(
+               "Boxed: the %1 systems whose transport hubs reach %2 (green: up to 50 away, %3; "
+               "yellow: farther, %4).")
+        .arg(near + far)
+        .arg(name)
+        .arg(near)
+        .arg(far);
 }
 
 bool TForm1::SystemClicked(int32_t SID, bool Center, bool Reset) {
     if (!ov::SystemClicked(g_, SID, Center)) return false;
+    RefreshStatus();
     frmSystem->SelectionChanged();
     frmDataGrid->ShowObject(GridList::Systems, SID);
     if (Reset) frmSystem->ShowInfo();
@@ -530,6 +609,11 @@ bool TForm1::SystemClicked(int32_t SID, bool Center, bool Reset) {
 }
 
 void TForm1::OrdersChangedIn(const QWidget* source) {
+    // A new order at the end of the list: the status bar says which.
+    if (g_.OrderList.size() > ordersShown_ && !g_.OrderList.empty())
+        ShowStatus(QStringLiteral("Order given: %1")
+                       .arg(QString::fromStdString(GetField(g_.OrderList.back(), ofDescription))));
+    ordersShown_ = g_.OrderList.size();
     // The other object windows list orders by their positions, which a delete or move shifts,
     // and show names an order may have changed.
     if (source == frmUnit) ShowProbeTarget();
@@ -667,6 +751,7 @@ void TForm1::ShowProbeTarget() {
 
 bool TForm1::UnitClicked(int32_t UID, bool Center, bool Reset) {
     if (!ov::UnitClicked(g_, UID, Center)) return false;
+    RefreshStatus();
     frmUnit->SelectionChanged();
     frmDataGrid->ShowObject(GridList::Units, UID);
     if (Reset) frmUnit->ShowInfo();

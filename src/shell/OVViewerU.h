@@ -44,8 +44,14 @@ class OrderObserver;
 struct OrderFinding;
 class TMailbox;
 class TThreeD;
+class TMainStatusBar;
 struct TMapOptions;
 struct LoadResult;
+
+/// The status bar's word after the orders were written to ordersFile.
+QString OrdersSavedText(const std::string& ordersFile);
+/// What the player is told after the loader's messages when the report at path did not load.
+QString BrokenTurnAdvice(const QString& path);
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -121,6 +127,12 @@ public:
     bool CheckBeforeSend();
     /// A finding of the check window: its object selected and its window opened on the order.
     void ShowFinding(const OrderFinding& f);
+    /// A short message in the status bar, for a few seconds (no box to close).
+    void ShowStatus(const QString& text);
+    /// The status bar's selection and zoom texts brought up to date.
+    void RefreshStatus();
+    /// What the status bar says after a Shift+click marked the transport ranges.
+    QString RangeMarksText() const;
 
     /// Map zoom as "+" and "-" (and the wheel) do it.
     void ZoomIn();
@@ -128,6 +140,7 @@ public:
 
     TThreeD* ThreeD1 = nullptr;
     QToolBar* ToolBar1 = nullptr;
+    TMainStatusBar* StatusBar1 = nullptr;
     QAction *tbOpenTurn = nullptr, *tbPlayers = nullptr, *tbSystems = nullptr, *tbUnits = nullptr,
             *tbLeaders = nullptr, *tbMessages = nullptr, *tbGrid = nullptr, *tbConfig = nullptr,
             *tbOnline = nullptr;
@@ -190,6 +203,8 @@ private:
     /// current turn's orders could not be written.
     bool WriteOrders();
     void LoadOptions();
+    /// Stores the display options, fonts, view and window places of the turn being left.
+    void KeepSettingsOfTurnLeft();
     void ShowMessages(const LoadResult& r);
     void SetLoading(bool on);
     void UpdateCaption();
@@ -206,6 +221,8 @@ private:
     std::unique_ptr<TfrmConfig> config_;
     /// The keys each tool window keeps for itself.
     std::map<const QObject*, std::vector<int>> ownKeys_;
+    /// The length of the order list when the status bar last looked (a longer one: an order given).
+    size_t ordersShown_ = 0;
     /// The unit window's probe target, drawn on the map while it is aimed.
     TLoc3D probeTarget_;
     void ShowProbeTarget();

@@ -1,5 +1,5 @@
 // orvanta-viewer [BASE_FOLDER] [TURN_FILE] [--screenshot FILE.png] [--size WxH] [--scale S]
-//                [--window-shot FILE.png]
+//                [--window-shot FILE.png] | --help | --version
 //
 // Opens the main window with TURN_FILE (a path, or a name in the base folder's Turns/); without
 // it the window asks for a turn, and the program ends when none is chosen. With --screenshot
@@ -9,13 +9,15 @@
 // viewer starts as usual, opens the configuration window beside the map, saves a picture of
 // the whole screen into FILE.png after a second and ends (it needs a display, such as Xvfb).
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
-#include <QRegularExpression>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "game/GameState.h"
 #include "game/TurnFiles.h"
 #include "game/TurnLoader.h"
+#include "game/Vocabulary.h"
 #include "mailbox/MailboxProtocol.h"
 #include "shell/OVSplash.h"
 #include "shell/OVViewerU.h"
@@ -39,32 +42,86 @@ struct Arguments {
     QString screenshot, windowShot;
     int width = 1280, height = 800;
     double scale = 0;
-    bool ok = true;
 };
 
-Arguments Parse(const QStringList& args) {
-    Arguments a;
-    for (int i = 1; i < args.size(); ++i) {
-        const QString& s = args[i];
-        if (s == QLatin1String("--screenshot") && i + 1 < args.size()) {
-            a.screenshot = args[++i];
-        } else if (s == QLatin1String("--window-shot") && i + 1 < args.size()) {
-            a.windowShot = args[++i];
-        } else if (s == QLatin1String("--size") && i + 1 < args.size()) {
-            const auto m = QRegularExpression(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$")).match(args[++i]);
-            if (!m.hasMatch()) a.ok = false;
-            a.width = std::clamp(m.captured(1).toInt(), 1, 8192);
-            a.height = std::clamp(m.captured(2).toInt(), 1, 8192);
-        } else if (s == QLatin1String("--scale") && i + 1 < args.size()) {
-            a.scale = args[++i].toDouble(&a.ok);
-            if (!(a.scale > 0 && a.scale <= 1000)) a.ok = false;
-        } else if (s.startsWith(QLatin1String("--"))) {
-            a.ok = false;
-        } else {
-            a.positional.push_back(s.toStdString());
-        }
+/// The command line's options, each with what it does; --help prints them.
+struct CommandLine {
+    QCommandLineParser parser;
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("Show this help and exit.")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("Show the program's version and exit.")};
+    QCommandLineOption screenshot{
+        QStringLiteral("screenshot"),
+        QStringLiteral(
+            "Paint the map of TURN_FILE (else of the newest turn report in BASE_FOLDER/Turns/) once "
+            "into FILE (PNG) and exit; works without a display (QT_QPA_PLATFORM=offscreen)."),
+        QStringLiteral("FILE")};
+    QCommandLineOption size{QStringLiteral("size"),
+                            QStringLiteral("The picture's size for --screenshot (default 1280x800)."),
+                            QStringLiteral("WxH")};
+    QCommandLineOption scale{
+        QStringLiteral("scale"),
+        QStringLiteral("The map's zoom (above 0, at most 1000) in place of the fitted one."),
+        QStringLiteral("S")};
+    QCommandLineOption windowShot{
+        QStringLiteral("window-shot"),
+        QStringLiteral("Start as usual, open the configuration window, save a picture of the whole screen "
+                       "into FILE (PNG) after a second and exit; needs a display."),
+        QStringLiteral("FILE")};
+
+    CommandLine() {
+        // "-h" and "-v" as well as "--help" and "--version"; a word after one dash is never
+        // taken for a row of letters ("-reverse" is not "-v").
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.setApplicationDescription(QStringLiteral(
+            "Orvanta Viewer: shows the turn reports of the Orvanta space strategy game on a\n"
+            "3-D star map and writes the player's orders.\n\n"
+            "BASE_FOLDER holds Turns/ with the turn files (default: the program's folder when it\n"
+            "is writable and not installed, else $XDG_DATA_HOME/orvanta-viewer). TURN_FILE is a\n"
+            "path or a file name in BASE_FOLDER/Turns/; without it the viewer asks for a turn.\n"
+            "Error and profile logs go to $XDG_STATE_HOME/orvanta-viewer\n"
+            "(~/.local/state/orvanta-viewer), or to BASE_FOLDER when it is the program's own."));
+        parser.addOptions({help, version, screenshot, size, scale, windowShot});
+        parser.addPositionalArgument(QStringLiteral("BASE_FOLDER"), QStringLiteral("The folder with Turns/."),
+                                     QStringLiteral("[BASE_FOLDER"));
+        parser.addPositionalArgument(QStringLiteral("TURN_FILE"), QStringLiteral("The turn report to open."),
+                                     QStringLiteral("[TURN_FILE]]"));
     }
-    return a;
+
+    QString HelpText() const {
+        // Without an application object the parser does not know the program's name.
+        QString text = parser.helpText();
+        text.replace(QStringLiteral("<executable_name>"), QString::fromLatin1(kProgram));
+        return text;
+    }
+
+    static constexpr const char* kProgram = "orvanta-viewer";
+};
+
+/// Reads the arguments; an empty error when they are sound.
+QString Parse(CommandLine& cl, const QStringList& args, Arguments& a) {
+    if (!cl.parser.parse(args)) return cl.parser.errorText();
+    const QStringList positional = cl.parser.positionalArguments();
+    if (positional.size() > 2)
+        return QStringLiteral("Too many arguments: %1").arg(positional.mid(2).join(u' '));
+    for (const QString& p : positional) a.positional.push_back(p.toStdString());
+    a.screenshot = cl.parser.value(cl.screenshot);
+    a.windowShot = cl.parser.value(cl.windowShot);
+    if (cl.parser.isSet(cl.size)) {
+        const auto m =
+            QRegularExpression(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$")).match(cl.parser.value(cl.size));
+        if (!m.hasMatch()) return QStringLiteral("--size takes WIDTHxHEIGHT, such as 1280x800");
+        a.width = std::clamp(m.captured(1).toInt(), 1, 8192);
+        a.height = std::clamp(m.captured(2).toInt(), 1, 8192);
+    }
+    if (cl.parser.isSet(cl.scale)) {
+        bool ok = false;
+        a.scale = cl.parser.value(cl.scale).toDouble(&ok);
+        if (!ok || !(a.scale > 0 && a.scale <= 1000))
+            return QStringLiteral("--scale takes a number above 0, at most 1000");
+    }
+    return {};
 }
 
 /// The turn file to open: the argument as a path or as a name in the turns folder, else the
@@ -104,19 +161,40 @@ int WindowShot(ov::TForm1& form, const QString& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    {
+        // --help and --version are answered before Qt looks for a display.
+        CommandLine cl;
+        QStringList raw;
+        for (int i = 0; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
+        cl.parser.parse(raw);
+        if (cl.parser.isSet(cl.help)) {
+            std::fputs(qPrintable(cl.HelpText()), stdout);
+            return 0;
+        }
+        if (cl.parser.isSet(cl.version)) {
+            std::printf("%s %s\n", CommandLine::kProgram, ov::VersionText().c_str());
+            return 0;
+        }
+    }
     ov::OvApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvanta Viewer"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
-    const Arguments args = Parse(QApplication::arguments());
-    if (!args.ok) {
-        std::fprintf(stderr, "usage: orvanta-viewer [BASE_FOLDER] [TURN_FILE] [--screenshot FILE.png] [--size WxH] [--scale S] [--window-shot FILE.png]\n");
+    // Qt's own options (-platform, -style ...) are gone from the arguments now.
+    CommandLine cl;
+    Arguments args;
+    if (const QString error = Parse(cl, QApplication::arguments(), args); !error.isEmpty()) {
+        std::fprintf(stderr, "%s: %s\nTry '%s --help' for the options.\n", CommandLine::kProgram,
+                     qPrintable(error), CommandLine::kProgram);
         return 2;
     }
-    const std::string base = ov::ChooseBaseFolder(args.positional.empty() ? std::string() : args.positional[0],
-                                                  QApplication::applicationDirPath().toStdString());
+    const std::string programFolder = QApplication::applicationDirPath().toStdString();
+    const std::string base =
+        ov::ChooseBaseFolder(args.positional.empty() ? std::string() : args.positional[0], programFolder);
     ov::TDiagnosticsOptions diag;
     diag.Sampler = args.screenshot.isEmpty();
-    app.StartDiagnostics(base, diag);
+    const std::string diagFolder = ov::DiagnosticsFolder(base, programFolder);
+    app.StartDiagnostics(diagFolder, diag);
+    ov::SetErrorFileFolder(diagFolder);
 
     ov::GameState g;
     if (const std::string err = ov::SetUpFolders(base, g.Dirs); !err.empty()) {
@@ -149,7 +227,10 @@ int main(int argc, char** argv) {
             const std::string named = args.positional.size() > 1 ? TurnToOpen(args.positional[1], g.Dirs) : std::string();
             form.Start(named);
         }
-        if (args.scale > 0) g.Map.SetScale(static_cast<float>(args.scale));
+        if (args.scale > 0) {
+            g.Map.SetScale(static_cast<float>(args.scale));
+            form.RefreshStatus();
+        }
         if (form.QuitAtStart) return 0;
         if (!args.windowShot.isEmpty()) return WindowShot(form, args.windowShot);
         return app.exec();

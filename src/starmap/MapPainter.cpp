@@ -157,8 +157,11 @@ TMapPainter::Errors TMapPainter::Paint(QImage& back) {
     s_ = map_.FScale;
     Sizes = MapSizesFor(s_);
     back_ = &back;
-    width_ = back.width();
-    height_ = back.height();
+    // A picture for a 2x screen carries its ratio: the map is drawn in map pixels (the
+    // widget's), QPainter's text and shapes and the sprites at the finer resolution.
+    dpr_ = std::max(1, static_cast<int>(std::lround(back.devicePixelRatio())));
+    width_ = back.width() / dpr_;
+    height_ = back.height() / dpr_;
     back.fill(Argb(BackColor));
     stacks_.clear();
     stacksBuilt_ = false;
@@ -210,13 +213,15 @@ const QImage* TMapPainter::Bitmap(const BitmapKey& key, double alpha) {
 void TMapPainter::Sprite(const char* name, const TRect& r, double alpha, TColor tint) {
     if (r.Right <= 0 || r.Bottom <= 0 || r.Left >= width_ || r.Top >= height_) return;
     // Keyed like the bank: the alpha in whole percent.
-    const BitmapKey key{name, r.Width(), r.Height(), tint, static_cast<int>(std::nearbyint(alpha * 100))};
-    if (const QImage* b = Bitmap(key, alpha)) DrawBitmapAlpha(*back_, *b, r.Left, r.Top);
+    const BitmapKey key{name, r.Width() * dpr_, r.Height() * dpr_, tint,
+                        static_cast<int>(std::nearbyint(alpha * 100))};
+    if (const QImage* b = Bitmap(key, alpha)) DrawBitmapAlpha(*back_, *b, r.Left * dpr_, r.Top * dpr_);
 }
 
 void TMapPainter::Glow(const TRect& r, TColor colour, int strength) {
     if (r.Right <= 0 || r.Bottom <= 0 || r.Left >= width_ || r.Top >= height_) return;
-    if (const QImage* b = Bitmap({nullptr, r.Width(), r.Height(), colour, strength}, 1.0)) DrawBitmapAlpha(*back_, *b, r.Left, r.Top);
+    if (const QImage* b = Bitmap({nullptr, r.Width() * dpr_, r.Height() * dpr_, colour, strength}, 1.0))
+        DrawBitmapAlpha(*back_, *b, r.Left * dpr_, r.Top * dpr_);
 }
 
 TColor TMapPainter::RegionColor(TColor empire, int q) {
@@ -228,7 +233,12 @@ TColor TMapPainter::RegionColor(TColor empire, int q) {
 
 void TMapPainter::PutPixel(int x, int y, TColor c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    reinterpret_cast<uint32_t*>(bits_ + static_cast<ptrdiff_t>(y) * bytesPerLine_)[x] = Argb(c);
+    const uint32_t argb = Argb(c);
+    for (int dy = 0; dy < dpr_; ++dy) {
+        auto* row =
+            reinterpret_cast<uint32_t*>(bits_ + static_cast<ptrdiff_t>(y * dpr_ + dy) * bytesPerLine_);
+        for (int dx = 0; dx < dpr_; ++dx) row[x * dpr_ + dx] = argb;
+    }
 }
 
 void TMapPainter::PutBlock(int x, int y, TColor c) {
@@ -451,7 +461,9 @@ bool TMapPainter::DrawControlRegion(int rec, int p, TColor& brush) {
     const int r = RingRadius(s, R);
     brush = RegionColor(EmpireColors(s.Player), std::clamp(100 - p, 70, 100));
     const int l = s.SX - r + 1, t = s.SY - r + 1, right = s.SX + r - 1, bottom = s.SY + r - 1;
-    if (discs_.Fill(bits_, bytesPerLine_, width_, height_, l, t, right - l - 1, bottom - t - 1, Argb(brush))) return true;
+    if (dpr_ == 1 &&
+        discs_.Fill(bits_, bytesPerLine_, width_, height_, l, t, right - l - 1, bottom - t - 1, Argb(brush)))
+        return true;
     SetBrush(brush);
     Ellipse(l, t, right, bottom);
     return true;

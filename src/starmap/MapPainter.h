@@ -164,7 +164,9 @@ private:
     uchar* bits_ = nullptr;
     qsizetype bytesPerLine_ = 0;
     QPainter* qp_ = nullptr;
+    /// The picture's size in map pixels; each is dpr_ x dpr_ pixels of the image (a 2x screen).
     int width_ = 0, height_ = 0;
+    int dpr_ = 1;
     float s_ = 1;
     bool brushSolid_ = false;
     TColor brushColor_ = 0;

@@ -75,6 +75,12 @@ void StackTable::Build(std::vector<StackObject> objects, std::vector<StackPos> p
         ComputePairs();
         return;
     }
+    // The tables are made here, on the calling thread: memory the worker took would come from
+    // an arena of its own that stays with the process after the worker has ended.
+    for (int rot = 1; rot <= kRotations; ++rot) {
+        tables_[rot].order.reserve(objects_.size());
+        tables_[rot].pct.reserve(objects_.size());
+    }
     worker_ = std::thread([this] { ComputePairs(); });
 }
 
@@ -144,6 +150,11 @@ void StackTable::Compute(int rot, Table& t) const {
 }
 
 void StackTable::AppendLateEntries(Table& t) const {
+    // Exactly the room needed: growing by push_back alone would double each of the 180 tables.
+    if (t.order.size() < objects_.size()) {
+        t.order.reserve(t.order.size() + (objects_.size() - positions_.size()));
+        t.pct.reserve(t.pct.size() + (objects_.size() - positions_.size()));
+    }
     for (size_t id = positions_.size(); id < objects_.size(); ++id) {
         t.order.push_back(static_cast<uint32_t>(id));
         t.pct.push_back(0);

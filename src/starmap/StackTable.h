@@ -51,8 +51,10 @@ struct StackPos {
 class StackTable {
 public:
     static constexpr int kRotations = 180;
-    /// Largest scene whose 180 tables are all built at once.
-    static constexpr size_t kEagerObjects = 100000;
+    /// Largest scene whose 180 tables are all built at once. A turn at the game's limits (about
+    /// 45,000 objects) sorts a rotation when it is first shown instead: a step to another turn
+    /// then sorts one rotation, not 180, and the tables take a megabyte, not twenty.
+    static constexpr size_t kEagerObjects = 20000;
     /// Tables held at a time for a larger scene.
     static constexpr size_t kLazyTables = 4;
 

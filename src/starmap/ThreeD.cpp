@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
+#include <algorithm>
+#include <cmath>
 
 #include "game/GameState.h"
 #include "orders/Trips.h"
@@ -56,11 +58,15 @@ TThreeD::~TThreeD() {
 
 ThreeDScene& TThreeD::Scene() { return g_.Map; }
 
+int TThreeD::PictureRatio() const {
+    return std::clamp(static_cast<int>(std::lround(devicePixelRatioF())), 1, 4);
+}
+
 void TThreeD::Paint() {
     if (painting_) return;  // a scene change made while painting asks again: never re-entered
     painting_ = true;
     painter_.BackColor = g_.Map.FBackColor;
-    if (BackPlane.size() != size()) ResizeMe();
+    if (BackPlane.size() != size() * PictureRatio()) ResizeMe();
     const TMapPainter::Errors e = painter_.Paint(BackPlane);
     painting_ = false;
     update();
@@ -82,9 +88,12 @@ void TThreeD::ReportError(const std::string& message) {
 }
 
 void TThreeD::ResizeMe() {
-    const int w = std::max(width(), 1), h = std::max(height(), 1);
+    // On a 2x screen the picture has twice the pixels each way, so that the map is sharp.
+    const int ratio = PictureRatio();
+    const int w = std::max(width(), 1) * ratio, h = std::max(height(), 1) * ratio;
     if (BackPlane.width() != w || BackPlane.height() != h) {
         BackPlane = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+        BackPlane.setDevicePixelRatio(ratio);
         BackPlane.fill(Qt::black);
     }
     g_.Map.ResizeTo(width(), height());
@@ -159,6 +168,7 @@ void TThreeD::mousePressEvent(QMouseEvent* e) {
         if (const int32_t sid = SystemAt(g_.Map, p.x(), p.y())) OnSystemClicked(sid, false, true);
         MarkTransportRanges(g_);  // shown by the next repaint
         rangesMarked_ = true;
+        if (OnRangesMarked) OnRangesMarked();
     }
     Drag.Start(g_.Map, p.x(), p.y());
 }

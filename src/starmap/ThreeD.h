@@ -84,10 +84,15 @@ public:
     /// 2 unit; 0 and 0 when the pointer left it), so the window can show the trip to it before
     /// it is picked.
     std::function<void(int, int32_t)> OnDestHover;
+    /// A Shift+click marked the systems whose transport hubs reach the selected system.
+    std::function<void()> OnRangesMarked;
 
     /// The map's cross-hair cursors, numbers 2 and 3 (from the built-in artwork).
     static QCursor MapCursor(int number);
-    /// The off-screen picture, always the control's size (ARGB32 premultiplied).
+    /// The screen's pixels per map pixel, rounded (1 on an ordinary screen, 2 on a 2x one).
+    int PictureRatio() const;
+    /// The off-screen picture, the control's size times PictureRatio (ARGB32 premultiplied,
+    /// with that device pixel ratio).
     QImage BackPlane;
     /// Shows a painting error; a message box unless replaced (tests record instead).
     std::function<void(const QString&)> ErrorBox;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <limits>
 
 #include "game/Fields.h"
+#include "game/Vocabulary.h"
 #include "starmap/Colors.h"
 
 namespace ov {
@@ -41,11 +41,6 @@ bool TruncChecked(long double v, int32_t& out) {
     return true;
 }
 
-void AppendToErrorFile(const std::string& line) {
-    std::ofstream out("OVError.txt", std::ios::app | std::ios::binary);
-    out << line << "\r\n";
-}
-
 std::string General(double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", v);
@@ -71,7 +66,7 @@ const Matrix4& ThreeDScene::Model(int index) {
     return kModel[static_cast<size_t>(std::clamp(index, 1, 180))];
 }
 
-ThreeDScene::ThreeDScene() : OnProjectionError(AppendToErrorFile) {}
+ThreeDScene::ThreeDScene() : OnProjectionError(AppendErrorLine) {}
 
 // ---------------------------------------------------------------- building
 

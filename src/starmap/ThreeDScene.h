@@ -61,7 +61,7 @@ public:
     /// Called whenever an operation asks for a repaint (the widget repaints then).
     std::function<void()> OnPaint;
     /// Receives one line for every projection that could not be computed (default: appended to
-    /// OVError.txt in the current folder).
+    /// OVError.txt, AppendErrorLine).
     std::function<void(const std::string&)> OnProjectionError;
 
     /// The rotation matrix of index 1..180.

@@ -1,15 +1,18 @@
 #include "windows/OVConfigForm.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "game/GameState.h"
 #include "orders/BankDraws.h"
+#include "orders/Ledger.h"
 #include "starmap/ThreeD.h"
 #include "windows/OVDebugForm.h"
 
@@ -97,8 +100,14 @@ TfrmConfig::TfrmConfig(GameState& g, TMapOptions& options, SettingsStore& store,
     connect(chklbOptions, &QListWidget::itemClicked, this, &TfrmConfig::ShowHelp);
     connect(chklbOptions, &QListWidget::currentItemChanged, this,
             [this](QListWidgetItem* current) { ShowHelp(current); });
-    connect(chklbOptions, &QListWidget::itemChanged, this,
-            [this](QListWidgetItem* item) { chklbOptionsClickCheck(item); });
+    // The help line follows the option under the pointer and the one just changed.
+    chklbOptions->setMouseTracking(true);
+    connect(chklbOptions, &QListWidget::itemEntered, this, &TfrmConfig::ShowHelp);
+    connect(chklbOptions, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        chklbOptions->setCurrentItem(item);
+        ShowHelp(item);
+        chklbOptionsClickCheck(item);
+    });
     connect(cmbMainFont, &QComboBox::textActivated, this, [this](const QString& family) {
         options_.MainFont = family.toStdString();
         if (map_) {
@@ -112,6 +121,7 @@ TfrmConfig::TfrmConfig(GameState& g, TMapOptions& options, SettingsStore& store,
     connect(SpeedButton1, &QPushButton::clicked, this, [this] {
         RefreshCreditDrawsFromGlobalBank(g_);
         emit LedgerChanged();
+        lblConfigHelp->setText(BankDrawsText());
     });
     connect(SpeedButton2, &QPushButton::clicked, this, [this] {
         if (debugBox_) debugBox_->setVisible(!debugBox_->isVisible());
@@ -133,6 +143,15 @@ void TfrmConfig::SetChecks(const TMapOptions& o) {
     }
 }
 
+std::string TfrmConfig::InstalledFont(const std::string& name) {
+    // The default font is a Windows one: on a desktop without it the desktop's own font stands
+    // in, by name, so that the boxes show what the map draws with.
+    if (name != kDefaultFont || QFontDatabase::families().contains(Q(name), Qt::CaseInsensitive)) return name;
+    // The family the desktop's font resolves to ("Sans Serif" is no family of the list).
+    const QString desktop = QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
+    return QFontDatabase::families().contains(desktop) ? desktop.toStdString() : name;
+}
+
 void TfrmConfig::SelectFont(QComboBox* list, const std::string& name) {
     list->setCurrentIndex(list->findText(Q(name), Qt::MatchFixedString));
     // A stored font this computer lacks stays the setting; the map draws with a substitute.
@@ -140,7 +159,7 @@ void TfrmConfig::SelectFont(QComboBox* list, const std::string& name) {
 }
 
 std::string TfrmConfig::FontText(const QComboBox* list) {
-    return list->currentIndex() < 0 ? std::string("Tahoma") : list->currentText().toStdString();
+    return list->currentIndex() < 0 ? std::string(kDefaultFont) : list->currentText().toStdString();
 }
 
 void TfrmConfig::LoadOptionConfiguration() {
@@ -148,8 +167,8 @@ void TfrmConfig::LoadOptionConfiguration() {
     Config = ov::LoadOptionConfiguration(store_, g_.GameNum, g_.PlayerNum, desktop.width(), desktop.height());
 
     // The map has one font: the empire font, read last, is the one in effect.
-    options_.MainFont = Config.Options.MainFont;
-    options_.EmpireFont = Config.Options.EmpireFont;
+    options_.MainFont = InstalledFont(Config.Options.MainFont);
+    options_.EmpireFont = InstalledFont(Config.Options.EmpireFont);
     SelectFont(cmbMainFont, options_.MainFont);
     SelectFont(cmbEmpireFont, options_.EmpireFont);
     if (map_) map_->SetFontName(options_.EmpireFont);
@@ -190,11 +209,13 @@ bool TfrmConfig::SaveOptionConfiguration() {
         const QListWidgetItem* item = chklbOptions->item(i);
         if (bool* flag = FindMapOption(c.Options, item->text().toStdString())) *flag = item->checkState() == Qt::Checked;
     }
-    c.LastRotation = g_.Map.XRot;
-    c.LastScale = g_.Map.FScale;
-    c.LastCenterX = g_.Map.FCen.X;
-    c.LastCenterY = g_.Map.FCen.Y;
-    c.LastCenterZ = g_.Map.FCen.Z;
+    if (TurnShown) {
+        c.LastRotation = g_.Map.XRot;
+        c.LastScale = g_.Map.FScale;
+        c.LastCenterX = g_.Map.FCen.X;
+        c.LastCenterY = g_.Map.FCen.Y;
+        c.LastCenterZ = g_.Map.FCen.Z;
+    }
     if (mainWindow_) {
         c.WindowMaxed = mainWindow_->isMaximized();
         // The main window's inner rectangle (a maximised window's normal one), as it is restored.
@@ -204,6 +225,29 @@ bool TfrmConfig::SaveOptionConfiguration() {
     for (int i = 0; i < kToolWindowCount; ++i)
         if (toolWindows_[i]) c.ToolWindows[i] = PlaceOf(toolWindows_[i]);
     return ov::SaveOptionConfiguration(store_, g_.GameNum, g_.PlayerNum, g_.StarDate, c);
+}
+
+QString TfrmConfig::BankDrawsText() const {
+    if (g_.TurnFileA.empty() || g_.CapitalSID <= 0)
+        return QStringLiteral(
+            "Bank Draws: no capital in this turn, so there are no draws from the global bank.");
+    int draws = 0;
+    int64_t credits = 0;
+    for (size_t i = 0; i < g_.TheLedger.Count(); ++i) {
+        const TLedgerRec& e = g_.TheLedger[i];
+        if (e.Action != laBankDraw) continue;
+        ++draws;
+        credits += e.Amount;
+    }
+    if (draws == 0)
+        return QStringLiteral(
+            "Bank Draws recomputed: no system runs short of credits this turn, nothing is drawn "
+            "from the global bank.");
+    return QStringLiteral(
+               "Bank Draws recomputed: %1 draw(s) of %2 credits in all from the global bank at your "
+               "capital; the systems' ledgers show them.")
+        .arg(draws)
+        .arg(credits);
 }
 
 void TfrmConfig::ShowHelp(QListWidgetItem* item) {
@@ -220,6 +264,8 @@ void TfrmConfig::showEvent(QShowEvent* e) {
 
 void TfrmConfig::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
+    // A change made here is kept at once, whatever happens to the viewer afterwards.
+    if (!e->spontaneous()) SaveOptionConfiguration();
     emit VisibilityChanged(false);
 }
 

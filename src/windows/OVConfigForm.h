@@ -46,12 +46,22 @@ public:
     /// log); when changed is "Show Border" and now unchecked, deletes the map's boundary lines;
     /// the map rotates exactly when "Auto Rotate" is checked.
     void chklbOptionsClickCheck(QListWidgetItem* changed = nullptr);
-    /// Writes the settings of GameNum and PlayerNum; nothing (false) while either is 0.
+    /// Writes the settings of GameNum and PlayerNum; nothing (false) while either is 0. While
+    /// no turn is shown (TurnShown false) the last view read is written back unchanged, so that
+    /// a turn that failed to load never replaces the stored zoom and centre.
     bool SaveOptionConfiguration();
+    /// The map shows a turn that loaded; the main window sets it after every load.
+    bool TurnShown = false;
 
     /// The values read by the last LoadOptionConfiguration (window places for the main window
     /// to apply), updated by SaveOptionConfiguration.
     TOptionConfiguration Config;
+
+    /// The stored font to use: name, or the desktop's own font in place of the default font
+    /// when that is not installed.
+    static std::string InstalledFont(const std::string& name);
+    /// The font stored until the player chooses another.
+    static constexpr const char* kDefaultFont = "Tahoma";
 
     /// The check list item of that caption; null when there is none.
     QListWidgetItem* OptionItem(const QString& caption) const;
@@ -75,6 +85,8 @@ private:
     void ShowHelp(QListWidgetItem* item);
     void SetChecks(const TMapOptions& o);
     static void SelectFont(QComboBox* list, const std::string& name);
+    /// The text the help line shows after "Bank Draws".
+    QString BankDrawsText() const;
     static std::string FontText(const QComboBox* list);
 
     GameState& g_;

@@ -5,9 +5,11 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QSaveFile>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "game/DebugLog.h"
 
@@ -15,6 +17,7 @@ namespace ov {
 
 namespace {
 constexpr int kWidth = 350, kHeight = 600;
+constexpr int kFrame = 8, kTitle = 32;           // at least what a window manager adds around a window
 constexpr qint64 kLoadLimit = 16 * 1024 * 1024;  // a log file larger than this is not a log of ours
 }  // namespace
 
@@ -28,7 +31,8 @@ TDebugBox::TDebugBox(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowSta
     btnSave = new QPushButton(QStringLiteral("Save"), this);
     btnClear = new QPushButton(QStringLiteral("Clear"), this);
     btnTimeStamp = new QPushButton(QStringLiteral("Time"), this);
-    btnHide = new QPushButton(QStringLiteral("Hide"), this);
+    btnHide = new QPushButton(QStringLiteral("Close"), this);
+    btnHide->setToolTip(QStringLiteral("Close the debug log (Esc); the log goes on while Debug Mode is on"));
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {btnLoad, btnSave, btnClear, btnTimeStamp, btnHide}) buttons->addWidget(b);
@@ -69,14 +73,26 @@ void TDebugBox::Detach() {
     log_ = nullptr;
 }
 
+void TDebugBox::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
 void TDebugBox::AddLine(const QString& text) { memo->appendPlainText(text); }
 
 void TDebugBox::PlaceAtTopRight() {
     resize(kWidth, kHeight);
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
+    // The whole window on the screen, with room for the frame and title bar the window manager
+    // adds (not known before the window is shown).
     const QRect area = screen->availableGeometry();
-    move(area.x() + area.width() - kWidth, area.y());
+    resize(std::min(kWidth, area.width() - 2 * kFrame),
+           std::min(kHeight, area.height() - kTitle - 2 * kFrame));
+    move(area.x() + area.width() - width() - 2 * kFrame, area.y());
 }
 
 bool TDebugBox::SaveToFile(const QString& path) const {

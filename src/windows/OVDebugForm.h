@@ -27,7 +27,8 @@ public:
     void AddLine(const QString& text);
     /// The lines shown, one per line of text.
     QString Text() const { return memo->toPlainText(); }
-    /// Places the window at the top right of the screen's work area, 350 x 600.
+    /// Places the window at the top right of the screen's work area, 350 x 600 or less, its
+    /// frame inside the work area.
     void PlaceAtTopRight();
 
     /// Writes the lines to a text file (through a temporary file); false when it fails.
@@ -38,7 +39,11 @@ public:
     QPlainTextEdit* memo;
     QPushButton *btnLoad, *btnSave, *btnClear, *btnTimeStamp, *btnHide;
 
-private:
+  protected:
+    /// Esc closes the window.
+    void keyPressEvent(QKeyEvent* e) override;
+
+  private:
     DebugLog* log_ = nullptr;
 };
 

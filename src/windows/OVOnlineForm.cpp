@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -128,9 +129,10 @@ void TfrmOnline::CreateOnline(bool atStartup) {
 }
 
 QString TfrmOnline::ShowOnline(TMailbox& box, GameState& g, bool atStartup, QWidget* parent,
-                               std::function<bool(const TOnlineGame&)> beforeSend) {
+                               std::function<bool(const TOnlineGame&)> beforeSend, std::function<void()> sent) {
     TfrmOnline form(box, g, atStartup, parent);
     form.BeforeSend = std::move(beforeSend);
+    form.OnOrdersSent = std::move(sent);
     return form.exec() == QDialog::Accepted ? form.Chosen() : QString();
 }
 
@@ -222,6 +224,19 @@ void TfrmOnline::SendCodeClick() {
         FBtnSendCode->setText(QStringLiteral("Send a new code"));
         FCode->setFocus();
     }
+}
+
+void TfrmOnline::keyPressEvent(QKeyEvent* e) {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && focusWidget() == FCode) {
+        if (FBtnSignIn->isEnabled()) SignInClick();
+        return;
+    }
+    if (enter && focusWidget() == FEmail) {
+        if (FBtnSendCode->isEnabled()) SendCodeClick();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void TfrmOnline::SignInClick() {
@@ -335,6 +350,7 @@ void TfrmOnline::SendClick() {
     }
     if (r.Ok) {
         RefreshClick();
+        if (OnOrdersSent) OnOrdersSent();
         SetStatus(QStringLiteral("Orders for game %1, turn %2 sent. You can send them again until the turn closes.")
                       .arg(game.Game)
                       .arg(game.Turn));

@@ -27,10 +27,15 @@ public:
     TfrmOnline(TMailbox& box, GameState& g, bool atStartup, QWidget* parent = nullptr);
 
     /// Shows the window modally; the path of the report to open when it closed with OK, else
-    /// empty.
-    /// beforeSend, when given, is asked before orders are sent; false sends nothing.
+    /// empty. beforeSend, when given, is asked before orders are sent; false sends nothing. sent
+    /// (may be empty) becomes OnOrdersSent.
     static QString ShowOnline(TMailbox& box, GameState& g, bool atStartup, QWidget* parent = nullptr,
-                              std::function<bool(const TOnlineGame&)> beforeSend = {});
+                              std::function<bool(const TOnlineGame&)> beforeSend = {},
+                              std::function<void()> sent = {});
+
+    /// Called after orders were sent and the game list read again (the map's online status
+    /// follows at once).
+    std::function<void()> OnOrdersSent;
 
     /// The report to open after the window closed with OK.
     const QString& Chosen() const { return FChosen; }
@@ -66,8 +71,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    /// Return in the e-mail field asks for a code, in the code field signs in (never the
+    /// default button).
+    void keyPressEvent(QKeyEvent* e) override;
 
-private:
+  private:
     void CreateOnline(bool atStartup);
     void UpdateSignInControls();
     void SetStatus(const QString& text);

@@ -13,8 +13,19 @@ std::optional<std::string> QSettingsStore::Value(const std::string& key) const {
 }
 
 void QSettingsStore::SetValue(const std::string& key, const std::string& value) {
-    settings_.setValue(QString::fromStdString(key), QString::fromStdString(value));
+    const QString k = QString::fromStdString(key), v = QString::fromStdString(value);
+    const QVariant old = settings_.value(k);
+    if (old.isValid() && old.toString() == v) return;
+    settings_.setValue(k, v);
+    unwritten_ = true;
+    if (held_ == 0) Release();
+}
+
+void QSettingsStore::Release() {
+    if (held_ > 0) --held_;
+    if (held_ > 0 || !unwritten_) return;
     settings_.sync();
+    unwritten_ = false;
 }
 
 }  // namespace ov

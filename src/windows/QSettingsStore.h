@@ -18,14 +18,19 @@ public:
     explicit QSettingsStore(const QString& iniFile);
 
     std::optional<std::string> Value(const std::string& key) const override;
-    /// Stores the value and writes the settings out at once, so a value the mailbox keeps
-    /// (its sign-in) survives a crash of the viewer.
+    /// Stores the value and writes the settings out at once (at the end of a batch), so a
+    /// value the mailbox keeps (its sign-in) survives a crash of the viewer. A value equal to
+    /// the stored one writes nothing.
     void SetValue(const std::string& key, const std::string& value) override;
+    void Hold() override { ++held_; }
+    void Release() override;
 
     QSettings& Settings() { return settings_; }
 
 private:
     QSettings settings_;
+    int held_ = 0;
+    bool unwritten_ = false;
 };
 
 }  // namespace ov

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "TestSupport.h"
@@ -47,6 +48,29 @@ TEST(TurnFiles, FoldersGetTrailingSlashAndAreCreated) {
     EXPECT_TRUE(std::filesystem::is_directory(f.BackupFolder));
     EXPECT_NE(SetUpFolders((tmp / "missing/deeper").string(), f), "");
     EXPECT_EQ(ChooseBaseFolder("/games/ov", "/x"), "/games/ov/");
+}
+
+TEST(TurnFiles, TheProgramsFolderIsTheBaseUnlessItIsAnInstalledBin) {
+    ovtest::TempDir tmp;
+    const auto program = tmp / "unpacked";
+    std::filesystem::create_directories(program);
+    EXPECT_EQ(ChooseBaseFolder("", program.string()), program.string() + "/");
+    // bin/ beside share/: the data folder instead (made when missing).
+    std::filesystem::create_directories(tmp / "prefix/bin");
+    std::filesystem::create_directories(tmp / "prefix/share");
+    const std::string old = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    ::setenv("XDG_DATA_HOME", (tmp / "data").c_str(), 1);
+    for (const char* bin : {"prefix/bin", "prefix/bin/"})
+        EXPECT_EQ(ChooseBaseFolder("", (tmp / bin).string()), (tmp / "data/orvanta-viewer/").string()) << bin;
+    EXPECT_TRUE(std::filesystem::is_directory(tmp / "data/orvanta-viewer"));
+    // A bin folder of its own (no share/ beside it) is an unpacked copy.
+    std::filesystem::create_directories(tmp / "other/bin");
+    EXPECT_EQ(ChooseBaseFolder("", (tmp / "other/bin").string()), (tmp / "other/bin/").string());
+    if (old.empty()) {
+        ::unsetenv("XDG_DATA_HOME");
+    } else {
+        ::setenv("XDG_DATA_HOME", old.c_str(), 1);
+    }
 }
 
 TEST(TurnFiles, RenameOldTurnFiles) {

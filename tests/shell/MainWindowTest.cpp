@@ -1,22 +1,20 @@
 // The main window over the demo game: opening turns, stepping with F7/F8, Ctrl+O, zoom, and
 // the closing dialogue with its orders file.
-#include "shell/OVViewerU.h"
-
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
-#include <QFileDialog>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
 #include <QListWidget>
-#include <QTreeWidget>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
-#include <QPushButton>
-#include <QLabel>
+#include <QTreeWidget>
 #include <QWheelEvent>
 #include <cstdlib>
-#include <sys/wait.h>
 
 #include "MailboxServer.h"
 #include "TestSupport.h"
@@ -29,7 +27,10 @@
 #include "orders/OrderCheck.h"
 #include "orders/OrderCodes.h"
 #include "orders/OrderModel.h"
+#include "orders/OrdersFile.h"
+#include "shell/MainStatusBar.h"
 #include "shell/OVSplash.h"
+#include "shell/OVViewerU.h"
 #include "starmap/MapPicking.h"
 #include "starmap/OVViewerPick.h"
 #include "starmap/ThreeD.h"
@@ -1112,4 +1113,155 @@ TEST(MainWindow, TheOrderCheckAndUndoRedoWorkFromEveryWindow) {
     EXPECT_FALSE(v.form->actUndo->isEnabled());
     QTest::keyClick(v.form.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(v.g.TurnFileA, v.TurnFile(3104));
+}
+
+namespace {
+
+// What the store holds for game 1, player 3, read the way the configuration window reads it.
+TOptionConfiguration Stored(SettingsStore& store) {
+    return LoadOptionConfiguration(store, 1, 3, 1920, 1080);
+}
+
+}  // namespace
+
+TEST(MainWindow, ADisplayOptionChangedSurvivesEveryTurnChange) {
+    Viewer v;
+    v.Open(3104);
+    ASSERT_TRUE(v.options.ShowUnits);
+    TfrmConfig& config = v.form->frmConfig();
+    // Switched off, then the turn changes by F8, F7, the open command and the open dialog.
+    config.OptionItem(QStringLiteral("Show Units"))->setCheckState(Qt::Unchecked);
+    ASSERT_FALSE(v.options.ShowUnits);
+    QTest::keyClick(v.form.get(), Qt::Key_F8);
+    ASSERT_EQ(v.g.TurnFileA, v.TurnFile(3105));
+    EXPECT_FALSE(v.options.ShowUnits);
+    EXPECT_EQ(config.OptionItem(QStringLiteral("Show Units"))->checkState(), Qt::Unchecked);
+    QTest::keyClick(v.form.get(), Qt::Key_F7);
+    EXPECT_FALSE(v.options.ShowUnits);
+    v.Open(3102);
+    EXPECT_FALSE(v.options.ShowUnits);
+    v.answer = QString::fromStdString(v.TurnFile(3101));
+    v.form->tbOpenTurnClick();
+    ASSERT_EQ(v.g.TurnFileA, v.TurnFile(3101));
+    EXPECT_FALSE(v.options.ShowUnits);
+
+    // Closing the configuration window stores a change at once.
+    config.show();
+    config.OptionItem(QStringLiteral("Markers: Show"))->setCheckState(Qt::Unchecked);
+    EXPECT_TRUE(Stored(v.store).Options.MarkersShow);
+    config.btnClose->click();
+    EXPECT_FALSE(Stored(v.store).Options.MarkersShow);
+    EXPECT_FALSE(Stored(v.store).Options.ShowUnits);
+}
+
+TEST(MainWindow, ABrokenTurnSaysWhichFileAndWhatToDoAndNeverReplacesTheStoredView) {
+    const std::string garbage =
+        "\x7f"
+        "ELF\x01\x02 not a turn at all \xff\xfe";
+    for (const std::string kind : {"truncated", "garbage"}) {
+        SCOPED_TRACE(kind);
+        Viewer v;
+        v.Open(3105);
+        v.g.Map.SetScale(3.5f);
+        v.g.Map.FCen.X = 40, v.g.Map.FCen.Y = -25, v.g.Map.FCen.Z = 7;
+        ASSERT_TRUE(v.form->FormCloseQuery());
+        ASSERT_DOUBLE_EQ(Stored(v.store).LastScale, 3.5);
+
+        // A report of the same game and player that does not load.
+        std::string bytes = ovtest::ReadFile(v.TurnFile(3105));
+        bytes = kind == "truncated" ? bytes.substr(0, bytes.size() / 2) : garbage;
+        const std::string broken = v.g.Dirs.TurnsFolder + "OV001D3106P03A.OVT";
+        ovtest::WriteFile(broken, bytes);
+        v.form->LoadTurnFile(broken);
+        ASSERT_EQ(v.messages.size(), 1u);
+        const std::string& m = v.messages[0];
+        EXPECT_EQ(m.rfind("\"A\" File Improperly Terminated\n", 0), 0u) << m;
+        EXPECT_NE(m.find(broken), std::string::npos) << m;
+        EXPECT_NE(m.find("Download it again"), std::string::npos) << m;
+        EXPECT_NE(m.find("open another turn"), std::string::npos) << m;
+
+        // Stepping away and closing keep the view stored for the game.
+        ASSERT_TRUE(v.form->FormCloseQuery());
+        const TOptionConfiguration c = Stored(v.store);
+        EXPECT_DOUBLE_EQ(c.LastScale, 3.5);
+        EXPECT_EQ(c.LastCenterX, 40);
+        EXPECT_EQ(c.LastCenterY, -25);
+        EXPECT_EQ(c.LastCenterZ, 7);
+    }
+}
+
+TEST(MainWindow, TheMailboxAgreesWithTheReportsDueDateAndASendShowsOnTheMapAtOnce) {
+    OnlineViewer v;
+    v.Open(3105);
+    ASSERT_FALSE(v.box->OnlineGames.empty());
+    // "Mon 2025-03-31 18:00 UTC" in the report, the same moment in the mailbox's list.
+    const std::string due = v.box->OnlineGames[0].Due;
+    ASSERT_EQ(due.size(), 20u) << due;
+    EXPECT_NE(v.g.TurnDue.find(due.substr(0, 10) + " " + due.substr(11, 5) + " UTC"), std::string::npos)
+        << v.g.TurnDue << " / " << due;
+
+    // Orders sent from the online window: the map says so while the window is still open.
+    v.AddRename();
+    ASSERT_TRUE(WriteOrdersFile(v.g, v.g.TurnFileB).Written);
+    bool sentWhileOpen = false;
+    v.form->show();
+    QTimer::singleShot(0, [&] {
+        auto* online = qobject_cast<TfrmOnline*>(QApplication::activeModalWidget());
+        ASSERT_NE(online, nullptr);
+        online->FList->setCurrentItem(online->FList->topLevelItem(0));
+        online->FBtnSend->click();
+        sentWhileOpen = v.form->ThreeD1->Inputs.OrdersSent;
+        online->reject();
+    });
+    EXPECT_FALSE(v.form->ThreeD1->Inputs.OrdersSent);
+    v.form->tbOnline->trigger();
+    EXPECT_EQ(v.Uploads(), 1);
+    EXPECT_TRUE(sentWhileOpen);
+}
+
+TEST(MainWindow, TheStatusBarShowsSelectionZoomAndWhatHappened) {
+    Viewer v;
+    v.Open(3105);
+    v.form->show();
+    TMainStatusBar& bar = *v.form->StatusBar1;
+    EXPECT_TRUE(bar.lblZoom->text().startsWith(QStringLiteral("Zoom ")));
+
+    // The capital: its name, yours, and where it is.
+    ASSERT_TRUE(v.form->SystemClicked(v.g.CapitalSID, true, true));
+    const TLoc3D& capital = *v.g.SelSysObj;
+    const QString selection = bar.lblSelection->text();
+    EXPECT_TRUE(
+        selection.startsWith(QStringLiteral("System: %1 (").arg(QString::fromStdString(capital.Text))))
+        << selection.toStdString();
+    EXPECT_TRUE(selection.contains(QStringLiteral("yours"))) << selection.toStdString();
+    EXPECT_TRUE(
+        selection.contains(QStringLiteral("at %1, %2, %3").arg(capital.X).arg(capital.Y).arg(capital.Z)));
+
+    // "+" changes the zoom shown.
+    v.g.Map.SetScale(2.0f);
+    QTest::keyClick(v.form.get(), Qt::Key_Plus);
+    EXPECT_EQ(bar.lblZoom->text(), QStringLiteral("Zoom 2.20x"));
+
+    // An order given in a window, then saved by F7.
+    v.AddRename();
+    v.form->frmSystem->OnOrdersChanged();
+    EXPECT_TRUE(bar.currentMessage().startsWith(QStringLiteral("Order given: ")))
+        << bar.currentMessage().toStdString();
+    QTest::keyClick(v.form.get(), Qt::Key_F7);
+    EXPECT_EQ(bar.currentMessage(), OrdersSavedText(v.TurnFile(3105, 'B')));
+
+    // Shift+click on the selected system: the boxes are explained.
+    v.form->ThreeD1->Paint();
+    ASSERT_TRUE(v.form->SystemClicked(v.g.CapitalSID, true, true));
+    v.form->ThreeD1->Paint();
+    const QPoint at(v.g.SelSysObj->SX, v.g.SelSysObj->SY);
+    QTest::mouseClick(v.form->ThreeD1, Qt::LeftButton, Qt::ShiftModifier, at);
+    EXPECT_TRUE(bar.currentMessage().startsWith(QStringLiteral("Boxed: the ")))
+        << bar.currentMessage().toStdString();
+    EXPECT_TRUE(bar.currentMessage().contains(QStringLiteral("transport hubs reach")));
+
+    // A pick of an object the map does not have is refused in words.
+    v.form->ThreeD1->OnDestPicked(1, 987654321);
+    EXPECT_TRUE(bar.currentMessage().contains(QStringLiteral("refused")))
+        << bar.currentMessage().toStdString();
 }

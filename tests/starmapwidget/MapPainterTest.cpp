@@ -127,6 +127,36 @@ TEST_F(MapFixture, SystemsBelowDepth20AreNotDrawnAndFarOnesAreSmaller) {
     }
 }
 
+TEST_F(MapFixture, APictureForA2xScreenHasEverythingAtTwiceThePlaceAndSize) {
+    // The same scene at 1x and on a picture of twice the pixels with device pixel ratio 2: the
+    // sprite lands at twice the place and size, drawn from the image at its finer size (not a
+    // 1x picture blown up), and the origin marker at twice the place.
+    ThreeDScene& m = g.Map;
+    m.XRot = 45;  // depth = -x, as above
+    m.FScale = 10;
+    m.AddSystem(0, -15, 0, "far", 0xC0C0C0, 1, 1, 0, TPointType::ptSystem);
+    m.AddSystem(-100, -15, 0, "near", 0xC0C0C0, 1, 2, 0, TPointType::ptSystem);
+    m.AddSystem(-50, 5, 0, "test", 0xC0C0C0, 1, 3, 0, TPointType::ptSystem);
+    m.DetermineStackingOrder();
+    TMapPainter p1(g, options, inputs, *bank);
+    Paint(p1);
+    const QRect sun1 = BoxOf(Qt::white), origin1 = BoxOf(QColor(255, 0, 0));
+    ASSERT_FALSE(sun1.isNull());
+    ASSERT_FALSE(origin1.isNull());
+
+    back = QImage(2 * kW, 2 * kH, QImage::Format_ARGB32_Premultiplied);
+    back.setDevicePixelRatio(2);
+    TMapPainter p2(g, options, inputs, *bank);
+    Paint(p2);
+    EXPECT_EQ(back.size(), QSize(2 * kW, 2 * kH));
+    const QRect all(0, 0, 2 * kW, 2 * kH);
+    const QRect sun2 = BoxOf(Qt::white, all), origin2 = BoxOf(QColor(255, 0, 0), all);
+    const auto twice = [](QRect r) { return QRect(2 * r.x(), 2 * r.y(), 2 * r.width(), 2 * r.height()); };
+    EXPECT_EQ(sun2, twice(sun1));
+    // The marker's lines are drawn by QPainter at the finer resolution: same place.
+    EXPECT_LE((origin2.center() - twice(origin1).center()).manhattanLength(), 2);
+}
+
 TEST_F(MapFixture, UnitsAtOnePlaceAreDrawnOnceWithATickEach) {
     ThreeDScene& m = g.Map;
     m.FScale = 5;  // IconScale 1.5: a transport is 30 x 22

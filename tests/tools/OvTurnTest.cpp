@@ -15,6 +15,7 @@
 #include "orders/OrderCheck.h"
 #include "orders/OrderModel.h"
 #include "orders/Trips.h"
+#include "game/Vocabulary.h"
 
 using namespace ov;
 using Json = nlohmann::ordered_json;
@@ -699,4 +700,22 @@ TEST(OvTurn, CheckOrdersPassesTheDemoTurnAndFailsOnAnError) {
               std::string::npos)
         << out;
     EXPECT_EQ(RunTool({"check-orders", report, "--xml"}, out, err), 2);
+}
+
+TEST(OvTurn, HelpAndVersionPrintAndSucceedAWrongLineSaysHow) {
+    for (const std::string flag : {"--help", "-h"}) {
+        std::string out, err;
+        EXPECT_EQ(RunTool({flag}, out, err), 0) << flag;
+        EXPECT_TRUE(err.empty());
+        // Every command is explained.
+        for (const char* cmd :
+             {"summary", "check", "dump", "orders", "ledger", "trips", "rewrite", "show system", "show unit",
+              "show leader", "show player", "order FILE", "trade", "grid", "messages", "check-orders", "--version"})
+            EXPECT_NE(out.find(cmd), std::string::npos) << flag << " lacks " << cmd;
+    }
+    std::string out, err;
+    EXPECT_EQ(RunTool({"--version"}, out, err), 0);
+    EXPECT_EQ(out, "ovturn " + VersionText() + "\n");
+    EXPECT_EQ(RunTool({"frobnicate"}, out, err), 2);
+    EXPECT_NE(err.find("ovturn --help"), std::string::npos);
 }

@@ -36,6 +36,7 @@ struct Viewer {
         g.PlayerNum = player;
         form->LoadOptionConfiguration();
         form->chklbOptionsClickCheck();
+        form->TurnShown = true;  // as the main window says after a turn loaded
     }
     bool Checked(const char* caption) const { return form->OptionItem(QString::fromUtf8(caption))->checkState() == Qt::Checked; }
 
@@ -92,7 +93,7 @@ TEST(ConfigForm, FirstRunTakesTheDefaults) {
     EXPECT_FALSE(v.Checked("Show Border"));
     EXPECT_EQ(v.g.View.LastCenterX, 0);
     EXPECT_TRUE(v.form->Config.WindowMaxed);
-    EXPECT_EQ(v.map->Inputs.FontName, "Tahoma");
+    EXPECT_EQ(v.map->Inputs.FontName, TfrmConfig::InstalledFont("Tahoma"));
 }
 
 // Options, fonts, view and window places written for game 12, player 7 come back there after a
@@ -215,23 +216,33 @@ TEST(ConfigForm, FontListsAndButtons) {
     ASSERT_EQ(visible.count(), 1);
     EXPECT_TRUE(visible.takeFirst().at(0).toBool());
 
-    // Tahoma is not installed here: the lists say so and keep it as the setting.
-    if (v.form->cmbMainFont->findText("Tahoma") < 0) {
-        EXPECT_EQ(v.form->cmbMainFont->currentIndex(), -1);
-        EXPECT_EQ(v.form->cmbMainFont->placeholderText(), "Tahoma (not installed)");
+    // The default font is not installed here: the desktop's own font stands in, by name, in
+    // both lists and on the map.
+    const QString shown = v.form->cmbMainFont->currentText();
+    if (QFontDatabase::families().contains(QStringLiteral("Tahoma"))) {
+        EXPECT_EQ(shown, "Tahoma");
+    } else {
+        EXPECT_FALSE(shown.isEmpty());
+        EXPECT_NE(v.form->cmbMainFont->currentIndex(), -1);
+        EXPECT_EQ(v.form->cmbEmpireFont->currentText(), shown);
+        EXPECT_EQ(v.map->Inputs.FontName, shown.toStdString());
+        EXPECT_EQ(TfrmConfig::InstalledFont("Tahoma"), shown.toStdString());
     }
 
     // A main font takes effect on the map at once; the empire font only after a reload.
     const QString family = AFontFamily();
     if (!family.isEmpty()) {
         v.form->cmbEmpireFont->textActivated(family);
-        EXPECT_EQ(v.map->Inputs.FontName, "Tahoma");
+        EXPECT_EQ(v.map->Inputs.FontName, shown.toStdString());
         v.form->cmbMainFont->textActivated(family);
         EXPECT_EQ(v.map->Inputs.FontName, family.toStdString());
     }
 
+    // Bank Draws says what it did in the help line.
     QTest::mouseClick(v.form->SpeedButton1, Qt::LeftButton);
     EXPECT_EQ(ledger.count(), 1);
+    EXPECT_TRUE(v.form->lblConfigHelp->text().startsWith(QStringLiteral("Bank Draws")))
+        << v.form->lblConfigHelp->text().toStdString();
 
     QTest::mouseClick(v.form->SpeedButton2, Qt::LeftButton);
     EXPECT_TRUE(v.debugBox.isVisible());
@@ -242,6 +253,72 @@ TEST(ConfigForm, FontListsAndButtons) {
     EXPECT_FALSE(v.form->isVisible());
     ASSERT_EQ(visible.count(), 1);
     EXPECT_FALSE(visible.takeFirst().at(0).toBool());
+
+    // Another stored font this computer lacks stays the setting and says so.
+    TGameSettings(v.store, 12, 7).RegWrite("MainFont", "Kelvaro Sans");
+    v.Open(12, 7);
+    EXPECT_EQ(v.form->cmbMainFont->currentIndex(), -1);
+    EXPECT_EQ(v.form->cmbMainFont->placeholderText(), "Kelvaro Sans (not installed)");
+}
+
+TEST(ConfigForm, TheHelpLineDescribesTheOptionPointedAtOrJustChanged) {
+    ovtest::TempDir dir;
+    Viewer v(QString::fromStdString((dir / "Kelvaro.conf").string()));
+    v.Open(12, 7);
+    v.form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(v.form.get()));
+    const auto helpOf = [&](const char* caption) {
+        return v.form->OptionItem(QString::fromUtf8(caption))->data(Qt::UserRole + 1).toString();
+    };
+    // A click on a check box (not the first option): the help line is that option's.
+    QListWidgetItem* item = v.form->OptionItem(QStringLiteral("Show Units"));
+    const QRect r = v.form->chklbOptions->visualItemRect(item);
+    QTest::mouseClick(v.form->chklbOptions->viewport(), Qt::LeftButton, {},
+                      QPoint(r.left() + 10, r.center().y()));
+    ASSERT_EQ(item->checkState(), Qt::Unchecked);
+    EXPECT_EQ(v.form->lblConfigHelp->text(), helpOf("Show Units"));
+    // The pointer resting on another option.
+    QListWidgetItem* other = v.form->OptionItem(QStringLiteral("Show Leaders"));
+    emit v.form->chklbOptions->itemEntered(other);
+    EXPECT_EQ(v.form->lblConfigHelp->text(), helpOf("Show Leaders"));
+}
+
+TEST(ConfigForm, ClosingTheWindowStoresTheOptions) {
+    ovtest::TempDir dir;
+    Viewer v(QString::fromStdString((dir / "Kelvaro.conf").string()));
+    v.Open(12, 7);
+    v.form->show();
+    ToggleFromKeyboard(*v.form, "Show Units");
+    EXPECT_TRUE(LoadOptionConfiguration(v.store, 12, 7, 1920, 1080).Options.ShowUnits);
+    v.form->btnClose->click();
+    EXPECT_FALSE(LoadOptionConfiguration(v.store, 12, 7, 1920, 1080).Options.ShowUnits);
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(QSettingsStore, ABatchGoesOutTogetherAtItsEnd) {
+    ovtest::TempDir dir;
+    const QString ini = QString::fromStdString((dir / "Kelvaro.conf").string());
+    QSettingsStore store(ini);
+    // The file's text (QSettings objects of one process share what is not written yet).
+    const auto onDisk = [&](const char* line) {
+        return fs::exists(dir / "Kelvaro.conf") &&
+               ovtest::ReadFile(dir / "Kelvaro.conf").find(line) != std::string::npos;
+    };
+    store.SetValue("DeviceToken", "abc");
+    EXPECT_TRUE(onDisk("DeviceToken=abc"));  // a single value is written at once
+    {
+        const SettingsBatch batch(store);
+        store.SetValue("Game0012/Player007/LastScale", "2.5");
+        store.SetValue("Game0012/Player007/LastRotation", "33");
+        EXPECT_FALSE(onDisk("LastScale=2.5"));
+    }
+    EXPECT_TRUE(onDisk("LastScale=2.5"));
+    EXPECT_TRUE(onDisk("LastRotation=33"));
 }
 
 }  // namespace

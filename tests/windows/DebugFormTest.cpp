@@ -13,12 +13,15 @@ namespace {
 
 using namespace ov;
 
-TEST(DebugForm, SitsAtTheTopRightOfTheScreen) {
+TEST(DebugForm, SitsAtTheTopRightOfTheScreenFrameAndAll) {
     TDebugBox box;
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(box.size(), QSize(350, 600));
-    EXPECT_EQ(box.x() + 350, area.x() + area.width());
+    EXPECT_EQ(box.width(), std::min(350, area.width() - 16));
+    EXPECT_EQ(box.height(), std::min(600, area.height() - 48));
+    // Room for the frame a window manager adds on either side and the title bar above.
+    EXPECT_EQ(box.x() + box.width() + 16, area.x() + area.width());
     EXPECT_EQ(box.y(), area.y());
+    EXPECT_LE(box.y() + box.height() + 48, area.y() + area.height());
     EXPECT_FALSE(box.isVisible());
 }
 
@@ -46,11 +49,17 @@ TEST(DebugForm, ShowsTheLinesOfTheLogWhileItIsOn) {
     EXPECT_FALSE(log.OnLine);
 }
 
-TEST(DebugForm, HideButtonHides) {
+TEST(DebugForm, CloseButtonAndEscClose) {
     TDebugBox box;
+    EXPECT_EQ(box.btnHide->text(), "Close");
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
     QTest::mouseClick(box.btnHide, Qt::LeftButton);
+    EXPECT_FALSE(box.isVisible());
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    box.activateWindow();
+    QTest::keyClick(box.memo, Qt::Key_Escape);
     EXPECT_FALSE(box.isVisible());
 }
 

@@ -234,14 +234,36 @@ TEST_F(OnlineForm, SendOrdersRefreshesTheList) {
     QTest::mouseClick(form->FBtnSend, Qt::LeftButton);
     EXPECT_EQ(Status(), "The orders were not sent.");
     EXPECT_FALSE(std::filesystem::exists(serverDir / "returns" / TurnFileBaseName(1, 3105, 3, "B")));
+    // Whoever shows the online status hears of the send at once, with the list already read.
+    bool sentSeen = false;
+    form->OnOrdersSent = [&] {
+        sentSeen = true;
+        EXPECT_EQ(Cell(0, 5).rfind("Sent ", 0), 0u) << Cell(0, 5);
+    };
     send = true;
     QTest::mouseClick(form->FBtnSend, Qt::LeftButton);
     EXPECT_EQ(checked, (std::vector<int>{3105, 3105}));
+    EXPECT_TRUE(sentSeen);
     EXPECT_EQ(Status(), "Orders for game 1, turn 3105 sent. You can send them again until the turn closes.");
     EXPECT_TRUE(warned.isEmpty());
     EXPECT_EQ(ovtest::ReadFile(serverDir / "returns" / TurnFileBaseName(1, 3105, 3, "B")), "my orders");
     EXPECT_EQ(Cell(0, 5).rfind("Sent ", 0), 0u) << Cell(0, 5);  // with the upload time
     EXPECT_EQ(form->FList->selectedItems().value(0), form->FList->topLevelItem(0));
+}
+
+TEST_F(OnlineForm, ReturnInTheFieldsAsksForTheCodeAndSignsIn) {
+    Start();
+    Open();
+    form->FEmail->setText(kAnn);
+    form->FEmail->setFocus();
+    QTest::keyClick(form->FEmail, Qt::Key_Return);
+    const std::string code = server->CodeFor(kAnn);
+    ASSERT_FALSE(code.empty()) << Status();
+    form->FCode->setFocus();
+    QTest::keyClicks(form->FCode, QString::fromStdString(code));
+    QTest::keyClick(form->FCode, Qt::Key_Return);
+    EXPECT_TRUE(box->SignedIn()) << Status();
+    EXPECT_TRUE(form->isVisible());  // the default button (Download & Open) was not pressed
 }
 
 TEST_F(OnlineForm, FailuresEndInTheStatusLine) {

@@ -483,16 +483,19 @@ int main(int argc, char** argv) {
     ok &= Save(Make(32, 32, [](QPainter& p, int w, int h) { Cursor(p, w, h, QColor(80, 255, 120), true); }),
                out + QStringLiteral("/cursors/XHAIR2.png"));
     ok &= Save(Splash(), out + QStringLiteral("/splash.jpg"), "JPG");
-    ok &= Save(Make(256, 256,
-                    [](QPainter& p, int w, int h) {
-                        p.setPen(Qt::NoPen);
-                        p.setBrush(QColor(10, 14, 34));
-                        p.drawRoundedRect(QRectF(8, 8, w - 16, h - 16), 48, 48);
-                        Sun(p, w, h);
-                        p.setBrush(Qt::NoBrush);
-                        p.setPen(QPen(QColor(150, 200, 255), 10));
-                        p.drawEllipse(QPointF(w / 2.0, h / 2.0), w * 0.42, h * 0.16);
-                    }),
-               out + QStringLiteral("/icon.png"));
+    const QImage icon = Make(256, 256, [](QPainter& p, int w, int h) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(10, 14, 34));
+        p.drawRoundedRect(QRectF(8, 8, w - 16, h - 16), 48, 48);
+        Sun(p, w, h);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(150, 200, 255), 10));
+        p.drawEllipse(QPointF(w / 2.0, h / 2.0), w * 0.42, h * 0.16);
+    });
+    ok &= Save(icon, out + QStringLiteral("/icon.png"));
+    // The desktop's icon theme sizes (installed as hicolor/NxN/apps/orvanta-viewer.png).
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        ok &= Save(icon.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation),
+                   out + QStringLiteral("/icons/%1.png").arg(size));
     return ok ? 0 : 1;
 }

@@ -18,6 +18,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -203,7 +204,15 @@ private:
             if (parts.Game <= 0 || parts.Player <= 0 || parts.Kind != "A") continue;
             if (!HasSeat(demo, parts.Game, parts.Player)) demo.seats.push_back({parts.Game, parts.Player});
             if (FindGame(parts.Game).game == 0)
-                games_.push_back({parts.Game, "Game " + std::to_string(parts.Game), IsoUtc(std::time(nullptr) + 2 * 86400), false});
+                games_.push_back({parts.Game, "Game " + std::to_string(parts.Game), "", false});
+        }
+        // Each game is due when its newest report says, so that the list and the map agree;
+        // two days from now when no report gives a date.
+        for (Game& g : games_) {
+            for (const auto& s : demo.seats)
+                if (s.game == g.game && g.due.empty())
+                    g.due = DueOfReport(LatestTurn(g.game, s.position), g.game, s.position);
+            if (g.due.empty()) g.due = IsoUtc(std::time(nullptr) + 2 * 86400);
         }
         accounts_.push_back(demo);
     }
@@ -223,6 +232,22 @@ private:
             if (x.game == g) return x;
         return {};
     }
+    /// The "TurnDue=" line of a report ("Mon 2025-03-31 18:00 UTC") as ISO time; empty when
+    /// the report has none.
+    std::string DueOfReport(int turn, int g, int p) const {
+        std::ifstream in(fs::path(folder_) / ov::TurnFileBaseName(g, turn, p, "A"), std::ios::binary);
+        std::string line;
+        for (int n = 0; n < 50 && std::getline(in, line); ++n) {
+            if (line.rfind("TurnDue=", 0) != 0) continue;
+            std::tm tm{};
+            std::istringstream text(line.substr(8));
+            text >> std::get_time(&tm, "%a %Y-%m-%d %H:%M");
+            if (text.fail()) return {};
+            return IsoUtc(timegm(&tm));
+        }
+        return {};
+    }
+
     int LatestTurn(int g, int p) const {
         int best = 0;
         for (const auto& e : fs::directory_iterator(folder_)) {

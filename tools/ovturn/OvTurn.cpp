@@ -11,6 +11,7 @@
 #include "game/Fields.h"
 #include "game/TurnLoader.h"
 #include "orders/OrderCheck.h"
+#include "game/Vocabulary.h"
 
 namespace ov {
 
@@ -32,7 +33,46 @@ const char* kUsage =
     "       ovturn order FILE system|unit|leader|empire ID CODE [text=T] [p1=N] .. [p5=N]\n"
     "       ovturn trade FILE SID OFFERED QTY DESIRED\n"
     "       ovturn grid FILE systems|units|leaders [--production] [--csv]\n"
-    "       ovturn messages FILE [--markers] [--csv]\n";
+    "       ovturn messages FILE [--markers] [--csv]\n"
+    "       ovturn --help | -h | --version\n";
+
+// --help: every command with what it does.
+const char* kHelp =
+    "Usage: ovturn COMMAND FILE [ARGUMENTS]\n"
+    "Reads an Orvanta turn report (the \"A\" file) with its orders file (the \"B\" file beside it) the way\n"
+    "the viewer opens it, and prints what the viewer would show or do, without windows.\n"
+    "\n"
+    "Commands:\n"
+    "  summary FILE                 the turn's caption, game, player, star date, empire and counts\n"
+    "  check FILE                   \"OK\" when the report and its orders load cleanly, else the\n"
+    "                               loader's messages and the order lines it skipped (exit 1)\n"
+    "  dump FILE --json             the whole loaded state as JSON\n"
+    "  orders FILE                  the orders as the viewer lists them\n"
+    "  ledger FILE --system SID [--commodity NAME]\n"
+    "                               the system's ledger through the turn (credits by default)\n"
+    "  trips FILE --unit UID        the ship's legs with hours, distance and fuel\n"
+    "  rewrite FILE [--drop-unread] writes the orders file again; refuses while lines could not be\n"
+    "                               read unless --drop-unread is given\n"
+    "  show system FILE SID --json  what the system window shows, keyed by its controls' names\n"
+    "  show unit FILE UID --json    the same for the unit window (spend labels, timeline, Privateer)\n"
+    "  show leader FILE LID --json  the same for the leader window\n"
+    "  show player FILE --json      the same for the player window (ratings, choices, chart series)\n"
+    "  order FILE system|unit|leader|empire ID CODE [text=T] [p1=N .. p5=N]\n"
+    "                               gives one order as the windows do and writes the orders file;\n"
+    "                               prints its description, or the refusal (exit 1)\n"
+    "  trade FILE SID OFFERED QTY DESIRED\n"
+    "                               the trade page's estimate and its label\n"
+    "  grid FILE systems|units|leaders [--production] [--csv]\n"
+    "                               the data grid's table (stock, or production with --production)\n"
+    "  messages FILE [--markers] [--csv]\n"
+    "                               the message center's rows (only the map markers with --markers)\n"
+    "  check-orders FILE [--json]   the order check's findings (exit 1 when there is an error)\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help                   show this help and exit\n"
+    "  -v, --version                show the version and exit\n"
+    "\n"
+    "Exit status: 0 done, 1 the file did not load or the command was refused, 2 a wrong command line.\n";
 
 // Loads a report the way the viewer opens it: its folder is the turns folder, game and player
 // come from the file names.
@@ -67,6 +107,14 @@ void PrintSummary(const GameState& g, const LoadResult& r, std::ostream& out) {
 }  // namespace
 
 int RunOvTurn(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        out << kHelp;
+        return 0;
+    }
+    if (!args.empty() && (args[0] == "--version" || args[0] == "-v")) {
+        out << "ovturn " << VersionText() << "\n";
+        return 0;
+    }
     if (args.size() < 2) {
         err << kUsage;
         return 2;
