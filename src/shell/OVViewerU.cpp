@@ -313,11 +313,14 @@ void TForm1::RestorePlace(QWidget* w, TToolWindow which) {
         // Never placed for this game and player: the system and player windows start at the
         // map's left edge, the unit and leader windows at its right edge, so that they do not
         // hide each other.
-        const QRect main = geometry();
+        // The map's part of the window, below the menu and tool bars (from their size hints: the
+        // window may not be laid out yet).
+        QRect main = geometry();
+        main.setTop(main.top() + menuBar()->sizeHint().height() + ToolBar1->sizeHint().height());
         const bool right = which == TToolWindow::Unit || which == TToolWindow::Leader;
         const int left = right ? main.right() - w->frameGeometry().width() - 10 : main.left() + 10;
         // The data grid starts at the bottom, under the object windows.
-        const int top = which == TToolWindow::DataGrid ? main.bottom() - w->frameGeometry().height() - 10 : main.top() + 70;
+        const int top = which == TToolWindow::DataGrid ? main.bottom() - w->frameGeometry().height() - 10 : main.top() + 10;
         w->move(std::max(0, left), std::max(0, top));
         return;
     }
