@@ -1,5 +1,7 @@
 #include "windows/FormParts.h"
 
+#include "models/SystemWindowModel.h"
+
 #include <QKeyEvent>
 #include <algorithm>
 
@@ -179,6 +181,16 @@ void AddCommands(QGridLayout* grid, QWidget* parent, const std::vector<CommandSp
         grid->addWidget(b, i / perRow, i % perRow);
         ++i;
     }
+}
+
+bool ShowPageResult(const PageResult& r, QLabel* status, const std::function<void(const QString&)>& show) {
+    if (r.StayOnPage) {
+        status->setText(Q(r.Message));
+        if (r.Alert) show(Q(r.Message));
+        return true;
+    }
+    if (!r.Message.empty()) show(Q(r.Message));
+    return false;
 }
 
 bool PressDefaultOk(const QKeyEvent* e, QPushButton* ok) {

@@ -26,6 +26,7 @@ class QWidget;
 namespace ov {
 
 struct ColoredLabel;
+struct PageResult;
 class GameState;
 class TObjectList;
 
@@ -84,6 +85,10 @@ bool ConfirmOrderDelete(const GameState& g, const std::function<bool(const QStri
 /// centres the map there.
 void ActivateListItem(const TObjectList& list, int row, const std::function<void(int32_t)>& onLeader,
                       const std::function<void(int32_t, int32_t, int32_t)>& onCenter);
+
+/// Shows a page OK's result: a result that keeps the page open goes to its status line (and a
+/// message box when it is an alert), any other message to a box. True when the page stays open.
+bool ShowPageResult(const PageResult& r, QLabel* status, const std::function<void(const QString&)>& show);
 
 /// Return or Enter in an open order page presses its OK (the page's default button) when it
 /// can be pressed; true when it was.

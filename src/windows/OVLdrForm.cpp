@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -29,22 +28,13 @@ TfrmLeader::TfrmLeader(GameState& g, const TMapOptions& options, QWidget* parent
     setObjectName(QStringLiteral("frmLeader"));
     setWindowTitle(QStringLiteral("Leaders"));
     setMinimumSize(328, 234);
-    AskYesNo = [this](const QString& text) {
-        return QMessageBox::question(this, QApplication::applicationName(), text,
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
-    };
-    ShowMessage = [this](const QString& text) {
-        QMessageBox::information(this, QApplication::applicationName(), text);
-    };
+    MessageBoxHooks(this, AskYesNo, ShowMessage);
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(6, 6, 6, 6);
     root->setSpacing(4);
-    pnlLeaderButtons = new QWidget(this);
-    pnlLeaderButtons->setObjectName(QStringLiteral("pnlLeaderButtons"));
-    auto* bar = new QGridLayout(pnlLeaderButtons);
-    bar->setContentsMargins(0, 0, 0, 0);
-    bar->setSpacing(2);
+    QGridLayout* bar = nullptr;
+    pnlLeaderButtons = CommandPanel(QStringLiteral("pnlLeaderButtons"), this, bar);
     auto page = [this](LeaderPage p) { return [this, p] { OpenPage(p); }; };
     AddCommands(bar, pnlLeaderButtons,
                 {
@@ -418,12 +408,7 @@ void TfrmLeader::PageOk() {
 }
 
 void TfrmLeader::Finish(const PageResult& r) {
-    if (r.StayOnPage) {
-        lblPageStatus->setText(Q(r.Message));
-        if (r.Alert) ShowMessage(Q(r.Message));
-        return;
-    }
-    if (!r.Message.empty()) ShowMessage(Q(r.Message));
+    if (ShowPageResult(r, lblPageStatus, ShowMessage)) return;
     if (model_.Page() == LeaderPage::Default) ShowInfo();
     RefreshData(false);
     if (r.Added && OnOrdersChanged) OnOrdersChanged();

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
@@ -87,24 +86,15 @@ TfrmSystem::TfrmSystem(GameState& g, const TMapOptions& options, QWidget* parent
     : QWidget(parent, Qt::Tool), g_(g), options_(options), model_(g) {
     setObjectName(QStringLiteral("frmSystem"));
     setWindowTitle(QStringLiteral("System"));
-    AskYesNo = [this](const QString& text) {
-        return QMessageBox::question(this, QApplication::applicationName(), text,
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
-    };
-    ShowMessage = [this](const QString& text) {
-        QMessageBox::information(this, QApplication::applicationName(), text);
-    };
+    MessageBoxHooks(this, AskYesNo, ShowMessage);
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(6, 6, 6, 6);
     root->setSpacing(4);
 
     // The tool bar: two rows of commands.
-    pnlSystemButtons = new QWidget(this);
-    pnlSystemButtons->setObjectName(QStringLiteral("pnlSystemButtons"));
-    auto* bar = new QGridLayout(pnlSystemButtons);
-    bar->setContentsMargins(0, 0, 0, 0);
-    bar->setSpacing(2);
+    QGridLayout* bar = nullptr;
+    pnlSystemButtons = CommandPanel(QStringLiteral("pnlSystemButtons"), this, bar);
     auto page = [this](SystemPage p) { return [this, p] { OpenPage(p); }; };
     AddCommands(bar, pnlSystemButtons,
                 {
@@ -826,12 +816,7 @@ void TfrmSystem::PageOk() {
 }
 
 void TfrmSystem::Finish(const PageResult& r) {
-    if (r.StayOnPage) {
-        lblPageStatus->setText(Q(r.Message));
-        if (r.Alert) ShowMessage(Q(r.Message));
-        return;
-    }
-    if (!r.Message.empty()) ShowMessage(Q(r.Message));
+    if (ShowPageResult(r, lblPageStatus, ShowMessage)) return;
     if (model_.Page() == SystemPage::Default) ShowInfo();
     RefreshData(false);
     if (OnOrdersChanged) OnOrdersChanged();

@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -64,22 +63,13 @@ TfrmUnit::TfrmUnit(GameState& g, const TMapOptions& options, QWidget* parent)
     : QWidget(parent, Qt::Tool), g_(g), options_(options), model_(g) {
     setObjectName(QStringLiteral("frmUnit"));
     setWindowTitle(QStringLiteral("Unit"));
-    AskYesNo = [this](const QString& text) {
-        return QMessageBox::question(this, QApplication::applicationName(), text,
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
-    };
-    ShowMessage = [this](const QString& text) {
-        QMessageBox::information(this, QApplication::applicationName(), text);
-    };
+    MessageBoxHooks(this, AskYesNo, ShowMessage);
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(6, 6, 6, 6);
     root->setSpacing(4);
-    pnlUnitButtons = new QWidget(this);
-    pnlUnitButtons->setObjectName(QStringLiteral("pnlUnitButtons"));
-    auto* bar = new QGridLayout(pnlUnitButtons);
-    bar->setContentsMargins(0, 0, 0, 0);
-    bar->setSpacing(2);
+    QGridLayout* bar = nullptr;
+    pnlUnitButtons = CommandPanel(QStringLiteral("pnlUnitButtons"), this, bar);
     auto page = [this](UnitPage p) { return [this, p] { OpenPage(p); }; };
     AddCommands(
         bar, pnlUnitButtons,
@@ -716,12 +706,7 @@ void TfrmUnit::PageOk() {
 }
 
 void TfrmUnit::Finish(const PageResult& r) {
-    if (r.StayOnPage) {
-        lblPageStatus->setText(Q(r.Message));
-        if (r.Alert) ShowMessage(Q(r.Message));
-        return;
-    }
-    if (!r.Message.empty()) ShowMessage(Q(r.Message));
+    if (ShowPageResult(r, lblPageStatus, ShowMessage)) return;
     if (model_.Page() == UnitPage::Default) ShowInfo();
     RefreshData(false);
     // The new order is the unit's last: its time, fuel and distance show at once.
