@@ -150,6 +150,15 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     frmDataGrid->OnCenterAt = frmSystem->OnCenterAt;
     FindBox = new TFindBox(g_, this);
     FindBox->OnChoose = [this](GridList l, int32_t id) { SelectFromList(l, id, true); };
+    // Ctrl+F finds from any window: the find box opens over the map.
+    auto* find = new QAction(QStringLiteral("Find"), this);
+    find->setShortcut(QKeySequence::Find);
+    find->setShortcutContext(Qt::ApplicationShortcut);
+    connect(find, &QAction::triggered, this, [this] {
+        activateWindow();
+        FindBox->Open(ThreeD1->geometry().top());
+    });
+    addAction(find);
     // A double-click on a unit's result or on a message centres the map and replays a battle
     // recorded there.
     frmUnit->OnResultAt = [this](int32_t x, int32_t y, int32_t z) { CenterAndReplay(x, y, z); };
@@ -798,11 +807,6 @@ void TForm1::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
-    if (CtrlDown && e->key() == Qt::Key_F) {
-        FindBox->Open(ThreeD1->geometry().top());
-        e->accept();
-        return;
-    }
     switch (e->key()) {
         case Qt::Key_F7: StepTurn(-1); return;
         case Qt::Key_F8: StepTurn(+1); return;
@@ -862,12 +866,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
         const auto own = ownKeys_.find(watched);
         const bool kept = own != ownKeys_.end() &&
                           std::find(own->second.begin(), own->second.end(), k->key()) != own->second.end();
-        // Ctrl+F finds from any window: the find box opens over the map.
-        if (k->key() == Qt::Key_F && k->modifiers().testFlag(Qt::ControlModifier) && !kept) {
-            activateWindow();
-            FindBox->Open(ThreeD1->geometry().top());
-            return true;
-        }
         if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F12 && !kept) {
             keyPressEvent(k);
             return true;

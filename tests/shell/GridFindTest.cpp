@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
@@ -118,6 +119,7 @@ TEST(GridInMainWindow, CtrlFFindsAShipByPartOfItsNameAndEnterSelectsAndCentres) 
     std::string name;
     const int32_t uid = v.OwnShip(name);
     ASSERT_GT(uid, 0);
+    QApplication::setActiveWindow(v.form.get());  // the keys of an application that has the focus
     QTest::keyClick(v.form.get(), Qt::Key_F, Qt::ControlModifier);
     TFindBox* box = v.form->FindBox;
     ASSERT_TRUE(box->isVisible());
