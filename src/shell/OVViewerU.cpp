@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolTip>
@@ -156,7 +158,7 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     find->setShortcutContext(Qt::ApplicationShortcut);
     connect(find, &QAction::triggered, this, [this] {
         activateWindow();
-        FindBox->Open(ThreeD1->geometry().top());
+        FindBox->Open(QRect(ThreeD1->mapToGlobal(QPoint(0, 0)), ThreeD1->size()));
     });
     addAction(find);
     // A double-click on a unit's result or on a message centres the map and replays a battle
@@ -297,17 +299,24 @@ QString TForm1::RunLoadTurnDialog() {
 
 void TForm1::Start(const std::string& turnFile) {
     ThreeD1->ResizeMe();
+    // The main window takes its stored place as soon as the first turn's settings are read, so
+    // that the tool windows are placed beside its final map.
+    placeMainOnLoad_ = true;
     if (!turnFile.empty()) {
         LoadTurnFile(turnFile);
     } else {
         btnLoadTurnClick();
     }
+    if (placeMainOnLoad_) PlaceMainWindow();
     if (QuitAtStart) return;
     // The reminder comes first: the treaty questions follow on a timer and never open over it.
     const std::string empire = g_.GetPlayerField(g_.PlayerNum, pfEmpireName);
     if (empire.rfind("Empire #", 0) == 0) ShowMessage(QStringLiteral("Don't forget to name your empire!"));
     ShowPlayerAfterLoad();
-    // The stored place of the window (the tool windows take theirs with each game's settings).
+}
+
+void TForm1::PlaceMainWindow() {
+    placeMainOnLoad_ = false;
     const TOptionConfiguration& c = config_->Config;
     if (c.WindowMaxed) {
         setWindowState(windowState() | Qt::WindowMaximized);
@@ -317,20 +326,11 @@ void TForm1::Start(const std::string& turnFile) {
 }
 
 void TForm1::RestorePlace(QWidget* w, TToolWindow which) {
+    std::erase_if(firstPlaces_, [w](const FirstPlace& f) { return f.Window == w; });
     const TWindowPlace& place = config_->Config.Place(which);
     if (place == TWindowPlace{}) {
-        // Never placed for this game and player: the system and player windows start at the
-        // map's left edge, the unit and leader windows at its right edge, so that they do not
-        // hide each other.
-        // The map's part of the window, below the menu and tool bars (from their size hints: the
-        // window may not be laid out yet).
-        QRect main = geometry();
-        main.setTop(main.top() + menuBar()->sizeHint().height() + ToolBar1->sizeHint().height());
-        const bool right = which == TToolWindow::Unit || which == TToolWindow::Leader;
-        const int left = right ? main.right() - w->frameGeometry().width() - 10 : main.left() + 10;
-        // The data grid starts at the bottom, under the object windows.
-        const int top = which == TToolWindow::DataGrid ? main.bottom() - w->frameGeometry().height() - 10 : main.top() + 10;
-        w->move(std::max(0, left), std::max(0, top));
+        PlaceBesideMap(w, which);
+        firstPlaces_.push_back({w, which, w->pos()});
         return;
     }
     // A place stored without a size is 1 x 1: the window keeps its own size then.
@@ -338,6 +338,39 @@ void TForm1::RestorePlace(QWidget* w, TToolWindow which) {
         PlaceWindow(w, place);
     } else {
         w->move(place.Left, place.Top);
+    }
+}
+
+void TForm1::PlaceBesideMap(QWidget* w, TToolWindow which) {
+    // The system and player windows start at the map's left edge, the unit and leader windows
+    // at its right edge, so that they do not hide each other. The map's part of the window lies
+    // below the menu and tool bars (from their size hints: the window may not be laid out yet).
+    QRect main = geometry();
+    main.setTop(main.top() + menuBar()->sizeHint().height() + ToolBar1->sizeHint().height());
+    const bool right = which == TToolWindow::Unit || which == TToolWindow::Leader;
+    const QSize size = w->frameGeometry().size();
+    const int left = right ? main.x() + main.width() - size.width() - 10 : main.left() + 10;
+    // The data grid starts at the bottom, under the object windows.
+    const int top = which == TToolWindow::DataGrid ? main.y() + main.height() - size.height() - 10 : main.top() + 10;
+    w->move(std::max(0, left), std::max(0, top));
+}
+
+void TForm1::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    FollowMainWindow();
+}
+
+void TForm1::moveEvent(QMoveEvent* e) {
+    QMainWindow::moveEvent(e);
+    FollowMainWindow();
+}
+
+void TForm1::FollowMainWindow() {
+    // A window the player moved keeps its place.
+    std::erase_if(firstPlaces_, [](const FirstPlace& f) { return f.Window->pos() != f.At; });
+    for (FirstPlace& f : firstPlaces_) {
+        PlaceBesideMap(f.Window, f.Which);
+        f.At = f.Window->pos();
     }
 }
 
@@ -378,6 +411,7 @@ void TForm1::LoadTurnFile(const std::string& path) {
     KeepSettingsOfTurnLeft();
     const LoadResult r = ov::LoadTurnFile(g_, path, [this](GameState&) { LoadOptions(); });
     config_->TurnShown = r.Complete;
+    if (placeMainOnLoad_) PlaceMainWindow();
     SetLoading(false);
     UpdateCaption();
     RefreshOnlineStatus();

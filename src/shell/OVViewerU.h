@@ -194,6 +194,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
     /// The wheel over the map zooms.
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -241,6 +243,20 @@ private:
     void UpdateUndoActions();
     /// Puts a tool window at the place stored for it, or at its first place beside the map.
     void RestorePlace(QWidget* w, TToolWindow which);
+    /// The first place of a tool window never placed: along the map's left or right edge.
+    void PlaceBesideMap(QWidget* w, TToolWindow which);
+    /// The main window's stored place (or maximised), once, before the tool windows find theirs.
+    void PlaceMainWindow();
+    bool placeMainOnLoad_ = false;
+    /// Tool windows at their first place, and where they were put: they follow the main window
+    /// while it finds its place (a window manager maximises it later), until the player moves them.
+    struct FirstPlace {
+        QWidget* Window;
+        TToolWindow Which;
+        QPoint At;
+    };
+    std::vector<FirstPlace> firstPlaces_;
+    void FollowMainWindow();
 };
 
 }  // namespace ov

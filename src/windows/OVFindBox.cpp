@@ -17,7 +17,9 @@ constexpr int kMaxLines = 12;
 constexpr size_t kMaxHits = 100;
 }  // namespace
 
-TFindBox::TFindBox(const GameState& g, QWidget* parent) : QFrame(parent), g_(g) {
+// A popup: it stays above the tool windows, which may lie over the map, and a click elsewhere
+// closes it.
+TFindBox::TFindBox(const GameState& g, QWidget* parent) : QFrame(parent, Qt::Popup), g_(g) {
     setObjectName(QStringLiteral("FindBox"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
@@ -40,10 +42,11 @@ TFindBox::TFindBox(const GameState& g, QWidget* parent) : QFrame(parent), g_(g) 
     hide();
 }
 
-void TFindBox::Open(int top) {
+void TFindBox::Open(const QRect& map) {
     finder_.Index(g_);
-    move(10, top + 10);
     Search();
+    // Centred at the top of the map.
+    move(map.left() + std::max(0, (map.width() - width()) / 2), map.top() + 10);
     show();
     raise();
     edtFind->setFocus(Qt::ShortcutFocusReason);
@@ -75,6 +78,9 @@ void TFindBox::FitHeight() {
     const int line = lstFound->sizeHintForRow(0) > 0 ? lstFound->sizeHintForRow(0) : fontMetrics().height() + 4;
     lstFound->setFixedHeight(lines * line + 2 * lstFound->frameWidth());
     const int width = parentWidget() ? std::min(kWidth, std::max(120, parentWidget()->width() - 20)) : kWidth;
+    // The list was shown, hidden or resized just now: the layout's size hint is brought up to date
+    // first, so that the box fits the lines it has.
+    layout()->activate();
     resize(width, sizeHint().height());
 }
 

@@ -23,12 +23,12 @@ class TFindBox : public QFrame {
     Q_OBJECT
 
   public:
-    /// A box inside parent (the main window); g outlives it.
+    /// A box over parent (the main window); g outlives it.
     TFindBox(const GameState& g, QWidget* parent);
 
-    /// Takes the names of the turn as they are now, shows the box at the top left of the area
-    /// below top and puts the cursor in the text (its old text selected).
-    void Open(int top);
+    /// Takes the names of the turn as they are now, shows the box at the top of map (in screen
+    /// coordinates) and puts the cursor in the text (its old text selected).
+    void Open(const QRect& map);
     /// The lines for the text in edtFind.
     void Search();
     /// Chooses line row (the first with -1 when none is highlighted) and closes the box; false

@@ -716,6 +716,32 @@ TEST(MainWindow, PlayerWindowAfterLoadsAndFromTheToolbar) {
     EXPECT_TRUE(v.treaties.empty());
 }
 
+// Tool windows never placed start beside the map of the main window's final place, below its
+// menu and tool bars, and follow the main window until the player moves them.
+TEST(MainWindow, ToolWindowsNeverPlacedStartBesideTheMapAndFollowUntilMoved) {
+    Viewer v;
+    v.form->show();
+    v.form->Start(v.TurnFile(3105));
+    ASSERT_TRUE(v.form->windowState().testFlag(Qt::WindowMaximized));
+    TfrmPlayer* player = v.form->frmPlayer;
+    TfrmUnit* unit = v.form->frmUnit;
+    const auto mapTop = [&v] { return v.form->mapToGlobal(v.form->ThreeD1->geometry().topLeft()).y(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->isVisible() && player->y() >= mapTop(); }, 2000));
+    EXPECT_GE(player->x(), v.form->geometry().left());
+    EXPECT_LE(unit->frameGeometry().right(), v.form->geometry().right());
+
+    v.form->setWindowState(Qt::WindowNoState);
+    v.form->setGeometry(40, 60, 900, 650);
+    EXPECT_GE(player->y(), mapTop());
+    EXPECT_EQ(player->x(), 50);
+    EXPECT_EQ(unit->frameGeometry().right(), v.form->geometry().right() - 10);
+
+    player->move(300, 320);  // the player's own place
+    v.form->move(80, 90);
+    EXPECT_EQ(player->pos(), QPoint(300, 320));
+    EXPECT_EQ(unit->frameGeometry().right(), v.form->geometry().right() - 10);
+}
+
 // The unit window in the main window: F4 shows it for the next own ship. On the Move page the
 // trip labels follow the pointer over the map, a click picks the destination and OK draws the
 // leg; a second leg starts where the first ends; a reorder and a delete redraw the legs; the
