@@ -6,11 +6,13 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMoveEvent>
 #include <QResizeEvent>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolTip>
@@ -24,20 +26,23 @@
 #include "game/TurnFiles.h"
 #include "game/TurnLoader.h"
 #include "mailbox/MailboxProtocol.h"
+#include "models/GotoModel.h"
+#include "models/ReplayModel.h"
 #include "orders/OrderHistory.h"
-#include "orders/OrderObserver.h"
 #include "orders/OrderLine.h"
+#include "orders/OrderObserver.h"
 #include "orders/OrdersFile.h"
 #include "shell/MainStatusBar.h"
 #include "starmap/Colors.h"
 #include "starmap/MapPicking.h"
 #include "starmap/OVViewerPick.h"
 #include "starmap/ThreeD.h"
+#include "windows/FormParts.h"
 #include "windows/OVCheckForm.h"
 #include "windows/OVConfigForm.h"
 #include "windows/OVDataGridForm.h"
-#include "windows/OVFindBox.h"
 #include "windows/OVDebugForm.h"
+#include "windows/OVFindBox.h"
 #include "windows/OVGoto.h"
 #include "windows/OVLdrForm.h"
 #include "windows/OVMsgCenterForm.h"
@@ -47,12 +52,6 @@
 #include "windows/OVSysForm.h"
 #include "windows/OVUnitForm.h"
 #include "windows/ObjectList.h"
-#include "starmap/Colors.h"
-#include "models/GotoModel.h"
-#include "models/ReplayModel.h"
-#include <QLineEdit>
-#include <QStatusBar>
-#include "windows/FormParts.h"
 
 namespace ov {
 
@@ -351,7 +350,8 @@ void TForm1::PlaceBesideMap(QWidget* w, TToolWindow which) {
     const QSize size = w->frameGeometry().size();
     const int left = right ? main.x() + main.width() - size.width() - 10 : main.left() + 10;
     // The data grid starts at the bottom, under the object windows.
-    const int top = which == TToolWindow::DataGrid ? main.y() + main.height() - size.height() - 10 : main.top() + 10;
+    const int top =
+        which == TToolWindow::DataGrid ? main.y() + main.height() - size.height() - 10 : main.top() + 10;
     w->move(std::max(0, left), std::max(0, top));
 }
 
