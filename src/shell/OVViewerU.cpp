@@ -325,13 +325,19 @@ void TForm1::PlaceMainWindow() {
 }
 
 void TForm1::RestorePlace(QWidget* w, TToolWindow which) {
-    std::erase_if(firstPlaces_, [w](const FirstPlace& f) { return f.Window == w; });
     const TWindowPlace& place = config_->Config.Place(which);
     if (place == TWindowPlace{}) {
-        PlaceBesideMap(w, which);
-        firstPlaces_.push_back({w, which, w->pos()});
+        // Never placed for this game and player: the system and player windows start at the
+        // map's left edge, the unit and leader windows at its right edge, so that they do not
+        // hide each other; the data grid under them.
+        const MapCorner corner = which == TToolWindow::Unit || which == TToolWindow::Leader
+                                     ? MapCorner::TopRight
+                                 : which == TToolWindow::DataGrid ? MapCorner::BottomLeft
+                                                                  : MapCorner::TopLeft;
+        PlaceFirst(w, corner);
         return;
     }
+    std::erase_if(firstPlaces_, [w](const FirstPlace& f) { return f.Window == w; });
     // A place stored without a size is 1 x 1: the window keeps its own size then.
     if (place.Width > 50 && place.Height > 50) {
         PlaceWindow(w, place);
@@ -340,18 +346,22 @@ void TForm1::RestorePlace(QWidget* w, TToolWindow which) {
     }
 }
 
-void TForm1::PlaceBesideMap(QWidget* w, TToolWindow which) {
-    // The system and player windows start at the map's left edge, the unit and leader windows
-    // at its right edge, so that they do not hide each other. The map's part of the window lies
-    // below the menu and tool bars (from their size hints: the window may not be laid out yet).
+void TForm1::PlaceFirst(QWidget* w, MapCorner corner) {
+    std::erase_if(firstPlaces_, [w](const FirstPlace& f) { return f.Window == w; });
+    PlaceAtMapCorner(w, corner);
+    firstPlaces_.push_back({w, corner, w->pos()});
+}
+
+void TForm1::PlaceAtMapCorner(QWidget* w, MapCorner corner) {
+    // The map's part of the window lies below the menu and tool bars (from their size hints: the
+    // window may not be laid out yet).
     QRect main = geometry();
     main.setTop(main.top() + menuBar()->sizeHint().height() + ToolBar1->sizeHint().height());
-    const bool right = which == TToolWindow::Unit || which == TToolWindow::Leader;
     const QSize size = w->frameGeometry().size();
-    const int left = right ? main.x() + main.width() - size.width() - 10 : main.left() + 10;
-    // The data grid starts at the bottom, under the object windows.
+    const int left =
+        corner == MapCorner::TopRight ? main.x() + main.width() - size.width() - 10 : main.left() + 10;
     const int top =
-        which == TToolWindow::DataGrid ? main.y() + main.height() - size.height() - 10 : main.top() + 10;
+        corner == MapCorner::BottomLeft ? main.y() + main.height() - size.height() - 10 : main.top() + 10;
     w->move(std::max(0, left), std::max(0, top));
 }
 
@@ -369,7 +379,7 @@ void TForm1::FollowMainWindow() {
     // A window the player moved keeps its place.
     std::erase_if(firstPlaces_, [](const FirstPlace& f) { return f.Window->pos() != f.At; });
     for (FirstPlace& f : firstPlaces_) {
-        PlaceBesideMap(f.Window, f.Which);
+        PlaceAtMapCorner(f.Window, f.Corner);
         f.At = f.Window->pos();
     }
 }
@@ -432,10 +442,7 @@ void TForm1::LoadTurnFile(const std::string& path) {
     if (!g_.KeepView) {
         RestorePlace(frmReplay, TToolWindow::Replay);
         // The message center starts along the map's bottom edge.
-        if (!frmMessages->isVisible()) {
-            const QRect main = geometry();
-            frmMessages->move(main.left() + 10, std::max(0, main.bottom() - frmMessages->frameGeometry().height() - 10));
-        }
+        if (!frmMessages->isVisible()) PlaceFirst(frmMessages, MapCorner::BottomLeft);
     }
     UpdateUndoActions();
     RefreshStatus();

@@ -243,8 +243,11 @@ private:
     void UpdateUndoActions();
     /// Puts a tool window at the place stored for it, or at its first place beside the map.
     void RestorePlace(QWidget* w, TToolWindow which);
-    /// The first place of a tool window never placed: along the map's left or right edge.
-    void PlaceBesideMap(QWidget* w, TToolWindow which);
+    enum class MapCorner { TopLeft, TopRight, BottomLeft };
+    /// Puts a tool window at its first place, in a corner of the map, where it follows the main
+    /// window until the player moves it.
+    void PlaceFirst(QWidget* w, MapCorner corner);
+    void PlaceAtMapCorner(QWidget* w, MapCorner corner);
     /// The main window's stored place (or maximised), once, before the tool windows find theirs.
     void PlaceMainWindow();
     bool placeMainOnLoad_ = false;
@@ -252,7 +255,7 @@ private:
     /// while it finds its place (a window manager maximises it later), until the player moves them.
     struct FirstPlace {
         QWidget* Window;
-        TToolWindow Which;
+        MapCorner Corner;
         QPoint At;
     };
     std::vector<FirstPlace> firstPlaces_;

@@ -735,6 +735,8 @@ TEST(MainWindow, ToolWindowsNeverPlacedStartBesideTheMapAndFollowUntilMoved) {
     EXPECT_GE(player->y(), mapTop());
     EXPECT_EQ(player->x(), 50);
     EXPECT_EQ(unit->frameGeometry().right(), v.form->geometry().right() - 10);
+    // The message center along the map's bottom edge.
+    EXPECT_EQ(v.form->frmMessages->frameGeometry().bottom(), v.form->geometry().bottom() - 10);
 
     player->move(300, 320);  // the player's own place
     v.form->move(80, 90);
