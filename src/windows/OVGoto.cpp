@@ -92,6 +92,14 @@ TfrmGoto::TfrmGoto(const GameState& g, QWidget* parent) : QDialog(parent, Qt::To
 }
 
 void TfrmGoto::TurnChanged() {
+    // Filled when the dialog is next shown: a large turn has thousands of entries, and most
+    // turns are stepped through without going anywhere.
+    listsStale_ = true;
+    if (isVisible()) FillLists();
+}
+
+void TfrmGoto::FillLists() {
+    listsStale_ = false;
     FillGotoList(cmbGotoSystem, g_.Lists.cmbGotoSystem);
     FillGotoList(cmbGotoUnit, g_.Lists.cmbGotoUnit);
 }
@@ -131,6 +139,7 @@ void TfrmGoto::ListChanged(QComboBox* list) {
 
 void TfrmGoto::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    if (listsStale_) FillLists();
     for (QLineEdit* edit : {edtXLoc, edtYLoc, edtZLoc}) edit->clear();
     rbCoordsClick();
     edtXLoc->setFocus();

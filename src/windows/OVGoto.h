@@ -21,7 +21,8 @@ class TfrmGoto : public QDialog {
     /// g outlives the dialog.
     TfrmGoto(const GameState& g, QWidget* parent);
 
-    /// A turn was loaded: the system and unit lists are filled again from it.
+    /// A turn was loaded: the system and unit lists are filled again from it (when the dialog is
+    /// shown).
     void TurnChanged();
     /// The three modes, as a click on their choice does.
     void rbCoordsClick();
@@ -40,8 +41,10 @@ class TfrmGoto : public QDialog {
   private:
     void ListChanged(QComboBox* list);
     void SetMode(bool coords, QComboBox* enabledList);
+    void FillLists();
 
     const GameState& g_;
+    bool listsStale_ = true;
 };
 
 }  // namespace ov

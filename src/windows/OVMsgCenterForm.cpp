@@ -189,6 +189,10 @@ TfrmMessageGrid::TfrmMessageGrid(const GameState& g, QWidget* parent) : QWidget(
 TfrmMessageGrid::~TfrmMessageGrid() = default;
 
 void TfrmMessageGrid::FillMessageList() {
+    // A hidden window is filled when it is next shown: a large turn has tens of thousands of
+    // results, and the message center is closed for most steps between turns.
+    rowsStale_ = !isVisible();
+    if (rowsStale_) return;
     model_->Replace(rows_, ov::FillMessageList(g_));
     proxy_->SetMarkersOnly(CheckBox1->isChecked());
     FitColumns();
@@ -269,6 +273,7 @@ void TfrmMessageGrid::ExportCsv() {
 
 void TfrmMessageGrid::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    if (rowsStale_) FillMessageList();
     emit VisibilityChanged(true);
 }
 

@@ -31,8 +31,9 @@ class TfrmMessageGrid : public QWidget {
     TfrmMessageGrid(const GameState& g, QWidget* parent);
     ~TfrmMessageGrid() override;
 
-    /// Rebuilds the rows from the turn's results (after every load). The sort stays, the
-    /// "Show Markers" filter is applied again and the first visible row selected.
+    /// Rebuilds the rows from the turn's results (after every load; a hidden window when it is
+    /// next shown). The sort stays, the "Show Markers" filter is applied again and the first
+    /// visible row selected.
     void FillMessageList();
     /// Shows the window when forceShow (the toolbar button), brought to the front.
     void RefreshData(bool forceShow = false);
@@ -79,6 +80,7 @@ class TfrmMessageGrid : public QWidget {
     std::vector<MessageRow> rows_;
     MessageTableModel* model_ = nullptr;
     MessageFilter* proxy_ = nullptr;
+    bool rowsStale_ = true;
 };
 
 }  // namespace ov

@@ -895,9 +895,9 @@ TEST(MainWindow, MessageCenterFollowsEveryLoad) {
     v.form->show();
     TfrmMessageGrid* m = v.form->frmMessages;
     ASSERT_TRUE(v.form->tbMessages->isEnabled());
-    EXPECT_EQ(m->ShownRowCount(), static_cast<int>(v.g.ResultList.size()));
     v.form->tbMessages->trigger();
     EXPECT_TRUE(m->isVisible());
+    EXPECT_EQ(m->ShownRowCount(), static_cast<int>(v.g.ResultList.size()));
     EXPECT_TRUE(v.form->tbMessages->isChecked());
     if (const char* dir = std::getenv("OV_SHOT_DIR")) m->grab().save(QString::fromUtf8(dir) + "/messages.png");
 
@@ -985,6 +985,7 @@ TEST(MainWindow, BattleResultOfAShipOpensItsReplay) {
     // The message center's row of the same battle does the same.
     replay->hide();
     TfrmMessageGrid* m = v.form->frmMessages;
+    m->show();
     for (int r = 0; r < m->ShownRowCount(); ++r)
         if (RowPlace(*m->RowAt(r)) == place) {
             m->ActivateRow(r);

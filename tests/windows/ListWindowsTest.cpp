@@ -33,7 +33,9 @@ struct MessageCenter : ::testing::Test {
 
     void SetUp() override {
         form.OnPlaceActivated = [this](int32_t x, int32_t y, int32_t z) { places.push_back({x, y, z}); };
+        // Filled while hidden: the rows come when the window is shown.
         form.FillMessageList();
+        form.show();
     }
     std::vector<std::string> Shown(int column) const {
         std::vector<std::string> out;
