@@ -246,46 +246,72 @@ void DemoWorld::MakeSystems() {
 // (the first ones made, which the production, survey and excavation plans use), one system of
 // each special kind and the pirates' haven lie in it. The rest of the free stars are out in
 // the galaxy, uncharted, and not in the player's report; the other empires stay where they are.
-// The region is 50 x 36 x 12 wide, so that the view fitted to the report's bounds opens at a
-// scale at which the names of the player's systems are drawn.
+// The region is 54 x 36 x 8 wide, so that the view fitted to the report's bounds opens at a
+// scale at which the names of the player's systems are drawn, and flat, so that it spreads
+// over the map the way the player first looks at it (along Z).
 void DemoWorld::ShapeHomeRegion() {
     const SystemRec cap = Capital();
-    home_ = {cap.x - 25, cap.y - 18, cap.z - 6, cap.x + 25, cap.y + 18, cap.z + 6};
+    home_ = {cap.x - 27, cap.y - 18, cap.z - 4, cap.x + 27, cap.y + 18, cap.z + 4};
 
-    std::vector<Point> taken{{cap.x, cap.y, cap.z}};
-    auto place = [&](int sid, int rx, int ry, int rz) {
+    // The map writes a system's name right of it and a little above, and the empire's name
+    // above the middle of the empire's systems. Named systems (own, special, the haven) keep out
+    // of each other's name and out of a band above the capital, and the colonies are placed until
+    // their middle puts the empire's name into that band; so no name covers another there.
+    const int bandTop = cap.y - 9, bandBottom = cap.y - 2;
+    std::vector<Point> taken{{cap.x, cap.y, cap.z}}, named{{cap.x, cap.y, cap.z}};
+    auto place = [&](int sid, int rx, int lowY, int highY) {
         SystemRec& s = *FindSystem(sid);
+        const bool hasName = s.owner != 0 || s.kind >= 6;
         for (int attempt = 0;; ++attempt) {
-            const int spacing = attempt < 400 ? 7 : 5;  // apart enough for the names
-            const auto [x, y, z] =
-                Near(cap.x + layout_.Range(-rx, rx), cap.y + layout_.Range(-ry, ry), cap.z + layout_.Range(-rz, rz));
-            const bool free = std::none_of(taken.begin(), taken.end(), [&](const Point& p) {
+            const bool strict = attempt < 2000;
+            const auto [x, y, z] = Near(cap.x + layout_.Range(-rx, rx), cap.y + layout_.Range(lowY, highY),
+                                        cap.z + layout_.Range(-4, 4));
+            auto tooClose = [&](const Point& p) {
                 const int dx = std::get<0>(p) - x, dy = std::get<1>(p) - y, dz = std::get<2>(p) - z;
-                return dx * dx + dy * dy + dz * dz < spacing * spacing;
-            });
-            if (!free) continue;
+                return dx * dx + dy * dy + dz * dz < (strict ? 36 : 16);
+            };
+            auto coversName = [&](const Point& p) {
+                return std::abs(std::get<1>(p) - y) < 3 && std::abs(std::get<0>(p) - x) < 11;
+            };
+            if (std::any_of(taken.begin(), taken.end(), tooClose)) continue;
+            if (hasName && strict &&
+                ((y >= bandTop && y <= bandBottom) || std::any_of(named.begin(), named.end(), coversName)))
+                continue;
             s.x = x;
             s.y = y;
             s.z = z;
             taken.emplace_back(x, y, z);
+            if (hasName) named.emplace_back(x, y, z);
             return;
         }
     };
 
-    // The haven hides at the far edge, the colonies lie close around the capital, the charted
-    // free stars and the special systems all over the region.
+    // The haven hides at the far edge, the colonies lie around the capital, the charted free
+    // stars and the special systems all over the region.
     SystemRec& haven = *FindSystem(pirateHaven_);
     haven.x = cap.x + 20;
     haven.y = cap.y + 14;
-    haven.z = cap.z - 4;
+    haven.z = cap.z - 3;
     taken.emplace_back(haven.x, haven.y, haven.z);
-    for (int sid : colonies_) place(sid, 17, 13, 5);
+    named.emplace_back(haven.x, haven.y, haven.z);
+    const std::size_t fixed = taken.size();
+    const int own = static_cast<int>(colonies_.size()) + 1;
+    int offsetY = 0;
+    do {
+        taken.resize(fixed);
+        named.resize(fixed);
+        offsetY = 0;
+        for (int sid : colonies_) {
+            place(sid, 22, -18, 12);
+            offsetY += FindSystem(sid)->y - cap.y;
+        }
+    } while (offsetY > -3 * own || offsetY < -5 * own);  // the middle 3 to 5 above the capital
     std::set<int> kinds;
     std::set<int> charted(unowned_.begin(), unowned_.begin() + 15);
     for (const auto& s : systems_)
         if (s.kind >= 6 && kinds.insert(s.kind).second) charted.insert(s.id);
     for (const auto& s : systems_)
-        if (charted.count(s.id)) place(s.id, 24, 17, 6);
+        if (charted.count(s.id)) place(s.id, 27, -18, 18);
 
     // Nothing uncharted lies inside the region.
     for (auto& s : systems_) {
@@ -314,12 +340,12 @@ void DemoWorld::MakeUnits() {
     cast_.frigate3 = AddUnit(kDemoPlayer, ut::Frigate, "Stalwart", c5.x, c5.y, c5.z);
     const SystemRec c2 = at(colonies_[2]);
     cast_.cruiser = AddUnit(kDemoPlayer, ut::Cruiser, "Arbiter", c2.x, c2.y, c2.z);
-    cast_.probe = AddUnit(kDemoPlayer, ut::Probe, "Seeker-1", cap.x - 22, cap.y - 15, cap.z - 5);
+    cast_.probe = AddUnit(kDemoPlayer, ut::Probe, "Seeker-1", cap.x - 22, cap.y - 15, cap.z - 4);
     cast_.destroyer = AddUnit(kDemoPlayer, ut::Destroyer, "Nightjar", cap.x + 6, cap.y + 15, cap.z - 2);
     cast_.buoy1 = AddUnit(kDemoPlayer, ut::SensorBuoy, "Watchpoint Alpha", cap.x + 24, cap.y - 17, cap.z - 4);
     cast_.buoy2 = AddUnit(kDemoPlayer, ut::SensorBuoy, "Watchpoint Beta", cap.x - 24, cap.y - 16, cap.z + 3);
     cast_.mines = AddUnit(kDemoPlayer, ut::Minefield, "Orvan Mines 1", cap.x + 16, cap.y - 9, cap.z - 4);
-    cast_.wreck = AddUnit(kDemoPlayer, ut::Frigate, "Tenacity", cap.x + 17, cap.y + 11, cap.z - 5);
+    cast_.wreck = AddUnit(kDemoPlayer, ut::Frigate, "Tenacity", cap.x + 17, cap.y + 11, cap.z - 4);
 
     FindUnit(cast_.destroyer)->privateer = true;
     FindUnit(cast_.wreck)->hits = 0;
@@ -395,9 +421,9 @@ void DemoWorld::MakeUnits() {
     cast_.pirate2 = AddUnit(999, ut::PirateRaider, "Red Maw", cap.x + 15, cap.y + 9, cap.z - 4);
     cast_.pirate3 = AddUnit(999, ut::PirateRaider, "Gallows Kiss", haven.x, haven.y, haven.z);
     FindUnit(cast_.pirate2)->hits = 41;
-    AddUnit(0, ut::SpacePlague, "The Creeping Blight", cap.x - 24, cap.y + 3, cap.z + 5);
-    AddUnit(0, ut::KillerRobot, "Unit 7-Omega", cap.x + 24, cap.y - 3, cap.z + 5);
-    cast_.alienShip = AddUnit(0, ut::AlienShip, "Silent Watcher", cap.x - 19, cap.y - 16, cap.z + 5);
+    AddUnit(0, ut::SpacePlague, "The Creeping Blight", cap.x - 24, cap.y + 3, cap.z + 4);
+    AddUnit(0, ut::KillerRobot, "Unit 7-Omega", cap.x + 24, cap.y - 3, cap.z + 4);
+    cast_.alienShip = AddUnit(0, ut::AlienShip, "Silent Watcher", cap.x - 19, cap.y - 16, cap.z + 4);
 }
 
 void DemoWorld::MakeLeaders() {
