@@ -102,23 +102,29 @@ TEST(Gen, EveryDemoTurnOpensOnTheHomeEmpireWithItsNames) {
             const ov::StackObject& o = map.Stack.Object(depth.order[i]);
             if (o.ObType == ov::stSystems) pct[o.Rec] = depth.pct[i];
         }
-        int own = 0;
+        int ownSystems = 0;
         for (const Screen screen : {Screen{800, 500}, Screen{1200, 750}}) {
             map.ResizeTo(screen.width, screen.height);
-            own = 0;
+            const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
+            auto onMap = [&](ov::TLoc3D& p) {
+                map.Transform(p);
+                return p.SX >= 0 && p.SX <= screen.width && p.SY >= 0 && p.SY <= screen.height;
+            };
+            ownSystems = 0;
             for (std::size_t rec = 0; rec < map.FSystems.size(); ++rec) {
                 ov::TLoc3D& s = *map.FSystems[rec];
                 if (s.Player != g.PlayerNum) continue;
-                ++own;
-                map.Transform(s);
-                const std::string where = name + " " + std::to_string(screen.width) + "x" +
-                                          std::to_string(screen.height) + ": " + s.Text;
-                EXPECT_TRUE(s.SX >= 0 && s.SX <= screen.width && s.SY >= 0 && s.SY <= screen.height)
-                    << where << " is off the map at " << s.SX << "," << s.SY;
-                EXPECT_GT(pct[static_cast<int32_t>(rec)], 45) << where;
+                ++ownSystems;
+                EXPECT_TRUE(onMap(s)) << name << " " << size << ": " << s.Text << " at " << s.SX << "," << s.SY;
+                EXPECT_GT(pct[static_cast<int32_t>(rec)], 45) << name << ": " << s.Text;
+            }
+            // The player's ships are in the view too.
+            for (const auto& u : map.FUnits) {
+                if (u->Player != g.PlayerNum) continue;
+                EXPECT_TRUE(onMap(*u)) << name << " " << size << ": " << u->Text << " at " << u->SX << "," << u->SY;
             }
         }
-        EXPECT_EQ(own, 14) << name;
+        EXPECT_EQ(ownSystems, 14) << name;
     }
 }
 
