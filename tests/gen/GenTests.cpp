@@ -115,13 +115,15 @@ TEST(Gen, EveryDemoTurnOpensOnTheHomeEmpireWithItsNames) {
                 ov::TLoc3D& s = *map.FSystems[rec];
                 if (s.Player != g.PlayerNum) continue;
                 ++ownSystems;
-                EXPECT_TRUE(onMap(s)) << name << " " << size << ": " << s.Text << " at " << s.SX << "," << s.SY;
+                EXPECT_TRUE(onMap(s))
+                    << name << " " << size << ": " << s.Text << " at " << s.SX << "," << s.SY;
                 EXPECT_GT(pct[static_cast<int32_t>(rec)], 45) << name << ": " << s.Text;
             }
             // The player's ships are in the view too.
             for (const auto& u : map.FUnits) {
                 if (u->Player != g.PlayerNum) continue;
-                EXPECT_TRUE(onMap(*u)) << name << " " << size << ": " << u->Text << " at " << u->SX << "," << u->SY;
+                EXPECT_TRUE(onMap(*u))
+                    << name << " " << size << ": " << u->Text << " at " << u->SX << "," << u->SY;
             }
         }
         EXPECT_EQ(ownSystems, 14) << name;

@@ -45,7 +45,8 @@ OrdersFile DemoWorld::Orders() {
     auto unit = [&orders, this](int uid, const char* code, int p1, int p2, int p3, int p4, int p5, std::string text) {
         if (FindUnit(uid)) orders.push_back(MakeOrder(uid, 0, 0, code, p1, p2, p3, p4, p5, std::move(text)));
     };
-    auto moveNear = [&unit, this](int uid, const char* code, int x, int y, int z, int p4, int p5, std::string text) {
+    auto moveNear = [&unit, this](int uid, const char* code, int x, int y, int z, int p4, int p5,
+                                  std::string text) {
         const auto p = Near(x, y, z);
         unit(uid, code, p[0], p[1], p[2], p4, p5, std::move(text));
     };

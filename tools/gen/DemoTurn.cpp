@@ -181,8 +181,8 @@ std::vector<ResultRec> DemoWorld::Results(std::vector<ReplayRec>& replays) {
     if (const UnitRec* probe = FindUnit(cast_.probe)) {
         const auto [x, y, z] = ProbeLeg(*probe);
         out.push_back(Result(0, probe->id, 0, probe->x, probe->y, probe->z,
-                             "Order In Progress: Move Unit " + probe->name + " to " + CoordText(x, y, z) + " (" +
-                                 std::to_string(20 + t) + " Hrs Left)",
+                             "Order In Progress: Move Unit " + probe->name + " to " + CoordText(x, y, z) +
+                                 " (" + std::to_string(20 + t) + " Hrs Left)",
                              3, 1, 1));
     }
 
@@ -275,7 +275,8 @@ std::vector<ResultRec> DemoWorld::Results(std::vector<ReplayRec>& replays) {
 
     // Map markers: one at a derelict, one without a place (no marker is drawn for it).
     out.push_back(Result(0, 0, 0, cap.x - 12 - 2 * t, cap.y + 15, cap.z - 3,
-                         "MARKER - Derelict station drifting " + std::to_string(3 + t) + " units a turn", 9, 2));
+                         "MARKER - Derelict station drifting " + std::to_string(3 + t) + " units a turn", 9,
+                         2));
     out.push_back(Result(0, 0, 0, 0, 0, 0, "MARKER - Galactic core survey", 9, 1));
 
     // Leaders.

@@ -95,7 +95,9 @@ private:
     /// The point of the home region nearest to (x, y, z): where the player's ships go.
     std::array<int, 3> Near(int x, int y, int z) const { return home_.Clamp(x, y, z); }
     /// Where the probe's leg of this turn ends: it crosses the region corner to corner.
-    std::array<int, 3> ProbeLeg(const UnitRec& probe) const { return Near(probe.x + 9, probe.y + 6, probe.z + 2); }
+    std::array<int, 3> ProbeLeg(const UnitRec& probe) const {
+        return Near(probe.x + 9, probe.y + 6, probe.z + 2);
+    }
     int StarDateInTurn(int hour) const { return stardate_ + hour; }
     int PlayerTech(int pid) const;
     std::string EmpireName(int pid) const;
