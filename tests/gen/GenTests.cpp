@@ -1,5 +1,5 @@
 // Runs the ovgen program: same seed, same bytes; the names and identity lines the viewer
-// checks; the section sizes of the large turn.
+// checks; the demo's first view; the section sizes of the large turn.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "game/GameState.h"
+#include "game/TurnLoader.h"
+#include "starmap/MapSizes.h"
 
 namespace fs = std::filesystem;
 
@@ -73,6 +76,57 @@ TEST(Gen, DemoIsByteIdenticalForOneSeedAndNamedPerTurn) {
                   (std::vector<std::string>{"[GameStats]", "Game=1", "Player=3", "StarDate=" + stardate}));
         EXPECT_EQ(orders[5], "[Orders]");
         EXPECT_EQ(orders.back(), "[VwrEndBFile]");
+    }
+}
+
+// A new player (no stored view) opens any turn of the demo: the view fitted to the report's
+// bounds must show the home empire with its names. The map draws a system's name only at a font
+// size of 6 or more and for systems in the nearer part of the depth range (above 45 %), so
+// every own system has to be on the map, near enough, at the scale the loader chose.
+TEST(Gen, EveryDemoTurnOpensOnTheHomeEmpireWithItsNames) {
+    ovtest::TempDir dir;
+    ASSERT_EQ(RunGen("demo " + dir.path().string()), 0);
+    struct Screen {
+        int width, height;
+    };
+    for (int turn = 3101; turn <= 3105; ++turn) {
+        const std::string name = "OV001D" + std::to_string(turn) + "P03A.OVT";
+        ov::GameState g;
+        ASSERT_TRUE(ov::LoadTurnFile(g, (dir / "Turns" / name).string()).Complete) << name;
+        ov::ThreeDScene& map = g.Map;
+        EXPECT_GE(ov::MapSizesFor(map.FScale).FontSz, 6) << name << " opens at scale " << map.FScale;
+
+        const ov::StackTable::Table& depth = map.Stack.TableFor(map.XRot);
+        std::map<int32_t, int> pct;  // system record -> depth in percent
+        for (std::size_t i = 0; i < depth.order.size(); ++i) {
+            const ov::StackObject& o = map.Stack.Object(depth.order[i]);
+            if (o.ObType == ov::stSystems) pct[o.Rec] = depth.pct[i];
+        }
+        int ownSystems = 0;
+        for (const Screen screen : {Screen{800, 500}, Screen{1200, 750}}) {
+            map.ResizeTo(screen.width, screen.height);
+            const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
+            auto onMap = [&](ov::TLoc3D& p) {
+                map.Transform(p);
+                return p.SX >= 0 && p.SX <= screen.width && p.SY >= 0 && p.SY <= screen.height;
+            };
+            ownSystems = 0;
+            for (std::size_t rec = 0; rec < map.FSystems.size(); ++rec) {
+                ov::TLoc3D& s = *map.FSystems[rec];
+                if (s.Player != g.PlayerNum) continue;
+                ++ownSystems;
+                EXPECT_TRUE(onMap(s))
+                    << name << " " << size << ": " << s.Text << " at " << s.SX << "," << s.SY;
+                EXPECT_GT(pct[static_cast<int32_t>(rec)], 45) << name << ": " << s.Text;
+            }
+            // The player's ships are in the view too.
+            for (const auto& u : map.FUnits) {
+                if (u->Player != g.PlayerNum) continue;
+                EXPECT_TRUE(onMap(*u))
+                    << name << " " << size << ": " << u->Text << " at " << u->SX << "," << u->SY;
+            }
+        }
+        EXPECT_EQ(ownSystems, 14) << name;
     }
 }
 

@@ -553,10 +553,12 @@ TEST(MainWindow, AClickOnAStackOpensThePickerWithTheUnitFirst) {
     v.Open(3105);
     v.form->show();
     v.form->ThreeD1->Paint();
-    // A unit in open space drawn right on a system.
+    // A unit in open space drawn right on a system that nothing else is near.
     TLoc3D* sys = nullptr;
     for (const auto& s : v.g.Map.FSystems)
-        if (s->PointType != TPointType::ptNone && s->SX > 20 && s->SY > 20 && s->SX < 700 && s->SY < 500) sys = s.get();
+        if (s->PointType != TPointType::ptNone && s->SX > 20 && s->SY > 20 && s->SX < 700 && s->SY < 500 &&
+            PickItems(v.g, s->SX, s->SY).size() == 1)
+            sys = s.get();
     ASSERT_NE(sys, nullptr);
     TLoc3D& unit = *v.g.Map.FUnits.front();
     unit.SystemHere = -1;

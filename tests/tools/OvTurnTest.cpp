@@ -349,7 +349,7 @@ TEST(OvTurn, ShowUnitPrintsTheUnitWindow) {
                                       {"caption", "Convert Ship to Privateer - Are You Sure?"},
                                       {"cost", "75 Credits, 50 Metals, 20 Food, 100 Hours"},
                                       {"ok", true}}));
-    EXPECT_EQ(own["imgTimeline"], (Json{5, 112}));
+    EXPECT_EQ(own["imgTimeline"], (Json{5, 62}));
 
     std::string out, err;
     ASSERT_EQ(
@@ -360,9 +360,9 @@ TEST(OvTurn, ShowUnitPrintsTheUnitWindow) {
     EXPECT_EQ(moved["lstUnitOrders"][1], own["lstUnitOrders"][1]);
     EXPECT_EQ(moved["lstUnitOrders"][2],
               (Json{{"item", "2|20|-30|15|27|Moving speed 2 to Orvanta"},
-                    {"lblUnitSpendValues", "Hours: 214.01 - Distance: 21.40 - Fuel: 3.57"},
-                    {"lblUnitSpendValuesTot", "Total Hours: 326.01 - Distance: 42.80 - Fuel: 10.70"}}));
-    EXPECT_EQ(moved["imgTimeline"], (Json{5, 112, 326}));
+                    {"lblUnitSpendValues", "Hours: 114.02 - Distance: 11.40 - Fuel: 1.90"},
+                    {"lblUnitSpendValuesTot", "Total Hours: 176.03 - Distance: 22.80 - Fuel: 5.70"}}));
+    EXPECT_EQ(moved["imgTimeline"], (Json{5, 62, 176}));
 
     // An order in progress carries no spend labels and no timeline entry.
     const Json station = ShowUnit(report, "5001");
@@ -458,7 +458,7 @@ TEST(OvTurn, OrderIsListedAsGivenAfterAReload) {
         {{"system", "313", "TRADE", "text=Metals+Food", "p4=100", "p5=190"}, "Trade 100 Metals for Food"},
         {{"system", "262", "SNOTE", "text=Mind | the gap", "p4=1"}, "Note: Mind  the gap"},
         {{"system", "262", "SWAIT", "p4=12"}, "Wait Until Hour: 12"},
-        {{"unit", "5003", "MOVE", "p1=28", "p2=-45", "p3=2", "p4=4"}, "Lodestar Moving speed 4 to Belelia"},
+        {{"unit", "5003", "MOVE", "p1=7", "p2=-21", "p3=14", "p4=4"}, "Lodestar Moving speed 4 to Belelia"},
         {{"unit", "5003", "NAME", "text=Lodestone"}, "Rename Ship \"Lodestar\" to \"Lodestone\""},
         {{"unit", "5003", "JUMP", "p5=5065"}, "Lodestone Jumping to intercept Gallows Kiss"},
         {{"unit", "5003", "LOAD", "text=Food", "p2=1", "p4=20"}, "Lodestone Loading all except 20 Food"},
@@ -475,7 +475,7 @@ TEST(OvTurn, OrderIsListedAsGivenAfterAReload) {
         {{"leader", "710", "TRAIN", "text=Agronomy"}, "Learn Agronomy Skill for Oren Vale"},
         {{"leader", "710", "RPTTO", "p1=20", "p2=-30", "p3=15", "p5=459"},
          "Oren Vale Report To System Orvanta"},
-        {{"leader", "711", "MISSN", "text=Excavate", "p1=93", "p2=266", "p3=146", "p5=271"},
+        {{"leader", "711", "MISSN", "text=Excavate", "p1=13", "p2=-36", "p3=12", "p5=271"},
          "Mission: Excavate - Orphi"},
         {{"leader", "711", "LNOTE", "text=Resting"}, "Note: Resting"},
         {{"leader", "711", "LWAIT", "p4=40"}, "Wait Until Hour: 40"},

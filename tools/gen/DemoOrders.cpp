@@ -45,6 +45,11 @@ OrdersFile DemoWorld::Orders() {
     auto unit = [&orders, this](int uid, const char* code, int p1, int p2, int p3, int p4, int p5, std::string text) {
         if (FindUnit(uid)) orders.push_back(MakeOrder(uid, 0, 0, code, p1, p2, p3, p4, p5, std::move(text)));
     };
+    auto moveNear = [&unit, this](int uid, const char* code, int x, int y, int z, int p4, int p5,
+                                  std::string text) {
+        const auto p = Near(x, y, z);
+        unit(uid, code, p[0], p[1], p[2], p4, p5, std::move(text));
+    };
     auto moveTo = [&unit, this](int uid, int sid, int speed) {
         const SystemRec* s = FindSystem(sid);
         unit(uid, "MOVE", s->x, s->y, s->z, speed, 0, "");
@@ -99,12 +104,13 @@ OrdersFile DemoWorld::Orders() {
             break;
     }
 
-    // Unit orders. The explorer heads for the nearest unvisited free star within a turn's reach.
+    // Unit orders. The explorer heads for the nearest unvisited charted star within a turn's reach.
     if (const UnitRec* s1 = FindUnit(cast_.scout1)) {
         const SystemRec* best = nullptr;
         double bestDist = 41.0;
         for (int sid : unowned_) {
             const SystemRec* s = FindSystem(sid);
+            if (!home_.Contains(s->x, s->y, s->z)) continue;
             const double d = Dist(s->x, s->y, s->z, s1->x, s1->y, s1->z);
             if (d > 5.0 && d < bestDist && !visited_.count(sid)) {
                 best = s;
@@ -115,13 +121,13 @@ OrdersFile DemoWorld::Orders() {
             visited_.insert(best->id);
             unit(s1->id, "MOVE", best->x, best->y, best->z, 8, 0, "");
         } else {
-            unit(s1->id, "MOVE", s1->x + 28, s1->y - 12, s1->z + 6, 8, 0, "");
+            moveNear(s1->id, "MOVE", s1->x + 14, s1->y - 6, s1->z + 3, 8, 0, "");
         }
         if (t == 0) unit(s1->id, "UNOTE", 0, 0, 0, 0, 0, "Charting the rim");
         if (t == 2) unit(s1->id, "PSTUR", 0, 0, 0, 0, 3, "");
     }
     if (const UnitRec* s2 = FindUnit(cast_.scout2)) {
-        unit(s2->id, "PROBE", s2->x + 30, s2->y - 20, s2->z + 10, 0, 0, "Probe");
+        moveNear(s2->id, "PROBE", s2->x + 10, s2->y - 7, s2->z + 3, 0, 0, "Probe");
         if (t == 1) {
             const SystemRec c4 = pos(colonies_[4]);
             unit(s2->id, "JUMP", c4.x, c4.y, c4.z, 0, 0, "");
@@ -174,7 +180,7 @@ OrdersFile DemoWorld::Orders() {
             unit(cast_.frigate2, "PRVTR", 0, 0, 0, 1, 0, "");
             break;
         case 3:
-            unit(cast_.frigate2, "MOVE", haven.x + 10, haven.y, haven.z, 6, 0, "");
+            moveNear(cast_.frigate2, "MOVE", haven.x + 3, haven.y - 3, haven.z, 6, 0, "");
             unit(cast_.frigate1, "UWAIT", 0, 0, 0, 20, 0, "");
             moveTo(cast_.frigate1, near[2], 6);
             break;
@@ -184,7 +190,7 @@ OrdersFile DemoWorld::Orders() {
             break;
     }
     if (const UnitRec* f3 = FindUnit(cast_.frigate3)) {
-        if (t == 1) unit(f3->id, "PROBE", f3->x + 25, f3->y + 15, f3->z - 10, 5, 0, "Sensor Buoy");
+        if (t == 1) moveNear(f3->id, "PROBE", f3->x + 8, f3->y + 5, f3->z - 3, 5, 0, "Sensor Buoy");
         if (t == 3) unit(f3->id, "PSTUR", 0, 0, 0, 0, 2, "");
         if (t == 4) moveTo(f3->id, cap.id, 6);
     }
@@ -195,7 +201,7 @@ OrdersFile DemoWorld::Orders() {
             unit(cr->id, "JUMP", c4.x, c4.y, c4.z, 0, 0, "");
         }
         if (t == 1) unit(cr->id, "BLDMD", 0, 0, 0, 0, 0, "Repair");
-        if (t == 2) unit(cr->id, "PROBE", cr->x + 6, cr->y - 5, cr->z + 4, 0, 0, "Minefield");
+        if (t == 2) moveNear(cr->id, "PROBE", cr->x + 6, cr->y - 5, cr->z + 4, 0, 0, "Minefield");
         if (t == 3) unit(cr->id, "JUMP", blade->x, blade->y, blade->z, 0, blade->id, "");
         if (t == 4) moveTo(cr->id, cap.id, 5);
     }
@@ -209,10 +215,13 @@ OrdersFile DemoWorld::Orders() {
         case 3: unit(cast_.runabout, "UWAIT", 0, 0, 0, 50, 0, ""); break;
         default: moveTo(cast_.runabout, cap.id, 10); break;
     }
-    if (const UnitRec* pr = FindUnit(cast_.probe)) unit(pr->id, "MOVE", pr->x - 40, pr->y + 30, pr->z + 10, 12, 0, "");
+    if (const UnitRec* pr = FindUnit(cast_.probe)) {
+        const auto [x, y, z] = ProbeLeg(*pr);
+        unit(pr->id, "MOVE", x, y, z, 12, 0, "");
+    }
     switch (t) {
         case 0:
-            unit(cast_.destroyer, "MOVE", haven.x - 15, haven.y + 5, haven.z, 6, 0, "");
+            moveNear(cast_.destroyer, "MOVE", haven.x - 6, haven.y + 2, haven.z, 6, 0, "");
             unit(cast_.starbase, "BLDMD", 0, 0, 0, 0, 0, "Shields");
             unit(cast_.wreck, "SDEST", 0, 0, 0, 0, 0, "");
             break;

@@ -70,7 +70,10 @@ using Point = std::tuple<int, int, int>;
 }  // namespace
 
 DemoWorld::DemoWorld(std::uint64_t seed)
-    : rng_(seed * 0x2545F4914F6CDD1Dull + 0x0DDB1A5E5BAD5EEDull), names_(rng_), stardate_(kDemoFirstStarDate) {
+    : rng_(seed * 0x2545F4914F6CDD1Dull + 0x0DDB1A5E5BAD5EEDull),
+      layout_(seed * 0x9E3779B97F4A7C15ull + 0x5DEECE66Dull),
+      names_(rng_),
+      stardate_(kDemoFirstStarDate) {
     nextUnitId_ = 5001;
     nextLeaderId_ = 701;
     nextFacilityId_ = 3001;
@@ -224,6 +227,7 @@ void DemoWorld::MakeSystems() {
     for (int tmp : otherCapitalsTmp) otherCapitals_.push_back(finalId[tmp]);
     for (int tmp : unownedTmp) unowned_.push_back(finalId[tmp]);
     pirateHaven_ = finalId[havenTmp];
+    ShapeHomeRegion();
 
     // Links: two colonies hang on the capital, one Concord colony on Sol.
     FindSystem(colonies_[1])->linkSid = capital_;
@@ -236,6 +240,84 @@ void DemoWorld::MakeSystems() {
     }
     // Scanners widen the sensor range of the systems that have them (set in MakeFacilities).
     Capital().unused = 12;
+}
+
+// The player knows the stretch of space around the capital: the home empire, fifteen free stars
+// (the first ones made, which the production, survey and excavation plans use), one system of
+// each special kind and the pirates' haven lie in it. The rest of the free stars are out in
+// the galaxy, uncharted, and not in the player's report; the other empires stay where they are.
+// The region is 54 x 36 x 8 wide, so that the view fitted to the report's bounds opens at a
+// scale at which the names of the player's systems are drawn, and flat, so that it spreads
+// over the map the way the player first looks at it (along Z).
+void DemoWorld::ShapeHomeRegion() {
+    const SystemRec cap = Capital();
+    home_ = {cap.x - 27, cap.y - 18, cap.z - 4, cap.x + 27, cap.y + 18, cap.z + 4};
+
+    // The map writes a system's name right of it and a little above, and the empire's name
+    // above the middle of the empire's systems. Named systems (own, special, the haven) keep out
+    // of each other's name and out of a band above the capital, and the colonies are placed until
+    // their middle puts the empire's name into that band; so no name covers another there.
+    const int bandTop = cap.y - 9, bandBottom = cap.y - 2;
+    std::vector<Point> taken{{cap.x, cap.y, cap.z}}, named{{cap.x, cap.y, cap.z}};
+    auto place = [&](int sid, int rx, int lowY, int highY) {
+        SystemRec& s = *FindSystem(sid);
+        const bool hasName = s.owner != 0 || s.kind >= 6;
+        for (int attempt = 0;; ++attempt) {
+            const bool strict = attempt < 2000;
+            const auto [x, y, z] = Near(cap.x + layout_.Range(-rx, rx), cap.y + layout_.Range(lowY, highY),
+                                        cap.z + layout_.Range(-4, 4));
+            auto tooClose = [&](const Point& p) {
+                const int dx = std::get<0>(p) - x, dy = std::get<1>(p) - y, dz = std::get<2>(p) - z;
+                return dx * dx + dy * dy + dz * dz < (strict ? 36 : 16);
+            };
+            auto coversName = [&](const Point& p) {
+                return std::abs(std::get<1>(p) - y) < 3 && std::abs(std::get<0>(p) - x) < 11;
+            };
+            if (std::any_of(taken.begin(), taken.end(), tooClose)) continue;
+            if (hasName && strict &&
+                ((y >= bandTop && y <= bandBottom) || std::any_of(named.begin(), named.end(), coversName)))
+                continue;
+            s.x = x;
+            s.y = y;
+            s.z = z;
+            taken.emplace_back(x, y, z);
+            if (hasName) named.emplace_back(x, y, z);
+            return;
+        }
+    };
+
+    // The haven hides at the far edge, the colonies lie around the capital, the charted free
+    // stars and the special systems all over the region.
+    SystemRec& haven = *FindSystem(pirateHaven_);
+    haven.x = cap.x + 20;
+    haven.y = cap.y + 14;
+    haven.z = cap.z - 3;
+    taken.emplace_back(haven.x, haven.y, haven.z);
+    named.emplace_back(haven.x, haven.y, haven.z);
+    const std::size_t fixed = taken.size();
+    const int own = static_cast<int>(colonies_.size()) + 1;
+    int offsetY = 0;
+    do {
+        taken.resize(fixed);
+        named.resize(fixed);
+        offsetY = 0;
+        for (int sid : colonies_) {
+            place(sid, 22, -18, 12);
+            offsetY += FindSystem(sid)->y - cap.y;
+        }
+    } while (offsetY > -3 * own || offsetY < -5 * own);  // the middle 3 to 5 above the capital
+    std::set<int> kinds;
+    std::set<int> charted(unowned_.begin(), unowned_.begin() + 15);
+    for (const auto& s : systems_)
+        if (s.kind >= 6 && kinds.insert(s.kind).second) charted.insert(s.id);
+    for (const auto& s : systems_)
+        if (charted.count(s.id)) place(s.id, 27, -18, 18);
+
+    // Nothing uncharted lies inside the region.
+    for (auto& s : systems_) {
+        if (s.owner != 0 || charted.count(s.id) || !home_.Contains(s.x, s.y, s.z)) continue;
+        s.x = s.x < cap.x ? home_.x0 - 10 : home_.x1 + 10;
+    }
 }
 
 void DemoWorld::MakeUnits() {
@@ -251,19 +333,19 @@ void DemoWorld::MakeUnits() {
     const SystemRec c3 = at(colonies_[3]);
     cast_.scout2 = AddUnit(kDemoPlayer, ut::Scout, "Far Horizon", c3.x, c3.y, c3.z);
     // Two frigates on patrol share one point in space.
-    const int px = cap.x + 34, py = cap.y + 18, pz = cap.z - 6;
+    const int px = cap.x + 8, py = cap.y + 6, pz = cap.z - 2;
     cast_.frigate1 = AddUnit(kDemoPlayer, ut::Frigate, "Resolute", px, py, pz);
     cast_.frigate2 = AddUnit(kDemoPlayer, ut::Frigate, "Vigilant", px, py, pz);
     const SystemRec c5 = at(colonies_[5]);
     cast_.frigate3 = AddUnit(kDemoPlayer, ut::Frigate, "Stalwart", c5.x, c5.y, c5.z);
     const SystemRec c2 = at(colonies_[2]);
     cast_.cruiser = AddUnit(kDemoPlayer, ut::Cruiser, "Arbiter", c2.x, c2.y, c2.z);
-    cast_.probe = AddUnit(kDemoPlayer, ut::Probe, "Seeker-1", cap.x - 60, cap.y + 45, cap.z + 20);
-    cast_.destroyer = AddUnit(kDemoPlayer, ut::Destroyer, "Nightjar", cap.x + 80, cap.y + 70, cap.z - 80);
-    cast_.buoy1 = AddUnit(kDemoPlayer, ut::SensorBuoy, "Watchpoint Alpha", cap.x + 70, cap.y - 50, cap.z - 20);
-    cast_.buoy2 = AddUnit(kDemoPlayer, ut::SensorBuoy, "Watchpoint Beta", cap.x - 45, cap.y - 60, cap.z + 10);
-    cast_.mines = AddUnit(kDemoPlayer, ut::Minefield, "Orvan Mines 1", cap.x + 48, cap.y - 30, cap.z - 12);
-    cast_.wreck = AddUnit(kDemoPlayer, ut::Frigate, "Tenacity", cap.x + 80, cap.y + 30, cap.z - 50);
+    cast_.probe = AddUnit(kDemoPlayer, ut::Probe, "Seeker-1", cap.x - 22, cap.y - 15, cap.z - 4);
+    cast_.destroyer = AddUnit(kDemoPlayer, ut::Destroyer, "Nightjar", cap.x + 6, cap.y + 15, cap.z - 2);
+    cast_.buoy1 = AddUnit(kDemoPlayer, ut::SensorBuoy, "Watchpoint Alpha", cap.x + 24, cap.y - 17, cap.z - 4);
+    cast_.buoy2 = AddUnit(kDemoPlayer, ut::SensorBuoy, "Watchpoint Beta", cap.x - 24, cap.y - 16, cap.z + 3);
+    cast_.mines = AddUnit(kDemoPlayer, ut::Minefield, "Orvan Mines 1", cap.x + 16, cap.y - 9, cap.z - 4);
+    cast_.wreck = AddUnit(kDemoPlayer, ut::Frigate, "Tenacity", cap.x + 17, cap.y + 11, cap.z - 4);
 
     FindUnit(cast_.destroyer)->privateer = true;
     FindUnit(cast_.wreck)->hits = 0;
@@ -305,14 +387,26 @@ void DemoWorld::MakeUnits() {
         if (std::string(f.name) == "Kethari Blade") {
             // Close to the border with the player.
             UnitRec* u = FindUnit(uid);
-            u->x = cap.x - 70;
-            u->y = cap.y + 40;
-            u->z = cap.z - 15;
+            u->x = cap.x - 21;
+            u->y = cap.y + 13;
+            u->z = cap.z - 3;
             cast_.ketharBlade = uid;
         }
-        if (std::string(f.name) == "Vex Seeker") FindUnit(uid)->hits = 0;  // a wreck since an earlier fight
-        if (std::string(f.name) == "Vex Lance") cast_.vexLance = uid;
-        if (std::string(f.name) == "Ardent Spear") {  // raiding the Vex frontier
+        if (std::string(f.name) == "Vex Seeker") {  // a wreck since an earlier fight at the Vex border
+            UnitRec* wreck = FindUnit(uid);
+            wreck->hits = 0;
+            wreck->x = cap.x + 21;
+            wreck->y = cap.y - 17;
+            wreck->z = cap.z + 2;
+        }
+        if (std::string(f.name) == "Vex Lance") {  // in from the Vex border, past the player's buoy
+            cast_.vexLance = uid;
+            UnitRec* lance = FindUnit(uid);
+            lance->x = cap.x + 17;
+            lance->y = cap.y - 14;
+            lance->z = cap.z - 1;
+        }
+        if (std::string(f.name) == "Ardent Spear") {  // hunting the Vex Lance
             cast_.ardentSpear = uid;
             UnitRec* spear = FindUnit(uid);
             const UnitRec* lance = FindUnit(cast_.vexLance);
@@ -323,13 +417,13 @@ void DemoWorld::MakeUnits() {
     }
 
     const SystemRec haven = *FindSystem(pirateHaven_);
-    cast_.pirate1 = AddUnit(999, ut::PirateRaider, "Blackfin", cap.x + 50, cap.y + 28, cap.z - 20);
-    cast_.pirate2 = AddUnit(999, ut::PirateRaider, "Red Maw", cap.x + 50, cap.y + 28, cap.z - 20);
+    cast_.pirate1 = AddUnit(999, ut::PirateRaider, "Blackfin", cap.x + 15, cap.y + 9, cap.z - 4);
+    cast_.pirate2 = AddUnit(999, ut::PirateRaider, "Red Maw", cap.x + 15, cap.y + 9, cap.z - 4);
     cast_.pirate3 = AddUnit(999, ut::PirateRaider, "Gallows Kiss", haven.x, haven.y, haven.z);
     FindUnit(cast_.pirate2)->hits = 41;
-    AddUnit(0, ut::SpacePlague, "The Creeping Blight", -120, -20, 90);
-    AddUnit(0, ut::KillerRobot, "Unit 7-Omega", 140, -40, 110);
-    cast_.alienShip = AddUnit(0, ut::AlienShip, "Silent Watcher", cap.x - 90, cap.y - 80, cap.z + 60);
+    AddUnit(0, ut::SpacePlague, "The Creeping Blight", cap.x - 24, cap.y + 3, cap.z + 4);
+    AddUnit(0, ut::KillerRobot, "Unit 7-Omega", cap.x + 24, cap.y - 3, cap.z + 4);
+    cast_.alienShip = AddUnit(0, ut::AlienShip, "Silent Watcher", cap.x - 19, cap.y - 16, cap.z + 4);
 }
 
 void DemoWorld::MakeLeaders() {

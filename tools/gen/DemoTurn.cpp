@@ -64,8 +64,12 @@ GeneratedTurn DemoWorld::MakeTurn() {
     std::snprintf(due, sizeof due, "Mon 2025-03-%02d 18:00 UTC", 3 + 7 * turn_);
     r.turnDue = due;
     r.initial = turn_ == 0;
-    r.systems = systems_;
-    r.units = units_;
+    // The report holds what the player knows: the empires' systems, the charted stars of the home
+    // region, the player's own ships and the others' ships in sensor range.
+    for (const auto& s : systems_)
+        if (s.owner != 0 || home_.Contains(s.x, s.y, s.z)) r.systems.push_back(s);
+    for (const auto& u : units_)
+        if (u.owner == kDemoPlayer || home_.Contains(u.x, u.y, u.z)) r.units.push_back(u);
     r.leaders = leaders_;
     r.facilities = facilities_;
     r.modules = modules_;
@@ -175,10 +179,10 @@ std::vector<ResultRec> DemoWorld::Results(std::vector<ReplayRec>& replays) {
 
     // Moves in progress do not become in-progress orders; the probe is always under way.
     if (const UnitRec* probe = FindUnit(cast_.probe)) {
+        const auto [x, y, z] = ProbeLeg(*probe);
         out.push_back(Result(0, probe->id, 0, probe->x, probe->y, probe->z,
-                             "Order In Progress: Move Unit " + probe->name + " to " +
-                                 CoordText(probe->x - 40, probe->y + 30, probe->z + 10) + " (" +
-                                 std::to_string(20 + t) + " Hrs Left)",
+                             "Order In Progress: Move Unit " + probe->name + " to " + CoordText(x, y, z) +
+                                 " (" + std::to_string(20 + t) + " Hrs Left)",
                              3, 1, 1));
     }
 
@@ -270,8 +274,9 @@ std::vector<ResultRec> DemoWorld::Results(std::vector<ReplayRec>& replays) {
     battle(cast_.vexLance, cast_.ardentSpear, 10 + 3 * t);
 
     // Map markers: one at a derelict, one without a place (no marker is drawn for it).
-    out.push_back(Result(0, 0, 0, cap.x - 25 - 5 * t, cap.y + 60, cap.z - 12,
-                         "MARKER - Derelict station drifting " + std::to_string(3 + t) + " units a turn", 9, 2));
+    out.push_back(Result(0, 0, 0, cap.x - 12 - 2 * t, cap.y + 15, cap.z - 3,
+                         "MARKER - Derelict station drifting " + std::to_string(3 + t) + " units a turn", 9,
+                         2));
     out.push_back(Result(0, 0, 0, 0, 0, 0, "MARKER - Galactic core survey", 9, 1));
 
     // Leaders.
@@ -300,19 +305,30 @@ std::vector<ResultRec> DemoWorld::Results(std::vector<ReplayRec>& replays) {
 }
 
 void DemoWorld::MoveOthers() {
+    // Ships in the home region keep to it, so that the player's sensors follow them.
+    auto keepHome = [this](UnitRec& u, bool home) {
+        if (!home) return;
+        const auto p = Near(u.x, u.y, u.z);
+        u.x = p[0];
+        u.y = p[1];
+        u.z = p[2];
+    };
     int pdx = rng_.Range(-8, 8), pdy = rng_.Range(-8, 8), pdz = rng_.Range(-5, 5);
     for (auto& u : units_) {
         if (u.owner == kDemoPlayer || u.hits <= 0 || u.maxSpeed == 0) continue;
+        const bool home = home_.Contains(u.x, u.y, u.z);
         if (u.id == cast_.pirate1 || u.id == cast_.pirate2) {  // the raiders keep together
             u.x += pdx;
             u.y += pdy;
             u.z += pdz;
+            keepHome(u, home);
             continue;
         }
         const int reach = u.id == cast_.ketharBlade ? 3 : 8;
         u.x += rng_.Range(-reach, reach);
         u.y += rng_.Range(-reach, reach);
         u.z += rng_.Range(-reach, reach);
+        keepHome(u, home);
     }
 }
 
@@ -333,7 +349,7 @@ void DemoWorld::RecordSightings(int fromDate, int toDate) {
         s.owner = u.owner;
         s.kind = u.type == ut::AlienShip ? 2 : 1;
         s.what = UnitTypeById(u.type).name;
-        sightings_.push_back(s);
+        if (home_.Contains(u.x, u.y, u.z)) sightings_.push_back(s);  // within the player's sensor range
     }
     // Unidentified contacts at the very start and end of the turn, so that the report of the
     // last turn has sightings of every age around the 100, 200 and 300 hour marks.
@@ -341,12 +357,12 @@ void DemoWorld::RecordSightings(int fromDate, int toDate) {
     for (int i = 0; i < (start ? 1 : 2); ++i) {
         SensorLogRec s;
         s.seen = contacts[i];
-        s.x = rng_.Range(-250, 250);
-        s.y = rng_.Range(-250, 250);
-        s.z = rng_.Range(-120, 120);
-        s.px = s.x + rng_.Range(-10, 10);
-        s.py = s.y + rng_.Range(-10, 10);
-        s.pz = s.z + rng_.Range(-5, 5);
+        s.x = home_.x0 + rng_.Range(0, home_.x1 - home_.x0);
+        s.y = home_.y0 + rng_.Range(0, home_.y1 - home_.y0);
+        s.z = home_.z0 + rng_.Range(0, home_.z1 - home_.z0);
+        s.px = s.x + rng_.Range(-6, 6);
+        s.py = s.y + rng_.Range(-6, 6);
+        s.pz = s.z + rng_.Range(-3, 3);
         s.uid = 9900 + static_cast<int>(sightings_.size());
         s.owner = 0;
         s.kind = i == 1 ? 3 : 1;

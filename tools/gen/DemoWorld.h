@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -20,6 +21,19 @@ inline double Dist(int x1, int y1, int z1, int x2, int y2, int z2) {
     const double dx = x1 - x2, dy = y1 - y2, dz = z1 - z2;
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
+
+/// A box of the galaxy, its faces included.
+struct Region {
+    int x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+
+    bool Contains(int x, int y, int z) const {
+        return x >= x0 && x <= x1 && y >= y0 && y <= y1 && z >= z0 && z <= z1;
+    }
+    /// The point of the box nearest to (x, y, z).
+    std::array<int, 3> Clamp(int x, int y, int z) const {
+        return {std::clamp(x, x0, x1), std::clamp(y, y0, y1), std::clamp(z, z0, z1)};
+    }
+};
 
 /// The player's own units and leaders the scripted orders use (0 once gone).
 struct DemoCast {
@@ -49,6 +63,7 @@ public:
 private:
     // DemoSetup.cpp
     void MakeSystems();
+    void ShapeHomeRegion();
     void MakeUnits();
     void MakeLeaders();
     void MakeFacilities();
@@ -77,6 +92,12 @@ private:
     int AddLeader(int owner, int sid, int uid, const std::string& name, int health, int cls, const std::string& skills);
     void AddFacility(int owner, int sid, int type, int working, int total);
     void AddStock(int owner, int sid, int uid, int ctype, int tenths, bool artifact = false, bool frozen = false);
+    /// The point of the home region nearest to (x, y, z): where the player's ships go.
+    std::array<int, 3> Near(int x, int y, int z) const { return home_.Clamp(x, y, z); }
+    /// Where the probe's leg of this turn ends: it crosses the region corner to corner.
+    std::array<int, 3> ProbeLeg(const UnitRec& probe) const {
+        return Near(probe.x + 9, probe.y + 6, probe.z + 2);
+    }
     int StarDateInTurn(int hour) const { return stardate_ + hour; }
     int PlayerTech(int pid) const;
     std::string EmpireName(int pid) const;
@@ -84,6 +105,7 @@ private:
                      int priority, int inProgress = 0);
 
     Rng rng_;
+    Rng layout_;  // places the home region, so that it draws nothing from rng_
     NameMaker names_;
     int turn_ = 0;
     int stardate_ = 0;
@@ -106,6 +128,9 @@ private:
     std::vector<int> colonies_;     // the player's other systems, in the order of the colony plans
     std::vector<int> otherCapitals_;  // capitals of empires 1, 2, 4, 5, 6
     int pirateHaven_ = 0;
+    // The stretch of the galaxy around the capital that the player's sensors cover: the home
+    // empire, the stars charted around it, and every ship the player sees.
+    Region home_;
     std::vector<int> unowned_;      // unowned star systems
     std::set<int> visited_;         // systems the explorer has been sent to
     DemoCast cast_;
