@@ -120,7 +120,7 @@ TfrmPlayer::TfrmPlayer(GameState& g, const TMapOptions& options, QWidget* parent
                     {&btnMoveCapital, "btnMoveCapital", "Move Capital",
                      "Move the capital to a system picked on the map", page(PlayerPage::MoveCapital)},
                 },
-                7);
+                4);
     root->addWidget(pnlPlayerButtons);
 
     pcPlayers = new QTabWidget(this);
@@ -157,7 +157,7 @@ TfrmPlayer::TfrmPlayer(GameState& g, const TMapOptions& options, QWidget* parent
     connect(lstPlayerMessages, &TObjectList::RowActivated, this,
             [this](int row) { frmPlayerMessage->ShowText(Q(lstPlayerMessages->ItemField(row, 6))); });
 
-    resize(620, 480);
+    resize(500, 400);
     FillChart();
     RefreshData(false);
 }
