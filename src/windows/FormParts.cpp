@@ -183,6 +183,43 @@ void AddCommands(QGridLayout* grid, QWidget* parent, const std::vector<CommandSp
     }
 }
 
+void ConnectOrderEditing(TObjectList* list, GameState& g, const std::function<bool(const QString&)>& ask,
+                         const std::function<void(const QString&)>& show,
+                         std::function<OrderResult(int32_t orderIndex)> remove, std::function<void()> refresh,
+                         const std::function<void()>& changed) {
+    QObject::connect(list, &TObjectList::DeleteRequested, list,
+                     [&g, &ask, &show, remove, refresh, &changed](int index) {
+                         if (!ConfirmOrderDelete(g, ask, show)) return;
+                         const OrderResult r = remove(index);
+                         if (!r.Message.empty()) show(Q(r.Message));
+                         refresh();
+                         if (changed) changed();
+                     });
+    QObject::connect(list, &TObjectList::MoveRequested, list,
+                     [&g, list, refresh, &changed](int from, int to) {
+                         if (!MoveOrder(g, from, to)) return;
+                         refresh();
+                         list->SelectOrder(to);
+                         if (changed) changed();
+                     });
+}
+
+QLabel* StatusLine(QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QStringLiteral("lblStatus"));
+    l->setStyleSheet(QStringLiteral("color: #7a4a00"));
+    l->hide();
+    return l;
+}
+
+QWidget* ListTab(const QString& tabName, const QString& listName, TObjectList*& list) {
+    auto* tab = new QWidget;
+    tab->setObjectName(tabName);
+    list = new TObjectList(listName, tab);
+    (new QVBoxLayout(tab))->addWidget(list);
+    return tab;
+}
+
 bool ShowPageResult(const PageResult& r, QLabel* status, const std::function<void(const QString&)>& show) {
     if (r.StayOnPage) {
         status->setText(Q(r.Message));

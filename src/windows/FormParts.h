@@ -26,6 +26,7 @@ class QWidget;
 namespace ov {
 
 struct ColoredLabel;
+struct OrderResult;
 struct PageResult;
 class GameState;
 class TObjectList;
@@ -80,6 +81,20 @@ std::optional<std::string> AskTypedText(const QString& text, bool anyCharacter,
 /// is asked "Delete Order. Are you sure?". True when the order may go.
 bool ConfirmOrderDelete(const GameState& g, const std::function<bool(const QString&)>& ask,
                         const std::function<void(const QString&)>& show);
+
+/// Delete (asked first, as ConfirmOrderDelete does) and drag-and-drop in an object window's
+/// order list: remove deletes the order of an index, refresh fills the window again and changed
+/// tells the other windows. ask, show and changed are read at each change (they may be replaced
+/// later) and must outlive the list.
+void ConnectOrderEditing(TObjectList* list, GameState& g, const std::function<bool(const QString&)>& ask,
+                         const std::function<void(const QString&)>& show,
+                         std::function<OrderResult(int32_t orderIndex)> remove, std::function<void()> refresh,
+                         const std::function<void()>& changed);
+
+/// A window's status line under its commands (named lblStatus, hidden until it has a text).
+QLabel* StatusLine(QWidget* parent);
+/// A tab (named tabName) holding one object list (named listName), which list receives.
+QWidget* ListTab(const QString& tabName, const QString& listName, TObjectList*& list);
 
 /// A double-click on a list row: a leader item opens the leader, any other item with a place
 /// centres the map there.

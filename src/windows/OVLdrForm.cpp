@@ -48,21 +48,15 @@ TfrmLeader::TfrmLeader(GameState& g, const TMapOptions& options, QWidget* parent
                 },
                 6);
     root->addWidget(pnlLeaderButtons);
-    lblStatus = new QLabel(this);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus->setStyleSheet(QStringLiteral("color: #7a4a00"));
+    lblStatus = StatusLine(this);
     lblStatus->setWordWrap(true);
-    lblStatus->hide();
     root->addWidget(lblStatus);
 
     pcLeaders = new QTabWidget(this);
     pcLeaders->setObjectName(QStringLiteral("pcLeaders"));
     tsInfo = BuildInfoTab();
     tsOrders = BuildOrdersTab();
-    tsResults = new QWidget;
-    tsResults->setObjectName(QStringLiteral("tsResults"));
-    lstLeaderResults = new TObjectList(QStringLiteral("lstLeaderResults"), tsResults);
-    (new QVBoxLayout(tsResults))->addWidget(lstLeaderResults);
+    tsResults = ListTab(QStringLiteral("tsResults"), QStringLiteral("lstLeaderResults"), lstLeaderResults);
     pcLeaders->addTab(tsInfo, QStringLiteral("Info"));
     pcLeaders->addTab(tsOrders, QStringLiteral("Orders"));
     pcLeaders->addTab(tsResults, QStringLiteral("Results"));
@@ -79,18 +73,10 @@ TfrmLeader::TfrmLeader(GameState& g, const TMapOptions& options, QWidget* parent
                 [this, list](int row) { ActivateListItem(*list, row, nullptr, OnCenterAt); });
     }
     lstLeaderOrders->SetOrdersMovable(true);
-    connect(lstLeaderOrders, &TObjectList::DeleteRequested, this, [this](int) {
-        if (!ConfirmOrderDelete(g_, AskYesNo, ShowMessage)) return;
-        const OrderResult r = model_.DeleteItem(lstLeaderOrders->currentRow());
-        if (!r.Message.empty()) ShowMessage(Q(r.Message));
-        RefreshData(false);
-        if (OnOrdersChanged) OnOrdersChanged();
-    });
-    connect(lstLeaderOrders, &TObjectList::MoveRequested, this, [this](int from, int to) {
-        if (!ov::MoveOrder(g_, from, to)) return;
-        RefreshData(false);
-        lstLeaderOrders->SelectOrder(to);
-    });
+    ConnectOrderEditing(
+        lstLeaderOrders, g_, AskYesNo, ShowMessage,
+        [this](int32_t) { return model_.DeleteItem(lstLeaderOrders->currentRow()); },
+        [this] { RefreshData(false); }, OnOrdersChanged);
     resize(520, 330);
     RefreshData(false);
 }

@@ -128,11 +128,8 @@ TfrmPlayer::TfrmPlayer(GameState& g, const TMapOptions& options, QWidget* parent
     tsInfo = BuildInfoTab();
     tsOrders = BuildOrdersTab();
     auto listTab = [](const char* tab, const char* list, TObjectList*& out) {
-        auto* w = new QWidget;
-        w->setObjectName(QString::fromLatin1(tab));
-        out = new TObjectList(QString::fromLatin1(list), w);
+        QWidget* w = ListTab(QString::fromLatin1(tab), QString::fromLatin1(list), out);
         out->GreenResults = true;
-        (new QVBoxLayout(w))->addWidget(out);
         return w;
     };
     tsResults = listTab("tsResults", "lstPlayerResults", lstPlayerResults);
@@ -151,8 +148,10 @@ TfrmPlayer::TfrmPlayer(GameState& g, const TMapOptions& options, QWidget* parent
     for (TObjectList* list : {lstPlayerOrders, lstPlayerResults, lstPlayerMessages, lstPlayerRelations})
         connect(list, &TObjectList::EscapePressed, this, [this] { ShowInfo(); });
     lstPlayerOrders->SetOrdersMovable(true);
-    connect(lstPlayerOrders, &TObjectList::DeleteRequested, this, [this](int index) { DeleteOrder(index); });
-    connect(lstPlayerOrders, &TObjectList::MoveRequested, this, [this](int from, int to) { MoveOrder(from, to); });
+    ConnectOrderEditing(
+        lstPlayerOrders, g_, AskYesNo, ShowMessage,
+        [this](int32_t index) { return model_.DeleteItem(index); }, [this] { RefreshData(false); },
+        OnOrdersChanged);
     connect(lstPlayerOrders, &TObjectList::RowActivated, this, [this](int row) { OrderActivated(row); });
     connect(lstPlayerMessages, &TObjectList::RowActivated, this,
             [this](int row) { frmPlayerMessage->ShowText(Q(lstPlayerMessages->ItemField(row, 6))); });
@@ -600,21 +599,6 @@ void TfrmPlayer::CancelClick() {
 }
 
 // ------------------------------------------------------------------ lists
-
-void TfrmPlayer::DeleteOrder(int orderIndex) {
-    if (!ConfirmOrderDelete(g_, AskYesNo, ShowMessage)) return;
-    const OrderResult r = model_.DeleteItem(orderIndex);
-    if (!r.Message.empty()) ShowMessage(Q(r.Message));
-    RefreshData(false);
-    if (OnOrdersChanged) OnOrdersChanged();
-}
-
-void TfrmPlayer::MoveOrder(int from, int to) {
-    if (!ov::MoveOrder(g_, from, to)) return;
-    RefreshData(false);
-    lstPlayerOrders->SelectOrder(to);
-    if (OnOrdersChanged) OnOrdersChanged();
-}
 
 void TfrmPlayer::OrderActivated(int row) {
     const int index = lstPlayerOrders->OrderIndexAt(row);

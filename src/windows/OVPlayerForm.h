@@ -132,8 +132,6 @@ class TfrmPlayer : public QWidget {
     void PageOk();
     void Finish(const PageResult& r);
     void CancelClick();
-    void DeleteOrder(int orderIndex);
-    void MoveOrder(int from, int to);
     void OrderActivated(int row);
     void NextTreatyQuestion();
 

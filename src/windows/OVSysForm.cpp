@@ -130,24 +130,15 @@ TfrmSystem::TfrmSystem(GameState& g, const TMapOptions& options, QWidget* parent
                 6);
     root->addWidget(pnlSystemButtons);
 
-    lblStatus = new QLabel(this);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus->setStyleSheet(QStringLiteral("color: #7a4a00"));
-    lblStatus->hide();
+    lblStatus = StatusLine(this);
     root->addWidget(lblStatus);
 
     pcSystems = new QTabWidget(this);
     pcSystems->setObjectName(QStringLiteral("pcSystems"));
     tsInfo = BuildInfoTab();
     tsOrders = BuildOrdersTab();
-    tsResults = new QWidget;
-    tsResults->setObjectName(QStringLiteral("tsResults"));
-    lstSystemResults = new TObjectList(QStringLiteral("lstSystemResults"), tsResults);
-    (new QVBoxLayout(tsResults))->addWidget(lstSystemResults);
-    tsLeaders = new QWidget;
-    tsLeaders->setObjectName(QStringLiteral("tsLeaders"));
-    lstSystemLeaders = new TObjectList(QStringLiteral("lstSystemLeaders"), tsLeaders);
-    (new QVBoxLayout(tsLeaders))->addWidget(lstSystemLeaders);
+    tsResults = ListTab(QStringLiteral("tsResults"), QStringLiteral("lstSystemResults"), lstSystemResults);
+    tsLeaders = ListTab(QStringLiteral("tsLeaders"), QStringLiteral("lstSystemLeaders"), lstSystemLeaders);
     tsLedger = BuildLedgerTab();
     pcSystems->addTab(tsInfo, QStringLiteral("Info"));
     pcSystems->addTab(tsOrders, QStringLiteral("Orders"));
@@ -166,9 +157,10 @@ TfrmSystem::TfrmSystem(GameState& g, const TMapOptions& options, QWidget* parent
                 [this, list](int row) { ActivateListItem(*list, row, OnLeaderClicked, OnCenterAt); });
     }
     lstSystemOrders->SetOrdersMovable(true);
-    connect(lstSystemOrders, &TObjectList::DeleteRequested, this, [this](int index) { DeleteOrder(index); });
-    connect(lstSystemOrders, &TObjectList::MoveRequested, this,
-            [this](int from, int to) { MoveOrder(from, to); });
+    ConnectOrderEditing(
+        lstSystemOrders, g_, AskYesNo, ShowMessage,
+        [this](int32_t index) { return ov::DeleteOrder(g_, index); }, [this] { RefreshData(false); },
+        OnOrdersChanged);
 
     resize(640, 500);
     RefreshData(false);
@@ -837,21 +829,6 @@ void TfrmSystem::btnSystemCancelClick() {
 }
 
 // ------------------------------------------------------------------ the lists
-
-void TfrmSystem::DeleteOrder(int orderIndex) {
-    if (g_.SelSID <= 0 || !ConfirmOrderDelete(g_, AskYesNo, ShowMessage)) return;
-    const OrderResult r = ov::DeleteOrder(g_, orderIndex);
-    if (!r.Message.empty()) ShowMessage(Q(r.Message));
-    RefreshData(false);
-    if (OnOrdersChanged) OnOrdersChanged();
-}
-
-void TfrmSystem::MoveOrder(int from, int to) {
-    if (!ov::MoveOrder(g_, from, to)) return;
-    RefreshData(false);
-    lstSystemOrders->SelectOrder(to);
-    if (OnOrdersChanged) OnOrdersChanged();
-}
 
 // ------------------------------------------------------------------ events
 

@@ -132,8 +132,6 @@ class TfrmSystem : public QWidget {
     void PageOk();
     void Finish(const PageResult& r);
     void btnSystemCancelClick();
-    void DeleteOrder(int orderIndex);
-    void MoveOrder(int from, int to);
 
     GameState& g_;
     const TMapOptions& options_;

@@ -96,24 +96,15 @@ TfrmUnit::TfrmUnit(GameState& g, const TMapOptions& options, QWidget* parent)
         },
         6);
     root->addWidget(pnlUnitButtons);
-    lblStatus = new QLabel(this);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus->setStyleSheet(QStringLiteral("color: #7a4a00"));
-    lblStatus->hide();
+    lblStatus = StatusLine(this);
     root->addWidget(lblStatus);
 
     pcUnits = new QTabWidget(this);
     pcUnits->setObjectName(QStringLiteral("pcUnits"));
     tsInfo = BuildInfoTab();
     tsOrders = BuildOrdersTab();
-    tsResults = new QWidget;
-    tsResults->setObjectName(QStringLiteral("tsResults"));
-    lstUnitResults = new TObjectList(QStringLiteral("lstUnitResults"), tsResults);
-    (new QVBoxLayout(tsResults))->addWidget(lstUnitResults);
-    tsLeaders = new QWidget;
-    tsLeaders->setObjectName(QStringLiteral("tsLeaders"));
-    lstUnitLeaders = new TObjectList(QStringLiteral("lstUnitLeaders"), tsLeaders);
-    (new QVBoxLayout(tsLeaders))->addWidget(lstUnitLeaders);
+    tsResults = ListTab(QStringLiteral("tsResults"), QStringLiteral("lstUnitResults"), lstUnitResults);
+    tsLeaders = ListTab(QStringLiteral("tsLeaders"), QStringLiteral("lstUnitLeaders"), lstUnitLeaders);
     pcUnits->addTab(tsInfo, QStringLiteral("Info"));
     pcUnits->addTab(tsOrders, QStringLiteral("Orders"));
     pcUnits->addTab(tsResults, QStringLiteral("Results"));
@@ -132,19 +123,10 @@ TfrmUnit::TfrmUnit(GameState& g, const TMapOptions& options, QWidget* parent)
     }
     lstUnitOrders->SetOrdersMovable(true);
     connect(lstUnitOrders, &QListWidget::currentRowChanged, this, [this] { ShowSpend(); });
-    connect(lstUnitOrders, &TObjectList::DeleteRequested, this, [this](int) {
-        if (!ConfirmOrderDelete(g_, AskYesNo, ShowMessage)) return;
-        const OrderResult r = model_.DeleteItem(lstUnitOrders->currentRow());
-        if (!r.Message.empty()) ShowMessage(Q(r.Message));
-        RefreshData(false);
-        if (OnOrdersChanged) OnOrdersChanged();
-    });
-    connect(lstUnitOrders, &TObjectList::MoveRequested, this, [this](int from, int to) {
-        if (!ov::MoveOrder(g_, from, to)) return;
-        RefreshData(false);
-        lstUnitOrders->SelectOrder(to);
-        if (OnOrdersChanged) OnOrdersChanged();
-    });
+    ConnectOrderEditing(
+        lstUnitOrders, g_, AskYesNo, ShowMessage,
+        [this](int32_t) { return model_.DeleteItem(lstUnitOrders->currentRow()); },
+        [this] { RefreshData(false); }, OnOrdersChanged);
     resize(640, 520);
     RefreshData(false);
 }
