@@ -350,6 +350,7 @@ void TForm1::PlaceFirst(QWidget* w, MapCorner corner) {
     std::erase_if(firstPlaces_, [w](const FirstPlace& f) { return f.Window == w; });
     PlaceAtMapCorner(w, corner);
     firstPlaces_.push_back({w, corner, w->pos()});
+    w->installEventFilter(this);  // its moves (eventFilter)
 }
 
 void TForm1::PlaceAtMapCorner(QWidget* w, MapCorner corner) {
@@ -900,6 +901,23 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
     if (watched == ThreeD1 && e->type() == QEvent::Wheel) {
         wheelEvent(static_cast<QWheelEvent*>(e));
         return true;
+    }
+    // A window never shown has no frame yet: the window manager may put its inside where its frame
+    // was meant to go, and a window at the bottom reaches lower by its frame. Once it is painted its
+    // frame is known, and it goes where it was meant to be.
+    if (e->type() == QEvent::Show || e->type() == QEvent::Paint) {
+        for (FirstPlace& f : firstPlaces_) {
+            if (f.Window != watched) continue;
+            if (e->type() == QEvent::Show) {
+                f.FrameUnchecked = true;
+            } else if (f.FrameUnchecked) {
+                f.FrameUnchecked = false;
+                if (f.Window->pos() == f.At || f.Window->geometry().topLeft() == f.At) {
+                    PlaceAtMapCorner(f.Window, f.Corner);
+                    f.At = f.Window->pos();
+                }
+            }
+        }
     }
     // Function keys pressed in a tool window act as in the main window.
     if (watched != ThreeD1 && e->type() == QEvent::KeyPress) {

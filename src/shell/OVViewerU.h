@@ -257,6 +257,7 @@ private:
         QWidget* Window;
         MapCorner Corner;
         QPoint At;
+        bool FrameUnchecked = false;  // shown, not yet painted
     };
     std::vector<FirstPlace> firstPlaces_;
     void FollowMainWindow();
