@@ -74,8 +74,13 @@ void TGameSettings::RegWrite(const std::string& name, bool value) { store_.SetVa
 const char* ToolWindowPrefix(TToolWindow w) { return kToolWindowPrefixes[static_cast<int>(w)]; }
 
 TWindowPlace KeepInsideDesktop(TWindowPlace p, int32_t desktopWidth, int32_t desktopHeight) {
-    if (int64_t{p.Left} + p.Width > desktopWidth) p.Left = std::max<int64_t>(0, int64_t{desktopWidth} - p.Width);
-    if (int64_t{p.Top} + p.Height > desktopHeight) p.Top = std::max<int64_t>(0, int64_t{desktopHeight} - p.Height);
+    // A window larger than the desktop keeps its top left corner on it.
+    auto inside = [](int32_t at, int32_t size, int32_t desktop) {
+        const int64_t last = std::max<int64_t>(0, int64_t{desktop} - size);
+        return static_cast<int32_t>(std::clamp<int64_t>(at, 0, last));
+    };
+    p.Left = inside(p.Left, p.Width, desktopWidth);
+    p.Top = inside(p.Top, p.Height, desktopHeight);
     return p;
 }
 

@@ -50,9 +50,9 @@ enum class TToolWindow { Player, System, Unit, Leader, DataGrid, Replay };
 constexpr int kToolWindowCount = 6;
 const char* ToolWindowPrefix(TToolWindow w);  // "PlrWin", "SysWin", ...
 
-/// Moves a window left and up so that it ends inside a desktop of that size, but never past
-/// the desktop's left or top edge (a window larger than the desktop keeps its top-left corner
-/// on the screen).
+/// Moves a window so that it lies inside a desktop of that size: left and up when it ends past
+/// the right or bottom edge, right and down when it starts before the left or top edge (a window
+/// larger than the desktop keeps its top-left corner on the screen).
 TWindowPlace KeepInsideDesktop(TWindowPlace p, int32_t desktopWidth, int32_t desktopHeight);
 
 /// Everything LoadOptionConfiguration reads, with the defaults of a game seen for the first time.

@@ -2,11 +2,50 @@
 
 namespace ov {
 
+namespace {
+
+// "-12" and "-3.5": negative numbers, which a spreadsheet reads as numbers and never as formulas.
+bool IsNegativeNumber(std::string_view text) {
+    if (text.size() < 2 || text[0] != '-') return false;
+    bool digits = false, point = false;
+    for (const char c : text.substr(1)) {
+        if (c >= '0' && c <= '9') {
+            digits = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits;
+}
+
+}  // namespace
+
+bool StartsLikeFormula(std::string_view text) {
+    if (text.empty()) return false;
+    switch (text[0]) {
+        case '=':
+        case '+':
+        case '@':
+        case '\t':
+        case '\r':
+            return true;
+        case '-':
+            return !IsNegativeNumber(text);
+        default:
+            return false;
+    }
+}
+
 std::string CsvField(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    const bool formula = StartsLikeFormula(text);
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
+        return formula ? "'" + std::string(text) : std::string(text);
     std::string out;
-    out.reserve(text.size() + 2);
+    out.reserve(text.size() + 3);
     out += '"';
+    if (formula) out += '\'';
     for (const char c : text) {
         if (c == '"') out += '"';
         out += c;

@@ -135,6 +135,8 @@ TEST(GameSettings, ToolWindowsAreKeptInsideTheDesktop) {
         {{1520, 780, 400, 300}, {1520, 780, 400, 300}},  // touching both edges: stays
         {{100, 1000, 400, 300}, {100, 780, 400, 300}},   // off the bottom
         {{50, 50, 2500, 1500}, {0, 0, 2500, 1500}},      // larger than the desktop: corner stays on it
+        {{-500, -40, 400, 300}, {0, 0, 400, 300}},       // off the left and top edges (found by fuzzing)
+        {{-2147483647, 5, 400, 300}, {0, 5, 400, 300}},
     };
     for (const Case& k : cases) {
         EXPECT_EQ(KeepInsideDesktop(k.stored, 1920, 1080), k.expected) << k.stored.Left << "," << k.stored.Top;

@@ -22,6 +22,28 @@ TEST(CsvText, QuotesOnlyWhatNeedsIt) {
     EXPECT_EQ(CsvRecord({"a", "b,c", ""}), "a,\"b,c\",\r\n");
 }
 
+// Names other players choose must reach a spreadsheet as text, never as a live formula.
+TEST(CsvText, FormulaLikeFieldsAreWrittenAsText) {
+    const struct {
+        const char* text;
+        const char* field;
+    } cases[] = {
+        {"=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+        {"+cmd|' /C calc'!A0", "'+cmd|' /C calc'!A0"},
+        {"@SUM(A1:A9)", "'@SUM(A1:A9)"},
+        {"-2+3", "'-2+3"},
+        {"-", "'-"},
+        {"\tTab", "'\tTab"},
+        {"\rCR", "\"'\rCR\""},
+        {"=1,2", "\"'=1,2\""},
+        {"-12", "-12"},  // negative numbers stay numbers
+        {"-3.5", "-3.5"},
+        {"12-3", "12-3"},
+        {"a=b", "a=b"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CsvField(c.text), c.field) << c.text;
+}
+
 TEST(CsvText, TablesRoundTripThroughTheReader) {
     const std::vector<std::string> header{"Name", "Credits"};
     const std::vector<std::vector<std::string>> rows{
