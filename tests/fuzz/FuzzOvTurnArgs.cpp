@@ -1,7 +1,7 @@
 // Any bytes as ovturn's command line (arguments split at NUL and newline), run against a small
 // turn in a folder of its own: every command line ends with an exit code of 0, 1 or 2 and never
 // crashes. Arguments with a "/" are left out, so nothing outside that folder is reached.
-#include <unistd.h>
+#include <unistd.h>  // mkdtemp
 
 #include <cstddef>
 #include <cstdint>
@@ -34,19 +34,31 @@ void Write(const char* name, const char* text) {
     std::ofstream(name, std::ios::binary) << text;
 }
 
-// A folder of its own for the turn, made once; the process works in it.
-void EnterTurnFolder() {
-    static const bool entered = [] {
+// A folder of its own for the turn, made once.
+const std::filesystem::path& TurnFolder() {
+    static const std::filesystem::path folder = [] {
         std::string dir = (std::filesystem::temp_directory_path() / "ovturn-fuzz-XXXXXX").string();
-        if (mkdtemp(dir.data()) == nullptr || chdir(dir.c_str()) != 0) std::abort();
-        return true;
+        if (mkdtemp(dir.data()) == nullptr) std::abort();
+        return std::filesystem::path(dir);
     }();
-    (void)entered;
+    return folder;
 }
+
+// Works in the turn folder for its lifetime (libFuzzer reads its corpus by relative paths).
+class InTurnFolder {
+  public:
+    InTurnFolder() : back_(std::filesystem::current_path()) { std::filesystem::current_path(TurnFolder()); }
+    ~InTurnFolder() { std::filesystem::current_path(back_); }
+    InTurnFolder(const InTurnFolder&) = delete;
+    InTurnFolder& operator=(const InTurnFolder&) = delete;
+
+  private:
+    std::filesystem::path back_;
+};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    EnterTurnFolder();
+    const InTurnFolder here;
     // The same turn and orders for every input, whatever an earlier one changed.
     Write("OV005D3105P03A.OVT", kReport);
     Write("OV005D3105P03B.OVT", kOrders);
