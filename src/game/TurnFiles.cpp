@@ -123,7 +123,7 @@ int RenameOldTurnFiles(const std::string& folder, const std::string& turnsFolder
         std::string line;
         bool found = false;
         while (std::getline(in, line)) {
-            if (line.find("[GameStats]") != std::string::npos) {
+            if (HeaderLineView(line) == "[GameStats]") {
                 found = true;
                 break;
             }
