@@ -143,12 +143,12 @@ TypedText CleanTypedText(std::string_view typed, bool anyCharacter) {
         r.Text = CleanText(blanks);
     }
     r.Removed = r.Text.size() != blanks.size();
-    std::string back = OrdersFileText(r.Text);
+    std::string back = AsOrdersFileReadsBack(r.Text);
     if (back != r.Text) r.Removed = true, r.Text = std::move(back);
     return r;
 }
 
-std::string OrdersFileText(std::string_view text) {
+std::string AsOrdersFileReadsBack(std::string_view text) {
     // Each step maps a character to one byte and reads the bytes back, so the number of
     // characters never grows and falls unless the text is already what the file gives back.
     std::string t(text);

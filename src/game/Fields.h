@@ -42,7 +42,7 @@ std::string CleanText(std::string_view text);
 
 /// Text the player typed, made fit for an order line: line breaks become blanks, then the text
 /// is cleaned (CleanText when anyCharacter is false, else only "|" goes), and what is left is
-/// made what the orders file gives back (OrdersFileText). Removed tells the player that
+/// made what the orders file gives back (AsOrdersFileReadsBack). Removed tells the player that
 /// characters other than line breaks were dropped or replaced. Every text of an order goes
 /// through here (GiveOrder), so that an order reads back from the file as it was given.
 struct TypedText {
@@ -54,7 +54,7 @@ TypedText CleanTypedText(std::string_view typed, bool anyCharacter);
 /// The text as the orders file gives it back after writing it: characters the file's code page
 /// (Windows-1252) does not have become "?", and a text whose bytes there would be read as UTF-8
 /// becomes what they read as. Plain ASCII stays as it is.
-std::string OrdersFileText(std::string_view text);
+std::string AsOrdersFileReadsBack(std::string_view text);
 
 /// A line as a section header is looked for in it: without the blanks and control characters
 /// around it and without a byte-order mark at its start. A header counts only when this is
