@@ -1,8 +1,11 @@
 #include "game/Fields.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "game/Encoding.h"
 
 namespace ov {
 
@@ -140,7 +143,32 @@ TypedText CleanTypedText(std::string_view typed, bool anyCharacter) {
         r.Text = CleanText(blanks);
     }
     r.Removed = r.Text.size() != blanks.size();
+    std::string back = AsOrdersFileReadsBack(r.Text);
+    if (back != r.Text) r.Removed = true, r.Text = std::move(back);
     return r;
+}
+
+std::string AsOrdersFileReadsBack(std::string_view text) {
+    // Each step maps a character to one byte and reads the bytes back, so the number of
+    // characters never grows and falls unless the text is already what the file gives back.
+    std::string t(text);
+    if (std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return t;
+    for (;;) {
+        std::string back = DecodeExternalText(Utf8ToCp1252(t));
+        if (back == t) return t;
+        t = std::move(back);
+    }
+}
+
+std::string_view HeaderLineView(std::string_view line) {
+    static constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    // The same mark read as Windows-1252 text.
+    static constexpr std::string_view kBom1252 = "\xC3\xAF\xC2\xBB\xC2\xBF";
+    line = TrimView(line);
+    if (line.starts_with(kBom)) line = TrimView(line.substr(kBom.size()));
+    if (line.starts_with(kBom1252)) line = TrimView(line.substr(kBom1252.size()));
+    return line;
 }
 
 namespace {

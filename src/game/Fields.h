@@ -41,13 +41,40 @@ std::string SetField(std::string_view line, int n, std::string_view value);
 std::string CleanText(std::string_view text);
 
 /// Text the player typed, made fit for an order line: line breaks become blanks, then the text
-/// is cleaned (CleanText when anyCharacter is false, else only "|" goes). Removed tells the
-/// player that characters other than line breaks were dropped.
+/// is cleaned (CleanText when anyCharacter is false, else only "|" goes), and what is left is
+/// made what the orders file gives back (AsOrdersFileReadsBack). Removed tells the player that
+/// characters other than line breaks were dropped or replaced. Every text of an order goes
+/// through here (GiveOrder), so that an order reads back from the file as it was given.
 struct TypedText {
     std::string Text;
     bool Removed = false;
 };
 TypedText CleanTypedText(std::string_view typed, bool anyCharacter);
+
+/// The text as the orders file gives it back after writing it: characters the file's code page
+/// (Windows-1252) does not have become "?", and a text whose bytes there would be read as UTF-8
+/// becomes what they read as. Plain ASCII stays as it is.
+std::string AsOrdersFileReadsBack(std::string_view text);
+
+/// A line as a section header is looked for in it: without the blanks and control characters
+/// around it and without a byte-order mark at its start. A header counts only when this is
+/// the header itself, so that a header inside a record's text is text.
+std::string_view HeaderLineView(std::string_view line);
+
+/// Calls fn for every line of text, split at CR LF, LF or CR, until fn returns false. A text
+/// that ends with a line break has no empty line after it.
+template <typename Fn>
+void ForEachTextLine(std::string_view text, Fn fn) {
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t p = start;
+        while (p < text.size() && text[p] != '\n' && text[p] != '\r') ++p;
+        if (!fn(text.substr(start, p - start))) return;
+        if (p == text.size()) return;
+        start = p + 1;
+        if (text[p] == '\r' && start < text.size() && text[start] == '\n') ++start;
+    }
+}
 
 /// Whole decimal number with an optional sign after trimming; dflt when the text is empty,
 /// not a number or outside the 32-bit range.

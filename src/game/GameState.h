@@ -188,11 +188,23 @@ public:
     /// Section the orders file reader was in at the end of its last read (0 game stats, 1
     /// orders); the next read starts there.
     int32_t OrdersReaderSection = 0;
-    /// The orders file last read and how many of its order lines could not be read. Writing
-    /// that file again would drop them, so it is kept as UnreadOrdersKeptAs first.
+    /// The orders file last read and how many of its order lines could not be read (-1: the
+    /// file was not read at all), with their text. Writing that file again would drop them, so
+    /// the first save keeps the file as it was, as UnreadOrdersKeptAs.
     std::string UnreadOrdersFile;
     int32_t UnreadOrderLines = 0;
+    std::vector<std::string> UnreadOrderTexts;
     std::string UnreadOrdersKeptAs;
+    /// The orders file last read or written (UnreadOrdersFile) as it was then. A save refuses to
+    /// replace it when it is no longer so, since another program changed it meanwhile.
+    struct FileStamp {
+        bool Known = false;   ///< nothing else is meaningful until a read or a write
+        bool Exists = false;  ///< the file was there
+        uint64_t Size = 0;
+        bool Hashed = false;  ///< Hash holds the bytes' hash (false: the file was not read)
+        uint64_t Hash = 0;
+    };
+    FileStamp OrdersFileStamp;
     /// Draws the sizes of the probe and sensor buoy points that orders deploy; every reading of
     /// the orders file starts it again, so a turn looks the same each time it is opened.
     uint32_t ProbeSizeSeed = kProbeSizeSeed;

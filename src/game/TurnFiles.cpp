@@ -46,10 +46,11 @@ std::string ChooseBaseFolder(const std::string& firstArgument, const std::string
     return WithSlash(base + "/orvanta-viewer");
 }
 
-std::string SetUpFolders(const std::string& baseFolder, Folders& out) {
+std::string SetUpFolders(const std::string& baseFolder, Folders& out, bool create) {
     out.BaseFolder = WithSlash(baseFolder);
     out.TurnsFolder = out.BaseFolder + "Turns/";
     out.BackupFolder = out.BaseFolder + "Turns/TurnBackup/";
+    if (!create) return {};
     for (const std::string& dir : {out.TurnsFolder, out.BackupFolder}) {
         std::error_code ec;
         if (fs::is_directory(dir, ec)) continue;
@@ -123,7 +124,7 @@ int RenameOldTurnFiles(const std::string& folder, const std::string& turnsFolder
         std::string line;
         bool found = false;
         while (std::getline(in, line)) {
-            if (line.find("[GameStats]") != std::string::npos) {
+            if (HeaderLineView(line) == "[GameStats]") {
                 found = true;
                 break;
             }

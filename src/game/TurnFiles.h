@@ -22,10 +22,10 @@ struct Folders {
 /// ~/.local/share/orvanta-viewer/). A "/" is added when missing.
 std::string ChooseBaseFolder(const std::string& firstArgument, const std::string& programFolder);
 
-/// Computes the three folders from a base folder and creates Turns/ and Turns/TurnBackup/
-/// when they do not exist (one level each). Returns an error text when a folder cannot be
-/// created, else empty.
-std::string SetUpFolders(const std::string& baseFolder, Folders& out);
+/// Computes the three folders from a base folder and, unless create is false (a run that only
+/// reads), creates Turns/ and Turns/TurnBackup/ when they do not exist (one level each). Returns
+/// an error text when a folder cannot be created, else empty.
+std::string SetUpFolders(const std::string& baseFolder, Folders& out, bool create = true);
 
 /// The new-style file name without folder: "OV" ggg "D" tttt "P" pp kind ".OVT". turn is a
 /// StarDate (9999 and more: divided by 100) or a turn number; it is cut to 4 characters.

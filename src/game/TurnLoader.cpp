@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <unordered_map>
 #include <utility>
@@ -50,7 +49,8 @@ struct Header {
     int state;
 };
 
-// Tested in this order; the first one a line contains wins.
+// A line is a header when it is one of these and nothing else (HeaderLineView): a header
+// inside a record's text, such as another empire's message, is text.
 constexpr Header kHeaders[] = {
     {"[GameStats]", sGameStats},
     {"[Systems]", sSystems},
@@ -76,9 +76,10 @@ constexpr Header kHeaders[] = {
 };
 
 int HeaderOf(std::string_view line) {
-    if (line.find('[') == std::string_view::npos) return -2;
+    line = HeaderLineView(line);
+    if (line.empty() || line.front() != '[') return -2;
     for (const Header& h : kHeaders)
-        if (line.find(h.text) != std::string_view::npos) return h.state;
+        if (line == h.text) return h.state;
     return -2;
 }
 
@@ -803,30 +804,25 @@ LoadResult LoadTurnFromBytes(GameState& g, std::string_view bytes) {
 }
 
 LoadResult LoadTurn(GameState& g, const std::string& FN) {
-    std::error_code ec;
     LoadResult r;
-    if (!std::filesystem::exists(FN, ec)) {
-        if (!ec || ec == std::errc::no_such_file_or_directory) return r;
-        // There, but out of reach (a symbolic link loop, a folder without permission).
-        r.Found = true;
-        g.ResetTurnState();
-        r.Messages.push_back("Cannot read the turn report " + FN + ": " + ec.message());
-        return r;
-    }
-    r.Found = true;
-    const auto size = std::filesystem::file_size(FN, ec);
-    if (ec || size > kMaxTurnReportBytes) {
-        g.ResetTurnState();
-        r.Messages.push_back(ec ? "Cannot read the turn report " + FN + ": " + ec.message()
-                                : "The turn report " + FN + " is too large to be a turn report.");
-        return r;
-    }
-    std::ifstream in(FN, std::ios::binary);
-    std::string bytes(size, '\0');
-    if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(size))) {
-        g.ResetTurnState();
-        r.Messages.push_back("Cannot read the turn report " + FN + ".");
-        return r;
+    std::string bytes, why;
+    switch (ReadRegularFile(FN, kMaxTurnReportBytes, bytes, why)) {
+        case FileRead::Missing:
+            return r;
+        case FileRead::TooLarge:
+            r.Found = true;
+            g.ResetTurnState();
+            r.Messages.push_back("The turn report " + FN + " is too large to be a turn report.");
+            return r;
+        case FileRead::Failed:
+            // There, but out of reach (a symbolic link loop, no permission) or not a file at all
+            // (a folder, a FIFO, a device).
+            r.Found = true;
+            g.ResetTurnState();
+            r.Messages.push_back("Cannot read the turn report " + FN + ": " + why);
+            return r;
+        case FileRead::Read:
+            break;
     }
     return LoadTurnFromBytes(g, bytes);
 }

@@ -204,6 +204,10 @@ class UnitWindowModel {
     /// An arrow button (tag 1 X-1, 2 Y-1, 3 X+1, 4 Z+1, 5 Y+1, 6 Z-1) moves the target by 1, by
     /// 10 with Ctrl.
     void StepProbe(int tag, bool ctrl);
+    /// The target where the arrows would bring it, pressed as often as it takes (a script's aim).
+    void AimProbeAt(const Place3& target) {
+        if (page_ == UnitPage::DetailedScan) probe_.Target = target;
+    }
     std::string ProbeLocationText() const;
     std::string ProbeDistanceText() const;
 

@@ -24,16 +24,10 @@ std::string Utf8Left(const std::string& s, size_t n, bool& longer) {
     return s.substr(0, i);
 }
 
-// The text as an order line keeps it and the orders file gives it back: line breaks become
-// blanks, "|" is dropped, blanks at both ends go.
+// The text as an order line keeps it and the orders file gives it back (CleanTypedText, which
+// every text of an order goes through), without blanks at both ends.
 std::string LineText(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '|') continue;
-        out += c == '\r' || c == '\n' ? ' ' : c;
-    }
-    return std::string(TrimView(out));
+    return std::string(TrimView(CleanTypedText(text, true).Text));
 }
 
 bool NeedsText(OrderOwnerKind kind, const std::string& c) {

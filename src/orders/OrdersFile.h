@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/GameState.h"
+#include "game/SafeFile.h"
 #include "orders/Trips.h"
 
 namespace ov {
@@ -33,19 +34,28 @@ struct OrdersReadResult {
     std::vector<std::string> Skipped;
 };
 
-/// The name under which an orders file is kept as it was before a save drops order lines that
-/// could not be read: path + ".original".
-std::string OriginalOrdersFileName(const std::string& path);
+/// The names under which an orders file is kept as it was before a save drops order lines that
+/// could not be read: path + ".original" for the first copy, then ".original.2", ".original.3" ...
+std::string OriginalOrdersFileName(const std::string& path, int number = 1);
 
-/// Copies the orders file at path to OriginalOrdersFileName(path) unless a file of that name is
-/// there already (it is never replaced). Returns empty text when the original is kept, else
-/// why not.
-std::string KeepOriginalOrdersFile(const std::string& path);
+/// The copy of the orders file at path that holds the unread lines (every one of them as a line
+/// of it; unread empty: the whole file unchanged), or else the first free copy name; empty when
+/// there are too many copies.
+std::string OrdersFileCopyFor(const std::string& path, const std::vector<std::string>& unread);
+
+/// Keeps the orders file at path as it is, unless a copy holds the unread lines already
+/// (OrdersFileCopyFor); a copy is never replaced. Returns the copy's name, or why none could be
+/// kept (error).
+struct KeptOrdersFile {
+    std::string Name;
+    std::string Error;
+};
+KeptOrdersFile KeepOriginalOrdersFile(const std::string& path, const std::vector<std::string>& unread);
 
 /// The player's message for order lines of the file at path that could not be read: how many,
-/// the first few with why, and where the original is kept (keepError: why it could not be).
+/// the first few with why, and the copy that keeps them before a save drops them.
 std::string UnreadOrdersMessage(const std::string& path, const std::vector<std::string>& skipped,
-                                const std::string& keepError);
+                                const std::vector<std::string>& unread);
 
 /// Rebuilds the order list from the orders file at path. trip is the unit window's state for
 /// the trip values of the move and jump lines. A missing file changes nothing; a file that
@@ -53,10 +63,11 @@ std::string UnreadOrdersMessage(const std::string& path, const std::vector<std::
 /// fail their check (a line naming a negative player among them) are left out (Skipped);
 /// another player's file ends the reading with a message, and its lines after that count as
 /// left out. When lines were left out or the file could not be read, the file is kept as it was
-/// (KeepOriginalOrdersFile), the player gets UnreadOrdersMessage, and GameState's Unread*
-/// fields say so, so that WriteOrdersFile keeps the original before replacing it. However the
-/// reading ends, OrdersModified is cleared, the bank draws and the unit trip fields are brought
-/// up to date and OrderEvents hears of it.
+/// the player gets UnreadOrdersMessage, and GameState's Unread* fields say so, so that
+/// WriteOrdersFile keeps the file as it was before replacing it; reading itself makes no file.
+/// What was read is remembered (GameState::OrdersFileStamp). However the reading ends,
+/// OrdersModified is cleared, the bank draws and the unit trip fields are brought up to date
+/// and OrderEvents hears of it.
 OrdersReadResult ReadOrdersFile(GameState& g, const std::string& path, const TripInputs& trip = {});
 /// The same from bytes already in memory.
 OrdersReadResult ReadOrdersFromBytes(GameState& g, std::string_view bytes, const TripInputs& trip = {});
@@ -66,14 +77,26 @@ struct OrdersWriteResult {
     bool Written = false;
     /// For the player: the refusal on a past turn, or why the file could not be written.
     std::string Message;
+    /// The file changed on disk since it was read (or is there and was never read): the save
+    /// was refused so as not to lose what another program wrote; reading it again is the way on.
+    bool ChangedOnDisk = false;
+    /// The copy this save kept of the file as it was, before dropping its unread lines.
+    std::string KeptAs;
 };
 
 /// Writes the orders file when the orders changed (OrdersModified) and path is not empty; a
-/// turn that is not current is refused with kNotCurrentTurnSubmit. When the file holds order
-/// lines the last read could not take (GameState::UnreadOrderLines), the original is kept
-/// first, and the write is refused when it cannot be. A failed write leaves the old file as it
-/// was and OrdersModified set.
-OrdersWriteResult WriteOrdersFile(GameState& g, const std::string& path);
+/// turn that is not current is refused with kNotCurrentTurnSubmit. The check and the write
+/// happen under FileChangeLock (held: a lock the caller took for path already). A file that is
+/// not as the last read or write left it (GameState::OrdersFileStamp), or that is there but was
+/// never read, is not replaced (ChangedOnDisk). When the file holds order lines the last read
+/// could not take (GameState::UnreadOrderLines), it is kept first (KeepOriginalOrdersFile), and
+/// the write is refused when it cannot be. A failed write leaves the old file as it was and
+/// OrdersModified set; the orders in memory stay as they are.
+OrdersWriteResult WriteOrdersFile(GameState& g, const std::string& path,
+                                  const FileChangeLock* held = nullptr);
+
+/// The hash of an orders file's bytes that GameState::OrdersFileStamp keeps (64-bit FNV-1a).
+uint64_t OrdersBytesHash(std::string_view bytes);
 
 /// The file's text as it is written, in UTF-8 with CR LF line ends.
 std::string OrdersFileText(const GameState& g);

@@ -1,10 +1,11 @@
 // Reading the orders file: each order line is given again by its owner through GiveOrder,
 // which describes it and applies its effects; lines that fail their check are left out.
+
 #include <filesystem>
-#include <fstream>
 
 #include "game/Encoding.h"
 #include "game/Fields.h"
+#include "game/SafeFile.h"
 #include "orders/BankDraws.h"
 #include "orders/OrderCodes.h"
 #include "orders/OrderObserver.h"
@@ -32,12 +33,12 @@ class OrdersReader {
     void AfterEnd(std::string_view line) {
         ++lineNo_;
         current_ = line;
-        if (line.find("[GameStats]") != std::string_view::npos) {
+        const std::string_view header = HeaderLineView(line);
+        if (header == "[GameStats]") {
             afterEndSection_ = rsGameStats;
-        } else if (line.find("[Orders]") != std::string_view::npos) {
+        } else if (header == "[Orders]") {
             afterEndSection_ = rsOrders;
-        } else if (afterEndSection_ == rsOrders && !TrimView(line).empty() &&
-                   line.find("[VwrEndBFile]") == std::string_view::npos) {
+        } else if (afterEndSection_ == rsOrders && !header.empty() && header != "[VwrEndBFile]") {
             Skip("not read: the reading ended at line " + std::to_string(endLine_));
         }
     }
@@ -51,6 +52,7 @@ class OrdersReader {
     void OrderLine(std::string_view line);
 
     void Skip(const std::string& why) {
+        g_.UnreadOrderTexts.emplace_back(current_);
         r_.Skipped.push_back("line " + std::to_string(lineNo_) + " (" + why + "): " + std::string(current_));
     }
 
@@ -68,11 +70,13 @@ class OrdersReader {
 bool OrdersReader::Line(std::string_view line) {
     ++lineNo_;
     current_ = line;
-    if (line.find("[GameStats]") != std::string_view::npos) {
+    // A section header counts only on a line of its own; inside an order's text it is text.
+    const std::string_view header = HeaderLineView(line);
+    if (header == "[GameStats]") {
         g_.OrdersReaderSection = rsGameStats;
         return true;
     }
-    if (line.find("[Orders]") != std::string_view::npos) {
+    if (header == "[Orders]") {
         g_.OrdersReaderSection = rsOrders;
         return true;
     }
@@ -98,7 +102,8 @@ bool OrdersReader::GameStats(std::string_view line) {
 }
 
 void OrdersReader::OrderLine(std::string_view line) {
-    if (TrimView(line).empty() || line.find("[VwrEndBFile]") != std::string_view::npos) return;
+    const std::string_view header = HeaderLineView(line);
+    if (header.empty() || header == "[VwrEndBFile]") return;
     SplitFields(line, f_, 11);
     auto I = [this](int n) { return static_cast<size_t>(n) <= f_.size() ? ToInt(f_[static_cast<size_t>(n - 1)]) : 0; };
     auto S = [this](int n) {
@@ -127,20 +132,6 @@ void OrdersReader::OrderLine(std::string_view line) {
     if (!r.Done) Skip(r.Message);
 }
 
-// Calls fn for every line of text, split at CR LF, LF or CR.
-template <typename Fn>
-void ForEachLine(std::string_view text, Fn fn) {
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t p = start;
-        while (p < text.size() && text[p] != '\n' && text[p] != '\r') ++p;
-        if (!fn(text.substr(start, p - start))) return;
-        if (p == text.size()) return;
-        start = p + 1;
-        if (text[p] == '\r' && start < text.size() && text[start] == '\n') ++start;
-    }
-}
-
 }  // namespace
 
 namespace {
@@ -150,9 +141,12 @@ std::string TooLarge(const std::string& what) {
 
 // An orders file that is there but was not read at all: a save must not replace it unkept.
 void NotReadAtAll(GameState& g, OrdersReadResult& r, const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
     r.Complete = false;
     g.UnreadOrderLines = -1;
-    if (KeepOriginalOrdersFile(path).empty()) g.UnreadOrdersKeptAs = OriginalOrdersFileName(path);
+    g.UnreadOrdersFile = path;
+    g.OrdersFileStamp = GameState::FileStamp{true, true, ec ? 0 : size, false, 0};
 }
 }  // namespace
 
@@ -166,13 +160,14 @@ OrdersReadResult ReadOrdersFromBytes(GameState& g, std::string_view bytes, const
     }
     g.LoadingOrders = true;
     g.OrderList.clear();
+    g.UnreadOrderTexts.clear();
     g.ProbeSizeSeed = GameState::kProbeSizeSeed;
     // Entries of orders read before have no order any more.
     g.TheLedger.FreeWhere([](const TLedgerRec& e) { return e.OrderRec >= 1; });
     const std::string text = DecodeExternalText(bytes);
     OrdersReader reader(g, r, trip);
     r.Complete = true;
-    ForEachLine(text, [&](std::string_view line) {
+    ForEachTextLine(text, [&](std::string_view line) {
         if (!r.Complete) {
             reader.AfterEnd(line);
         } else if (!reader.Line(line)) {
@@ -195,43 +190,32 @@ OrdersReadResult ReadOrdersFile(GameState& g, const std::string& path, const Tri
     g.PendingTreatyReplies = false;
     g.UnreadOrdersFile = path;
     g.UnreadOrderLines = 0;
+    g.UnreadOrderTexts.clear();
     g.UnreadOrdersKeptAs.clear();
-    std::error_code ec;
+    g.OrdersFileStamp = GameState::FileStamp{true, false, 0, false, 0};
     if (path.empty()) return r;
-    // A file that is there but cannot be reached (a symbolic link loop, no permission on the
-    // folder) is not the same as no orders.
-    if (!std::filesystem::exists(path, ec)) {
-        if (!ec || ec == std::errc::no_such_file_or_directory) return r;
-        r.Found = true;
-        r.Messages.push_back("Cannot read the orders file " + path + ": " + ec.message());
-        NotReadAtAll(g, r, path);
-        return r;
-    }
-    r.Found = true;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        r.Messages.push_back("Cannot read the orders file " + path + ": " + ec.message());
-        NotReadAtAll(g, r, path);
-        return r;
-    }
-    if (size > kMaxOrdersFileBytes) {
-        r.Messages.push_back(TooLarge(" " + path));
-        NotReadAtAll(g, r, path);
-        return r;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(size, '\0');
-    if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(size))) {
-        r.Messages.push_back("Cannot read the orders file " + path + ".");
-        NotReadAtAll(g, r, path);
-        return r;
+    std::string bytes, why;
+    switch (ReadRegularFile(path, kMaxOrdersFileBytes, bytes, why)) {
+        case FileRead::Missing:
+            return r;
+        case FileRead::TooLarge:
+            r.Found = true;
+            r.Messages.push_back(TooLarge(" " + path));
+            NotReadAtAll(g, r, path);
+            return r;
+        case FileRead::Failed:
+            // There, but out of reach or not a file (a symbolic link loop, no permission, a
+            // folder): not the same as no orders.
+            r.Found = true;
+            r.Messages.push_back("Cannot read the orders file " + path + ": " + why);
+            NotReadAtAll(g, r, path);
+            return r;
+        case FileRead::Read:
+            break;
     }
     r = ReadOrdersFromBytes(g, bytes, trip);
-    if (!r.Skipped.empty()) {
-        const std::string why = KeepOriginalOrdersFile(path);
-        if (why.empty()) g.UnreadOrdersKeptAs = OriginalOrdersFileName(path);
-        r.Messages.push_back(UnreadOrdersMessage(path, r.Skipped, why));
-    }
+    g.OrdersFileStamp = GameState::FileStamp{true, true, bytes.size(), true, OrdersBytesHash(bytes)};
+    if (!r.Skipped.empty()) r.Messages.push_back(UnreadOrdersMessage(path, r.Skipped, g.UnreadOrderTexts));
     return r;
 }
 

@@ -276,6 +276,10 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
         return QMessageBox::warning(over, QApplication::applicationName(), text, QMessageBox::Yes | QMessageBox::No,
                                     QMessageBox::No) == QMessageBox::Yes;
     };
+    AskReloadOrders = [this](const QString& text) {
+        return QMessageBox::question(this, QApplication::applicationName(), text,
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    };
     AskSendOrders = [this](const QString& text) {
         return QMessageBox::question(this, QApplication::applicationName(), text,
                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
@@ -481,6 +485,11 @@ void TForm1::CenterAndReplay(int32_t x, int32_t y, int32_t z) {
 
 void TForm1::StepTurn(int delta) {
     SetLoading(true);
+    // The orders of the turn being left are saved as every save is (a refusal asks its question).
+    if (!g_.TurnFileB.empty() && !WriteOrders()) {
+        SetLoading(false);
+        return;
+    }
     KeepSettingsOfTurnLeft();
     const bool changed = g_.OrdersModified && g_.IsCurrentTurn;
     const std::string ordersLeft = g_.TurnFileB;
@@ -556,9 +565,23 @@ void TForm1::RefreshOnlineStatus() {
 bool TForm1::WriteOrders() {
     const bool changed = g_.OrdersModified && g_.IsCurrentTurn;
     const OrdersWriteResult w = WriteOrdersFile(g_, g_.TurnFileB);
-    if (w.Written && changed) ShowStatus(OrdersSavedText(g_.TurnFileB));
+    if (w.Written && changed) {
+        ShowStatus(w.KeptAs.empty()
+                       ? OrdersSavedText(g_.TurnFileB)
+                       : OrdersSavedText(g_.TurnFileB) + QStringLiteral(" (the file as it was is kept as %1)")
+                                                             .arg(QString::fromStdString(w.KeptAs)));
+    }
     // A past turn's orders are refused and never sent: there is nothing to keep.
     if (w.Written || w.Message.empty() || !g_.IsCurrentTurn) return true;
+    if (w.ChangedOnDisk) {
+        // The orders stay in memory; reading the turn again shows what the file holds now.
+        if (AskReloadOrders(
+                QString::fromStdString(w.Message) +
+                QStringLiteral("\n\nRead the orders file again? The orders given since it was last read or "
+                               "saved are then dropped.")))
+            LoadTurnFile(g_.TurnFileA);
+        return false;
+    }
     ShowMessage(QString::fromStdString(w.Message));
     return false;
 }

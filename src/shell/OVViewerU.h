@@ -181,6 +181,9 @@ public:
     std::function<QMessageBox::StandardButton(const QString&)> AskSendOrders;
     /// The question "Send anyway?" after the check found errors: true for Yes.
     std::function<bool(const QString&)> AskSendAnyway;
+    /// A save refused because another program changed the orders file: whether to read the turn
+    /// and its orders file again (true for Yes); a question box unless replaced.
+    std::function<bool(const QString&)> AskReloadOrders;
 
     bool Loading = false;
     bool QuitAtStart = false;

@@ -197,7 +197,8 @@ int main(int argc, char** argv) {
     ov::SetErrorFileFolder(diagFolder);
 
     ov::GameState g;
-    if (const std::string err = ov::SetUpFolders(base, g.Dirs); !err.empty()) {
+    // A screenshot only reads: it makes no folder.
+    if (const std::string err = ov::SetUpFolders(base, g.Dirs, args.screenshot.isEmpty()); !err.empty()) {
         std::fprintf(stderr, "%s\n", err.c_str());
         if (args.screenshot.isEmpty()) QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromStdString(err));
         return 1;
@@ -242,10 +243,17 @@ int main(int argc, char** argv) {
     g.Map.FSpeed = 1;
     std::vector<std::string> messages;
     const std::string turn = TurnToOpen(args.positional.size() > 1 ? args.positional[1] : std::string(), g.Dirs);
+    bool loaded = true;
     if (!turn.empty()) {
         const ov::LoadResult r = ov::LoadTurnFile(g, turn);
         if (!r.Found) messages.push_back("Turn file not found: " + turn);
         messages.insert(messages.end(), r.Messages.begin(), r.Messages.end());
+        loaded = r.Complete;
+    }
+    // A turn that did not load has no picture: the reason, and a failure.
+    if (!loaded) {
+        for (const auto& m : messages) std::fprintf(stderr, "%s\n", m.c_str());
+        return 1;
     }
     if (args.scale > 0) g.Map.FScale = static_cast<float>(args.scale);
 

@@ -121,11 +121,10 @@ void FillChoices(QComboBox* box, const std::vector<std::string>& items) {
 std::optional<std::string> AskTypedText(const QString& text, bool anyCharacter,
                                         const std::function<bool(const QString&)>& ask) {
     const TypedText t = CleanTypedText(S(text), anyCharacter);
-    if (t.Removed &&
-        !ask(QStringLiteral(
-                 "Some characters cannot be sent with an order and were left out:\n\n\"%1\"\n\nGive the "
-                 "order with this text?")
-                 .arg(Q(t.Text))))
+    if (t.Removed && !ask(QStringLiteral("Some characters cannot be sent with an order and were left out or "
+                                         "replaced:\n\n\"%1\"\n\nGive the "
+                                         "order with this text?")
+                              .arg(Q(t.Text))))
         return std::nullopt;
     return t.Text;
 }

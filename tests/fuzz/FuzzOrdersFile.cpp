@@ -1,9 +1,14 @@
 // Any bytes as an orders file over a small turn: reading must finish without a crash, a hang
-// or runaway memory, and what it rebuilt must survive the order operations and the writer.
+// or runaway memory, what it rebuilt must survive the order operations and the writer, and what
+// is written reads back as the same orders.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string_view>
 
+#include "game/Encoding.h"
 #include "game/TurnLoader.h"
 #include "orders/LedgerListing.h"
 #include "orders/OrderModel.h"
@@ -23,16 +28,31 @@ const char* const kReport =
     "[CommodityTypes]\n1|Credits|1.00\n2|Metals|2.00\n3|Food|1.00\n4|Colonists|1.00\n"
     "[Players]\n3|Us|x|A||||||||a||||3|0|0|0|0|0\n4|Them|x|B||||||||b||||3|0|0|0|0|0\n"
     "[SrvEndAFile]\n";
+
+std::unique_ptr<ov::GameState> SmallTurn() {
+    auto g = std::make_unique<ov::GameState>();
+    g->GameNum = 5;
+    g->PlayerNum = 3;
+    ov::LoadTurnFromBytes(*g, kReport);
+    return g;
+}
+
+const ov::TripInputs kTrip{true, 2, ov::Place3{1, 2, 3}};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    ov::GameState g;
-    g.GameNum = 5;
-    g.PlayerNum = 3;
-    ov::LoadTurnFromBytes(g, kReport);
-    ov::ReadOrdersFromBytes(g, std::string_view(reinterpret_cast<const char*>(data), size),
-                            ov::TripInputs{true, 2, ov::Place3{1, 2, 3}});
-    (void)ov::OrdersFileText(g);
+    auto turn = SmallTurn();
+    ov::GameState& g = *turn;
+    ov::ReadOrdersFromBytes(g, std::string_view(reinterpret_cast<const char*>(data), size), kTrip);
+    // What is written reads back as the same orders, over the same turn.
+    const std::string written = ov::Utf8ToCp1252(ov::OrdersFileText(g));
+    auto again = SmallTurn();
+    ov::ReadOrdersFromBytes(*again, written, kTrip);
+    if (again->OrderList != g.OrderList || ov::Utf8ToCp1252(ov::OrdersFileText(*again)) != written) {
+        std::fprintf(stderr, "the orders written do not read back the same\n");
+        std::abort();
+    }
     (void)ov::UpdateLedgerFor(g, 1, 0, 1);
     if (g.SelectUnit(10)) ov::RecalcUnitOrderTimes(g);
     (void)ov::CalcTripValues(g, ov::TripInputs{false, 3, ov::Place3{5, 5, 5}});

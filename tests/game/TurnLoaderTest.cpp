@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "game/Fields.h"
 #include "game/TurnLoader.h"
 #include "starmap/Colors.h"
 
@@ -159,11 +160,19 @@ TEST(TurnLoader, RecordsPastALimitAreLeftOutWithOneMessage) {
                                                        TooMany("records", kMaxTurnRecords)}));
 }
 
-TEST(TurnLoader, HeadersAnywhereSwitchSectionsAndTheEndMarkKeepsReading) {
-    auto l = LoadBody("[Results]\n0|0|0|0|0|0|0|1|see [Units] below|1|1\n3|1|2|3|2|Ship|0|5|10|1|c|100\n"
-                      "[SrvEndAFile]\n3|1|2|3|2|Late|0|5|10|1|c|101");
+// A header counts only on a line of its own (blanks and a byte-order mark around it aside):
+// another empire's message naming a section is a result like any other, and the systems stay.
+TEST(TurnLoader, AHeaderCountsOnlyOnItsOwnLineAndTheEndMarkKeepsReading) {
+    auto l = LoadBody(
+        "\xEF\xBB\xBF[Systems]\n3|10|0|0|2|Own|3|||7|0\n"
+        "[Results]\n0|0|0|0|0|0|0|1|see [Systems] below|1|1\n0|0|0|0|0|0|0|1|[Units]|1|1\n"
+        "  [Units]\t\n3|1|2|3|2|Ship|0|5|10|1|c|100\n"
+        "[SrvEndAFile]\n3|1|2|3|2|Late|0|5|10|1|c|101");
     ASSERT_TRUE(l->r.Complete);
-    EXPECT_TRUE(l->g.ResultList.empty());
+    ASSERT_EQ(l->g.SystemList.size(), 1u);
+    EXPECT_EQ(l->g.GetSystemField(7, 6), "Own");
+    ASSERT_EQ(l->g.ResultList.size(), 2u);
+    EXPECT_EQ(GetField(l->g.ResultList[0], 9), "see [Systems] below");
     ASSERT_EQ(l->g.UnitList.size(), 2u);
     EXPECT_EQ(l->g.GetUnitField(101, 6), "Late");
     EXPECT_EQ(l->g.Map.FUnits.size(), 2u);
@@ -430,13 +439,18 @@ TEST(TurnLoader, OpeningATurnRemovesStaleTemporaryFiles) {
         bool removed;  // expected
     };
     const std::vector<Case> cases = {
-        {".OV005D3105P03B.OVT.Ab12xZ", true, true},    // an orders save cut short
-        {".OV005D3104P03A.OVT.q9W3e1", true, true},    // a download cut short
-        {".OV005D3105P03B.OVT.k2L4m6", false, false},  // may be a write in progress
-        {".OV005D3105P03B.OVT.original.Zz0Zz0", true, false},
-        {".OVT.abcdef", true, false},
-        {".notes.txt.abcdef", true, false},
-        {"OV005D3105P03B.OVT.Ab12xZ", true, false},
+        {".OV005D3105P03B.OVT.ovtmp-4242-Ab12xZ", true, true},    // an orders save cut short
+        {".OV005D3104P03A.OVT.ovtmp-17-q9W3e1", true, true},      // a download cut short
+        {".OV005D3105P03B.OVT.ovtmp-4242-k2L4m6", false, false},  // may be a write in progress
+        // Names only a player or another program makes, however old: never this program's.
+        {".OV005D3105P03B.OVT.backup", true, false},
+        {".OV005D3105P03B.OVT.Ab12xZ", true, false},
+        {".OV005D3105P03B.OVT.ovtmp-x-Ab12xZ", true, false},
+        {".OV005D3105P03B.OVT.ovtmp-42-Ab12x", true, false},
+        {".OV005D3105P03B.OVT.original.ovtmp-1-Zz0Zz0", true, false},
+        {".OVT.ovtmp-1-abcdef", true, false},
+        {".notes.txt.ovtmp-1-abcdef", true, false},
+        {"OV005D3105P03B.OVT.ovtmp-1-Ab12xZ", true, false},
     };
     for (const Case& c : cases) {
         ovtest::WriteFile(g.Dirs.TurnsFolder + c.name, "x");

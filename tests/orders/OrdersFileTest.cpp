@@ -7,6 +7,7 @@
 #include "game/Fields.h"
 #include "game/ObjectTexts.h"
 #include "game/TurnLoader.h"
+#include "orders/OrderCodes.h"
 #include "orders/OrderModel.h"
 #include "orders/OrdersFile.h"
 
@@ -321,11 +322,22 @@ TEST(OrdersFile, WritesOnlyChangedOrdersOfTheCurrentTurnAndNeverHalfAFile) {
     }
     EXPECT_TRUE(std::filesystem::is_directory(inTheWay + "/kept"));
 
-    // Written again: the same bytes, and no temporary file left beside it.
+    // The file changed on disk since it was read: not written over until it is read again.
+    w = WriteOrdersFile(*g, path);
+    EXPECT_FALSE(w.Written);
+    EXPECT_TRUE(w.ChangedOnDisk);
+    EXPECT_EQ(ReadFile(path), "changed on disk");
+    std::filesystem::remove(path);
+    ReadOrdersFile(*g, path);  // no file: the orders stay as they are
+    g->OrdersModified = true;
+
+    // Written again: the same bytes, and no temporary file left beside it (the lock file
+    // stays).
     ASSERT_TRUE(WriteOrdersFile(*g, path).Written);
     EXPECT_EQ(ReadFile(path), written);
     size_t files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        files += e.is_regular_file() && !e.path().string().ends_with(".ovlock");
     EXPECT_EQ(files, 1u);
 }
 
@@ -378,10 +390,12 @@ TEST(OrdersFile, TheTurnLoaderReadsTheOrdersBesideTheReport) {
     g.Dirs.TurnsFolder = (dir / "Turns/").string();
     const LoadResult r = LoadTurnFile(g, report.string());
     ASSERT_TRUE(r.Complete);
-    EXPECT_EQ(r.Messages, std::vector<std::string>{
-                              "1 order line of the orders file OV005D3105P03B.OVT could not be read and was left out:\n\n"
-                              "line 9 (\"BREAK\" names player -1): 0|0|0|3|BREAK|0|0|0|0|-1||0|0\n\n"
-                              "The file as it was is kept as OV005D3105P03B.OVT.original."});
+    EXPECT_EQ(r.Messages,
+              std::vector<std::string>{
+                  "1 order line of the orders file OV005D3105P03B.OVT could not be read and was left out:\n\n"
+                  "line 9 (\"BREAK\" names player -1): 0|0|0|3|BREAK|0|0|0|0|-1||0|0\n\n"
+                  "Before your orders are saved over it, the file as it is will be kept as "
+                  "OV005D3105P03B.OVT.original."});
     EXPECT_EQ(Descriptions(g), (std::vector<std::string>{"Build Farm Facility", "Peace Treaty Proposed By Kethari Dominion"}));
     EXPECT_TRUE(g.PendingTreatyReplies);
     EXPECT_EQ(g.TheLedger.LedgerBalance(g.StarDate, kBelelia, 0, g.Types.CTypeCredits), 100 - 80);
@@ -454,19 +468,56 @@ TEST(OrdersFile, UnreadLinesAreReportedAndTheOriginalIsKeptBeforeASave) {
     EXPECT_EQ(m.rfind("6 order lines of the orders file OV005D3105P03B.OVT could not be read and were left out:\n\nline 8 (", 0), 0u) << m;
     EXPECT_NE(m.find(bad[4]), std::string::npos) << m;  // the first five are shown
     EXPECT_EQ(m.find(bad[5]), std::string::npos) << m;
-    EXPECT_NE(m.find("\n(and 1 more)\n\nThe file as it was is kept as OV005D3105P03B.OVT.original."), std::string::npos) << m;
-    EXPECT_EQ(ReadFile(orders + ".original"), original);
+    EXPECT_NE(
+        m.find("\n(and 1 more)\n\nBefore your orders are saved over it, the file as it is will be kept as "
+               "OV005D3105P03B.OVT.original."),
+        std::string::npos)
+        << m;
+    // Reading makes no copy: only a save does, and says so.
+    EXPECT_FALSE(std::filesystem::exists(orders + ".original"));
 
-    // The save drops the lines, the original stays; a later damaged file never replaces it.
+    // The save keeps the file, then drops the lines.
     ASSERT_TRUE(AddOrder(g, okSystem, "SWAIT", kCyrene, "Wait Until Hour: 5", "", 0, 0, 0, 5).Done);
-    ASSERT_TRUE(WriteOrdersFile(g, orders).Written);
-    EXPECT_EQ(ReadFile(orders).find("BL#FC"), std::string::npos);
-    WriteFile(orders, OrdersFile(bad[0] + "\r\n"));
-    r = LoadTurnFile(g, report.string());
-    ASSERT_EQ(r.SkippedOrderLines.size(), 1u);
-    g.OrdersModified = true;
-    ASSERT_TRUE(WriteOrdersFile(g, orders).Written);
+    OrdersWriteResult w = WriteOrdersFile(g, orders);
+    ASSERT_TRUE(w.Written) << w.Message;
+    EXPECT_EQ(w.KeptAs, orders + ".original");
     EXPECT_EQ(ReadFile(orders + ".original"), original);
+    EXPECT_EQ(ReadFile(orders).find("BL#FC"), std::string::npos);
+
+    // The same unread lines again: the copy that holds them is named, no new one is made. New
+    // unread lines get the next numbered copy; no copy is ever replaced.
+    struct Later {
+        std::string body;
+        std::string keptAs;  // suffix of the copy the save names
+        bool made;           // a new copy
+    };
+    const std::string new1 = FileLine(0, kCyrene, 0, "NEW1", 0, 0, 0, 0, 0, "");
+    const std::string new2 = FileLine(0, kCyrene, 0, "NEW2", 0, 0, 0, 0, 0, "");
+    const std::vector<Later> later = {
+        {bad[0] + "\r\n" + bad[1] + "\r\n", ".original", false},
+        {new1 + "\r\n", ".original.2", true},
+        {new2 + "\r\n" + bad[0] + "\r\n", ".original.3", true},
+        {new1 + "\r\n", ".original.2", false},
+    };
+    for (const Later& l : later) {
+        SCOPED_TRACE(l.keptAs);
+        const std::string file = OrdersFile(l.body);
+        WriteFile(orders, file);
+        r = LoadTurnFile(g, report.string());
+        ASSERT_FALSE(r.SkippedOrderLines.empty());
+        const std::string name = "OV005D3105P03B.OVT" + l.keptAs;
+        EXPECT_NE(
+            r.Messages.back().find(l.made ? "will be kept as " + name : "These lines are kept in " + name),
+            std::string::npos)
+            << r.Messages.back();
+        g.OrdersModified = true;
+        w = WriteOrdersFile(g, orders);
+        ASSERT_TRUE(w.Written) << w.Message;
+        EXPECT_EQ(w.KeptAs, orders + l.keptAs);
+        if (l.made) EXPECT_EQ(ReadFile(orders + l.keptAs), file);
+    }
+    EXPECT_EQ(ReadFile(orders + ".original"), original);
+    EXPECT_FALSE(std::filesystem::exists(orders + ".original.4"));
 
     // A clean file makes no copy and no message.
     TempDir clean;
@@ -494,6 +545,8 @@ TEST(OrdersFile, LinesAfterTheReadingEndedCountAsUnread) {
     ASSERT_EQ(r.Skipped.size(), 1u);
     EXPECT_EQ(r.Skipped[0].rfind("line 6 (not read: the reading ended at line 3): ", 0), 0u) << r.Skipped[0];
     EXPECT_EQ(r.Messages.front(), kPlayerMismatch);
+    g->OrdersModified = true;
+    ASSERT_TRUE(WriteOrdersFile(*g, path).Written);
     EXPECT_EQ(ReadFile(path + ".original"), other);
 }
 
@@ -516,4 +569,108 @@ TEST(OrdersFile, AFileOutOfReachIsReportedAndNotWrittenOver) {
         << w.Message;
     EXPECT_TRUE(std::filesystem::is_symlink(path));
     EXPECT_TRUE(g->OrdersModified);
+}
+
+// Every text that goes into an order line reads back from the file as it was given: a section
+// header inside it is text, and what the file's code page cannot carry is made what the file
+// gives back before the order is added, so that the order shown is the order sent.
+TEST(OrdersFile, TypedTextReadsBackAsTheOrderWasGiven) {
+    struct Case {
+        std::string typed;
+        std::string kept;  // the order's text
+    };
+    const std::vector<Case> cases = {
+        {"see [GameStats] below", "see [GameStats] below"},
+        {"[GameStats]", "[GameStats]"},
+        {" [Orders] ", "[Orders]"},
+        {"[VwrEndBFile]", "[VwrEndBFile]"},
+        {"\xEF\xBB\xBF[Orders]", "?[Orders]"},
+        {"Caf\xC3\xA9 \xE2\x82\xAC", "Caf\xC3\xA9 \xE2\x82\xAC"},
+        {"tick \xE2\x9C\x93", "tick ?"},
+        // Its Windows-1252 bytes would read as UTF-8 "é": it becomes that at once.
+        {"\xC3\x83\xC2\xA9", "\xC3\xA9"},
+        {"two\r\nlines", "two  lines"},
+    };
+    TempDir dir;
+    const std::string path = (dir / "OV005D3105P03B.OVT").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto g = LoadFixture();
+        for (const char* code : {"PNOTE", "MESAG", "DESCR"}) {
+            OrderRequest r;
+            r.Kind = okEmpire;
+            r.Code = code;
+            r.Text = c.typed;
+            ASSERT_TRUE(GiveOrder(*g, r).Done);
+            EXPECT_EQ(GetField(g->OrderList.back(), ofText), c.kept);
+        }
+        ASSERT_TRUE(AddOrder(*g, okSystem, "SWAIT", kCyrene, "Wait Until Hour: 5", "", 0, 0, 0, 5).Done);
+        ASSERT_TRUE(WriteOrdersFile(*g, path).Written);
+        auto again = LoadFixture();
+        const OrdersReadResult read = ReadOrdersFile(*again, path);
+        EXPECT_TRUE(read.Skipped.empty());
+        EXPECT_EQ(again->OrderList, g->OrderList);
+        std::filesystem::remove(path);
+    }
+}
+
+// A section header counts only on a line of its own, blanks and a byte-order mark around it
+// aside; inside an order's text it is text, and the orders after it are read.
+TEST(OrdersFile, AHeaderCountsOnlyOnItsOwnLine) {
+    auto g = LoadFixture();
+    const std::string file =
+        "\xEF\xBB\xBF[GameStats]\r\nGame=5\r\nPlayer=3\r\nStarDate=310500\r\n  [Orders]\t\r\n" +
+        FileLine(0, 0, 0, "MESAG", 0, 0, 0, 0, 0, "see [GameStats] below") + "\r\n" +
+        FileLine(0, kCyrene, 0, "SNOTE", 0, 0, 0, 0, 0, "[Orders] [VwrEndBFile]") + "\r\n" +
+        FileLine(0, kCyrene, 0, "SWAIT", 0, 0, 0, 5, 0, "") + "\r\n[VwrEndBFile]\r\n";
+    const OrdersReadResult r = ReadOrdersFromBytes(*g, file);
+    EXPECT_TRUE(r.Complete);
+    EXPECT_TRUE(r.Skipped.empty());
+    EXPECT_EQ(Descriptions(*g),
+              (std::vector<std::string>{"Message to All Players: \"see [GameStats] below\"",
+                                        "Note: [Orders] [VwrEndBFile]", "Wait Until Hour: 5"}));
+}
+
+// A save never overwrites orders it has not read: when another program changed the file since
+// it was read, the save is refused naming the file, the orders in memory stay, and once the
+// file is read again the next save goes through.
+TEST(OrdersFile, ASaveAfterAnOutsideChangeIsRefusedAndTheOrdersStay) {
+    TempDir dir;
+    const std::string path = (dir / "OV005D3105P03B.OVT").string();
+    WriteFile(path, OrdersFile(FileLine(0, kCyrene, 0, "SWAIT", 0, 0, 0, 5, 0, "") + "\r\n"));
+    auto mine = LoadFixture();
+    auto theirs = LoadFixture();
+    ReadOrdersFile(*mine, path);
+    ReadOrdersFile(*theirs, path);
+    ASSERT_TRUE(AddOrder(*theirs, okSystem, "SWAIT", kBelelia, "Wait Until Hour: 7", "", 0, 0, 0, 7).Done);
+    ASSERT_TRUE(WriteOrdersFile(*theirs, path).Written);
+    const std::string outside = ReadFile(path);
+
+    ASSERT_TRUE(AddOrder(*mine, okSystem, "SWAIT", kDunokan, "Wait Until Hour: 9", "", 0, 0, 0, 9).Done);
+    const std::vector<std::string> orders = mine->OrderList;
+    const OrdersWriteResult w = WriteOrdersFile(*mine, path);
+    EXPECT_FALSE(w.Written);
+    EXPECT_TRUE(w.ChangedOnDisk);
+    EXPECT_NE(w.Message.find("The orders file " + path + " was changed by another program"),
+              std::string::npos)
+        << w.Message;
+    EXPECT_EQ(ReadFile(path), outside);
+    EXPECT_EQ(mine->OrderList, orders);
+    EXPECT_TRUE(mine->OrdersModified);
+
+    // A file that appeared after the read (none was there) counts as a change too.
+    TempDir other;
+    const std::string fresh = (other / "OV005D3105P03B.OVT").string();
+    auto first = LoadFixture();
+    ReadOrdersFile(*first, fresh);
+    WriteFile(fresh, OrdersFile(""));
+    ASSERT_TRUE(AddOrder(*first, okSystem, "SWAIT", kDunokan, "Wait Until Hour: 9", "", 0, 0, 0, 9).Done);
+    EXPECT_TRUE(WriteOrdersFile(*first, fresh).ChangedOnDisk);
+
+    // Read again, the other program's order is there and the next save keeps it.
+    ReadOrdersFile(*mine, path);
+    ASSERT_TRUE(AddOrder(*mine, okSystem, "SWAIT", kDunokan, "Wait Until Hour: 9", "", 0, 0, 0, 9).Done);
+    ASSERT_TRUE(WriteOrdersFile(*mine, path).Written);
+    EXPECT_NE(ReadFile(path).find("|SWAIT|0|0|0|7|"), std::string::npos);
+    EXPECT_NE(ReadFile(path).find("|SWAIT|0|0|0|9|"), std::string::npos);
 }

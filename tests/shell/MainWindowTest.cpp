@@ -445,6 +445,45 @@ TEST(MainWindow, AFailedOrdersWriteKeepsTheWindowOpen) {
     EXPECT_NE(v.messages[0].find("Cannot write the orders file"), std::string::npos);
 }
 
+// Another program changed the orders file after the viewer read it: the save is refused, the
+// orders stay, and the player is offered to read the file again, which shows its orders.
+TEST(MainWindow, ASaveOverAnOutsideChangeOffersToReadTheFileAgain) {
+    Viewer v;
+    v.Open(3105);
+    v.form->show();
+    std::vector<std::string> asked;
+    bool reload = false;
+    v.form->AskReloadOrders = [&](const QString& text) {
+        asked.push_back(text.toStdString());
+        return reload;
+    };
+    GameState other;
+    other.Dirs = v.g.Dirs;
+    ASSERT_TRUE(LoadTurnFile(other, v.TurnFile(3105)).Complete);
+    ASSERT_TRUE(
+        AddOrder(other, okSystem, "SWAIT", other.CapitalSID, "Wait Until Hour: 42", "", 0, 0, 0, 42).Done);
+    ASSERT_TRUE(WriteOrdersFile(other, other.TurnFileB).Written);
+    const std::string outside = ovtest::ReadFile(v.TurnFile(3105, 'B'));
+
+    v.AddRename();
+    const std::vector<std::string> mine = v.g.OrderList;
+    EXPECT_FALSE(v.form->close());
+    EXPECT_TRUE(v.form->isVisible());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("The orders file " + v.TurnFile(3105, 'B') + " was changed by another program"),
+              std::string::npos)
+        << asked[0];
+    EXPECT_EQ(v.g.OrderList, mine);
+    EXPECT_TRUE(v.g.OrdersModified);
+    EXPECT_EQ(ovtest::ReadFile(v.TurnFile(3105, 'B')), outside);
+
+    reload = true;
+    EXPECT_FALSE(v.form->close());
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(v.g.OrdersModified);
+    EXPECT_EQ(v.g.OrderList, other.OrderList);
+}
+
 TEST(MainWindow, PlusMinusAndWheelZoomWithinLimits) {
     Viewer v;
     v.Open(3105);

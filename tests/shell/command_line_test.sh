@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The command lines of orvanta-viewer and ovturn: --help, -h and --version print and succeed
 # without a display; a wrong option says how to get the help and exits 2.
-# Usage: command_line_test.sh VIEWER OVTURN
+# Usage: command_line_test.sh VIEWER OVTURN [OVGEN]
 set -u
 viewer=$1 ovturn=$2
 fail=0
@@ -33,4 +33,22 @@ trap 'rm -rf "$tmp"' EXIT
 check "viewer --bogus" 2 "Try 'orvanta-viewer --help'" env QT_QPA_PLATFORM=offscreen HOME="$tmp" XDG_STATE_HOME="$tmp/state" "$viewer" --bogus
 check "viewer --size wrong" 2 "--size takes" env QT_QPA_PLATFORM=offscreen HOME="$tmp" XDG_STATE_HOME="$tmp/state" "$viewer" "$tmp" --size 12 --screenshot "$tmp/x.png"
 check "viewer three folders" 2 "Too many arguments" env QT_QPA_PLATFORM=offscreen HOME="$tmp" XDG_STATE_HOME="$tmp/state" "$viewer" a b c
+# --screenshot only reads: a damaged turn folder is left as it was, file for file, and a report
+# that does not load fails with the reason.
+if [ -n "${3:-}" ]; then
+  ovgen=$3
+  "$ovgen" demo "$tmp/demo" >/dev/null
+  turns=$tmp/demo/Turns
+  printf '0|0|0|3|NOSUCH|0|0|0|0|0|x|0|0\r\n' >>"$turns/OV001D3105P03B.OVT"
+  before=$(ls -la --time-style=full-iso "$turns")
+  check "viewer --screenshot of a damaged turn" 0 "could not be read" env QT_QPA_PLATFORM=offscreen HOME="$tmp" XDG_STATE_HOME="$tmp/state" "$viewer" "$tmp/demo" OV001D3105P03A.OVT --screenshot "$tmp/shot.png"
+  after=$(ls -la --time-style=full-iso "$turns")
+  if [ "$before" != "$after" ]; then
+    echo "FAIL: --screenshot changed the turns folder:"
+    diff <(echo "$before") <(echo "$after")
+    fail=1
+  fi
+  head -c 100 "$turns/OV001D3104P03A.OVT" >"$turns/OV001D3106P03A.OVT"
+  check "viewer --screenshot of a report that does not load" 1 "Improperly Terminated" env QT_QPA_PLATFORM=offscreen HOME="$tmp" XDG_STATE_HOME="$tmp/state" "$viewer" "$tmp/demo" OV001D3106P03A.OVT --screenshot "$tmp/shot2.png"
+fi
 exit $fail

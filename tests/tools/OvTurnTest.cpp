@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,10 +13,10 @@
 #include "game/Fields.h"
 #include "game/TurnFiles.h"
 #include "game/TurnLoader.h"
+#include "game/Vocabulary.h"
 #include "orders/OrderCheck.h"
 #include "orders/OrderModel.h"
 #include "orders/Trips.h"
-#include "game/Vocabulary.h"
 
 using namespace ov;
 using Json = nlohmann::ordered_json;
@@ -179,8 +180,10 @@ TEST(OvTurn, OrderCommandsCheckTheirArguments) {
     EXPECT_EQ(RunTool({"ledger", report, "--system", "x"}, out, err), 2);
     EXPECT_EQ(RunTool({"trips", report, "--unit"}, out, err), 2);
     EXPECT_EQ(RunTool({"orders", report, "--json"}, out, err), 2);
-    EXPECT_EQ(RunTool({"ledger", report, "--system", "1", "--commodity", "Nothing"}, out, err), 1);
+    EXPECT_EQ(RunTool({"ledger", report, "--system", "459", "--commodity", "Nothing"}, out, err), 1);
     EXPECT_EQ(err, "ovturn: no commodity named Nothing\n");
+    EXPECT_EQ(RunTool({"ledger", report, "--system", "99999"}, out, err), 1);
+    EXPECT_EQ(err, "ovturn: system 99999 is not on the map\n");
     EXPECT_EQ(RunTool({"trips", report, "--unit", "999999"}, out, err), 1);
     ovtest::TempDir tmp;
     const auto lone = tmp / "Turns/OV001D3101P03A.OVT";
@@ -212,10 +215,19 @@ TEST(OvTurn, UnreadOrderLinesFailCheckAndRewriteOnlyWhenToldTo) {
     EXPECT_NE(err.find("|NOSUCH|"), std::string::npos) << err;
     EXPECT_NE(err.find("|TECH|"), std::string::npos) << err;
 
-    EXPECT_EQ(RunTool({"rewrite", copy.string()}, out, err), 1);
-    EXPECT_NE(err.find("rewriting would drop the 2 order lines that could not be read"), std::string::npos) << err;
-    EXPECT_EQ(ovtest::ReadFile(b), orders);
+    // Refused, the unread lines said once; the same for an order.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"rewrite", copy.string()},
+          std::vector<std::string>{"order", copy.string(), "system", "459", "SWAIT", "p4=30"}}) {
+        EXPECT_EQ(RunTool(args, out, err), 1);
+        EXPECT_NE(err.find("saving would drop the 2 order lines that could not be read"), std::string::npos)
+            << err;
+        EXPECT_EQ(err.find("|NOSUCH|"), err.rfind("|NOSUCH|")) << err;
+        EXPECT_EQ(ovtest::ReadFile(b), orders);
+        EXPECT_FALSE(std::filesystem::exists(b + ".original"));
+    }
     EXPECT_EQ(RunTool({"rewrite", copy.string(), "--drop-unread"}, out, err), 0) << err;
+    EXPECT_NE(err.find("the orders file as it was is kept as " + b + ".original"), std::string::npos) << err;
     EXPECT_EQ(ovtest::ReadFile(b).find("NOSUCH"), std::string::npos);
     EXPECT_EQ(ovtest::ReadFile(b + ".original"), orders);
     EXPECT_EQ(RunTool({"check", copy.string()}, out, err), 0) << err;
@@ -455,7 +467,7 @@ TEST(OvTurn, OrderIsListedAsGivenAfterAReload) {
         {{"system", "459", "XFER", "text=Food", "p1=1", "p4=999", "p5=313"},
          "Orvanta Transfer All Food to Dunokan (Recurring)"},
         {{"system", "459", "LINK", "p5=313"}, "Orvanta Link To Dunokan"},
-        {{"system", "313", "TRADE", "text=Metals+Food", "p4=100", "p5=190"}, "Trade 100 Metals for Food"},
+        {{"system", "313", "TRADE", "text=Metals+Food", "p4=50"}, "Trade 50 Metals for Food"},
         {{"system", "262", "SNOTE", "text=Mind | the gap", "p4=1"}, "Note: Mind  the gap"},
         {{"system", "262", "SWAIT", "p4=12"}, "Wait Until Hour: 12"},
         {{"unit", "5003", "MOVE", "p1=7", "p2=-21", "p3=14", "p4=4"}, "Lodestar Moving speed 4 to Belelia"},
@@ -464,13 +476,13 @@ TEST(OvTurn, OrderIsListedAsGivenAfterAReload) {
         {{"unit", "5003", "LOAD", "text=Food", "p2=1", "p4=20"}, "Lodestone Loading all except 20 Food"},
         {{"unit", "5003", "UNLD", "text=Food", "p4=20", "p5=5012"},
          "Lodestone Unloading 20 Food to Far Horizon"},
-        {{"unit", "5003", "BLDMD", "text=Shields"}, "Build Shields Module"},
+        {{"unit", "5003", "BLDMD", "text=Missiles"}, "Build Missiles Module"},
         {{"unit", "5003", "PSTUR", "p5=3"}, "Posture changed to Evasive"},
         {{"unit", "5012", "PROBE", "text=Sensor Buoy", "p1=1", "p2=2", "p3=3", "p4=5"},
          "Far Horizon Deploying Sensor Buoy at 1/2/3"},
         {{"unit", "5012", "UNOTE", "text=Escort"}, "Note: Escort"},
         {{"unit", "5012", "UWAIT", "p4=7"}, "Wait Until Hour: 7"},
-        {{"unit", "5022", "PRVTR", "p4=1"}, "Convert Ship to Privateer"},
+        {{"unit", "5022", "PRVTR", "p4=0"}, "Convert Privateer to Normal Ship"},
         {{"unit", "5022", "SDEST"}, "SELF DESTRUCT! Goodbye Cruel World..."},
         {{"leader", "710", "TRAIN", "text=Agronomy"}, "Learn Agronomy Skill for Oren Vale"},
         {{"leader", "710", "RPTTO", "p1=20", "p2=-30", "p3=15", "p5=459"},
@@ -527,8 +539,8 @@ TEST(OvTurn, OrderRefusalsLeaveTheOrdersFile) {
         std::string err;  // part of what stderr says
     };
     const std::vector<Case> cases = {
-        {current, {"system", "459", "BLDFC"}, 1, "not added: no text"},
-        {current, {"system", "459", "SNOTE", "text= | "}, 1, "not added: no text"},
+        {current, {"system", "459", "BLDFC"}, 1, "\"\" is not among the facility types the window offers."},
+        {current, {"system", "459", "SNOTE", "text= | "}, 1, "Type the note."},
         {current, {"system", "459", "FROB", "text=x"}, 1, "\"FROB\" is not a system order"},
         {current, {"unit", "5003", "TECH", "p4=5"}, 1, "\"TECH\" is not a unit order"},
         {current, {"system", "99999", "SWAIT", "p4=5"}, 1, "not added: system 99999 is not on the map"},
@@ -554,8 +566,8 @@ TEST(OvTurn, OrderRefusalsLeaveTheOrdersFile) {
     }
 }
 
-// An orders file with lines that could not be read: the order is given, and the file as it was
-// is kept beside the one written without them.
+// An orders file with lines that could not be read: told to drop them, the order is given, and
+// the file as it was is kept beside the one written without them.
 TEST(OvTurn, OrderKeepsADamagedOrdersFileFirst) {
     DemoCopy demo;
     const std::string report = demo.Report(DemoReports().back());
@@ -564,12 +576,146 @@ TEST(OvTurn, OrderKeepsADamagedOrdersFileFirst) {
     orders.insert(orders.find("[VwrEndBFile]"), "0|0|0|3|NOSUCH|0|0|0|0|0|x|0|0\r\n");
     ovtest::WriteFile(b, orders);
     std::string out, err;
-    ASSERT_EQ(RunTool({"order", report, "system", "459", "SWAIT", "p4=30"}, out, err), 0) << err;
+    ASSERT_EQ(RunTool({"order", report, "system", "459", "SWAIT", "p4=30", "--drop-unread"}, out, err), 0)
+        << err;
     EXPECT_EQ(out, "Wait Until Hour: 30\n");
     EXPECT_NE(err.find("1 order line of the orders file"), std::string::npos) << err;
     EXPECT_EQ(ovtest::ReadFile(b + ".original"), orders);
     EXPECT_EQ(ovtest::ReadFile(b).find("NOSUCH"), std::string::npos);
     EXPECT_NE(ovtest::ReadFile(b).find("|SWAIT|0|0|0|30|"), std::string::npos);
+}
+
+// Scripted orders go through the window's pages: what no window can give is refused with the
+// page's message and a failure, and the orders file stays as it was.
+TEST(OvTurn, OrderRunsTheWindowsRules) {
+    DemoCopy demo;
+    const std::string report = demo.Report(DemoReports().back());
+    struct Case {
+        std::vector<std::string> args;  // KIND ID CODE [key=value...]
+        std::string err;                // what stderr says
+    };
+    const std::vector<Case> cases = {
+        {{"system", "459", "NAME", "text=Belelia"}, "System Name Already Exists"},
+        {{"unit", "5003", "MOVE", "p1=7", "p2=-21", "p3=14", "p4=-5"}, "The speed must be from 1 to "},
+        {{"unit", "5003", "MOVE", "p1=7", "p2=-21", "p3=14", "p4=99999"}, "The speed must be from 1 to "},
+        {{"unit", "5003", "MOVE", "p1=1", "p2=1", "p3=1", "p4=1"}, "No system is at 1/1/1."},
+        {{"unit", "5003", "LOAD", "text=Food", "p4=-2147483648"}, "The quantity must be from 1 to 999."},
+        {{"unit", "5003", "LOAD", "text=Unobtainium", "p4=5"},
+         "\"Unobtainium\" is not among the commodities"},
+        {{"system", "313", "TRADE", "text=Metals+Food", "p4=-10"}, "The quantity must be from 1 to 75."},
+        {{"system", "313", "TRADE", "text=Metals+Food", "p4=100"}, "The quantity must be from 1 to 75."},
+        {{"system", "313", "TRADE", "text=Metals+Gold", "p4=10"},
+         "\"Gold\" is not among the commodities to receive"},
+        {{"system", "459", "BLDFC", "text=Death Star"}, "\"Death Star\" is not among the facility types"},
+        {{"system", "459", "XFER", "text=Food", "p4=0", "p5=313"}, "The quantity must be from 1 to 999."},
+        {{"system", "459", "SWAIT", "p4=101"}, "The hour must be from 0 to 100."},
+        {{"unit", "5003", "BLDMD", "text=Shields"}, "\"Shields\" is not among the module types"},
+        {{"unit", "5003", "PSTUR", "p5=4"}, "The posture must be from 1 to 3."},
+        {{"leader", "710", "TRAIN", "text=Telepathy"}, "\"Telepathy\" is not among the skills"},
+        {{"leader", "711", "MISSN", "text=Conquer", "p5=271"}, "\"Conquer\" is not among the missions"},
+        {{"empire", "0", "MESAG", "text=Hi", "p5=77"}, "Choose who the message is for."},
+        {{"empire", "0", "PEACE", "p5=-1"}, "Choose an empire."},
+    };
+    const std::string b = OrdersFileFor(report);
+    const std::string orders = ovtest::ReadFile(b);
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"order", report};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string out, err;
+        EXPECT_EQ(RunTool(args, out, err), 1) << c.err;
+        EXPECT_NE(err.find(c.err), std::string::npos) << err;
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(ovtest::ReadFile(b), orders) << c.err;
+    }
+}
+
+// Commands that only read create no file and change none, even over a damaged orders file;
+// a report that is a folder, a FIFO or a device is refused with the reason, without waiting.
+TEST(OvTurn, ReadingCommandsLeaveTheFolderAsItWas) {
+    DemoCopy demo;
+    const std::string report = demo.Report(DemoReports().back());
+    const std::string b = OrdersFileFor(report);
+    ovtest::WriteFile(b, ovtest::ReadFile(b) + "0|0|0|3|NOSUCH|0|0|0|0|0|x|0|0\r\n");
+    auto listing = [&] {
+        std::set<std::string> files;
+        for (const auto& e : std::filesystem::directory_iterator(demo.dir / "Turns"))
+            files.insert(e.path().filename().string() + " " + std::to_string(e.file_size()) + " " +
+                         std::to_string(e.last_write_time().time_since_epoch().count()));
+        return files;
+    };
+    const auto before = listing();
+    const std::vector<std::vector<std::string>> commands = {
+        {"summary", report},
+        {"check", report},
+        {"orders", report},
+        {"check-orders", report},
+        {"dump", report, "--json"},
+        {"ledger", report, "--system", "459"},
+        {"trips", report, "--unit", "5003"},
+        {"show", "system", report, "459", "--json"},
+        {"show", "player", report, "--json"},
+        {"grid", report, "systems"},
+        {"messages", report},
+        {"trade", report, "459", "Metals", "10", "Food"},
+    };
+    for (const auto& args : commands) {
+        std::string out, err;
+        RunTool(args, out, err);
+        EXPECT_EQ(listing(), before) << args[0];
+    }
+
+    const auto folder = demo.dir / "Turns/OV001D3106P03A.OVT";
+    std::filesystem::create_directory(folder);
+    const auto fifo = demo.dir / "Turns/OV001D3107P03A.OVT";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Bad {
+        std::string path, reason;
+    };
+    for (const Bad& bad : {Bad{folder.string(), "Is a directory"}, Bad{fifo.string(), "not a regular file"},
+                           Bad{"/dev/zero", "not a regular file"}}) {
+        std::string out, err;
+        EXPECT_EQ(RunTool({"summary", bad.path}, out, err), 1) << bad.path;
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(err, "ovturn: Cannot read the turn report " + bad.path + ": " + bad.reason + "\n");
+    }
+}
+
+// Two programs giving orders to one orders file at once: every order reported as given is in
+// the file, and every other one was refused with a message.
+TEST(OvTurn, TwoWritersAtOnceLoseNoOrder) {
+    DemoCopy demo;
+    const std::string report = demo.Report(DemoReports().back());
+    constexpr int kEach = 60;
+    const auto dir = demo.dir.path();
+    // Two shell loops, each running ovturn as a separate process per order.
+    std::string script;
+    for (const char* who : {"A", "B"}) {
+        script += "(for i in $(seq 1 " + std::to_string(kEach) + "); do '" + std::string(OVTURN_PATH) +
+                  "' order '" + report + "' system 459 SNOTE text=" + who + "$i >/dev/null 2>'" +
+                  (dir / who).string() + ".err.'$i; echo \"$i $?\" >> '" + (dir / who).string() +
+                  ".rc'; done) & ";
+    }
+    script += "wait\n";
+    ovtest::WriteFile(dir / "race.sh", script);
+    ASSERT_EQ(std::system(("bash '" + (dir / "race.sh").string() + "'").c_str()), 0);
+
+    std::string out, err;
+    ASSERT_EQ(RunTool({"orders", report}, out, err), 0) << err;
+    size_t given = 0;
+    for (const char* who : {"A", "B"}) {
+        const auto rcs = SplitLines(ovtest::ReadFile(dir / (std::string(who) + ".rc")));
+        ASSERT_EQ(rcs.size(), static_cast<size_t>(kEach));
+        for (const std::string& line : rcs) {
+            const std::string i = line.substr(0, line.find(' '));
+            const bool ok = line.substr(line.find(' ') + 1) == "0";
+            const bool listed =
+                out.find("|SNOTE|0|0|0|0|0|" + std::string(who) + i + "|") != std::string::npos;
+            EXPECT_EQ(listed, ok) << who << i;
+            if (!ok) EXPECT_NE(ovtest::ReadFile(dir / (std::string(who) + ".err." + i)), "") << who << i;
+            given += ok;
+        }
+    }
+    EXPECT_GT(given, 0u);
 }
 
 TEST(OvTurn, TradePrintsTheEstimateAndItsLabel) {
@@ -579,8 +725,10 @@ TEST(OvTurn, TradePrintsTheEstimateAndItsLabel) {
     EXPECT_EQ(out, "190\nEstimated amount of Food received: 190\n");  // 100 x 2.00 / 1.00 x 0.95
     EXPECT_EQ(RunTool({"trade", report, "459", "Food", "100", "Food"}, out, err), 0);
     EXPECT_EQ(out, "0\n\n");
-    EXPECT_EQ(RunTool({"trade", report, "459", "Metals", "100", "Nothing"}, out, err), 0);
-    EXPECT_EQ(out, "0\n\n");
+    EXPECT_EQ(RunTool({"trade", report, "459", "Metals", "100", "Nothing"}, out, err), 1);
+    EXPECT_EQ(err, "ovturn: \"Nothing\" is not a commodity the trade page offers\n");
+    EXPECT_EQ(RunTool({"trade", report, "459", "Metals", "-10", "Food"}, out, err), 1);
+    EXPECT_EQ(err.rfind("ovturn: the quantity must be from 1 to ", 0), 0u) << err;
     EXPECT_EQ(RunTool({"trade", report, "99999", "Metals", "100", "Food"}, out, err), 1);
     EXPECT_EQ(err, "ovturn: system 99999 is not on the map\n");
     EXPECT_EQ(RunTool({"trade", report, "459", "Metals", "many", "Food"}, out, err), 2);

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "game/Fields.h"
+#include "models/ScriptedOrders.h"
 #include "orders/LedgerListing.h"
 #include "orders/OrderCodes.h"
 #include "orders/OrderLine.h"
@@ -32,9 +33,32 @@ bool ParseOptions(const std::vector<std::string>& options, std::map<std::string,
     return true;
 }
 
+// The load's messages; the one about unread order lines lists them already.
 void PrintMessages(const LoadResult& r, std::ostream& err) {
     for (const auto& m : r.Messages) err << m << "\n";
-    for (const auto& s : r.SkippedOrderLines) err << "skipped " << s << "\n";
+}
+
+// Saving would drop what the reading could not take: refused unless dropUnread.
+bool RefuseUnread(const GameState& g, const LoadResult& r, bool dropUnread, std::ostream& err) {
+    if (dropUnread) return false;
+    if (!r.OrdersComplete) {
+        err << "ovturn: the orders were not read to the end; " << g.TurnFileB
+            << " is left as it is (--drop-unread saves over it, keeping it as it is first)\n";
+        return true;
+    }
+    if (r.SkippedOrderLines.empty()) return false;
+    err << "ovturn: saving would drop the " << r.SkippedOrderLines.size()
+        << " order lines that could not be read; " << g.TurnFileB
+        << " is left as it is (--drop-unread saves without them, keeping the file as it is first)\n";
+    return true;
+}
+
+// Writes the orders file under the lock taken before it was read; says where a copy was kept.
+bool Save(GameState& g, const FileChangeLock* lock, std::ostream& err) {
+    const OrdersWriteResult w = WriteOrdersFile(g, g.TurnFileB, lock);
+    if (!w.KeptAs.empty()) err << "ovturn: the orders file as it was is kept as " << w.KeptAs << "\n";
+    if (!w.Written) err << "ovturn: " << w.Message << "\n";
+    return w.Written;
 }
 
 int Orders(const GameState& g, const LoadResult& r, std::ostream& out, std::ostream& err) {
@@ -52,6 +76,10 @@ int Orders(const GameState& g, const LoadResult& r, std::ostream& out, std::ostr
 int LedgerCmd(GameState& g, const std::map<std::string, std::string>& opt, std::ostream& out,
               std::ostream& err) {
     const int32_t sid = ToInt(opt.at("--system"));
+    if (sid < 1 || !g.Map.FindSystemObj(sid)) {
+        err << "ovturn: system " << opt.at("--system") << " is not on the map\n";
+        return 1;
+    }
     int32_t commodity = -1;
     if (auto it = opt.find("--commodity"); it != opt.end()) {
         commodity = g.CommodityTypeID(it->second);
@@ -89,38 +117,26 @@ int TripsCmd(GameState& g, const std::map<std::string, std::string>& opt, std::o
     return 0;
 }
 
-int Rewrite(GameState& g, const LoadResult& r, bool dropUnread, std::ostream& out, std::ostream& err) {
+int Rewrite(GameState& g, const LoadResult& r, bool dropUnread, const FileChangeLock* lock, std::ostream& out,
+            std::ostream& err) {
     PrintMessages(r, err);
     std::error_code ec;
     if (!std::filesystem::exists(g.TurnFileB, ec)) {
         err << "ovturn: no orders file " << g.TurnFileB << "\n";
         return 1;
     }
-    if (!r.OrdersComplete) {
-        err << "ovturn: the orders were not read to the end; " << g.TurnFileB << " is left as it is\n";
-        return 1;
-    }
-    if (!r.SkippedOrderLines.empty() && !dropUnread) {
-        err << "ovturn: rewriting would drop the " << r.SkippedOrderLines.size()
-            << " order lines that could not be read; " << g.TurnFileB
-            << " is left as it is (--drop-unread rewrites it without them, keeping the original as "
-            << OriginalOrdersFileName(g.TurnFileB) << ")\n";
-        return 1;
-    }
+    if (RefuseUnread(g, r, dropUnread, err)) return 1;
     // Written whatever turn it is: rewriting is asked for explicitly.
     g.OrdersModified = true;
     g.IsCurrentTurn = true;
-    const OrdersWriteResult w = WriteOrdersFile(g, g.TurnFileB);
-    if (!w.Written) {
-        err << w.Message << "\n";
-        return 1;
-    }
+    if (!Save(g, lock, err)) return 1;
     out << "Wrote " << g.TurnFileB << " (" << g.OrderList.size() << " orders)\n";
     return 0;
 }
 
 // The arguments of `order`: KIND ID CODE, then text=T and p1=N .. p5=N, each at most once.
-std::optional<OrderRequest> ParseOrderRequest(const std::vector<std::string>& options) {
+std::optional<OrderRequest> ParseOrderRequest(const std::vector<std::string>& options,
+                                              bool* dropUnread = nullptr) {
     if (options.size() < 3 || !IsInt(options[1]) || options[2].empty()) return std::nullopt;
     static const std::map<std::string, OrderOwnerKind> kKinds = {
         {"system", okSystem}, {"unit", okUnit}, {"leader", okLeader}, {"empire", okEmpire}};
@@ -133,6 +149,11 @@ std::optional<OrderRequest> ParseOrderRequest(const std::vector<std::string>& op
     int32_t* params[] = {&r.Param1, &r.Param2, &r.Param3, &r.Param4, &r.Param5};
     std::map<std::string, std::string> given;
     for (size_t i = 3; i < options.size(); ++i) {
+        if (options[i] == "--drop-unread") {
+            if (!given.emplace(options[i], "").second) return std::nullopt;
+            if (dropUnread) *dropUnread = true;
+            continue;
+        }
         const size_t eq = options[i].find('=');
         if (eq == std::string::npos) return std::nullopt;
         const std::string key = options[i].substr(0, eq), value = options[i].substr(eq + 1);
@@ -148,29 +169,27 @@ std::optional<OrderRequest> ParseOrderRequest(const std::vector<std::string>& op
     return r;
 }
 
-// Gives the order as the windows do and writes the orders file; prints its description.
-int GiveCmd(GameState& g, const LoadResult& r, const OrderRequest& request, std::ostream& out,
-            std::ostream& err) {
+// Gives the order through its window page and writes the orders file; prints its description.
+int GiveCmd(GameState& g, const LoadResult& r, const OrderRequest& request, bool dropUnread,
+            const FileChangeLock* lock, std::ostream& out, std::ostream& err) {
     PrintMessages(r, err);
-    const OrderResult added = GiveOrder(g, request);
-    if (!added.Done) {
-        err << "ovturn: "
-            << (added.Message == kNotCurrentTurnModify ? added.Message
-                                                       : "the order was not added: " + added.Message)
-            << "\n";
+    if (RefuseUnread(g, r, dropUnread, err)) return 1;
+    const PageResult added = GiveScriptedOrder(g, request);
+    if (!added.Added) {
+        err << "ovturn: " << added.Message << "\n";
         return 1;
     }
     const std::string description = GetField(g.OrderList.back(), ofDescription);
-    const OrdersWriteResult w = WriteOrdersFile(g, g.TurnFileB);
-    if (!w.Written) {
-        err << "ovturn: " << w.Message << "\n";
-        return 1;
-    }
+    if (!Save(g, lock, err)) return 1;
     out << description << "\n";
     return 0;
 }
 
 }  // namespace
+
+bool ChangesOrdersFile(const std::string& cmd) {
+    return cmd == "order" || cmd == "rewrite";
+}
 
 bool IsOrderCommand(const std::string& cmd) {
     return cmd == "orders" || cmd == "ledger" || cmd == "trips" || cmd == "rewrite" || cmd == "order";
@@ -191,18 +210,22 @@ bool OrderCommandOptionsValid(const std::string& cmd, const std::vector<std::str
 }
 
 int RunOrderCommand(const std::string& cmd, const std::vector<std::string>& options, GameState& g,
-                    const LoadResult& r, std::ostream& out, std::ostream& err) {
+                    const LoadResult& r, const FileChangeLock* lock, std::ostream& out, std::ostream& err) {
     if (!r.Complete) {
         PrintMessages(r, err);
         return 1;
     }
-    if (cmd == "order") return GiveCmd(g, r, *ParseOrderRequest(options), out, err);
+    if (cmd == "order") {
+        bool dropUnread = false;
+        const OrderRequest request = *ParseOrderRequest(options, &dropUnread);
+        return GiveCmd(g, r, request, dropUnread, lock, out, err);
+    }
     std::map<std::string, std::string> opt;
     ParseOptions(options, opt);
     if (cmd == "orders") return Orders(g, r, out, err);
     if (cmd == "ledger") return LedgerCmd(g, opt, out, err);
     if (cmd == "trips") return TripsCmd(g, opt, out, err);
-    return Rewrite(g, r, opt.contains("--drop-unread"), out, err);
+    return Rewrite(g, r, opt.contains("--drop-unread"), lock, out, err);
 }
 
 }  // namespace ov

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/SafeFile.h"
 #include "game/TurnLoader.h"
 
 namespace ov {
@@ -14,8 +15,12 @@ namespace ov {
 bool IsOrderCommand(const std::string& cmd);
 /// True when the options after FILE fit the command.
 bool OrderCommandOptionsValid(const std::string& cmd, const std::vector<std::string>& options);
-/// Runs the command on the loaded turn; returns the exit code.
+/// True for the commands that change the orders file (order, rewrite): they read it and write it
+/// under its FileChangeLock.
+bool ChangesOrdersFile(const std::string& cmd);
+/// Runs the command on the loaded turn; returns the exit code. lock: the orders file's lock,
+/// taken before the turn was opened, for the commands that change it.
 int RunOrderCommand(const std::string& cmd, const std::vector<std::string>& options, GameState& g,
-                    const LoadResult& r, std::ostream& out, std::ostream& err);
+                    const LoadResult& r, const FileChangeLock* lock, std::ostream& out, std::ostream& err);
 
 }  // namespace ov

@@ -1,6 +1,7 @@
 #include "OvTurn.h"
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 
 #include "GridCommands.h"
@@ -9,9 +10,11 @@
 #include "TurnDump.h"
 #include "WindowCommands.h"
 #include "game/Fields.h"
+#include "game/SafeFile.h"
+#include "game/TurnFiles.h"
 #include "game/TurnLoader.h"
-#include "orders/OrderCheck.h"
 #include "game/Vocabulary.h"
+#include "orders/OrderCheck.h"
 
 namespace ov {
 
@@ -30,7 +33,7 @@ const char* kUsage =
     "       ovturn show unit FILE UID --json\n"
     "       ovturn show leader FILE LID --json\n"
     "       ovturn show player FILE --json\n"
-    "       ovturn order FILE system|unit|leader|empire ID CODE [text=T] [p1=N] .. [p5=N]\n"
+    "       ovturn order FILE system|unit|leader|empire ID CODE [text=T] [p1=N] .. [p5=N] [--drop-unread]\n"
     "       ovturn trade FILE SID OFFERED QTY DESIRED\n"
     "       ovturn grid FILE systems|units|leaders [--production] [--csv]\n"
     "       ovturn messages FILE [--markers] [--csv]\n"
@@ -57,9 +60,10 @@ const char* kHelp =
     "  show unit FILE UID --json    the same for the unit window (spend labels, timeline, Privateer)\n"
     "  show leader FILE LID --json  the same for the leader window\n"
     "  show player FILE --json      the same for the player window (ratings, choices, chart series)\n"
-    "  order FILE system|unit|leader|empire ID CODE [text=T] [p1=N .. p5=N]\n"
-    "                               gives one order as the windows do and writes the orders file;\n"
-    "                               prints its description, or the refusal (exit 1)\n"
+    "  order FILE system|unit|leader|empire ID CODE [text=T] [p1=N .. p5=N] [--drop-unread]\n"
+    "                               gives one order through its window page and writes the orders\n"
+    "                               file; prints its description, or the refusal (exit 1); refuses\n"
+    "                               while lines could not be read unless --drop-unread is given\n"
     "  trade FILE SID OFFERED QTY DESIRED\n"
     "                               the trade page's estimate and its label\n"
     "  grid FILE systems|units|leaders [--production] [--csv]\n"
@@ -141,14 +145,29 @@ int RunOvTurn(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return 2;
     }
     GameState g;
+    // A command that changes the orders file holds its lock from before the reading to after
+    // the writing, so that another program's orders in between are never written over.
+    std::optional<FileChangeLock> lock;
+    if (ChangesOrdersFile(cmd)) {
+        lock.emplace(OrdersFileFor(std::filesystem::absolute(file).string()));
+        if (!lock->Held()) {
+            err << "ovturn: cannot lock the orders file " << lock->Path() << ": " << lock->Error() << "\n";
+            return 1;
+        }
+    }
     const LoadResult r = Open(g, file);
     if (!r.Found) {
         err << "ovturn: no such file: " << file << "\n";
         return 1;
     }
     if (cmd == "summary") {
+        // A report that did not load has no summary, only the reason.
+        if (!r.Complete) {
+            for (const auto& m : r.Messages) err << "ovturn: " << m << "\n";
+            return 1;
+        }
         PrintSummary(g, r, out);
-        return r.Complete ? 0 : 1;
+        return 0;
     }
     if (cmd == "check") {
         for (const auto& m : r.Messages) err << m << "\n";
@@ -172,7 +191,7 @@ int RunOvTurn(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
         return r.Complete && !HasCheckErrors(findings) ? 0 : 1;
     }
-    if (IsOrderCommand(cmd)) return RunOrderCommand(cmd, options, g, r, out, err);
+    if (IsOrderCommand(cmd)) return RunOrderCommand(cmd, options, g, r, lock ? &*lock : nullptr, out, err);
     if (IsWindowCommand(cmd)) return RunWindowCommand(cmd, options, g, r, out, err);
     if (IsGridCommand(cmd)) return RunGridCommand(options, g, r, out, err);
     if (IsMessageCommand(cmd)) return RunMessageCommand(options, g, r, out, err);

@@ -244,6 +244,17 @@ int RunWindowCommand(const std::string& cmd, const std::vector<std::string>& opt
         return 0;
     }
     const int32_t quantity = ToInt(options[2]);
+    for (const auto& [name, choices] : {std::pair{options[1], &g.Lists.cbTradeCommodityTypeOut},
+                                        std::pair{options[3], &g.Lists.cbTradeCommodityTypeIn}}) {
+        if (std::find(choices->begin(), choices->end(), name) == choices->end()) {
+            err << "ovturn: \"" << name << "\" is not a commodity the trade page offers\n";
+            return 1;
+        }
+    }
+    if (quantity < 1 || quantity > model.TradeMaximum()) {
+        err << "ovturn: the quantity must be from 1 to " << model.TradeMaximum() << "\n";
+        return 1;
+    }
     out << model.TradeEstimate(quantity, options[1], options[3]) << "\n"
         << model.TradeEstimateText(quantity, options[1], options[3]) << "\n";
     return 0;
