@@ -514,7 +514,9 @@ TEST(OrdersFile, UnreadLinesAreReportedAndTheOriginalIsKeptBeforeASave) {
         w = WriteOrdersFile(g, orders);
         ASSERT_TRUE(w.Written) << w.Message;
         EXPECT_EQ(w.KeptAs, orders + l.keptAs);
-        if (l.made) EXPECT_EQ(ReadFile(orders + l.keptAs), file);
+        if (l.made) {
+            EXPECT_EQ(ReadFile(orders + l.keptAs), file);
+        }
     }
     EXPECT_EQ(ReadFile(orders + ".original"), original);
     EXPECT_FALSE(std::filesystem::exists(orders + ".original.4"));

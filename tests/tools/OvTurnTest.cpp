@@ -185,6 +185,12 @@ TEST(OvTurn, OrderCommandsCheckTheirArguments) {
     EXPECT_EQ(RunTool({"ledger", report, "--system", "99999"}, out, err), 1);
     EXPECT_EQ(err, "ovturn: system 99999 is not on the map\n");
     EXPECT_EQ(RunTool({"trips", report, "--unit", "999999"}, out, err), 1);
+    // An empty file name once ended ovturn with an uncaught exception (found by fuzzing).
+    for (const char* cmd : {"summary", "messages", "order"}) {
+        EXPECT_EQ(RunTool({cmd, ""}, out, err), std::string(cmd) == "order" ? 2 : 1) << cmd;
+    }
+    EXPECT_EQ(RunTool({"summary", ""}, out, err), 1);
+    EXPECT_EQ(err, "ovturn: no such file: \n");
     ovtest::TempDir tmp;
     const auto lone = tmp / "Turns/OV001D3101P03A.OVT";
     std::filesystem::create_directories(lone.parent_path());
@@ -711,7 +717,9 @@ TEST(OvTurn, TwoWritersAtOnceLoseNoOrder) {
             const bool listed =
                 out.find("|SNOTE|0|0|0|0|0|" + std::string(who) + i + "|") != std::string::npos;
             EXPECT_EQ(listed, ok) << who << i;
-            if (!ok) EXPECT_NE(ovtest::ReadFile(dir / (std::string(who) + ".err." + i)), "") << who << i;
+            if (!ok) {
+                EXPECT_NE(ovtest::ReadFile(dir / (std::string(who) + ".err." + i)), "") << who << i;
+            }
             given += ok;
         }
     }

@@ -80,8 +80,7 @@ const char* kHelp =
 
 // Loads a report the way the viewer opens it: its folder is the turns folder, game and player
 // come from the file names.
-LoadResult Open(GameState& g, const std::string& path) {
-    const std::filesystem::path p = std::filesystem::absolute(path);
+LoadResult Open(GameState& g, const std::filesystem::path& p) {
     std::string folder = p.parent_path().string();
     if (folder.empty() || folder.back() != '/') folder += '/';
     g.Dirs.TurnsFolder = folder;
@@ -144,18 +143,26 @@ int RunOvTurn(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << kUsage;
         return 2;
     }
+    // An empty name (or one the system cannot make absolute) names no file.
+    std::error_code absoluteFailed;
+    const std::filesystem::path path =
+        file.empty() ? std::filesystem::path() : std::filesystem::absolute(file, absoluteFailed);
+    if (path.empty() || absoluteFailed) {
+        err << "ovturn: no such file: " << file << "\n";
+        return 1;
+    }
     GameState g;
     // A command that changes the orders file holds its lock from before the reading to after
     // the writing, so that another program's orders in between are never written over.
     std::optional<FileChangeLock> lock;
     if (ChangesOrdersFile(cmd)) {
-        lock.emplace(OrdersFileFor(std::filesystem::absolute(file).string()));
+        lock.emplace(OrdersFileFor(path.string()));
         if (!lock->Held()) {
             err << "ovturn: cannot lock the orders file " << lock->Path() << ": " << lock->Error() << "\n";
             return 1;
         }
     }
-    const LoadResult r = Open(g, file);
+    const LoadResult r = Open(g, path);
     if (!r.Found) {
         err << "ovturn: no such file: " << file << "\n";
         return 1;
