@@ -1,5 +1,11 @@
 #include "mailbox/MailboxProtocol.h"
 
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +16,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "config/GameSettings.h"
+#include "game/Encoding.h"
 #include "game/GameState.h"
 #include "game/SafeFile.h"
 #include "game/TurnFiles.h"
@@ -54,9 +62,11 @@ int FieldInt(const json& obj, const char* key) {
 // levels deep; the limit keeps FieldText's dump (recursive) off the end of the stack.
 constexpr int kMaxJsonDepth = 64;
 
-// True when the brackets outside strings nest deeper than kMaxJsonDepth (exact for valid JSON).
-bool NestedTooDeep(const std::string& body) {
+// True when the brackets outside strings nest deeper than kMaxJsonDepth or open more than
+// kMaxJsonContainers arrays and objects (exact for valid JSON).
+bool TooComplex(const std::string& body) {
     int depth = 0;
+    size_t containers = 0;
     bool inString = false;
     for (size_t i = 0; i < body.size(); ++i) {
         const char c = body[i];
@@ -68,7 +78,7 @@ bool NestedTooDeep(const std::string& body) {
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > kMaxJsonDepth) return true;
+            if (++depth > kMaxJsonDepth || ++containers > kMaxJsonContainers) return true;
         } else if (c == ']' || c == '}') {
             --depth;
         }
@@ -77,7 +87,8 @@ bool NestedTooDeep(const std::string& body) {
 }
 
 std::optional<json> ParseObject(const std::string& body) {
-    if (NestedTooDeep(body)) return std::nullopt;
+    // Checked before parsing: a small answer can still make a parser hold many times its size.
+    if (body.size() > kMaxJsonAnswerBytes || TooComplex(body)) return std::nullopt;
     json j = json::parse(body, nullptr, false);
     if (!j.is_object()) return std::nullopt;
     return j;
@@ -98,15 +109,6 @@ std::string ShownName(const std::string& name) {
     return name.size() > kMaxShown ? s + "..." : s;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return static_cast<bool>(in) || in.eof();
-}
-
 std::string SignedInText(const std::string& name) {
     return "Signed in" + (name.empty() ? std::string() : " as " + name) + ".";
 }
@@ -122,6 +124,15 @@ bool DigitsAt(const std::string& s, size_t from, size_t n, int& value) {
         value = value * 10 + (s[i] - '0');
     }
     return true;
+}
+
+// The turn number of a name IsTurnFileNameOf took: the digits between "D" and "P" after the
+// game number.
+int TurnOfName(const std::string& name) {
+    const size_t d = name.find('D', 2), p = name.find('P', d);
+    int turn = 0;
+    for (size_t i = d + 1; i < p; ++i) turn = turn * 10 + (name[i] - '0');
+    return turn;
 }
 
 const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -143,13 +154,19 @@ MailboxFile MailboxFilePath(const std::string& turnsFolder, const TOnlineGame& g
         return {{},
                 "The turn mailbox named no " + std::string(report ? "turn report" : "orders file") +
                     " for game " + game + ". Please tell the game moderator."};
-    const char* why = nullptr;
-    if (!IsPlainFileName(name))
+    std::string why;
+    if (!IsPlainFileName(name)) {
         why = "not a plain file name";
-    else if (!IsTurnFileNameOf(name, g.Game, g.Position, report ? "A" : "B"))
+    } else if (!IsTurnFileNameOf(name, g.Game, g.Position, report ? "A" : "B")) {
         why = report ? "not a turn report of this game and player"
                      : "not an orders file of this game and player";
-    if (!why) return {turnsFolder + name, {}};
+    } else if (g.Turn <= 0) {
+        why = "named for a game that has no turn yet";
+    } else if (const int turn = TurnOfName(name); turn != g.Turn) {
+        why = std::string(report ? "a turn report" : "an orders file") + " of turn " + std::to_string(turn) +
+              ", not of the listed turn " + std::to_string(g.Turn);
+    }
+    if (why.empty()) return {turnsFolder + name, {}};
     return {{},
             "The turn mailbox named the file \"" + ShownName(name) + "\" for game " + game + "; that is " +
                 why + ", so it was not used. Please tell the game moderator."};
@@ -223,9 +240,18 @@ std::string FormatDue(const std::string& text) {
     return buf;
 }
 
+namespace {
+// The message of a request that got no usable answer.
+std::string TransportText(const TWebResponse& r) {
+    if (r.Error.rfind(kAnswerTooLarge, 0) == 0) return "The turn mailbox's " + r.Error.substr(4) + ".";
+    return "Could not reach the turn mailbox: " + r.Error;
+}
+}  // namespace
+
 std::string MailboxErrorText(const TWebResponse& r) {
     switch (r.Status) {
-        case 0: return "Could not reach the turn mailbox: " + r.Error;
+        case 0:
+            return TransportText(r);
         case 401: return "Your sign-in has ended (it expired, or you were signed out). Please sign in again.";
         case 404: return "The mailbox has no such turn or game for you.";
         case 409: return "Orders are only accepted for the newest turn. Download the newest turn first.";
@@ -240,7 +266,7 @@ std::string MailboxErrorText(const TWebResponse& r) {
 }
 
 std::string LoginErrorText(const TWebResponse& r) {
-    if (r.Status == 0) return "Could not reach the turn mailbox: " + r.Error;
+    if (r.Status == 0) return TransportText(r);
     std::string text;
     if (const auto j = ParseObject(r.Body)) text = FieldText(*j, "error");
     if (!text.empty()) {
@@ -253,13 +279,13 @@ std::string LoginErrorText(const TWebResponse& r) {
 TMailbox::TMailbox(SettingsStore& settings, const TProtector& protector, GameState& game, MailboxConnection connection)
     : settings_(settings), protector_(protector), game_(game), conn_(std::move(connection)) {}
 
-TWebClient TMailbox::NewMailboxClient(const std::string& token) const {
+TWebClient TMailbox::NewMailboxClient(const std::string& token, bool json) const {
     TWebClient c(conn_.BaseUrl, token);
     c.SetAgent("OVViewer/1.0");
     c.SetBuild(1);
     c.SetTimeoutMs(conn_.TimeoutMs);
     c.SetCaFile(conn_.CaFile);
-    c.SetMaxBodyBytes(conn_.MaxAnswerBytes);
+    c.SetMaxBodyBytes(json ? std::min(conn_.MaxAnswerBytes, kMaxJsonAnswerBytes) : conn_.MaxAnswerBytes);
     return c;
 }
 
@@ -275,8 +301,8 @@ void TMailbox::ForgetSignIn() {
 }
 
 MailboxResult TMailbox::StartSignIn(const std::string& email) {
-    const TWebResponse r =
-        NewMailboxClient("").PostJson("/v1/login/start", "{\"email\":\"" + JsonEscape(Trim(email)) + "\"}");
+    const TWebResponse r = NewMailboxClient("", true).PostJson(
+        "/v1/login/start", "{\"email\":\"" + JsonEscape(Trim(email)) + "\"}");
     if (!r.Ok()) return {false, LoginErrorText(r)};
     const auto j = ParseObject(r.Body);
     if (j && FieldText(*j, "status") == "need_name")
@@ -296,7 +322,7 @@ MailboxResult TMailbox::VerifySignIn(const std::string& email, const std::string
     if (label.empty()) label = "OVViewer";
     const std::string body = "{\"email\":\"" + JsonEscape(Trim(email)) + "\",\"code\":\"" + JsonEscape(Trim(code)) +
                              "\",\"label\":\"" + JsonEscape(label) + "\"}";
-    const TWebResponse r = NewMailboxClient("").PostJson("/v1/login/verify", body);
+    const TWebResponse r = NewMailboxClient("", true).PostJson("/v1/login/verify", body);
     if (!r.Ok()) return {false, LoginErrorText(r)};
     const auto j = ParseObject(r.Body);
     const std::string token = j ? FieldText(*j, "token") : std::string();
@@ -312,14 +338,14 @@ MailboxResult TMailbox::VerifySignIn(const std::string& email, const std::string
 
 void TMailbox::SignOut() {
     const std::string token = StoredToken();
-    if (!token.empty()) NewMailboxClient(token).PostJson("/v1/logout", "{}");
+    if (!token.empty()) NewMailboxClient(token, true).PostJson("/v1/logout", "{}");
     ForgetSignIn();
 }
 
 MailboxResult TMailbox::RefreshGames() {
     const std::string token = StoredToken();
     if (token.empty()) return {false, "Sign in first: enter your e-mail address and click Send me a code."};
-    const TWebResponse r = NewMailboxClient(token).Get("/v1/me");
+    const TWebResponse r = NewMailboxClient(token, true).Get("/v1/me");
     if (!r.Ok()) {
         if (r.Status == 401) ForgetSignIn();
         return {false, MailboxErrorText(r)};
@@ -343,60 +369,190 @@ std::string DownloadProgressText(int64_t received, int64_t total) {
     return size(received) + " of " + size(total) + " (" + std::to_string(received * 100 / total) + " %)";
 }
 
-MailboxResult TMailbox::DownloadTurn(const TOnlineGame& g) {
-    if (g.Turn <= 0) return {false, "There is no turn to download for this game yet."};
+std::string OrdersDigest(std::string_view bytes) {
+    unsigned char hash[crypto_generichash_BYTES];
+    crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                       nullptr, 0);
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    for (const unsigned char b : hash) {
+        out += hex[b >> 4];
+        out += hex[b & 15];
+    }
+    return out;
+}
+
+std::string ReadOrdersForUpload(const std::string& path, const std::string& folder, std::string& bytes) {
+    namespace fs = std::filesystem;
+    const std::string name(FileNamePart(path));
+    const std::string notSent = "The orders file " + name;
+    // Opened without following a link, so that what is checked is what is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return "This computer has no orders form for this turn (" + name + "). Download the turn first.";
+        if (errno == ELOOP) return notSent + " is a link to another file, so it was not sent.";
+        return notSent + " cannot be read (" + std::strerror(errno) + "), so it was not sent.";
+    }
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return notSent + " is not a plain file, so it was not sent.";
+    if (static_cast<uint64_t>(st.st_size) > kMaxOrdersFileBytes)
+        return notSent + " is larger than an orders file can be (" +
+               std::to_string(kMaxOrdersFileBytes >> 20) + " MB), so it was not sent.";
+    std::error_code ec1, ec2;
+    const fs::path real = fs::canonical(fs::path(path), ec1).parent_path();
+    const fs::path allowed = fs::canonical(fs::path(folder), ec2);
+    if (ec1 || ec2 || real != allowed) return notSent + " is not in the turns folder, so it was not sent.";
+    // Read to one byte past the limit: a file that grew meanwhile is refused, not cut.
+    bytes.assign(kMaxOrdersFileBytes + 1, '\0');
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return notSent + " cannot be read (" + std::strerror(errno) + "), so it was not sent.";
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    if (got > kMaxOrdersFileBytes)
+        return notSent + " is larger than an orders file can be (" +
+               std::to_string(kMaxOrdersFileBytes >> 20) + " MB), so it was not sent.";
+    bytes.resize(got);
+    return {};
+}
+
+std::string SendFailedText(const std::string& message) {
+    return "Your orders could not be sent:\n\n" + message + "\n\nThey are still saved on this computer.";
+}
+
+std::string TMailboxTransfer::FailureText(const TWebResponse& r) {
+    failedStatus_ = r.Status;
+    if (!WasCancelled(r)) return MailboxErrorText(r);
+    return What == Kind::Send
+               ? "Sending was cancelled. Send the orders again to be sure the mailbox has them."
+               : "The download was cancelled.";
+}
+
+void TMailboxTransfer::Run() {
+    client_.SetCancel(&Cancel);
+    client_.SetProgress(Progress);
+    const std::string turn = TurnPath(Game);
+    if (What == Kind::Send) {
+        const TWebResponse r = client_.PutBytes("/v1/return/" + turn, bytes_);
+        if (r.Ok()) {
+            heldDigest_ = OrdersDigest(bytes_);
+            Result = {true, {}};
+        } else {
+            Result = {false, FailureText(r)};
+        }
+        return;
+    }
+    const TWebResponse a = client_.Get("/v1/turn/" + turn + "/A");
+    if (!a.Ok()) {
+        Result = {false, FailureText(a)};
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    if (const std::string why = ReplaceFile(pathA_, a.Body); !why.empty()) {
+        Result = {false, "The turn report could not be saved as " + pathA_ + ": " + why};
+        return;
+    }
+    if (!std::filesystem::exists(pathB_)) {
+        const bool returned = !Game.Sent.empty();
+        const TWebResponse b = client_.Get(returned ? "/v1/return/" + turn : "/v1/turn/" + turn + "/B");
+        if (!b.Ok()) {
+            Result = {false, "The turn report was saved, but not the orders form: " + FailureText(b)};
+            return;
+        }
+        if (const std::string why = ReplaceFile(pathB_, b.Body); !why.empty()) {
+            Result = {false, "The turn report was saved, but not the orders form (" + pathB_ + "): " + why};
+            return;
+        }
+        // The orders the mailbox holds are now the ones here.
+        if (returned) heldDigest_ = OrdersDigest(b.Body);
+    }
+    Result = {true, {}};
+}
+
+std::unique_ptr<TMailboxTransfer> TMailbox::PrepareDownload(const TOnlineGame& g, MailboxResult& refusal) {
+    if (g.Turn <= 0) {
+        refusal = {false, "There is no turn to download for this game yet."};
+        return nullptr;
+    }
     const std::string& folder = game_.Dirs.TurnsFolder;
     // Both names are checked before anything is asked for or written.
     const MailboxFile report = MailboxFilePath(folder, g, 'A');
     const MailboxFile orders = MailboxFilePath(folder, g, 'B');
     for (const MailboxFile* f : {&report, &orders})
-        if (!f->Refusal.empty()) return {false, f->Refusal};
-    const std::string token = StoredToken();
-    TWebClient client = NewMailboxClient(token);
-    client.SetProgress(OnDownloadProgress);
-    const TWebResponse a = client.Get("/v1/turn/" + TurnPath(g) + "/A");
-    if (!a.Ok()) {
-        if (a.Status == 401) ForgetSignIn();
-        return {false, MailboxErrorText(a)};
-    }
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    const std::string& pathA = report.Path;
-    if (const std::string why = ReplaceFile(pathA, a.Body); !why.empty())
-        return {false, "The turn report could not be saved as " + pathA + ": " + why};
-    const std::string& pathB = orders.Path;
-    if (!std::filesystem::exists(pathB)) {
-        const TWebResponse b = g.Sent.empty() ? client.Get("/v1/turn/" + TurnPath(g) + "/B")
-                                              : client.Get("/v1/return/" + TurnPath(g));
-        if (!b.Ok()) {
-            if (b.Status == 401) ForgetSignIn();
-            return {false, "The turn report was saved, but not the orders form: " + MailboxErrorText(b)};
+        if (!f->Refusal.empty()) {
+            refusal = {false, f->Refusal};
+            return nullptr;
         }
-        if (const std::string why = ReplaceFile(pathB, b.Body); !why.empty())
-            return {false, "The turn report was saved, but not the orders form (" + pathB + "): " + why};
-    }
-    return {true, {}};
+    std::unique_ptr<TMailboxTransfer> job(
+        new TMailboxTransfer(TMailboxTransfer::Kind::Download, g, NewMailboxClient(StoredToken())));
+    job->folder_ = folder;
+    job->pathA_ = report.Path;
+    job->pathB_ = orders.Path;
+    return job;
 }
 
-MailboxResult TMailbox::SendOrders(const TOnlineGame& g) {
-    if (g.Turn == 0) return {false, "There is no turn to send orders for yet."};
-    if (g.Closed) return {false, "Orders for this turn are closed: the moderator is already running it."};
+std::unique_ptr<TMailboxTransfer> TMailbox::PrepareSend(const TOnlineGame& g, MailboxResult& refusal) {
+    refusal = {};
+    if (g.Turn == 0)
+        refusal.Message = "There is no turn to send orders for yet.";
+    else if (g.Closed)
+        refusal.Message = "Orders for this turn are closed: the moderator is already running it.";
     const MailboxFile orders = OnlineGameFile(g, 'B');
-    if (!orders.Refusal.empty()) return {false, orders.Refusal};
+    if (refusal.Message.empty() && !orders.Refusal.empty()) refusal.Message = orders.Refusal;
+    if (!refusal.Message.empty()) return nullptr;
+    std::string folder = game_.Dirs.TurnsFolder;
     if (IsLoadedTurn(g)) {
         const OrdersWriteResult w = WriteOrdersFile(game_, game_.TurnFileB);
         // Sending the older file while the player's changes are unsaved would lose them quietly.
-        if (!w.Written && game_.OrdersModified && !w.Message.empty()) return {false, w.Message};
+        if (!w.Written && game_.OrdersModified && !w.Message.empty()) {
+            refusal.Message = w.Message;
+            return nullptr;
+        }
+        // The loaded turn's files lie where the player opened them.
+        folder = std::filesystem::path(game_.TurnFileB).parent_path().string();
     }
-    const std::string& path = orders.Path;
     std::string bytes;
-    if (!std::filesystem::is_regular_file(path) || !ReadWholeFile(path, bytes))
-        return {false, "This computer has no orders form for this turn (" + std::string(FileNamePart(path)) +
-                           "). Download the turn first."};
-    const TWebResponse r = NewMailboxClient(StoredToken()).PutBytes("/v1/return/" + TurnPath(g), bytes);
-    if (r.Ok()) return {true, {}};
-    if (r.Status == 401) ForgetSignIn();
-    return {false, MailboxErrorText(r)};
+    if (std::string why = ReadOrdersForUpload(orders.Path, folder, bytes); !why.empty()) {
+        refusal.Message = std::move(why);
+        return nullptr;
+    }
+    std::unique_ptr<TMailboxTransfer> job(
+        new TMailboxTransfer(TMailboxTransfer::Kind::Send, g, NewMailboxClient(StoredToken())));
+    job->bytes_ = std::move(bytes);
+    return job;
+}
+
+MailboxResult TMailbox::Finish(TMailboxTransfer& job) {
+    if (job.failedStatus_ == 401) ForgetSignIn();
+    if (!job.heldDigest_.empty()) RecordSent(job.Game, job.heldDigest_);
+    return job.Result;
+}
+
+MailboxResult TMailbox::DownloadTurn(const TOnlineGame& g) {
+    MailboxResult refusal;
+    const auto job = PrepareDownload(g, refusal);
+    if (!job) return refusal;
+    job->Progress = OnDownloadProgress;
+    job->Run();
+    return Finish(*job);
+}
+
+MailboxResult TMailbox::SendOrders(const TOnlineGame& g) {
+    MailboxResult refusal;
+    const auto job = PrepareSend(g, refusal);
+    if (!job) return refusal;
+    job->Run();
+    return Finish(*job);
 }
 
 MailboxResult TMailbox::SendOrdersOnClose() {
@@ -407,8 +563,51 @@ MailboxResult TMailbox::SendOrdersOnClose() {
         RefreshGames();
         return r;
     }
-    r.Message = "Your orders could not be sent:\n\n" + r.Message + "\n\nThey are still saved on this computer.";
+    r.Message = SendFailedText(r.Message);
     return r;
+}
+
+namespace {
+// Where the digest of the orders last sent for a game's seat is kept: "TURN DIGEST".
+std::string SentKey(const TOnlineGame& g) {
+    return GameSettingsKey(g.Game, g.Position) + "/SentOrders";
+}
+}  // namespace
+
+void TMailbox::RecordSent(const TOnlineGame& g, const std::string& digest) {
+    settings_.SetValue(SentKey(g), std::to_string(g.Turn) + " " + digest);
+}
+
+std::string TMailbox::SentDigest(const TOnlineGame& g) const {
+    const std::string v = settings_.Value(SentKey(g)).value_or("");
+    const size_t blank = v.find(' ');
+    if (blank == std::string::npos || v.substr(0, blank) != std::to_string(g.Turn)) return {};
+    return v.substr(blank + 1);
+}
+
+std::string TMailbox::LocalOrdersDigest(const TOnlineGame& g) const {
+    if (IsLoadedTurn(g) && game_.OrdersModified) return OrdersDigest(Utf8ToCp1252(OrdersFileText(game_)));
+    const MailboxFile f = OnlineGameFile(g, 'B');
+    if (f.Path.empty()) return {};
+    const std::string folder =
+        IsLoadedTurn(g) ? std::filesystem::path(f.Path).parent_path().string() : game_.Dirs.TurnsFolder;
+    std::string bytes;
+    if (!ReadOrdersForUpload(f.Path, folder, bytes).empty()) return {};
+    return OrdersDigest(bytes);
+}
+
+bool TMailbox::ChangedSinceSent(const TOnlineGame& g) const {
+    if (g.Turn <= 0 || g.Sent.empty()) return false;
+    const std::string local = LocalOrdersDigest(g);
+    return !local.empty() && local != SentDigest(g);
+}
+
+bool TMailbox::OrdersNotSent() const {
+    if (!game_.IsCurrentTurn || !IsOnlineTurn() || !SignedIn()) return false;
+    const TOnlineGame& g = *FindOnlineGame(game_.GameNum, game_.PlayerNum);
+    if (g.Closed) return false;
+    if (g.Sent.empty()) return game_.OrdersModified || !game_.OrderList.empty();
+    return ChangedSinceSent(g);
 }
 
 const TOnlineGame* TMailbox::FindOnlineGame(int game, int position) const {
@@ -442,10 +641,12 @@ bool TMailbox::IsOnlineTurn() const {
 void TMailbox::UpdateOnlineStatus() {
     OnlineStatusText.clear();
     OrdersSentOnline = false;
+    OrdersChangedSinceSent = false;
     if (!IsOnlineTurn()) return;
     const TOnlineGame* g = FindOnlineGame(game_.GameNum, game_.PlayerNum);
     OnlineStatusText = g->Closed ? "Online: orders for this turn are closed" : "Online: orders open";
     OrdersSentOnline = !g->Sent.empty();
+    OrdersChangedSinceSent = ChangedSinceSent(*g);
 }
 
 }  // namespace ov

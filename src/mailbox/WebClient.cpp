@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
@@ -43,10 +44,21 @@ struct Transfer {
     long timeoutMs = 0;
     bool stalled = false;
     curl_off_t lastMoved = -1;
-    std::chrono::steady_clock::time_point lastTime = std::chrono::steady_clock::now();
+    const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point lastTime = start;
+    int64_t minRate = TWebClient::kDefaultMinRate;
+    bool tooSlow = false;
+    const std::atomic<bool>* cancel = nullptr;
+    bool cancelled = false;
     const TWebClient::ProgressFn* progress = nullptr;
     curl_off_t lastReported = -1;
 };
+
+// How long a transfer that has moved `moved` bytes may have taken: the time-out, plus the time
+// those bytes need at the slowest rate allowed.
+int64_t AllowedMs(const Transfer& t, int64_t moved) {
+    return t.timeoutMs + moved * 1000 / t.minRate;
+}
 
 size_t OnWrite(char* data, size_t size, size_t n, void* user) {
     auto* t = static_cast<Transfer*>(user);
@@ -59,20 +71,34 @@ size_t OnWrite(char* data, size_t size, size_t n, void* user) {
     return len;
 }
 
-// Ends the transfer when no byte has moved in either direction for the time-out, which gives
-// the send and receive time-outs of a socket-level client.
-int OnProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) {
+// Ends the transfer when its cancel flag is set; when no byte has moved in either direction for
+// the time-out, which gives the send and receive time-outs of a socket-level client; and when
+// the whole transfer runs slower on average than the slowest rate allowed.
+int OnProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow) {
     auto* t = static_cast<Transfer*>(user);
-    if (t->progress && *t->progress && dlnow != t->lastReported) {
-        t->lastReported = dlnow;
+    if (t->cancel && t->cancel->load()) {
+        t->cancelled = true;
+        return 1;
+    }
+    // While the body goes out and nothing has come back, the bytes sent are the progress.
+    const bool sending = dlnow == 0 && ultotal > 0;
+    const curl_off_t shown = sending ? ulnow : dlnow;
+    if (t->progress && *t->progress && shown != t->lastReported) {
+        t->lastReported = shown;
         try {
-            (*t->progress)(static_cast<int64_t>(dlnow), static_cast<int64_t>(dltotal));
+            (*t->progress)(static_cast<int64_t>(shown), static_cast<int64_t>(sending ? ultotal : dltotal));
         } catch (...) {
             // A listener's failure must not end or corrupt the transfer.
         }
     }
     const auto now = std::chrono::steady_clock::now();
     const curl_off_t moved = dlnow + ulnow;
+    // Nothing moving at all is a stall (below); bytes that move too slowly, a slow transfer.
+    if (moved > 0 && std::chrono::duration_cast<std::chrono::milliseconds>(now - t->start).count() >
+                         AllowedMs(*t, static_cast<int64_t>(moved))) {
+        t->tooSlow = true;
+        return 1;
+    }
     if (moved != t->lastMoved) {
         t->lastMoved = moved;
         t->lastTime = now;
@@ -88,6 +114,12 @@ int OnProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, cur
 std::string MegaBytes(size_t n) {
     if (n >= (size_t{1} << 20)) return std::to_string(n >> 20) + " MB";
     return std::to_string(n) + " bytes";
+}
+
+std::string RateText(int64_t bytesPerSecond) {
+    if (bytesPerSecond >= 1024 && bytesPerSecond % 1024 == 0)
+        return std::to_string(bytesPerSecond / 1024) + " KB";
+    return std::to_string(bytesPerSecond) + " bytes";
 }
 
 }  // namespace
@@ -197,6 +229,8 @@ TWebResponse TWebClient::Request(const std::string& method, const std::string& p
     t.body = &r.Body;
     t.maxBody = FMaxBody;
     t.timeoutMs = FTimeoutMs > 0 ? FTimeoutMs : 30000;
+    t.minRate = FMinRate;
+    t.cancel = FCancel;
     t.progress = &FProgress;
 
     const std::string url = UrlFor(path);
@@ -213,6 +247,11 @@ TWebResponse TWebClient::Request(const std::string& method, const std::string& p
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     }
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, t.timeoutMs);
+    // The hard end of the whole request, scaled to the most it may carry; the progress check
+    // above ends a slow one much sooner.
+    const int64_t most = static_cast<int64_t>(std::min<size_t>(FMaxBody, size_t{1} << 40) + body.size());
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS,
+                     static_cast<long>(std::min<int64_t>(AllowedMs(t, most), LONG_MAX)));
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
@@ -235,7 +274,21 @@ TWebResponse TWebClient::Request(const std::string& method, const std::string& p
         r.Status = static_cast<int>(status);
     } else if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
         r.Body.clear();
-        r.Error = "the answer was larger than the viewer accepts (" + MegaBytes(FMaxBody) + ")";
+        r.Error = std::string(kAnswerTooLarge) + " (" + MegaBytes(FMaxBody) + ")";
+    } else if (t.cancelled) {
+        r.Body.clear();
+        r.Error = kCancelledText;
+    } else if (t.tooSlow) {
+        r.Body.clear();
+        const auto secs =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - t.start);
+        char buf[200];
+        std::snprintf(buf, sizeof buf,
+                      "the request timed out: the transfer ran slower than %s a second and was stopped after "
+                      "%lld s (code %d)",
+                      RateText(FMinRate).c_str(), static_cast<long long>(secs.count()),
+                      CURLE_OPERATION_TIMEDOUT);
+        r.Error = buf;
     } else if (t.stalled) {
         r.Body.clear();
         r.Error = NetErrorText(CURLE_OPERATION_TIMEDOUT);

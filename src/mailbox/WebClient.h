@@ -5,6 +5,7 @@
 // followed; plain http is accepted only for loopback hosts, so the token never crosses a
 // network in the clear. No exception leaves a request: failures end in TWebResponse::Error.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -51,8 +52,18 @@ public:
     }
 
     /// Connect, send and receive time-out in milliseconds: a phase in which no byte moves for
-    /// this long ends the request with "the request timed out".
+    /// this long ends the request with "the request timed out". It is also the floor of the
+    /// whole request's deadline (SetMinRate).
     void SetTimeoutMs(int ms) { FTimeoutMs = ms; }
+    /// The slowest average rate a transfer may keep, in bytes a second: a request may take the
+    /// time-out plus the time its bytes (sent and received so far) need at this rate, and never
+    /// longer than the time-out plus what the largest body allowed and the body sent need. A
+    /// body that trickles in therefore ends soon after the time-out, however it is paced.
+    void SetMinRate(int64_t bytesPerSecond) {
+        FMinRate = bytesPerSecond > 0 ? bytesPerSecond : kDefaultMinRate;
+    }
+    /// A flag another thread may set to end the request at once ("the transfer was cancelled").
+    void SetCancel(const std::atomic<bool>* flag) { FCancel = flag; }
     /// Build number sent as "X-OV-Build" when above 0.
     void SetBuild(int build) { FBuild = build; }
     void SetAgent(const std::string& agent) { FAgent = agent; }
@@ -62,7 +73,8 @@ public:
     /// Largest answer body kept; a larger answer fails with a message and no body.
     void SetMaxBodyBytes(size_t n) { FMaxBody = n; }
     /// Told the bytes of the answer body received so far and the announced total (0 when the
-    /// server announced none) whenever more have come, on the calling thread.
+    /// server announced none) whenever more have come, on the calling thread. While a body is
+    /// sent and nothing has come back yet, the bytes sent and the body's size.
     using ProgressFn = std::function<void(int64_t received, int64_t total)>;
     void SetProgress(ProgressFn fn) { FProgress = std::move(fn); }
 
@@ -88,11 +100,15 @@ private:
     std::string FAgent = "Orvanta/1.0";
     std::string FCaFile;
     size_t FMaxBody = kDefaultMaxBody;
+    int64_t FMinRate = kDefaultMinRate;
+    const std::atomic<bool>* FCancel = nullptr;
     ProgressFn FProgress;
 
 public:
     /// Default answer cap: well above the largest turn report the viewer handles.
     static constexpr size_t kDefaultMaxBody = size_t{64} << 20;
+    /// Default slowest average rate: 2 KB a second.
+    static constexpr int64_t kDefaultMinRate = 2048;
 };
 
 /// True for 127.0.0.0/8 written in plain decimal ("127.0.0.1", not "127.0.0.01"), ::1 and
@@ -104,6 +120,15 @@ std::string JsonEscape(std::string_view text);
 
 /// Readable text of a transport failure: the base text for curl's code, then " (code N)".
 std::string NetErrorText(int curlCode);
+
+/// The start of the error of an answer larger than the client accepts.
+inline constexpr const char* kAnswerTooLarge = "the answer was larger than the viewer accepts";
+/// The error of a request ended by its cancel flag.
+inline constexpr const char* kCancelledText = "the transfer was cancelled";
+/// True when r ended because its cancel flag was set.
+inline bool WasCancelled(const TWebResponse& r) {
+    return r.Status == 0 && r.Error == kCancelledText;
+}
 
 /// The mailbox base address: "Url" in section "Web" of iniPath when the file exists and the
 /// value is not empty after trimming, else the built-in address. The file is only read.

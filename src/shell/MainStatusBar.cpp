@@ -27,11 +27,16 @@ QString Describe(const GameState& g, const char* kind, const TLoc3D& o) {
 
 TMainStatusBar::TMainStatusBar(const GameState& g, QWidget* parent) : QStatusBar(parent), g_(g) {
     setObjectName(QStringLiteral("StatusBar1"));
+    lblOrdersNote = new QLabel(this);
+    lblOrdersNote->setObjectName(QStringLiteral("lblOrdersNote"));
+    lblOrdersNote->setStyleSheet(QStringLiteral("QLabel { color: #a00000; font-weight: bold; }"));
+    lblOrdersNote->hide();
     lblSelection = new QLabel(this);
     lblSelection->setObjectName(QStringLiteral("lblSelection"));
     lblZoom = new QLabel(this);
     lblZoom->setObjectName(QStringLiteral("lblZoom"));
     lblZoom->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Zoom 50.00x")) + 8);
+    addPermanentWidget(lblOrdersNote);
     addPermanentWidget(lblSelection);
     addPermanentWidget(lblZoom);
 }
@@ -43,6 +48,11 @@ void TMainStatusBar::ShowStatus(const QString& text, int ms) {
 void TMainStatusBar::Refresh() {
     lblSelection->setText(SelectionText(g_));
     lblZoom->setText(ZoomText(g_));
+}
+
+void TMainStatusBar::SetOrdersNote(const QString& text) {
+    lblOrdersNote->setText(text);
+    lblOrdersNote->setVisible(!text.isEmpty());
 }
 
 QString TMainStatusBar::SelectionText(const GameState& g) {

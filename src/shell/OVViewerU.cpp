@@ -18,6 +18,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
+#include <filesystem>
 #include <type_traits>
 
 #include "config/MapOptions.h"
@@ -398,6 +399,11 @@ bool TForm1::btnLoadTurnClick() {
     QString path = ChooseTurnFile ? ChooseTurnFile() : QString();
     // Nothing loaded yet: the turn may come from the mailbox instead.
     if (path.isEmpty() && g_.TurnFileA.empty() && mailbox_ && ChooseOnlineTurn) path = ChooseOnlineTurn(true);
+    if (!path.isEmpty() && !g_.TurnFileA.empty()) {
+        SetLoading(false);  // the map goes on while the player answers (and the orders go out)
+        if (!OfferToSend()) return false;
+        SetLoading(true);
+    }
     if (!path.isEmpty()) {
         LoadTurnFile(path.toStdString());
         return true;
@@ -484,6 +490,12 @@ void TForm1::CenterAndReplay(int32_t x, int32_t y, int32_t z) {
 }
 
 void TForm1::StepTurn(int delta) {
+    // Leaving the turn (when there is one to go to) is the last chance to send its orders.
+    std::error_code ec;
+    const std::string next = AdjacentTurnFileName(g_.Dirs.TurnsFolder, g_.TurnFileA, delta);
+    if (!g_.TurnFileA.empty() && !next.empty() && std::filesystem::is_regular_file(next, ec) &&
+        !OfferToSend())
+        return;
     SetLoading(true);
     // The orders of the turn being left are saved as every save is (a refusal asks its question).
     if (!g_.TurnFileB.empty() && !WriteOrders()) {
@@ -541,6 +553,10 @@ void TForm1::tbOnlineClick() {
     if (!mailbox_ || !ChooseOnlineTurn) return;
     const QString path = ChooseOnlineTurn(false);
     if (!path.isEmpty()) {
+        if (!g_.TurnFileA.empty() && !OfferToSend()) {
+            RefreshOnlineStatus();
+            return;
+        }
         SetLoading(true);
         if (!g_.TurnFileB.empty() && !WriteOrders()) {
             SetLoading(false);
@@ -558,6 +574,8 @@ void TForm1::RefreshOnlineStatus() {
         mailbox_->UpdateOnlineStatus();
         ThreeD1->Inputs.OnlineStatus = mailbox_->OnlineStatusText;
         ThreeD1->Inputs.OrdersSent = mailbox_->OrdersSentOnline;
+        ThreeD1->Inputs.OrdersNote = mailbox_->OrdersChangedSinceSent ? kChangedSinceSent : "";
+        StatusBar1->SetOrdersNote(QString::fromStdString(ThreeD1->Inputs.OrdersNote));
     }
     ThreeD1->update();
 }
@@ -587,20 +605,33 @@ bool TForm1::WriteOrders() {
 }
 
 bool TForm1::FormCloseQuery() {
-    // Whether to offer sending is decided before the write clears OrdersModified.
-    const bool ask = g_.OrdersModified && g_.IsCurrentTurn && mailbox_ && mailbox_->IsOnlineTurn();
     if (!WriteOrders()) return false;
     config_->SaveOptionConfiguration();
-    if (!ask) return true;
+    return OfferToSend();
+}
+
+bool TForm1::OfferToSend() {
+    if (!mailbox_ || !mailbox_->OrdersNotSent()) return true;
     const QMessageBox::StandardButton answer =
         AskSendOrders(QStringLiteral("Your orders are saved on this computer.\n\nSend them to the turn mailbox now?"));
     if (answer == QMessageBox::No) return true;
     if (answer != QMessageBox::Yes) return false;
     if (!CheckBeforeSend()) return false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const MailboxResult sent = mailbox_->SendOrdersOnClose();
-    QApplication::restoreOverrideCursor();
-    if (!sent.Ok) ShowWarning(QString::fromStdString(sent.Message));
+    const TOnlineGame game = *mailbox_->FindOnlineGame(g_.GameNum, g_.PlayerNum);
+    MailboxResult sent;
+    if (const auto job = mailbox_->PrepareSend(game, sent))
+        sent = RunTransferWithProgress(
+            *mailbox_, *job,
+            QStringLiteral("Sending your orders for game %1, turn %2...").arg(game.Game).arg(game.Turn),
+            this);
+    if (sent.Ok) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        mailbox_->RefreshGames();
+        QApplication::restoreOverrideCursor();
+    } else {
+        ShowWarning(QString::fromStdString(SendFailedText(sent.Message)));
+    }
+    RefreshOnlineStatus();
     return sent.Ok;
 }
 
@@ -694,6 +725,7 @@ void TForm1::OrdersChangedIn(const QWidget* source) {
     // The other object windows list orders by their positions, which a delete or move shifts,
     // and show names an order may have changed.
     if (source == frmUnit) ShowProbeTarget();
+    RefreshOnlineStatus();
     if (source != frmPlayer) frmPlayer->RefreshData(false);
     if (source != frmSystem) frmSystem->RefreshData(false);
     if (source != frmUnit) frmUnit->RefreshData(false);
@@ -714,7 +746,11 @@ void TForm1::BuildEditMenus() {
     connect(actUndo, &QAction::triggered, this, [this] { UndoOrderChange(); });
     connect(actRedo, &QAction::triggered, this, [this] { RedoOrderChange(); });
     AddEditMenu(menuBar());
-    orderEvents_ = std::make_unique<HistoryEvents>([this] { UpdateUndoActions(); });
+    // Every change also tells whether the orders still match the ones sent.
+    orderEvents_ = std::make_unique<HistoryEvents>([this] {
+        UpdateUndoActions();
+        if (!g_.LoadingOrders && !Loading) RefreshOnlineStatus();
+    });
     if (!g_.OrderEvents) g_.OrderEvents = orderEvents_.get();
     // The tool windows get a menu bar of their own over their layout.
     for (QWidget* w : std::initializer_list<QWidget*>{frmPlayer, frmSystem, frmUnit, frmLeader, frmCheck}) {

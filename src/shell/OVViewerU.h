@@ -85,9 +85,14 @@ public:
     /// turn being left written first), else the map's online status is brought up to date.
     void tbOnlineClick();
     /// The closing dialogue: true when the window may close. The orders are written first; when
-    /// that fails the player is told and the window stays open. Changed orders of the mailbox's
-    /// current turn are offered for sending; the window closes after a successful send or No.
+    /// that fails the player is told and the window stays open. Orders of the mailbox's current
+    /// turn that differ from what the mailbox holds are offered for sending (OfferToSend).
     bool FormCloseQuery();
+    /// Before the loaded turn is closed or left (Open Turn, F7/F8, a turn from the online window):
+    /// when the player is signed in and its orders differ from what the mailbox holds for its
+    /// current turn, asks whether to send them. True to go on (sent, or No); false to stay
+    /// (Cancel, the order check held them back, or the sending failed, which the player is told).
+    bool OfferToSend();
 
     /// Selecting a system or unit (from the map, the keys or other windows): the selection, the
     /// view centred on it when Center, and the map's grid, neighbourhood and highlight. Reset
@@ -216,7 +221,8 @@ private:
     /// After a turn was opened: the player window refreshed, the pending treaty proposals
     /// asked (on a timer) and the window shown on its messages when the turn brought some.
     void ShowPlayerAfterLoad();
-    /// The map's online status lines for the loaded turn (from the game list last read).
+    /// The map's online status lines and the status bar's note for the loaded turn (from the game
+    /// list last read and the orders as they are now).
     void RefreshOnlineStatus();
 
     GameState& g_;

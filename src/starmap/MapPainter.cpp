@@ -974,6 +974,8 @@ void TMapPainter::DrawOverlays() {
         const std::string lines[3] = {"Turn Due: " + g_.TurnDue, in_.OnlineStatus,
                                       in_.OrdersSent ? "Your turn has been submitted" : "Your turn has NOT been submitted"};
         for (int i = 0; i < 3; ++i) TextOut(width_ - TextWidth(lines[i]) - 10, 5 + 15 * i, lines[i], clr::White);
+        if (!in_.OrdersNote.empty())
+            TextOut(width_ - TextWidth(in_.OrdersNote) - 10, 50, in_.OrdersNote, clr::Yellow);
     }
     if (opt_.DebugMode) {
         SetFont(in_.FontName, 10);

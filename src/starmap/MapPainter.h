@@ -44,6 +44,9 @@ struct TMapInputs {
     bool Loading = false;
     std::string OnlineStatus;
     bool OrdersSent = false;
+    /// A fourth line under the submitted line (the orders changed since they were sent); empty:
+    /// none.
+    std::string OrdersNote;
     /// The map's font (labels).
     std::string FontName = "Tahoma";
     /// Jump class 1..3 of a jump of the unit over that distance; class 1 when not set.

@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QScreen>
+#include <QThread>
 
 #include "game/GameState.h"
 #include "mailbox/MailboxProtocol.h"
@@ -28,15 +31,53 @@ struct WaitCursor {
 
 const char* kSendCode = "Send me a code";
 
-QString OrdersText(const TOnlineGame& g) {
+QString OrdersText(const TOnlineGame& g, bool changedSinceSent) {
     if (g.Turn == 0) return QStringLiteral("No turn yet");
     if (g.Closed) return g.Sent.empty() ? QStringLiteral("Not sent; turn closed") : QStringLiteral("Sent; turn closed");
+    if (changedSinceSent) return QString::fromUtf8(kChangedSinceSent);
     if (g.Sent == "?") return QStringLiteral("Sent");
     if (!g.Sent.empty()) return QStringLiteral("Sent ") + Q(FormatDue(g.Sent));
     return QStringLiteral("Not sent yet");
 }
 
 }  // namespace
+
+MailboxResult RunTransfer(TMailbox& box, TMailboxTransfer& job,
+                          std::function<void(qint64, qint64)> progress) {
+    // The progress reaches this thread through the event loop; calls still queued when the
+    // transfer ends go with the context.
+    QObject context;
+    job.Progress = [&context, progress](int64_t got, int64_t total) {
+        if (!progress) return;
+        QMetaObject::invokeMethod(
+            &context, [progress, got, total] { progress(got, total); }, Qt::QueuedConnection);
+    };
+    QEventLoop loop;
+    const std::unique_ptr<QThread> thread(QThread::create([&job] { job.Run(); }));
+    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    thread->start();
+    loop.exec();
+    thread->wait();
+    job.Progress = nullptr;
+    return box.Finish(job);
+}
+
+MailboxResult RunTransferWithProgress(TMailbox& box, TMailboxTransfer& job, const QString& heading,
+                                      QWidget* parent) {
+    QProgressDialog dialog(heading, QStringLiteral("Cancel"), 0, 0, parent);
+    dialog.setWindowTitle(QStringLiteral("Orvanta - Online"));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setMinimumDuration(0);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&job] { job.Cancel = true; });
+    dialog.show();
+    return RunTransfer(box, job, [&dialog](qint64 got, qint64 total) {
+        if (total <= 0) return;
+        dialog.setRange(0, 1000);
+        dialog.setValue(static_cast<int>(got * 1000 / total));
+    });
+}
 
 TfrmOnline::TfrmOnline(TMailbox& box, GameState& g, bool atStartup, QWidget* parent)
     : QDialog(parent), box_(box), g_(g) {
@@ -111,6 +152,12 @@ void TfrmOnline::CreateOnline(bool atStartup) {
     FBtnOpen->setDefault(true);
     FBtnSend = button("Send Orders", 248, 376, 110);
     FBtnClose = button(atStartup ? "Quit" : "Close", 648, 376, 100);
+    FProgress = new QProgressBar(this);
+    FProgress->setGeometry(370, 380, 180, 20);
+    FProgress->setTextVisible(true);
+    FProgress->hide();
+    FBtnCancel = button("Cancel", 558, 376, 80);
+    FBtnCancel->hide();
 
     connect(FBtnSendCode, &QPushButton::clicked, this, [this] { SendCodeClick(); });
     connect(FBtnSignIn, &QPushButton::clicked, this, [this] { SignInClick(); });
@@ -119,6 +166,7 @@ void TfrmOnline::CreateOnline(bool atStartup) {
     connect(FBtnOpen, &QPushButton::clicked, this, [this] { OpenClick(); });
     connect(FBtnSend, &QPushButton::clicked, this, [this] { SendClick(); });
     connect(FBtnClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(FBtnCancel, &QPushButton::clicked, this, [this] { CancelClick(); });
     connect(FList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateGameButtons(); });
     connect(FList, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (FBtnOpen->isEnabled()) OpenClick();
@@ -175,10 +223,11 @@ void TfrmOnline::FillGameList() {
     for (size_t i = 0; i < box_.OnlineGames.size(); ++i) {
         const TOnlineGame& game = box_.OnlineGames[i];
         const bool here = game.Turn > 0 && QFileInfo::exists(Q(box_.OnlineGameFile(game, 'A').Path));
-        auto* item = new QTreeWidgetItem(FList, QStringList{
-            QString::number(game.Game), Q(game.Title), QString::number(game.Position),
-            game.Turn > 0 ? QString::number(game.Turn) : QStringLiteral("-"), Q(FormatDue(game.Due)),
-            OrdersText(game), here ? QStringLiteral("Yes") : QStringLiteral("No")});
+        auto* item = new QTreeWidgetItem(
+            FList, QStringList{QString::number(game.Game), Q(game.Title), QString::number(game.Position),
+                               game.Turn > 0 ? QString::number(game.Turn) : QStringLiteral("-"),
+                               Q(FormatDue(game.Due)), OrdersText(game, box_.ChangedSinceSent(game)),
+                               here ? QStringLiteral("Yes") : QStringLiteral("No")});
         item->setData(0, Qt::UserRole, static_cast<int>(i));
         if (static_cast<int>(i) == before) select = item;
         if (!loaded && box_.IsLoadedTurn(game)) loaded = item;
@@ -299,20 +348,10 @@ void TfrmOnline::OpenClick() {
     const QString heading = QStringLiteral("Downloading game %1, turn %2...").arg(game.Game).arg(game.Turn);
     SetStatus(heading);
     MailboxResult r;
-    {
-        WaitCursor wait;
-        // A large report takes a while: the status line counts it in, a few times a second.
-        QElapsedTimer shown;
-        shown.start();
-        box_.OnDownloadProgress = [&](int64_t got, int64_t total) {
-            constexpr int64_t kLarge = 256 << 10;  // smaller files come too fast to count
-            if ((total > 0 ? total : got) < kLarge) return;
-            if (shown.elapsed() < 150 && got < total) return;
-            shown.restart();
-            SetStatus(heading + QStringLiteral(" ") + Q(DownloadProgressText(got, total)));
-        };
-        r = box_.DownloadTurn(game);
-        box_.OnDownloadProgress = nullptr;
+    bool cancelled = false;
+    if (const auto job = box_.PrepareDownload(game, r)) {
+        r = Transfer(*job, heading);
+        cancelled = job->Cancel;
     }
     // A refused name leaves the path empty: then there is no local copy to offer either.
     const QString path = Q(MailboxFilePath(g_.Dirs.TurnsFolder, game, 'A').Path);
@@ -325,13 +364,62 @@ void TfrmOnline::OpenClick() {
         FillGameList();
         UpdateSignInControls();
     }
-    if (!path.isEmpty() && QFileInfo(path).isFile() &&
+    if (!cancelled && !path.isEmpty() && QFileInfo(path).isFile() &&
         AskYesNo(Q(r.Message) + QStringLiteral("\n\nOpen the copy already on this computer?"), true)) {
         FChosen = path;
         accept();
         return;
     }
     SetStatus(Q(r.Message));
+}
+
+MailboxResult TfrmOnline::Transfer(TMailboxTransfer& job, const QString& heading) {
+    SetStatus(heading);
+    busy_ = true;
+    job_ = &job;
+    for (QWidget* w : std::initializer_list<QWidget*>{FBtnRefresh, FBtnOpen, FBtnSend, FBtnSignOut, FList})
+        w->setEnabled(false);
+    FProgress->setRange(0, 0);  // busy until the size is known
+    FProgress->show();
+    FBtnCancel->setEnabled(true);
+    FBtnCancel->show();
+    // A large file is counted in on the status line, a few times a second.
+    QElapsedTimer shown;
+    shown.start();
+    const MailboxResult r = RunTransfer(box_, job, [&](qint64 got, qint64 total) {
+        if (total > 0) {
+            FProgress->setRange(0, 1000);
+            FProgress->setValue(static_cast<int>(got * 1000 / total));
+        }
+        constexpr qint64 kLarge = 256 << 10;  // smaller files come too fast to count
+        if ((total > 0 ? total : got) < kLarge) return;
+        if (shown.elapsed() < 150 && got < total) return;
+        shown.restart();
+        SetStatus(heading + QStringLiteral(" ") + Q(DownloadProgressText(got, total)));
+    });
+    FProgress->hide();
+    FBtnCancel->hide();
+    FList->setEnabled(true);
+    FBtnRefresh->setEnabled(true);
+    UpdateSignInControls();
+    UpdateGameButtons();
+    busy_ = false;
+    job_ = nullptr;
+    return r;
+}
+
+void TfrmOnline::CancelClick() {
+    if (!job_) return;
+    job_->Cancel = true;
+    FBtnCancel->setEnabled(false);
+}
+
+void TfrmOnline::reject() {
+    if (busy_) {
+        CancelClick();
+        return;
+    }
+    QDialog::reject();
 }
 
 void TfrmOnline::SendClick() {
@@ -342,11 +430,14 @@ void TfrmOnline::SendClick() {
         SetStatus(QStringLiteral("The orders were not sent."));
         return;
     }
-    SetStatus(QStringLiteral("Sending your orders for game %1, turn %2...").arg(game.Game).arg(game.Turn));
+    const QString heading =
+        QStringLiteral("Sending your orders for game %1, turn %2...").arg(game.Game).arg(game.Turn);
+    SetStatus(heading);
     MailboxResult r;
-    {
-        WaitCursor wait;
-        r = box_.SendOrders(game);
+    bool cancelled = false;
+    if (const auto job = box_.PrepareSend(game, r)) {
+        r = Transfer(*job, heading);
+        cancelled = job->Cancel;
     }
     if (r.Ok) {
         RefreshClick();
@@ -361,7 +452,7 @@ void TfrmOnline::SendClick() {
         UpdateSignInControls();
     }
     SetStatus(Q(r.Message));
-    Warn(Q(r.Message));
+    if (!cancelled) Warn(Q(r.Message));
 }
 
 }  // namespace ov

@@ -2,12 +2,14 @@
 // TfrmOnline: the modal turn-mailbox window. The player signs in with an e-mail address and a
 // mailed code, sees his or her games, downloads and opens the newest turn of one, and sends
 // orders. Every control is built in code. The window is a thin state machine over TMailbox:
-// each request runs on this thread behind the wait cursor, with the status line painted first
-// so that the player sees what the frozen window is doing.
+// sign-in and the game list run on this thread behind the wait cursor, with the status line
+// painted first; downloads and uploads run on another thread with a progress bar and a Cancel
+// button while every window stays responsive.
 
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <functional>
@@ -16,7 +18,20 @@ namespace ov {
 
 class GameState;
 class TMailbox;
+class TMailboxTransfer;
+struct MailboxResult;
 struct TOnlineGame;
+
+/// Runs job on another thread and returns once it ended, the caller's event loop turning
+/// meanwhile (windows repaint and take input; timers run). progress is told, on the caller's
+/// thread, how many bytes of the file on its way have come and its size (0: not announced).
+/// The outcome is then applied with box.Finish. A cancel is asked through the job's Cancel.
+MailboxResult RunTransfer(TMailbox& box, TMailboxTransfer& job, std::function<void(qint64, qint64)> progress);
+
+/// RunTransfer under a small modal progress window with a Cancel button, over parent (for the
+/// sends the main window makes).
+MailboxResult RunTransferWithProgress(TMailbox& box, TMailboxTransfer& job, const QString& heading,
+                                      QWidget* parent);
 
 class TfrmOnline : public QDialog {
     Q_OBJECT
@@ -61,6 +76,12 @@ public:
     QPushButton* FBtnOpen;
     QPushButton* FBtnSend;
     QPushButton* FBtnClose;
+    /// Shown while a download or upload runs: how much has come, and the button that ends it.
+    QProgressBar* FProgress;
+    QPushButton* FBtnCancel;
+
+    /// A download or upload is running.
+    bool Busy() const { return busy_; }
 
     void SendCodeClick();
     void SignInClick();
@@ -68,8 +89,12 @@ public:
     void RefreshClick();
     void OpenClick();
     void SendClick();
+    /// Ends the running download or upload.
+    void CancelClick();
+    /// While a transfer runs, Esc and the title bar's close cancel it instead of closing.
+    void reject() override;
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
     /// Return in the e-mail field asks for a code, in the code field signs in (never the
     /// default button).
@@ -83,11 +108,16 @@ protected:
     void UpdateGameButtons();
     /// The game of the selected row; null when none is selected.
     const TOnlineGame* SelectedGame() const;
+    /// Runs job with the progress bar and Cancel shown and the other buttons disabled; heading
+    /// is the status line meanwhile (a large file's progress is added to it).
+    MailboxResult Transfer(TMailboxTransfer& job, const QString& heading);
 
     TMailbox& box_;
     GameState& g_;
     QString FChosen;
     bool shown_ = false;
+    bool busy_ = false;
+    TMailboxTransfer* job_ = nullptr;
 };
 
 }  // namespace ov

@@ -78,6 +78,28 @@ TEST(MailboxGameList, DeeplyNestedAnswerIsRefusedWithoutOverflowingTheStack) {
     }
 }
 
+// Answers that would make the parser hold many times their size are refused unparsed.
+TEST(MailboxGameList, LargeOrCrowdedAnswerIsRefusedBeforeParsing) {
+    const auto list = [](size_t games) {
+        std::string body = R"({"games":[)";
+        for (size_t i = 0; i < games; ++i) body += i ? ",{}" : "{}";
+        return body + "]}";
+    };
+    std::string name;
+    std::vector<TOnlineGame> g;
+    ASSERT_TRUE(ParseGameList(list(kMaxJsonContainers - 2), name, g));  // with the object and the array
+    EXPECT_EQ(g.size(), kMaxJsonContainers - 2);
+    const std::string padded = R"({"name":")" + std::string(kMaxJsonAnswerBytes - 11, 'n') + R"("})";
+    ASSERT_EQ(padded.size(), kMaxJsonAnswerBytes);
+    EXPECT_TRUE(ParseGameList(padded, name, g));
+    for (const std::string& bad :
+         {list(kMaxJsonContainers - 1), padded.substr(0, 10) + "n" + padded.substr(10)}) {
+        std::vector<TOnlineGame> keep(1);
+        EXPECT_FALSE(ParseGameList(bad, name, keep)) << bad.size();
+        EXPECT_EQ(keep.size(), 1u);
+    }
+}
+
 TEST(MailboxFormatDue, DatesAndLocalTimes) {
     const char* old = std::getenv("TZ");
     const std::string saved = old ? old : "";
@@ -168,19 +190,29 @@ TEST(MailboxStatus, OnlineStatusOfTheLoadedTurn) {
     EXPECT_EQ(r.Message, "");
 }
 
-// Which names the mailbox may give a game's files. Game 1, position 3 unless a case says else.
-TEST(MailboxFileNames, OnlyTheSeatsOwnTurnFilesInTheTurnsFolder) {
+// Which names the mailbox may give a game's files. Game 1, position 3, listed turn 3105 unless a
+// case says else.
+TEST(MailboxFileNames, OnlyTheSeatsOwnTurnFilesOfTheListedTurnInTheTurnsFolder) {
+    const std::string wrongTurn = "of turn 3101, not of the listed turn 3105";
     const struct {
         std::string name;
         char kind;
-        const char* why;  // null: accepted
-        int game = 1, position = 3;
+        std::string why;  // empty: accepted
+        int game = 1, position = 3, turn = 3105;
     } cases[] = {
-        {"OV001D3105P03A.OVT", 'A', nullptr},
-        {"OV001D3105P03B.OVT", 'B', nullptr},
-        {"OV001D3104P03B.OVT", 'B', nullptr},  // any turn
-        {"OV001D7P03A.OVT", 'A', nullptr},     // a turn below 1000 is not padded
-        {"OV1234D3105P123A.OVT", 'A', nullptr, 1234, 123},
+        {"OV001D3105P03A.OVT", 'A', ""},
+        {"OV001D3105P03B.OVT", 'B', ""},
+        {"OV001D7P03A.OVT", 'A', "", 1, 3, 7},     // a turn below 1000 is not padded
+        {"OV001D0007P03B.OVT", 'B', "", 1, 3, 7},  // or padded
+        {"OV1234D3105P123A.OVT", 'A', "", 1234, 123},
+        // Another turn's files: the report would overwrite that turn's, its orders go out as these.
+        {"OV001D3101P03A.OVT", 'A', "a turn report " + wrongTurn},
+        {"OV001D3101P03B.OVT", 'B', "an orders file " + wrongTurn},
+        {"OV001D3106P03B.OVT", 'B', "an orders file of turn 3106, not of the listed turn 3105"},
+        {"OV001D0P03A.OVT", 'A', "a turn report of turn 0, not of the listed turn 3105"},
+        {"OV001D0000P03B.OVT", 'B', "an orders file of turn 0, not of the listed turn 3105"},
+        {"OV001D0P03A.OVT", 'A', "named for a game that has no turn yet", 1, 3, 0},
+        {"OV001D3105P03B.OVT", 'B', "named for a game that has no turn yet", 1, 3, -1},
         {"../OV001D3105P03B.OVT", 'B', kNotPlain},
         {"../../../../outside/secret.txt", 'B', kNotPlain},
         {"/home/ann/OV001D3105P03B.OVT", 'B', kNotPlain},
@@ -199,18 +231,19 @@ TEST(MailboxFileNames, OnlyTheSeatsOwnTurnFilesInTheTurnsFolder) {
         {"secret.txt", 'B', kNotOrders},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name + " " + c.kind);
+        SCOPED_TRACE(c.name + " " + c.kind + " turn " + std::to_string(c.turn));
         TOnlineGame g;
         g.Game = c.game;
         g.Position = c.position;
+        g.Turn = c.turn;
         (c.kind == 'A' ? g.FileA : g.FileB) = c.name;
         const MailboxFile f = MailboxFilePath("/turns/", g, c.kind);
-        if (!c.why) {
+        if (c.why.empty()) {
             EXPECT_EQ(f.Path, "/turns/" + c.name);
             EXPECT_EQ(f.Refusal, "");
         } else {
             EXPECT_EQ(f.Path, "");
-            EXPECT_EQ(f.Refusal, ovtest::RefusedName(c.name, c.why, c.game));
+            EXPECT_EQ(f.Refusal, ovtest::RefusedName(c.name, c.why.c_str(), c.game));
         }
     }
 

@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <tuple>
 
 #include "MailboxServer.h"
 #include "game/GameState.h"
@@ -312,16 +317,28 @@ TEST(MailboxMisbehaving, EveryFailureEndsInItsMessage) {
         const char* login;  // StartSignIn message; nullptr: not checked
     };
     const Case cases[] = {
-        {{"status=500:database is down"}, 20000, "The turn mailbox answered 500 (database is down).",
+        {{"status=500:database is down"},
+         20000,
+         "The turn mailbox answered 500 (database is down).",
          "Database is down."},
-        {{"status=500"}, 20000, "The turn mailbox answered 500 (no details).", "The turn mailbox answered 500."},
-        {{"delay=4000"}, 600, "Could not reach the turn mailbox: the request timed out (code 28)",
+        {{"status=500"},
+         20000,
+         "The turn mailbox answered 500 (no details).",
+         "The turn mailbox answered 500."},
+        {{"delay=4000"},
+         600,
+         "Could not reach the turn mailbox: the request timed out (code 28)",
          "Could not reach the turn mailbox: the request timed out (code 28)"},
         {{"drop"}, 20000, "Could not reach the turn mailbox: the connection was dropped (code 52)", nullptr},
-        {{"truncate"}, 20000, "Could not reach the turn mailbox: the connection was dropped (code 18)", nullptr},
+        {{"truncate"},
+         20000,
+         "Could not reach the turn mailbox: the connection was dropped (code 18)",
+         nullptr},
         {{"garbage"}, 20000, kUnreadableAnswer, nullptr},
-        {{"oversized=5000"}, 20000,
-         "Could not reach the turn mailbox: the answer was larger than the viewer accepts (4096 bytes)", nullptr},
+        {{"oversized=5000"},
+         20000,
+         "The turn mailbox's answer was larger than the viewer accepts (4096 bytes).",
+         nullptr},
         {{"redirect"}, 20000, "The turn mailbox answered 302 (no details).", nullptr},
     };
     for (const Case& c : cases) {
@@ -363,4 +380,174 @@ TEST(MailboxTls, UnknownAuthorityIsRefused) {
     TWebClient ok(server.Url(), "");
     ok.SetCaFile(TestCertificate::Get().Cert);
     EXPECT_EQ(ok.Get("/v1/me").Status, 401);
+}
+
+// The orders file sent must be a plain file of the turns folder, no larger than an orders file
+// can be: a link is not followed (its target could be any file of the player's), a huge file is
+// refused before it is read.
+TEST_F(MailboxOnline, SendsOnlyAPlainOrdersFileOfTheTurnsFolder) {
+    namespace fs = std::filesystem;
+    Start();
+    SignInAndList();
+    const TOnlineGame g = box->OnlineGames[0];
+    const fs::path orders = Turns("OV001D3105P03B.OVT");
+    const fs::path secret = viewerDir / "secret.txt";
+    WriteFile(secret, "not orders at all");
+    const std::string refused = "The orders file OV001D3105P03B.OVT ";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::string message;
+    } cases[] = {
+        {"a link out of the folder", [&] { fs::create_symlink(secret, orders); },
+         refused + "is a link to another file, so it was not sent."},
+        {"a link inside the folder",
+         [&] {
+             WriteFile(Turns("mine.txt"), "orders");
+             fs::create_symlink(Turns("mine.txt"), orders);
+         },
+         refused + "is a link to another file, so it was not sent."},
+        {"a folder", [&] { fs::create_directories(orders); },
+         refused + "is not a plain file, so it was not sent."},
+        {"512 MB",
+         [&] {
+             WriteFile(orders, "");
+             fs::resize_file(orders, size_t{512} << 20);  // sparse: nothing is written to the disk
+         },
+         refused + "is larger than an orders file can be (4 MB), so it was not sent."},
+        {"one byte too large",
+         [&] {
+             WriteFile(orders, "");
+             fs::resize_file(orders, kMaxOrdersFileBytes + 1);
+         },
+         refused + "is larger than an orders file can be (4 MB), so it was not sent."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(orders);
+        fs::create_directories(game.Dirs.TurnsFolder);
+        c.make();
+        const MailboxResult r = box->SendOrders(g);
+        EXPECT_FALSE(r.Ok);
+        EXPECT_EQ(r.Message, c.message);
+        EXPECT_EQ(server->Count("PUT /v1/return/1/3/3105"), 0);
+        EXPECT_FALSE(fs::exists(serverDir / "returns"));
+    }
+    // The largest orders file there may be goes out whole.
+    fs::remove_all(orders);
+    WriteFile(orders, std::string(kMaxOrdersFileBytes, 'o'));
+    const MailboxResult r = box->SendOrders(g);
+    ASSERT_TRUE(r.Ok) << r.Message;
+    EXPECT_EQ(fs::file_size(serverDir / "returns/OV001D3105P03B.OVT"), kMaxOrdersFileBytes);
+}
+
+// A body that trickles in ends with a time-out soon after the time-out however it is paced; the
+// report already on this computer stays as it was.
+TEST_F(MailboxOnline, TrickledDownloadTimesOutAndKeepsTheOldFile) {
+    WriteFile(serverDir / "OV001D3105P03A.OVT", std::string(5000, 'r'));
+    Start({"--misbehave", "trickle=100", "--misbehave-path", "/v1/turn/1/3/3105/A"});
+    conn.TimeoutMs = 1000;
+    box = std::make_unique<TMailbox>(settings, protector, game, conn);
+    SignInAndList();
+    WriteFile(Turns("OV001D3105P03A.OVT"), "old report 3105");
+    const auto start = std::chrono::steady_clock::now();
+    const MailboxResult r = box->DownloadTurn(box->OnlineGames[0]);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));  // not a hang
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(
+        r.Message,
+        "Could not reach the turn mailbox: the request timed out: the transfer ran slower than 2 KB a second "
+        "and was stopped after 1 s (code 28)");
+    EXPECT_EQ(ReadFile(Turns("OV001D3105P03A.OVT")), "old report 3105");
+    EXPECT_FALSE(std::filesystem::exists(Turns("OV001D3105P03B.OVT")));
+}
+
+// A download run on another thread ends at once when cancelled; the old files stay whole.
+TEST_F(MailboxOnline, CancelledDownloadKeepsTheOldFile) {
+    WriteFile(serverDir / "OV001D3105P03A.OVT", std::string(5000, 'r'));
+    Start({"--misbehave", "trickle=50", "--misbehave-path", "/v1/turn/1/3/3105/A"});
+    SignInAndList();
+    WriteFile(Turns("OV001D3105P03A.OVT"), "old report 3105");
+    MailboxResult refusal;
+    const auto job = box->PrepareDownload(box->OnlineGames[0], refusal);
+    ASSERT_TRUE(job) << refusal.Message;
+    std::atomic<int64_t> got{0};
+    job->Progress = [&](int64_t n, int64_t) { got = n; };
+    std::thread run([&] { job->Run(); });
+    while (got < 3) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    job->Cancel = true;
+    run.join();
+    const MailboxResult r = box->Finish(*job);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.Message, "The download was cancelled.");
+    EXPECT_TRUE(box->SignedIn());
+    EXPECT_EQ(ReadFile(Turns("OV001D3105P03A.OVT")), "old report 3105");
+}
+
+// A game list of millions of empty objects is refused before it is parsed.
+TEST_F(MailboxOnline, HugeJsonAnswerIsRefusedUnread) {
+    Start({"--misbehave", "json-flood=3000000", "--misbehave-path", "/v1/me"});
+    SignIn();
+    const MailboxResult r = box->RefreshGames();
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.Message, "The turn mailbox's answer was larger than the viewer accepts (1 MB).");
+    EXPECT_FALSE(box->GamesLoaded);
+    EXPECT_TRUE(box->SignedIn());
+}
+
+// What was sent is remembered per game, position and turn: a change after sending (a new
+// order, a turn step that writes the file) shows, taking it back does not, and the memory
+// survives a restart.
+TEST_F(MailboxOnline, OrdersChangedSinceSent) {
+    Start();
+    SignInAndList();
+    LoadTurn3105WithChangedOrders();
+    std::filesystem::create_directories(game.Dirs.TurnsFolder);
+    const std::string order = "0|10|0|3|NOTE|0|0|0|0|0|first order||||";
+    game.OrderList = {order};
+    const auto state = [&] {
+        box->UpdateOnlineStatus();
+        return std::tuple(box->OrdersSentOnline, box->OrdersChangedSinceSent, box->OrdersNotSent());
+    };
+    EXPECT_EQ(state(), std::tuple(false, false, true));  // never sent, orders given
+    ASSERT_TRUE(box->SendOrdersOnClose().Ok);
+    EXPECT_EQ(state(), std::tuple(true, false, false));
+
+    game.OrderList.push_back("0|10|0|3|NOTE|0|0|0|0|0|second order||||");  // a new order
+    game.OrdersModified = true;
+    EXPECT_EQ(state(), std::tuple(true, true, true));
+    game.OrderList.pop_back();  // taken back: the same orders as sent
+    EXPECT_EQ(state(), std::tuple(true, false, false));
+
+    // F7 then F8 write the changed orders: the file now differs from what was sent.
+    game.OrderList.push_back("0|10|0|3|NOTE|0|0|0|0|0|third order||||");
+    game.OrdersModified = true;
+    ASSERT_TRUE(WriteOrdersFile(game, game.TurnFileB).Written);
+    EXPECT_EQ(state(), std::tuple(true, true, true));
+    game.IsCurrentTurn = false;  // only the current turn is offered for sending
+    EXPECT_FALSE(box->OrdersNotSent());
+    game.IsCurrentTurn = true;
+
+    // A restart: the list is read again and what was sent is still known.
+    box = std::make_unique<TMailbox>(settings, protector, game, conn);
+    ASSERT_TRUE(box->RefreshGames().Ok);
+    EXPECT_EQ(state(), std::tuple(true, true, true));
+    ASSERT_TRUE(box->SendOrdersOnClose().Ok);
+    EXPECT_EQ(state(), std::tuple(true, false, false));
+    EXPECT_EQ(ReadFile(serverDir / "returns/OV001D3105P03B.OVT"), ReadFile(game.TurnFileB));
+
+    // On a computer that does not know what was sent, the orders here count as not sent...
+    MemorySettingsStore otherSettings;
+    otherSettings.SetValue("DeviceToken", *settings.Value("DeviceToken"));
+    TMailbox other(otherSettings, protector, game, conn);
+    ASSERT_TRUE(other.RefreshGames().Ok);
+    EXPECT_TRUE(other.ChangedSinceSent(other.OnlineGames[0]));
+    // ...until the download brings back the orders the mailbox holds.
+    game.TurnFileA.clear();
+    game.TurnFileB.clear();
+    std::filesystem::remove(Turns("OV001D3105P03B.OVT"));
+    ASSERT_TRUE(other.DownloadTurn(other.OnlineGames[0]).Ok);
+    EXPECT_FALSE(other.ChangedSinceSent(other.OnlineGames[0]));
+    WriteFile(Turns("OV001D3105P03B.OVT"), "edited elsewhere");
+    EXPECT_TRUE(other.ChangedSinceSent(other.OnlineGames[0]));
 }

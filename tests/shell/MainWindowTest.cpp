@@ -382,14 +382,15 @@ TEST(MainWindow, ClosingOffersToSendChangedOrdersOfTheMailboxTurn) {
     EXPECT_FALSE(v.form->ThreeD1->Inputs.OrdersSent);
     v.form->show();
 
-    // Unchanged orders: nothing asked. Cancel keeps the window open, the orders written.
-    EXPECT_TRUE(v.form->close());
-    EXPECT_TRUE(v.asked.empty());
-    v.form->show();
-    v.AddRename();
+    // Orders never sent are offered although unchanged. Cancel keeps the window open, the
+    // orders written.
+    ASSERT_FALSE(v.g.OrderList.empty());
     EXPECT_FALSE(v.form->close());
     ASSERT_EQ(v.asked.size(), 1u);
     EXPECT_EQ(v.asked[0], "Your orders are saved on this computer.\n\nSend them to the turn mailbox now?");
+    v.AddRename();
+    EXPECT_FALSE(v.form->close());
+    EXPECT_EQ(v.asked.size(), 2u);
     EXPECT_NE(ovtest::ReadFile(v.TurnFile(3105, 'B')).find("New Haven"), std::string::npos);
     EXPECT_EQ(v.Uploads(), 0);
 
@@ -407,8 +408,13 @@ TEST(MainWindow, ClosingOffersToSendChangedOrdersOfTheMailboxTurn) {
     EXPECT_NE(ovtest::ReadFile(v.serverDir / "turns" / "returns" / "OV001D3105P03B.OVT").find("New Haven"),
               std::string::npos);
 
-    // An older turn's changed orders are never offered.
+    // The orders as sent: nothing asked.
     v.asked.clear();
+    v.form->show();
+    EXPECT_TRUE(v.form->close());
+    EXPECT_TRUE(v.asked.empty());
+
+    // An older turn's changed orders are never offered.
     v.form->show();
     v.form->StepTurn(-1);
     ASSERT_EQ(v.g.TurnFileA, v.TurnFile(3104));
@@ -416,6 +422,71 @@ TEST(MainWindow, ClosingOffersToSendChangedOrdersOfTheMailboxTurn) {
     v.g.OrdersModified = true;
     EXPECT_TRUE(v.form->close());
     EXPECT_TRUE(v.asked.empty());
+}
+
+// After sending, any change makes the map and the status bar say the orders are not sent yet,
+// and every way out of the turn (closing, F7/F8, Open Turn) offers to send them, also after a
+// turn step has written them.
+TEST(MainWindow, OrdersChangedSinceSentShowAndEveryWayOutOffersToSend) {
+    OnlineViewer v;
+    v.Open(3105);
+    v.form->show();
+    const auto note = [&] {
+        EXPECT_EQ(v.form->StatusBar1->lblOrdersNote->text().toStdString(),
+                  v.form->ThreeD1->Inputs.OrdersNote);
+        EXPECT_EQ(v.form->StatusBar1->lblOrdersNote->isVisibleTo(v.form.get()),
+                  !v.form->ThreeD1->Inputs.OrdersNote.empty());
+        return v.form->ThreeD1->Inputs.OrdersNote;
+    };
+    const std::string changed = "Changed since sent: not sent yet";
+    v.AddRename();
+    v.reply = QMessageBox::Yes;
+    ASSERT_TRUE(v.form->close());
+    ASSERT_EQ(v.Uploads(), 1);
+    v.form->show();
+    EXPECT_TRUE(v.form->ThreeD1->Inputs.OrdersSent);
+    EXPECT_EQ(note(), "");
+
+    // A new order, then taken back.
+    ASSERT_TRUE(AddOrder(v.g, okSystem, "NAME", v.g.CapitalSID, "Rename", "Old Haven").Done);
+    EXPECT_EQ(note(), changed);
+    v.form->UndoOrderChange();
+    EXPECT_EQ(note(), "");
+    ASSERT_TRUE(AddOrder(v.g, okSystem, "NAME", v.g.CapitalSID, "Rename", "Old Haven").Done);
+
+    // F7: Cancel stays on the turn; No steps (writing the orders) without sending.
+    v.asked.clear();
+    v.reply = QMessageBox::Cancel;
+    v.form->StepTurn(-1);
+    EXPECT_EQ(v.g.TurnFileA, v.TurnFile(3105));
+    v.reply = QMessageBox::No;
+    v.form->StepTurn(-1);
+    ASSERT_EQ(v.g.TurnFileA, v.TurnFile(3104));
+    EXPECT_EQ(v.asked.size(), 2u);
+    v.form->StepTurn(+1);  // an old turn's orders are never offered
+    ASSERT_EQ(v.g.TurnFileA, v.TurnFile(3105));
+    EXPECT_EQ(v.asked.size(), 2u);
+    EXPECT_FALSE(v.g.OrdersModified);
+    EXPECT_EQ(note(), changed);  // written, but not sent
+
+    // F8 on the newest turn goes nowhere and asks nothing; Open Turn asks.
+    v.form->StepTurn(+1);
+    EXPECT_EQ(v.asked.size(), 2u);
+    v.answer = QString::fromStdString(v.TurnFile(3104));
+    v.reply = QMessageBox::Cancel;
+    v.form->tbOpenTurnClick();
+    EXPECT_EQ(v.g.TurnFileA, v.TurnFile(3105));
+    EXPECT_EQ(v.asked.size(), 3u);
+
+    // Closing asks although nothing changed since the turn step wrote the orders; Yes sends them.
+    v.reply = QMessageBox::Yes;
+    EXPECT_TRUE(v.form->close());
+    EXPECT_EQ(v.asked.size(), 4u);
+    EXPECT_EQ(v.Uploads(), 2);
+    EXPECT_NE(ovtest::ReadFile(v.serverDir / "turns" / "returns" / "OV001D3105P03B.OVT").find("Old Haven"),
+              std::string::npos);
+    EXPECT_EQ(note(), "");
+    EXPECT_TRUE(v.warnings.empty());
 }
 
 TEST(MainWindow, AFailedSendOnClosingKeepsTheWindowOpen) {

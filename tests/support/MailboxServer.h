@@ -34,9 +34,15 @@ struct HostileNames {
     const char* WhyB;
 };
 inline constexpr HostileNames kHostileNames[] = {
-    {"parent", kNotPlain, kNotPlain},         {"absolute", kNotPlain, kNotPlain},
-    {"other-player", kNotReport, kNotOrders}, {"other-game", kNotReport, kNotOrders},
+    {"parent", kNotPlain, kNotPlain},
+    {"absolute", kNotPlain, kNotPlain},
+    {"other-player", kNotReport, kNotOrders},
+    {"other-game", kNotReport, kNotOrders},
     {"swapped", kNotReport, kNotOrders},
+    {"other-turn", "a turn report of turn 3101, not of the listed turn 3105",
+     "an orders file of turn 3101, not of the listed turn 3105"},
+    {"turn-zero", "a turn report of turn 0, not of the listed turn 3105",
+     "an orders file of turn 0, not of the listed turn 3105"},
 };
 /// The viewer's message when it refuses the name the mailbox gave a file of the game.
 std::string RefusedName(const std::string& name, const char* why, int game = 1);

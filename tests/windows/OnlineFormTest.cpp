@@ -1,11 +1,10 @@
 // The online window against the real local mailbox over HTTPS on loopback, driven with
 // mouse clicks and key presses as the player would.
-#include "windows/OVOnlineForm.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "MailboxServer.h"
@@ -13,6 +12,7 @@
 #include "game/GameState.h"
 #include "game/TurnFiles.h"
 #include "mailbox/MailboxProtocol.h"
+#include "windows/OVOnlineForm.h"
 
 namespace {
 
@@ -333,4 +333,58 @@ TEST_F(OnlineForm, HostileFileNamesAreRefusedOnEveryPath) {
         EXPECT_EQ(server->Count("GET /v1/turn/1/3/3105/A"), 0);
         EXPECT_EQ(server->Count("PUT /v1/return/1/3/3105"), 0);
     }
+}
+
+// A download that trickles in runs while the window stays responsive, with a progress bar and
+// a Cancel button (Esc cancels too); a cancelled download leaves the old report whole and
+// offers nothing.
+TEST_F(OnlineForm, ADownloadRunsBesideTheWindowAndCancelKeepsTheOldFile) {
+    WriteFile(serverDir / "OV001D3105P03A.OVT", std::string(20000, 'r'));
+    Start({"--misbehave", "trickle=20", "--misbehave-path", "/v1/turn/1/3/3105/A"});
+    Open();
+    SignIn();
+    WriteFile(std::filesystem::path(game.Dirs.TurnsFolder) / "OV001D3105P03A.OVT", "old report 3105");
+    answer = true;
+    for (const bool esc : {false, true}) {
+        SCOPED_TRACE(esc ? "Esc" : "Cancel");
+        Select(0);
+        bool seenRunning = false;
+        QTimer::singleShot(400, form.get(), [&] {
+            // The window takes events while the download runs.
+            seenRunning = form->Busy() && form->FProgress->isVisible() && form->FBtnCancel->isVisible() &&
+                          !form->FBtnOpen->isEnabled() && !form->FBtnSend->isEnabled();
+            if (esc)
+                QTest::keyClick(form.get(), Qt::Key_Escape);
+            else
+                QTest::mouseClick(form->FBtnCancel, Qt::LeftButton);
+        });
+        QTest::mouseClick(form->FBtnOpen, Qt::LeftButton);
+        EXPECT_TRUE(seenRunning);
+        EXPECT_EQ(Status(), "The download was cancelled.");
+        EXPECT_TRUE(asked.isEmpty()) << asked.value(0).toStdString();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_FALSE(form->Busy());
+        EXPECT_FALSE(form->FProgress->isVisible());
+        EXPECT_FALSE(form->FBtnCancel->isVisible());
+        EXPECT_TRUE(form->FBtnOpen->isEnabled());
+        EXPECT_EQ(ovtest::ReadFile(std::filesystem::path(game.Dirs.TurnsFolder) / "OV001D3105P03A.OVT"),
+                  "old report 3105");
+    }
+}
+
+// Local orders that differ from the ones sent show in the list.
+TEST_F(OnlineForm, OrdersChangedSinceSentShowInTheList) {
+    Start();
+    Open();
+    SignIn();
+    const auto orders = std::filesystem::path(game.Dirs.TurnsFolder) / "OV001D3105P03B.OVT";
+    WriteFile(orders, "my orders");
+    Select(0);
+    QTest::mouseClick(form->FBtnSend, Qt::LeftButton);
+    ASSERT_EQ(Cell(0, 5).rfind("Sent ", 0), 0u) << Cell(0, 5);
+    WriteFile(orders, "my orders, and one more");
+    QTest::mouseClick(form->FBtnRefresh, Qt::LeftButton);
+    EXPECT_EQ(Cell(0, 5), "Changed since sent: not sent yet");
+    QTest::mouseClick(form->FBtnSend, Qt::LeftButton);
+    EXPECT_EQ(Cell(0, 5).rfind("Sent ", 0), 0u) << Cell(0, 5);
 }

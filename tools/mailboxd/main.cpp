@@ -41,12 +41,14 @@ constexpr size_t kMaxUploadBytes = size_t{4} << 20;
 struct Options {
     std::string folder, cert, key;
     int port = 0;
-    std::string misbehave;     // delay=MS, drop, truncate, garbage, status=N[:text], oversized=N, redirect
+    std::string misbehave;  // delay=MS, drop, truncate, garbage, status=N[:text], oversized=N, json-flood=N,
+                            // trickle=MS, redirect
     std::string misbehavePath;  // only requests whose path starts with this; empty: all
-    std::string hostileNames;   // parent, absolute, other-player, other-game, swapped; empty: the real names
+    std::string hostileNames;   // kHostileKinds; empty: the real names
 };
 
-constexpr const char* kHostileKinds[] = {"parent", "absolute", "other-player", "other-game", "swapped"};
+constexpr const char* kHostileKinds[] = {"parent",  "absolute",   "other-player", "other-game",
+                                         "swapped", "other-turn", "turn-zero"};
 
 struct Seat {
     int game = 0, position = 0;
@@ -322,6 +324,8 @@ private:
         if (hostileNames_ == "other-game") return ov::TurnFileBaseName(s.game + 1, t, s.position, kind);
         if (hostileNames_ == "swapped")
             return ov::TurnFileBaseName(s.game, t, s.position, kind == "A" ? "B" : "A");
+        if (hostileNames_ == "other-turn") return ov::TurnFileBaseName(s.game, t - 4, s.position, kind);
+        if (hostileNames_ == "turn-zero") return ov::TurnFileBaseName(s.game, 0, s.position, kind);
         return real;
     }
 
@@ -421,6 +425,13 @@ void Serve(SSL* ssl, Mailbox& box, const Options& o) {
     } else if (odd && kind == "oversized") {
         a.body.assign(std::strtoull(arg.c_str(), nullptr, 10), 'x');
         a.contentType = "application/octet-stream";
+    } else if (odd && kind == "json-flood") {
+        // A game list of about N bytes made of empty objects.
+        const size_t n = std::strtoull(arg.c_str(), nullptr, 10) / 3 + 1;
+        a.body = "{\"games\":[{}";
+        a.body.reserve(n * 3 + 16);
+        for (size_t i = 1; i < n; ++i) a.body += ",{}";
+        a.body += "]}";
     } else if (odd && kind == "redirect") {
         a.status = 302;
         a.location = "https://127.0.0.1:" + std::to_string(o.port) + "/elsewhere" + r.path;
@@ -441,14 +452,27 @@ void Serve(SSL* ssl, Mailbox& box, const Options& o) {
     head += "Content-Length: " + std::to_string(promised) + "\r\n";
     if (!a.location.empty()) head += "Location: " + a.location + "\r\n";
     head += "Connection: close\r\n\r\n";
-    if (WriteAll(ssl, head)) WriteAll(ssl, a.body);
+    if (!WriteAll(ssl, head)) return;
+    if (odd && kind == "trickle") {
+        // The whole body, one byte every MS milliseconds, until the client goes away.
+        const auto pause = std::chrono::milliseconds(std::max(1, std::atoi(arg.c_str())));
+        for (const char c : a.body) {
+            std::this_thread::sleep_for(pause);
+            if (!WriteAll(ssl, std::string(1, c))) return;
+        }
+        return;
+    }
+    WriteAll(ssl, a.body);
 }
 
 int Usage() {
-    std::cerr << "usage: mailboxd --folder DIR --port N --cert CERT.pem --key KEY.pem\n"
-                 "                [--misbehave delay=MS|drop|truncate|garbage|status=N[:text]|oversized=BYTES|redirect]\n"
-                 "                [--misbehave-path PREFIX]\n"
-                 "                [--hostile-names parent|absolute|other-player|other-game|swapped]\n";
+    std::cerr
+        << "usage: mailboxd --folder DIR --port N --cert CERT.pem --key KEY.pem\n"
+           "                [--misbehave delay=MS|drop|truncate|garbage|status=N[:text]|oversized=BYTES|\n"
+           "                             json-flood=BYTES|trickle=MS|redirect]\n"
+           "                [--misbehave-path PREFIX]\n"
+           "                [--hostile-names "
+           "parent|absolute|other-player|other-game|swapped|other-turn|turn-zero]\n";
     return 2;
 }
 
