@@ -602,8 +602,31 @@ bool TMailbox::ChangedSinceSent(const TOnlineGame& g) const {
     return !local.empty() && local != SentDigest(g);
 }
 
+bool TMailbox::ChangedSinceSentHere() const {
+    if (game_.TurnFileB.empty()) return false;
+    TOnlineGame loaded;
+    loaded.Game = game_.GameNum;
+    loaded.Position = game_.PlayerNum;
+    loaded.Turn = LoadedTurnNumber();
+    if (loaded.Turn <= 0) return false;
+    const std::string sent = SentDigest(loaded);
+    if (sent.empty()) return false;
+    std::string local;
+    if (game_.OrdersModified) {
+        local = OrdersDigest(Utf8ToCp1252(OrdersFileText(game_)));
+    } else {
+        std::string bytes;
+        const std::string folder = std::filesystem::path(game_.TurnFileB).parent_path().string();
+        if (ReadOrdersForUpload(game_.TurnFileB, folder, bytes).empty()) local = OrdersDigest(bytes);
+    }
+    return !local.empty() && local != sent;
+}
+
 bool TMailbox::OrdersNotSent() const {
-    if (!game_.IsCurrentTurn || !IsOnlineTurn() || !SignedIn()) return false;
+    if (!game_.IsCurrentTurn || !SignedIn()) return false;
+    // Before the game list is read (after a restart), what this computer sent is still known.
+    if (!GamesLoaded) return ChangedSinceSentHere();
+    if (!IsOnlineTurn()) return false;
     const TOnlineGame& g = *FindOnlineGame(game_.GameNum, game_.PlayerNum);
     if (g.Closed) return false;
     if (g.Sent.empty()) return game_.OrdersModified || !game_.OrderList.empty();
@@ -642,6 +665,7 @@ void TMailbox::UpdateOnlineStatus() {
     OnlineStatusText.clear();
     OrdersSentOnline = false;
     OrdersChangedSinceSent = false;
+    if (!GamesLoaded) OrdersChangedSinceSent = ChangedSinceSentHere();
     if (!IsOnlineTurn()) return;
     const TOnlineGame* g = FindOnlineGame(game_.GameNum, game_.PlayerNum);
     OnlineStatusText = g->Closed ? "Online: orders for this turn are closed" : "Online: orders open";

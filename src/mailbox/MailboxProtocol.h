@@ -197,9 +197,13 @@ public:
     /// The mailbox holds orders for game's newest turn, and the orders here differ from what
     /// this computer sent (or what it holds is not known here).
     bool ChangedSinceSent(const TOnlineGame& game) const;
+    /// The loaded turn's orders differ from what this computer last sent for that turn, known
+    /// without the game list (after a restart); false when it sent nothing for the turn.
+    bool ChangedSinceSentHere() const;
     /// Whether leaving or closing the loaded turn is to offer sending its orders: signed in, the
     /// loaded turn is the mailbox's open current turn, and its orders differ from what the
-    /// mailbox holds (nothing sent yet: there are orders, or they changed).
+    /// mailbox holds (nothing sent yet: there are orders, or they changed). Before the game list
+    /// is read: signed in and ChangedSinceSentHere.
     bool OrdersNotSent() const;
 
     /// The stored token turns back into a non-empty one.

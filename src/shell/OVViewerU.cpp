@@ -617,6 +617,18 @@ bool TForm1::OfferToSend() {
     if (answer == QMessageBox::No) return true;
     if (answer != QMessageBox::Yes) return false;
     if (!CheckBeforeSend()) return false;
+    if (!mailbox_->GamesLoaded) {
+        // After a restart the game list is read first: it names the turn the mailbox takes.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const MailboxResult listed = mailbox_->RefreshGames();
+        QApplication::restoreOverrideCursor();
+        if (!listed.Ok || !mailbox_->IsOnlineTurn()) {
+            ShowWarning(QString::fromStdString(SendFailedText(
+                listed.Ok ? "the turn mailbox does not list this turn as open" : listed.Message)));
+            RefreshOnlineStatus();
+            return false;
+        }
+    }
     const TOnlineGame game = *mailbox_->FindOnlineGame(g_.GameNum, g_.PlayerNum);
     MailboxResult sent;
     if (const auto job = mailbox_->PrepareSend(game, sent))
@@ -993,6 +1005,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
+    // The online window goes first (a transfer it runs is cancelled); it opens no turn then.
+    TfrmOnline::CloseOpenWindow();
     if (FormCloseQuery()) {
         e->accept();
     } else {

@@ -969,13 +969,19 @@ void TMapPainter::DrawOverlays() {
         SetFont(in_.FontName, 10);
         TextOut(5, 5, "*", clr::White);
     }
+    // The note on the orders goes below the online lines, or alone at the top before the
+    // mailbox's game list is known.
+    int noteTop = 5;
     if (!in_.OnlineStatus.empty()) {
         SetFont(in_.FontName, 10);
         const std::string lines[3] = {"Turn Due: " + g_.TurnDue, in_.OnlineStatus,
                                       in_.OrdersSent ? "Your turn has been submitted" : "Your turn has NOT been submitted"};
         for (int i = 0; i < 3; ++i) TextOut(width_ - TextWidth(lines[i]) - 10, 5 + 15 * i, lines[i], clr::White);
-        if (!in_.OrdersNote.empty())
-            TextOut(width_ - TextWidth(in_.OrdersNote) - 10, 50, in_.OrdersNote, clr::Yellow);
+        noteTop = 50;
+    }
+    if (!in_.OrdersNote.empty()) {
+        SetFont(in_.FontName, 10);
+        TextOut(width_ - TextWidth(in_.OrdersNote) - 10, noteTop, in_.OrdersNote, clr::Yellow);
     }
     if (opt_.DebugMode) {
         SetFont(in_.FontName, 10);

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QScreen>
 #include <QThread>
@@ -176,12 +177,44 @@ void TfrmOnline::CreateOnline(bool atStartup) {
     UpdateSignInControls();
 }
 
+namespace {
+QPointer<TfrmOnline> g_openOnline;
+}  // namespace
+
+TfrmOnline* TfrmOnline::OpenWindow() { return g_openOnline.data(); }
+
+void TfrmOnline::CloseOpenWindow() {
+    TfrmOnline* open = OpenWindow();
+    if (!open) return;
+    if (open->busy_) {
+        open->closeWhenDone_ = true;
+        open->CancelClick();
+        return;
+    }
+    open->QDialog::reject();
+}
+
 QString TfrmOnline::ShowOnline(TMailbox& box, GameState& g, bool atStartup, QWidget* parent,
                                std::function<bool(const TOnlineGame&)> beforeSend, std::function<void()> sent) {
+    if (TfrmOnline* open = OpenWindow()) {
+        open->raise();
+        open->activateWindow();
+        return {};
+    }
     TfrmOnline form(box, g, atStartup, parent);
     form.BeforeSend = std::move(beforeSend);
     form.OnOrdersSent = std::move(sent);
-    return form.exec() == QDialog::Accepted ? form.Chosen() : QString();
+    // Not modal: the map and the tool windows answer while the player signs in, reads the list
+    // or waits for a transfer.
+    form.setWindowModality(Qt::NonModal);
+    g_openOnline = &form;
+    QEventLoop loop;
+    QObject::connect(&form, &QDialog::finished, &loop, &QEventLoop::quit);
+    form.show();
+    loop.exec();
+    g_openOnline = nullptr;
+    // A window closed from outside (the main window closing) opens nothing.
+    return form.result() == QDialog::Accepted && !form.closeWhenDone_ ? form.Chosen() : QString();
 }
 
 void TfrmOnline::showEvent(QShowEvent* e) {
@@ -405,6 +438,7 @@ MailboxResult TfrmOnline::Transfer(TMailboxTransfer& job, const QString& heading
     UpdateGameButtons();
     busy_ = false;
     job_ = nullptr;
+    if (closeWhenDone_) QDialog::reject();
     return r;
 }
 

@@ -41,12 +41,20 @@ public:
     /// close button then reads "Quit").
     TfrmOnline(TMailbox& box, GameState& g, bool atStartup, QWidget* parent = nullptr);
 
-    /// Shows the window modally; the path of the report to open when it closed with OK, else
-    /// empty. beforeSend, when given, is asked before orders are sent; false sends nothing. sent
-    /// (may be empty) becomes OnOrdersSent.
+    /// Shows the window and waits until it closes; the path of the report to open when it
+    /// closed with OK, else empty. The map and the other windows stay usable meanwhile, so a
+    /// download or upload runs beside them. While one online window is open, a second call
+    /// raises it and returns empty. beforeSend, when given, is asked before orders are sent;
+    /// false sends nothing. sent (may be empty) becomes OnOrdersSent.
     static QString ShowOnline(TMailbox& box, GameState& g, bool atStartup, QWidget* parent = nullptr,
                               std::function<bool(const TOnlineGame&)> beforeSend = {},
                               std::function<void()> sent = {});
+
+    /// The online window ShowOnline shows; null when none is open.
+    static TfrmOnline* OpenWindow();
+    /// Closes the open online window, if any: a running transfer is cancelled first and the
+    /// window closes when it has ended.
+    static void CloseOpenWindow();
 
     /// Called after orders were sent and the game list read again (the map's online status
     /// follows at once).
@@ -101,6 +109,8 @@ public:
     void keyPressEvent(QKeyEvent* e) override;
 
   private:
+    /// CloseOpenWindow asked for the window to close while a transfer ran.
+    bool closeWhenDone_ = false;
     void CreateOnline(bool atStartup);
     void UpdateSignInControls();
     void SetStatus(const QString& text);

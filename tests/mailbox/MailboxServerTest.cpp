@@ -528,8 +528,10 @@ TEST_F(MailboxOnline, OrdersChangedSinceSent) {
     EXPECT_FALSE(box->OrdersNotSent());
     game.IsCurrentTurn = true;
 
-    // A restart: the list is read again and what was sent is still known.
+    // A restart: what was sent is known before the list is read (the map says so and closing
+    // offers to send), and after.
     box = std::make_unique<TMailbox>(settings, protector, game, conn);
+    EXPECT_EQ(state(), std::tuple(false, true, true));
     ASSERT_TRUE(box->RefreshGames().Ok);
     EXPECT_EQ(state(), std::tuple(true, true, true));
     ASSERT_TRUE(box->SendOrdersOnClose().Ok);

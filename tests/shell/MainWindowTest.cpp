@@ -705,14 +705,34 @@ TEST(MainWindow, AClickOnAStackOpensThePickerWithTheUnitFirst) {
     EXPECT_EQ(v.g.SelUID, unit.ID);
 }
 
+// Closing the main window while the online window is open closes that window first; it opens
+// no turn afterwards.
+TEST(MainWindow, ClosingWithTheOnlineWindowOpenClosesItFirst) {
+    OnlineViewer v;
+    v.Open(3104);
+    v.form->show();
+    bool closed = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(TfrmOnline::OpenWindow(), nullptr);
+        v.reply = QMessageBox::No;
+        closed = v.form->close();
+    });
+    v.form->tbOnline->trigger();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(TfrmOnline::OpenWindow(), nullptr);
+    EXPECT_EQ(v.g.TurnFileA, v.TurnFile(3104));
+}
+
 TEST(MainWindow, ATurnDownloadedInTheOnlineWindowOpensAndItsOrdersGoBackOnClosing) {
     OnlineViewer v;
     v.Open(3104);
     v.form->show();
     // The online window from the toolbar: a double-click on the game downloads its newest turn.
     QTimer::singleShot(0, [] {
-        auto* online = qobject_cast<TfrmOnline*>(QApplication::activeModalWidget());
+        auto* online = TfrmOnline::OpenWindow();
         ASSERT_NE(online, nullptr);
+        // Nothing modal: the map and the tool windows answer while the online window is open.
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         ASSERT_GE(online->FList->topLevelItemCount(), 1);
         QWidget* vp = online->FList->viewport();
         const QPoint at = online->FList->visualItemRect(online->FList->topLevelItem(0)).center();
@@ -1347,7 +1367,7 @@ TEST(MainWindow, TheMailboxAgreesWithTheReportsDueDateAndASendShowsOnTheMapAtOnc
     bool sentWhileOpen = false;
     v.form->show();
     QTimer::singleShot(0, [&] {
-        auto* online = qobject_cast<TfrmOnline*>(QApplication::activeModalWidget());
+        auto* online = TfrmOnline::OpenWindow();
         ASSERT_NE(online, nullptr);
         online->FList->setCurrentItem(online->FList->topLevelItem(0));
         online->FBtnSend->click();
