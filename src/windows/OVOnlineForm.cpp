@@ -181,7 +181,9 @@ namespace {
 QPointer<TfrmOnline> g_openOnline;
 }  // namespace
 
-TfrmOnline* TfrmOnline::OpenWindow() { return g_openOnline.data(); }
+TfrmOnline* TfrmOnline::OpenWindow() {
+    return g_openOnline.data();
+}
 
 void TfrmOnline::CloseOpenWindow() {
     TfrmOnline* open = OpenWindow();
