@@ -576,6 +576,7 @@ void TForm1::RefreshOnlineStatus() {
         ThreeD1->Inputs.OrdersSent = mailbox_->OrdersSentOnline;
         ThreeD1->Inputs.OrdersNote = mailbox_->OrdersChangedSinceSent ? kChangedSinceSent : "";
         StatusBar1->SetOrdersNote(QString::fromStdString(ThreeD1->Inputs.OrdersNote));
+        if (TfrmOnline* online = TfrmOnline::OpenWindow()) online->RefreshOrderState();
     }
     ThreeD1->update();
 }

@@ -277,6 +277,10 @@ void TfrmOnline::FillGameList() {
     UpdateGameButtons();
 }
 
+void TfrmOnline::RefreshOrderState() {
+    if (!busy_) FillGameList();
+}
+
 const TOnlineGame* TfrmOnline::SelectedGame() const {
     const QList<QTreeWidgetItem*> items = FList->selectedItems();
     if (items.isEmpty()) return nullptr;

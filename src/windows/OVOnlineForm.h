@@ -88,6 +88,10 @@ public:
     QProgressBar* FProgress;
     QPushButton* FBtnCancel;
 
+    /// The game list again from what is known (no request): the orders column follows the
+    /// orders given while the window is open. Nothing while a transfer runs.
+    void RefreshOrderState();
+
     /// A download or upload is running.
     bool Busy() const { return busy_; }
 

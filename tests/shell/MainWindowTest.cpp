@@ -1365,6 +1365,7 @@ TEST(MainWindow, TheMailboxAgreesWithTheReportsDueDateAndASendShowsOnTheMapAtOnc
     v.AddRename();
     ASSERT_TRUE(WriteOrdersFile(v.g, v.g.TurnFileB).Written);
     bool sentWhileOpen = false;
+    QString afterAnotherOrder;
     v.form->show();
     QTimer::singleShot(0, [&] {
         auto* online = TfrmOnline::OpenWindow();
@@ -1372,12 +1373,16 @@ TEST(MainWindow, TheMailboxAgreesWithTheReportsDueDateAndASendShowsOnTheMapAtOnc
         online->FList->setCurrentItem(online->FList->topLevelItem(0));
         online->FBtnSend->click();
         sentWhileOpen = v.form->ThreeD1->Inputs.OrdersSent;
+        // An order given while the window is open shows in its list at once.
+        v.AddRename();
+        afterAnotherOrder = online->FList->topLevelItem(0)->text(5);
         online->reject();
     });
     EXPECT_FALSE(v.form->ThreeD1->Inputs.OrdersSent);
     v.form->tbOnline->trigger();
     EXPECT_EQ(v.Uploads(), 1);
     EXPECT_TRUE(sentWhileOpen);
+    EXPECT_EQ(afterAnotherOrder, QString::fromUtf8(kChangedSinceSent));
 }
 
 TEST(MainWindow, TheStatusBarShowsSelectionZoomAndWhatHappened) {
