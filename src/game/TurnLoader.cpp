@@ -874,13 +874,6 @@ StepResult StepTurn(GameState& g, int32_t delta, const std::function<void(GameSt
     const int32_t sid = g.SelSID, uid = g.SelUID, lid = g.SelLID;
     g.KeepView = true;
     if (g.TurnFileA.empty()) return r;
-    // A past turn's orders are never written; only a failed write of the current turn's orders
-    // would lose them.
-    if (const OrdersWriteResult w = WriteOrdersFile(g, g.TurnFileB);
-        !w.Written && !w.Message.empty() && g.IsCurrentTurn) {
-        r.WriteError = w.Message;
-        return r;
-    }
     const std::string candidate = AdjacentTurnFileName(g.Dirs.TurnsFolder, g.TurnFileA, delta);
     std::error_code ec;
     if (candidate.empty() || !std::filesystem::is_regular_file(candidate, ec)) return r;

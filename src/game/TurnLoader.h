@@ -59,16 +59,14 @@ LoadResult LoadTurnFile(GameState& g, const std::string& path,
 struct StepResult {
     /// True when the other turn was loaded (LoadResult says how that went).
     bool Stepped = false;
-    /// Why the orders of the turn being left could not be written; the step is not taken then,
-    /// so that the orders stay in memory.
-    std::string WriteError;
     LoadResult Load;
 };
 
 /// Moves to the turn delta turns away (-1 the previous, +1 the next) of the same game and
 /// player, keeping the view and the selected system, unit and leader (those missing in the
-/// other turn end up unselected). The orders of the turn being left are written first. When
-/// there is no such turn file nothing changes but KeepView, which is set.
+/// other turn end up unselected). The caller writes the orders of the turn being left first
+/// (the main window's LeaveTurn). When there is no such turn file nothing changes but KeepView,
+/// which is set.
 StepResult StepTurn(GameState& g, int32_t delta, const std::function<void(GameState&)>& loadOptions = {});
 
 /// True when no turn report of the next turn of the same game and player is in the turns folder.

@@ -401,7 +401,7 @@ bool TForm1::btnLoadTurnClick() {
     if (path.isEmpty() && g_.TurnFileA.empty() && mailbox_ && ChooseOnlineTurn) path = ChooseOnlineTurn(true);
     if (!path.isEmpty() && !g_.TurnFileA.empty()) {
         SetLoading(false);  // the map goes on while the player answers (and the orders go out)
-        if (!OfferToSend()) return false;
+        if (!LeaveTurn()) return false;
         SetLoading(true);
     }
     if (!path.isEmpty()) {
@@ -429,7 +429,6 @@ void TForm1::KeepSettingsOfTurnLeft() {
 
 void TForm1::LoadTurnFile(const std::string& path) {
     SetLoading(true);
-    KeepSettingsOfTurnLeft();
     const LoadResult r = ov::LoadTurnFile(g_, path, [this](GameState&) { LoadOptions(); });
     config_->TurnShown = r.Complete;
     if (placeMainOnLoad_) PlaceMainWindow();
@@ -490,25 +489,17 @@ void TForm1::CenterAndReplay(int32_t x, int32_t y, int32_t z) {
 }
 
 void TForm1::StepTurn(int delta) {
-    // Leaving the turn (when there is one to go to) is the last chance to send its orders.
     std::error_code ec;
     const std::string next = AdjacentTurnFileName(g_.Dirs.TurnsFolder, g_.TurnFileA, delta);
-    if (!g_.TurnFileA.empty() && !next.empty() && std::filesystem::is_regular_file(next, ec) &&
-        !OfferToSend())
-        return;
-    SetLoading(true);
-    // The orders of the turn being left are saved as every save is (a refusal asks its question).
-    if (!g_.TurnFileB.empty() && !WriteOrders()) {
-        SetLoading(false);
+    if (!g_.TurnFileA.empty() && !next.empty() && std::filesystem::is_regular_file(next, ec)) {
+        if (!LeaveTurn()) return;
+    } else if (!g_.TurnFileB.empty() && !WriteOrders()) {
+        // No turn to go to: the orders are saved all the same.
         return;
     }
-    KeepSettingsOfTurnLeft();
-    const bool changed = g_.OrdersModified && g_.IsCurrentTurn;
-    const std::string ordersLeft = g_.TurnFileB;
+    SetLoading(true);
     const StepResult r = ov::StepTurn(g_, delta, [this](GameState&) { LoadOptions(); });
     SetLoading(false);
-    if (!r.WriteError.empty()) ShowMessage(QString::fromStdString(r.WriteError));
-    if (changed && r.WriteError.empty()) ShowStatus(OrdersSavedText(ordersLeft));
     if (!r.Stepped) return;
     RefreshStatus();
     config_->TurnShown = r.Load.Complete;
@@ -553,15 +544,11 @@ void TForm1::tbOnlineClick() {
     if (!mailbox_ || !ChooseOnlineTurn) return;
     const QString path = ChooseOnlineTurn(false);
     if (!path.isEmpty()) {
-        if (!g_.TurnFileA.empty() && !OfferToSend()) {
+        if (!g_.TurnFileA.empty() && !LeaveTurn()) {
             RefreshOnlineStatus();
             return;
         }
         SetLoading(true);
-        if (!g_.TurnFileB.empty() && !WriteOrders()) {
-            SetLoading(false);
-            return;
-        }
         LoadTurnFile(path.toStdString());
         AfterTurnChange();
         return;
@@ -597,8 +584,10 @@ bool TForm1::WriteOrders() {
         if (AskReloadOrders(
                 QString::fromStdString(w.Message) +
                 QStringLiteral("\n\nRead the orders file again? The orders given since it was last read or "
-                               "saved are then dropped.")))
+                               "saved are then dropped."))) {
+            KeepSettingsOfTurnLeft();
             LoadTurnFile(g_.TurnFileA);
+        }
         return false;
     }
     ShowMessage(QString::fromStdString(w.Message));
@@ -606,9 +595,15 @@ bool TForm1::WriteOrders() {
 }
 
 bool TForm1::FormCloseQuery() {
+    return LeaveTurn();
+}
+
+bool TForm1::LeaveTurn() {
     if (!WriteOrders()) return false;
-    config_->SaveOptionConfiguration();
-    return OfferToSend();
+    KeepSettingsOfTurnLeft();
+    if (!OfferToSend()) return false;
+    g_.Pick.EndAnyPick();
+    return true;
 }
 
 bool TForm1::OfferToSend() {

@@ -88,6 +88,12 @@ public:
     /// that fails the player is told and the window stays open. Orders of the mailbox's current
     /// turn that differ from what the mailbox holds are offered for sending (OfferToSend).
     bool FormCloseQuery();
+    /// The one way out of the shown turn (Open Turn, F7/F8, a turn from the online window,
+    /// closing): its orders are written (WriteOrders), its display options, view and window
+    /// places stored, its orders offered for sending (OfferToSend) and any destination pick
+    /// ended. False to stay on the turn: the orders could not be written, or the player
+    /// cancelled or the sending failed.
+    bool LeaveTurn();
     /// Before the loaded turn is closed or left (Open Turn, F7/F8, a turn from the online window):
     /// when the player is signed in and its orders differ from what the mailbox holds for its
     /// current turn, asks whether to send them. True to go on (sent, or No); false to stay
