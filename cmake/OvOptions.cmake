@@ -1,7 +1,16 @@
 # Compile options shared by every target of the project: warnings, sanitizers.
 add_library(ov_options INTERFACE)
 target_compile_options(ov_options INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-unused-parameter)
+  -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wno-unused-parameter)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(ov_options INTERFACE -Wshadow=local)
+else()
+  target_compile_options(ov_options INTERFACE -Wshadow-uncaptured-local)
+endif()
+# A warning stops the build, so that none ever piles up.
+if(OV_WERROR)
+  target_compile_options(ov_options INTERFACE -Werror)
+endif()
 
 if(OV_SANITIZE)
   target_compile_options(ov_options INTERFACE

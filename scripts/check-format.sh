@@ -1,24 +1,17 @@
 #!/usr/bin/env bash
-# Checks that the C++ lines changed since BASE follow .clang-format (git clang-format on the
-# changed lines only, so that files and lines nobody touched never fail the check).
-# Usage: scripts/check-format.sh [BASE]   BASE: a commit; default OV_FORMAT_BASE, else the
-# merge base with main, else HEAD (the uncommitted changes only).
+# Checks that every C++ file of the repository follows .clang-format (clang-format --dry-run).
+# To format them: git ls-files '*.cpp' '*.h' | xargs clang-format -i
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if ! command -v git-clang-format >/dev/null || ! git rev-parse --git-dir >/dev/null 2>&1; then
-  echo "check-format: git clang-format or the git repository is missing; skipped"
+if ! command -v clang-format >/dev/null || ! git rev-parse --git-dir >/dev/null 2>&1; then
+  echo "check-format: clang-format or the git repository is missing; skipped"
   exit 0
 fi
-base=${1:-${OV_FORMAT_BASE:-}}
-if [ -z "$base" ]; then
-  base=$(git merge-base HEAD main 2>/dev/null || git rev-parse HEAD)
+files=$(git ls-files '*.cpp' '*.h' '*.hpp' '*.cc')
+if ! out=$(echo "$files" | xargs clang-format --dry-run --Werror 2>&1); then
+  echo "$out" | grep -E '^[^ ].*(error|warning):' | cut -d: -f1 | sort -u | sed 's/^/  /' >&2
+  echo "check-format: the files above do not follow .clang-format; run:" >&2
+  echo "  git ls-files '*.cpp' '*.h' | xargs clang-format -i" >&2
+  exit 1
 fi
-# Committed and uncommitted changes since base.
-out=$(git clang-format --quiet --diff --extensions cpp,h,hpp,cc "$base" -- 2>&1 || true)
-if [ -z "$out" ] || [ "$out" = "no modified files to format" ] || [[ "$out" == "clang-format did not modify any files" ]]; then
-  echo "check-format: the changed lines follow .clang-format"
-  exit 0
-fi
-echo "$out"
-echo "check-format: the lines above do not follow .clang-format; run: git clang-format $base" >&2
-exit 1
+echo "check-format: all $(echo "$files" | wc -l) C++ files follow .clang-format"

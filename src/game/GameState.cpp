@@ -9,9 +9,9 @@ namespace ov {
 
 void WindowLists::Reset() {
     *this = WindowLists{};
-    cbPlayerNames.push_back("0|<All Player Empires>");
-    cmbGotoSystem.push_back("");
-    cmbGotoUnit.push_back("");
+    cbPlayerNames.emplace_back("0|<All Player Empires>");
+    cmbGotoSystem.emplace_back("");
+    cmbGotoUnit.emplace_back("");
 }
 
 void PlayerWindowData::Reset() { *this = PlayerWindowData{}; }

@@ -388,10 +388,10 @@ void TurnReader::GameStats(const std::string& line) {
     const std::string value = GetKeyField(line, '=', 2);
     if (key == "Game") {
         if (ToInt(value) != g_.GameNum && !std::exchange(gameMismatchSaid_, true))
-            r_.Messages.push_back("Game Number Mismatch!");
+            r_.Messages.emplace_back("Game Number Mismatch!");
     } else if (key == "Player") {
         if (ToInt(value) != g_.PlayerNum && !std::exchange(playerMismatchSaid_, true))
-            r_.Messages.push_back("Player Number Mismatch!");
+            r_.Messages.emplace_back("Player Number Mismatch!");
     } else if (key == "StarDate") {
         g_.StarDate = ToInt(value);
     } else if (key == "TurnDue") {
@@ -797,7 +797,7 @@ LoadResult LoadTurnFromBytes(GameState& g, std::string_view bytes) {
         reader.Finish();
         r.Complete = true;
     } else {
-        r.Messages.push_back("\"A\" File Improperly Terminated");
+        r.Messages.emplace_back("\"A\" File Improperly Terminated");
         g.ResetTurnState();
     }
     return r;

@@ -391,7 +391,7 @@ std::string MailboxBaseUrl(const std::string& iniPath) {
 }
 
 std::string MailboxCaFile(const std::string& iniPath) {
-    const std::string file = IniValue(iniPath, "Web", "CaFile");
+    std::string file = IniValue(iniPath, "Web", "CaFile");
     if (file.empty() || file.front() == '/') return file;
     const size_t slash = iniPath.find_last_of('/');
     return slash == std::string::npos ? file : iniPath.substr(0, slash + 1) + file;

@@ -238,6 +238,7 @@ std::vector<int> GridTable::VisibleColumns() const {
 
 std::string GridTable::Csv(const std::vector<int>& columns, const std::vector<size_t>& rows) const {
     std::vector<std::string> header;
+    header.reserve(columns.size());
     for (const int c : columns) header.push_back(Columns[static_cast<size_t>(c)].Title);
     std::vector<std::vector<std::string>> cells;
     cells.reserve(rows.size());

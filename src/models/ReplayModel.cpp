@@ -57,7 +57,7 @@ ReplayBattle BattleOf(const GameState& g, const std::string& l) {
     const int detailed = std::max(0, static_cast<int>(fields.size()) - (rpFirstRound - 1));
     const int count = std::min(kMaxReplayRounds, std::max(std::clamp(IntField(l, rpRounds), 0, kMaxReplayRounds), detailed));
     for (int i = 0; i < count; ++i) {
-        const size_t f = static_cast<size_t>(rpFirstRound - 1 + i);
+        const size_t f = static_cast<size_t>(rpFirstRound - 1) + static_cast<size_t>(i);
         b.Rounds.push_back(f < fields.size() ? ParseRound(TrimView(fields[f])) : ReplayRound{});
     }
     return b;

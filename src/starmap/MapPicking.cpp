@@ -81,7 +81,10 @@ std::vector<PickItem> PickItems(const GameState& g, int32_t x, int32_t y) {
         const std::string f = u->IsDataBitSet(dbDestroyed) ? "1" : "0";
         std::string name = u->Text;
         if (t > 0) name += " (" + std::string(privateer ? "Privateer " : "") + g.UnitTypeName(u->ID) + ")";
-        items.push_back({2, u->ID, "U|" + id + "|" + name + "|" + owner + "|" + f + "|" + std::to_string(t)});
+        std::string item = "U|";
+        item.append(id).append("|").append(name).append("|").append(owner).append("|").append(f);
+        item.append("|").append(std::to_string(t));
+        items.push_back({2, u->ID, std::move(item)});
     }
     for (const auto& s : m.FSystems) {
         if (!Live(*s) || !HitsSystem(*s, x, y)) continue;

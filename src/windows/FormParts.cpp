@@ -184,7 +184,8 @@ void AddCommands(QGridLayout* grid, QWidget* parent, const std::vector<CommandSp
 
 void ConnectOrderEditing(TObjectList* list, GameState& g, const std::function<bool(const QString&)>& ask,
                          const std::function<void(const QString&)>& show,
-                         std::function<OrderResult(int32_t orderIndex)> remove, std::function<void()> refresh,
+                         const std::function<OrderResult(int32_t orderIndex)>& remove,
+                         const std::function<void()>& refresh,
                          const std::function<void()>& changed) {
     QObject::connect(list, &TObjectList::DeleteRequested, list,
                      [&g, &ask, &show, remove, refresh, &changed](int index) {

@@ -88,7 +88,8 @@ bool ConfirmOrderDelete(const GameState& g, const std::function<bool(const QStri
 /// later) and must outlive the list.
 void ConnectOrderEditing(TObjectList* list, GameState& g, const std::function<bool(const QString&)>& ask,
                          const std::function<void(const QString&)>& show,
-                         std::function<OrderResult(int32_t orderIndex)> remove, std::function<void()> refresh,
+                         const std::function<OrderResult(int32_t orderIndex)>& remove,
+                         const std::function<void()>& refresh,
                          const std::function<void()>& changed);
 
 /// A window's status line under its commands (named lblStatus, hidden until it has a text).

@@ -210,7 +210,7 @@ QTableView* TfrmDataGrid::MakeTable(Page& p, const char* name) {
     v->setSortingEnabled(true);
     h->setSortIndicator(-1, Qt::AscendingOrder);
     p.Proxy->sort(-1);
-    connect(h, &QHeaderView::sortIndicatorChanged, this, [this, &p, h](int section, Qt::SortOrder order) {
+    connect(h, &QHeaderView::sortIndicatorChanged, this, [&p, h](int section, Qt::SortOrder order) {
         if (section == p.SortedColumn || section < 0) return;
         p.SortedColumn = section;
         const bool number = p.Source->Table().Columns.size() > static_cast<size_t>(section) &&

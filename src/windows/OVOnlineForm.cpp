@@ -44,7 +44,7 @@ QString OrdersText(const TOnlineGame& g, bool changedSinceSent) {
 }  // namespace
 
 MailboxResult RunTransfer(TMailbox& box, TMailboxTransfer& job,
-                          std::function<void(qint64, qint64)> progress) {
+                          const std::function<void(qint64, qint64)>& progress) {
     // The progress reaches this thread through the event loop; calls still queued when the
     // transfer ends go with the context.
     QObject context;
@@ -425,7 +425,7 @@ MailboxResult TfrmOnline::Transfer(TMailboxTransfer& job, const QString& heading
     // A large file is counted in on the status line, a few times a second.
     QElapsedTimer shown;
     shown.start();
-    const MailboxResult r = RunTransfer(box_, job, [&](qint64 got, qint64 total) {
+    MailboxResult r = RunTransfer(box_, job, [&](qint64 got, qint64 total) {
         if (total > 0) {
             FProgress->setRange(0, 1000);
             FProgress->setValue(static_cast<int>(got * 1000 / total));

@@ -26,7 +26,8 @@ struct TOnlineGame;
 /// meanwhile (windows repaint and take input; timers run). progress is told, on the caller's
 /// thread, how many bytes of the file on its way have come and its size (0: not announced).
 /// The outcome is then applied with box.Finish. A cancel is asked through the job's Cancel.
-MailboxResult RunTransfer(TMailbox& box, TMailboxTransfer& job, std::function<void(qint64, qint64)> progress);
+MailboxResult RunTransfer(TMailbox& box, TMailboxTransfer& job,
+                          const std::function<void(qint64, qint64)>& progress);
 
 /// RunTransfer under a small modal progress window with a Cancel button, over parent (for the
 /// sends the main window makes).

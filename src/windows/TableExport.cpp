@@ -19,6 +19,7 @@ std::string VisibleTableCsv(const QTableView* view) {
         if (!view->isColumnHidden(logical)) columns.push_back(logical);
     }
     std::vector<std::string> header;
+    header.reserve(columns.size());
     for (int c : columns) header.push_back(m->headerData(c, Qt::Horizontal).toString().toStdString());
     std::vector<std::vector<std::string>> rows;
     rows.reserve(static_cast<size_t>(m->rowCount()));

@@ -64,13 +64,13 @@ TEST(Gen, DemoIsByteIdenticalForOneSeedAndNamedPerTurn) {
     // initial one and is complete; each orders file matches its report.
     for (int t = 0; t < 5; ++t) {
         const std::string stardate = std::to_string(310100 + 100 * t);
-        const auto report = Lines(a / "Turns" / expected[static_cast<std::size_t>(2 * t)]);
+        const auto report = Lines(a / "Turns" / expected[2 * static_cast<std::size_t>(t)]);
         ASSERT_GE(report.size(), 6u);
         EXPECT_EQ(std::vector<std::string>(report.begin(), report.begin() + 4),
                   (std::vector<std::string>{"[GameStats]", "Game=1", "Player=3", "StarDate=" + stardate}));
         EXPECT_EQ(report[5], t == 0 ? "InitialTurn=1" : "InitialTurn=0");
         EXPECT_EQ(report.back(), "[SrvEndAFile]");
-        const auto orders = Lines(a / "Turns" / expected[static_cast<std::size_t>(2 * t + 1)]);
+        const auto orders = Lines(a / "Turns" / expected[2 * static_cast<std::size_t>(t) + 1]);
         ASSERT_GE(orders.size(), 7u);
         EXPECT_EQ(std::vector<std::string>(orders.begin(), orders.begin() + 4),
                   (std::vector<std::string>{"[GameStats]", "Game=1", "Player=3", "StarDate=" + stardate}));

@@ -36,7 +36,7 @@ std::string RefusedName(const std::string& name, const char* why, int game) {
 }
 
 std::filesystem::path Bait(const std::string& turnsFolder, const std::string& name) {
-    const std::filesystem::path p = turnsFolder + name;
+    std::filesystem::path p = turnsFolder + name;
     WriteFile(p, "not yours: " + name);
     return p;
 }

@@ -274,7 +274,7 @@ TEST(OvTurn, ShowSystemPrintsTheSystemWindow) {
     EXPECT_TRUE(own["Commands"]["btnTrade"]);
     EXPECT_FALSE(own["Commands"]["btnInvestInTech"]);
     EXPECT_EQ(own["TransportRange"], 60);  // two hubs
-    const Json colonists = own["sbTrainColonistsQty"];
+    const Json& colonists = own["sbTrainColonistsQty"];
     EXPECT_EQ(colonists, (Json{{"enabled", true}, {"min", 1}, {"max", 5}, {"position", 4}, {"details", ""}}));
 
     const Json foreign = ShowSystem(report, "103");

@@ -264,8 +264,9 @@ void DemoWorld::ShapeHomeRegion() {
         const bool hasName = s.owner != 0 || s.kind >= 6;
         for (int attempt = 0;; ++attempt) {
             const bool strict = attempt < 2000;
-            const auto [x, y, z] = Near(cap.x + layout_.Range(-rx, rx), cap.y + layout_.Range(lowY, highY),
-                                        cap.z + layout_.Range(-4, 4));
+            const Point near = Near(cap.x + layout_.Range(-rx, rx), cap.y + layout_.Range(lowY, highY),
+                                    cap.z + layout_.Range(-4, 4));
+            const int x = std::get<0>(near), y = std::get<1>(near), z = std::get<2>(near);
             auto tooClose = [&](const Point& p) {
                 const int dx = std::get<0>(p) - x, dy = std::get<1>(p) - y, dz = std::get<2>(p) - z;
                 return dx * dx + dy * dy + dz * dz < (strict ? 36 : 16);

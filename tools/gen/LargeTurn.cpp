@@ -363,7 +363,7 @@ void LargeBuilder::Stockpile() {
     };
     // Artifacts lying at free systems, and alien goods.
     for (int i = 0; i < 20; ++i) {
-        const SystemRec& s = Sys(stars_[static_cast<std::size_t>(i * 37)]);
+        const SystemRec& s = Sys(stars_[static_cast<std::size_t>(i) * 37]);
         r_.stockpile.push_back({0, id++, s.id, 0, i % 2 ? ct::AncientArtifact : ct::PrecursorArtifact,
                                 rng_.Range(1, 3) * 10, true, false});  // braced: evaluated in order
     }

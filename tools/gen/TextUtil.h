@@ -41,7 +41,7 @@ inline std::string CoordText(int x, int y, int z) {
 
 /// StarDate as the game shows it: 310512 -> "3105.12".
 inline std::string StarDateText(int stardate) {
-    const std::string s = std::to_string(stardate);
+    std::string s = std::to_string(stardate);
     if (s.size() < 6) return s;
     return s.substr(0, 4) + "." + s.substr(s.size() - 2);
 }

@@ -144,6 +144,7 @@ int MissionCount() { return static_cast<int>(std::size(kMissions)); }
 
 std::vector<std::string> UnitTypeLines() {
     std::vector<std::string> lines;
+    lines.reserve(std::size(kUnitTypes));
     for (const auto& t : kUnitTypes)
         lines.push_back(Fields(t.id, t.name, t.maxHits, t.cost, t.speed, t.moduleSpaces, t.cargo, t.scanRange));
     return lines;
@@ -151,12 +152,14 @@ std::vector<std::string> UnitTypeLines() {
 
 std::vector<std::string> SkillTypeLines() {
     std::vector<std::string> lines;
+    lines.reserve(static_cast<size_t>(SkillCount()));
     for (int i = 0; i < SkillCount(); ++i) lines.push_back(Fields(i + 1, kSkills[i].name, kSkills[i].note));
     return lines;
 }
 
 std::vector<std::string> FacilityTypeLines() {
     std::vector<std::string> lines;
+    lines.reserve(ft::Count);
     for (int i = 0; i < ft::Count; ++i)
         lines.push_back(Fields(i + 1, kFacilities[i].name, kFacilities[i].cost, kFacilities[i].note));
     return lines;
@@ -164,6 +167,7 @@ std::vector<std::string> FacilityTypeLines() {
 
 std::vector<std::string> ModuleTypeLines() {
     std::vector<std::string> lines;
+    lines.reserve(mt::Count);
     for (int i = 0; i < mt::Count; ++i)
         lines.push_back(Fields(i + 1, kModules[i].name, kModules[i].cost, kModules[i].note));
     return lines;

@@ -317,7 +317,7 @@ private:
     // The name the game list gives the seat's report ("A") or orders form ("B") of turn t: the
     // real one, or with --hostile-names one that no viewer should use for this seat.
     std::string ListedName(const Seat& s, int t, const std::string& kind) const {
-        const std::string real = ov::TurnFileBaseName(s.game, t, s.position, kind);
+        std::string real = ov::TurnFileBaseName(s.game, t, s.position, kind);
         if (hostileNames_ == "parent") return "../" + real;
         if (hostileNames_ == "absolute") return (fs::absolute(folder_) / real).string();
         if (hostileNames_ == "other-player") return ov::TurnFileBaseName(s.game, t, s.position + 1, kind);
