@@ -1,5 +1,7 @@
 #include "game/RecordList.h"
 
+#include <atomic>
+
 #include "game/Fields.h"
 
 namespace ov {
@@ -9,7 +11,12 @@ int64_t Pack(int32_t a, int32_t b) {
     return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) |
                                 static_cast<uint32_t>(b));
 }
+std::atomic<uint64_t> g_lastVersion{0};
 }  // namespace
+
+uint64_t RecordList::NextVersion() {
+    return g_lastVersion.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 int64_t RecordList::KeyOf(std::string_view line) const {
     if (key2_ == 0) return IntField(line, key1_);
@@ -27,17 +34,20 @@ void RecordList::BuildIndex() const {
 void RecordList::Append(std::string line) {
     if (indexed_ && key1_ > 0) index_.try_emplace(KeyOf(line), static_cast<int>(lines_.size()));
     lines_.push_back(std::move(line));
+    version_ = NextVersion();
 }
 
 void RecordList::Clear() {
     lines_.clear();
     index_.clear();
     indexed_ = false;
+    version_ = NextVersion();
 }
 
 void RecordList::SetLine(size_t i, std::string line) {
     if (indexed_ && key1_ > 0 && KeyOf(line) != KeyOf(lines_[i])) indexed_ = false;
     lines_[i] = std::move(line);
+    version_ = NextVersion();
 }
 
 int RecordList::Find(int32_t id) const {

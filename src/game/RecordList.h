@@ -30,6 +30,11 @@ public:
     /// Replaces line i (i < size()).
     void SetLine(size_t i, std::string line);
 
+    /// Stamp of the lines as they are: every append, replacement and clearing gives the list a
+    /// new one, never given out before, so whoever derived values from the lines can tell when
+    /// they are stale.
+    uint64_t Version() const { return version_; }
+
     /// Index of the first line whose key field equals id, -1 when none.
     int Find(int32_t id) const;
     /// Index of the first line whose two key fields equal (a, b), -1 when none.
@@ -38,11 +43,13 @@ public:
 private:
     int64_t KeyOf(std::string_view line) const;
     void BuildIndex() const;
+    static uint64_t NextVersion();
 
     std::vector<std::string> lines_;
     int key1_, key2_;
     mutable std::unordered_map<int64_t, int> index_;
     mutable bool indexed_ = false;
+    uint64_t version_ = NextVersion();
 };
 
 }  // namespace ov

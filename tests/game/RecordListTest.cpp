@@ -29,3 +29,24 @@ TEST(RecordList, TwoFieldKeys) {
     EXPECT_EQ(l.Find(5, 4), -1);
     EXPECT_EQ(l.Find(5), -1);
 }
+
+TEST(RecordList, EveryChangeOfTheLinesGivesANewVersion) {
+    RecordList a(2), b(2);
+    EXPECT_NE(a.Version(), b.Version());  // never given out twice, not even to empty lists
+    uint64_t seen = a.Version();
+    const auto changed = [&] {
+        const bool c = a.Version() != seen;
+        seen = a.Version();
+        return c;
+    };
+    a.Append("x|1");
+    EXPECT_TRUE(changed());
+    a.SetLine(0, "x|1");  // the same text counts as a change: the stamp does not compare
+    EXPECT_TRUE(changed());
+    EXPECT_EQ(a.Find(1), 0);  // a lookup changes nothing
+    EXPECT_FALSE(changed());
+    a.Clear();
+    EXPECT_TRUE(changed());
+    const RecordList copy = a;
+    EXPECT_EQ(copy.Version(), a.Version());  // equal lines
+}

@@ -318,3 +318,29 @@ TEST(DiscStamps, FillTheSamePixelsAsThePainter) {
     EXPECT_FALSE(stamps.Fill(canvas.bits(), canvas.bytesPerLine(), 200, 200, 20, 20, -1, 20, 0xFFFFFFFFu));
     EXPECT_EQ(canvas, before);
 }
+
+TEST_F(MapFixture, ValuesReadFromTheRecordsFollowTheirLinesFromFrameToFrame) {
+    // The painter reads the range ring's radius and the empire names from the records before
+    // each frame; one painter sees a line changed between its frames.
+    ThreeDScene& m = g.Map;
+    m.FScale = 3;
+    options.SystemsScanners = true;
+    options.ShowControlRegions = false;
+    m.XRot = 45;  // depth = -x: the two anchors put the own system near
+    m.AddSystem(-50, 5, 0, "home", 0xC0C0C0, 1, 1, 3, TPointType::ptSystem);
+    m.AddSystem(0, -15, 0, "far", 0xC0C0C0, 1, 2, 0, TPointType::ptSystem);
+    m.AddSystem(-100, -15, 0, "near", 0xC0C0C0, 1, 3, 0, TPointType::ptSystem);
+    m.DetermineStackingOrder();
+    g.SystemList.Append("3|-50|5|0|1|home|1|0|0|1|0|0|0|0|0");
+    TMapPainter p(g, options, inputs, *bank);
+    const QColor ring(128, 128, 128);
+    Paint(p);
+    EXPECT_TRUE(BoxOf(ring).isNull());
+    g.SystemList.SetLine(0, "3|-50|5|0|1|home|1|0|0|1|0|0|0|40|0");
+    Paint(p);
+    const TLoc3D s = Projected(-50, 5, 0);
+    const int r = std::abs(s.SY - Projected(-50, 45, 0).SY);
+    ASSERT_GT(r, 20);
+    EXPECT_EQ(BoxOf(ring).center(), QPoint(s.SX, s.SY));
+    EXPECT_NEAR(BoxOf(ring).width(), 2 * r + 1, 1);
+}

@@ -1,0 +1,181 @@
+#include "starmap/LinesLayer.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "config/MapOptions.h"
+#include "game/Fields.h"  // Distance3D
+#include "starmap/ThreeDScene.h"
+
+namespace ov {
+
+namespace {
+
+const char* const kCommoditySprites[7] = {"",
+                                          "commodity-credits",
+                                          "commodity-metals",
+                                          "commodity-fuel",
+                                          "commodity-food",
+                                          "commodity-soldiers",
+                                          "commodity-colonists"};
+
+/// The line's end points both outside the neighbourhood the map is limited to.
+bool OutsideNeighborhood(const TMapFrame& f, const TLoc3D& p1, const TLoc3D& p2) {
+    return f.In.NeighborhoodOnly && !p1.IsDataBitSet(dbNeighborhood) && !p2.IsDataBitSet(dbNeighborhood);
+}
+
+}  // namespace
+
+void TLinesLayer::Draw(TMapFrame& f) {
+    for (auto& line : f.Map.FLines) DrawLine(f, *line);
+}
+
+void TLinesLayer::DrawLine(TMapFrame& f, TLine3D& line) {
+    const TMapOptions& opt = f.Opt;
+    TLoc3D &P1 = line.Loc3D1, &P2 = line.Loc3D2;
+    const double L = Distance3D(P1.X, P1.Y, P1.Z, P2.X, P2.Y, P2.Z);
+    const TLineType kind = line.LineType;
+    // Cheap rejection of the kinds that draw nothing with the current options.
+    switch (kind) {
+        case TLineType::BoundaryLine:
+            if (!opt.ShowBorder) return;
+            break;
+        case TLineType::NewMoveLine:
+        case TLineType::MoveLine:
+        case TLineType::NewJumpLine:
+        case TLineType::JumpLine:
+            if (!opt.ShowUnits) return;
+            break;
+        case TLineType::BreadcrumbLine:
+            if (!opt.ShowBreadcrumbs) return;
+            break;
+        case TLineType::XFerLine:
+            if (!opt.TransfersShowOneTime) return;
+            break;
+        case TLineType::XFerLineRecur:
+            if (!opt.TransfersShowRecurring) return;
+            break;
+        case TLineType::SupplyLine:
+            if (!opt.ShowSupplyLines) return;
+            break;
+        case TLineType::RangeCircles:
+            break;
+        default:
+            return;  // link lines and the two jump kinds that are never made
+    }
+    if (OutsideNeighborhood(f, P1, P2)) return;
+    f.Map.Transform(P1);
+    f.Map.Transform(P2);
+    TMapCanvas& c = f.Canvas;
+
+    auto drawCaption = [&] {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "%.2f", L);
+        const std::string caption = buf;
+        c.SetFont(f.In.FontName, 7);
+        c.SetBrush(clr::Black);
+        const int tw = c.TextWidth(caption) / 2, th = c.TextHeight() / 2;
+        c.TextOut((P1.SX + P2.SX) / 2 - tw, (P1.SY + P2.SY) / 2 - th, caption, clr::White);
+        c.NoBrush();
+    };
+
+    switch (kind) {
+        case TLineType::BoundaryLine:
+            c.PlainLine(P1.SX, P1.SY, P2.SX - 1, P2.SY - 1, line.Color);
+            if (!P1.Text.empty()) {
+                c.SetFont(f.In.FontName, 7);
+                c.SetBrush(clr::Black);
+                c.TextOut(P1.SX, P1.SY, P1.Text, line.Color);
+                c.NoBrush();
+            }
+            break;
+        case TLineType::NewMoveLine:
+        case TLineType::MoveLine:
+            c.MarchingLine(P2.SX, P2.SY, P1.SX - 1, P1.SY - 1, 2, f.AnimPhase);
+            if (opt.ShowStatsUnitMoves) drawCaption();
+            break;
+        case TLineType::NewJumpLine:
+        case TLineType::JumpLine: {
+            const int cls = f.In.JumpRangeClass ? f.In.JumpRangeClass(line.ID(), RoundPx(L)) : 1;
+            c.MarchingLine(P2.SX, P2.SY, P1.SX - 1, P1.SY - 1, cls >= 3 ? 6 : cls == 2 ? 5 : 4, f.AnimPhase);
+            if (opt.ShowStatsUnitMoves) drawCaption();
+            break;
+        }
+        case TLineType::BreadcrumbLine:
+            if (P1.SX == P2.SX && P1.SY == P2.SY) return;
+            if (!opt.ShowLongBreadcrumbs && line.Color < 0x505051) return;
+            c.DottedLine(P1.SX, P1.SY, P2.SX - 1, P2.SY - 1, line.Color, clr::Black);
+            c.PutPixel(P1.SX, P1.SY, clr::White);
+            c.PutPixel(P2.SX, P2.SY, clr::White);
+            break;
+        case TLineType::XFerLine:
+            if (opt.TransfersAnimateLines) {
+                c.MarchingLine(P2.SX, P2.SY, P1.SX - 1, P1.SY - 1, 8, f.AnimPhase);
+            } else {
+                c.PlainLine(P2.SX, P2.SY, P1.SX - 1, P1.SY - 1, clr::Silver);
+            }
+            if (opt.ShowStatsSystemTransfers) drawCaption();
+            break;
+        case TLineType::XFerLineRecur:
+            if (opt.TransfersAnimateLines) {
+                c.MarchingLine(P2.SX, P2.SY, P1.SX - 1, P1.SY - 1, 9, f.AnimPhase);
+            } else {
+                c.PlainLine(P2.SX, P2.SY, P1.SX - 1, P1.SY - 1, LightenColor(clr::Navy, 30));
+            }
+            if (opt.ShowStatsSystemTransfers) drawCaption();
+            break;
+        case TLineType::SupplyLine:
+            c.DottedLine(P1.SX, P1.SY, P2.SX - 1, P2.SY - 1, line.Color, LightenColor(line.Color, 25));
+            break;
+        case TLineType::RangeCircles:
+            c.SetPen(line.Color);
+            c.SetBrush(clr::Black);
+            c.Ellipse(P1.SX, P1.SY, P2.SX, P2.SY);
+            c.NoBrush();
+            break;
+        default:
+            break;
+    }
+}
+
+void TLinesLayer::DrawTransferIcons(TMapFrame& f) {
+    const TMapOptions& opt = f.Opt;
+    if (!opt.TransfersShowObjects || f.Sizes.FontSz < 8) return;
+    if (!opt.TransfersShowOneTime && !opt.TransfersShowRecurring) return;
+    for (auto& lp : f.Map.FLines) {
+        TLine3D& line = *lp;
+        const bool oneTime = line.LineType == TLineType::XFerLine;
+        if (!(oneTime ? opt.TransfersShowOneTime
+                      : line.LineType == TLineType::XFerLineRecur && opt.TransfersShowRecurring))
+            continue;
+        TLoc3D &P1 = line.Loc3D1, &P2 = line.Loc3D2;
+        if (OutsideNeighborhood(f, P1, P2)) continue;
+        f.Map.Transform(P1);
+        f.Map.Transform(P2);
+        if (!f.OnScreen(P1) || !f.OnScreen(P2)) continue;
+        const double len = std::hypot(static_cast<double>(P1.SX - P2.SX), static_cast<double>(P1.SY - P2.SY));
+        line.ScreenLen = std::isfinite(len) ? RoundPx(len) : 0;
+        if (line.ScreenLen <= 30) continue;
+        if (oneTime) {
+            if (line.LenCounter == -1)
+                line.LenCounter = std::uniform_int_distribution<int>(0, line.ScreenLen - 1)(f.Random);
+            line.LenCounter += 2;
+            if (line.LenCounter > line.ScreenLen) line.LenCounter = 0;
+        } else {
+            const int start = 20 * line.ObjType;
+            if (line.LenCounter == -1) line.LenCounter = start;
+            line.LenCounter += 2;
+            if (line.LenCounter > line.ScreenLen + start) line.LenCounter = start;
+        }
+        const int number = line.ScreenLen - line.LenCounter;
+        if (number < 1 || line.ObjType < 1 || line.ObjType > 6) continue;
+        std::string name = kCommoditySprites[line.ObjType];
+        if (opt.AlternateIconSet) name += "-alt";
+        TMapCanvas& c = f.Canvas;
+        c.Walk(P2.SX, P2.SY, P1.SX - 1, P1.SY - 1, [&](int64_t k, int x, int y) {
+            if (k + 1 == number) c.SpriteCentered(name, x, y, f.Sizes.CommoditySpriteSize);
+        });
+    }
+}
+
+}  // namespace ov

@@ -1,0 +1,276 @@
+#include "starmap/MapCanvas.h"
+
+#include <QFontMetrics>
+
+namespace ov {
+
+namespace {
+
+QColor Q(TColor c) {
+    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
+}
+
+uint32_t Argb(TColor c) {
+    return 0xFF000000u | (static_cast<uint32_t>(RedOf(c)) << 16) | (static_cast<uint32_t>(GreenOf(c)) << 8) |
+           static_cast<uint32_t>(BlueOf(c));
+}
+
+}  // namespace
+
+TDiscStamps::Stamp TDiscStamps::Make(int w, int h) {
+    constexpr int pad = 8;
+    QImage img(w + 2 * pad + 1, h + 2 * pad + 1, QImage::Format_ARGB32_Premultiplied);
+    img.fill(0);
+    {
+        QPainter p(&img);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255));
+        p.drawEllipse(QRectF(pad, pad, w, h));
+    }
+    Stamp st;
+    st.ok = true;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(img.constScanLine(y));
+        for (int x = 0; x < img.width();) {
+            const uint32_t a = row[x] >> 24;
+            if (a == 0) {
+                ++x;
+                continue;
+            }
+            if (a != 255 || x == 0 || y == 0 || y == img.height() - 1) st.ok = false;
+            const int x0 = x;
+            while (x < img.width() && row[x] >> 24 == 255) ++x;
+            if (x == img.width()) st.ok = false;
+            st.spans.push_back({y - pad, x0 - pad, x - pad});
+        }
+    }
+    return st;
+}
+
+bool TDiscStamps::Fill(uchar* bits, qsizetype bytesPerLine, int width, int height, int l, int t, int w, int h,
+                       uint32_t argb) {
+    // Well inside the canvas QPainter draws every ellipse of one size alike wherever it is;
+    // near the edges it clips, and the stamp would not know how.
+    constexpr int kMaxSize = 96, kMargin = 8;
+    if (w < 0 || h < 0 || w > kMaxSize || h > kMaxSize) return false;
+    if (l < kMargin || t < kMargin || l + w + kMargin > width || t + h + kMargin > height) return false;
+    auto [it, added] = stamps_.try_emplace(static_cast<uint32_t>(w) << 16 | static_cast<uint32_t>(h));
+    if (added) it->second = Make(w, h);
+    if (!it->second.ok) return false;
+    for (const Span& sp : it->second.spans) {
+        auto* row = reinterpret_cast<uint32_t*>(bits + static_cast<ptrdiff_t>(t + sp.dy) * bytesPerLine);
+        std::fill(row + l + sp.x0, row + l + sp.x1, argb);
+    }
+    return true;
+}
+
+size_t TMapCanvas::BitmapKeyHash::operator()(const BitmapKey& k) const {
+    uint64_t h = reinterpret_cast<uintptr_t>(k.name) * 0x9E3779B97F4A7C15ull;
+    h ^= (static_cast<uint64_t>(static_cast<uint32_t>(k.w)) << 40 |
+          static_cast<uint64_t>(static_cast<uint32_t>(k.h)) << 20 | static_cast<uint32_t>(k.level)) *
+         0xC2B2AE3D27D4EB4Full;
+    h ^= static_cast<uint64_t>(k.colour) * 0x165667B19E3779F9ull + (h >> 29);
+    return static_cast<size_t>(h);
+}
+
+void TMapCanvas::Begin(QImage& back, TColor background) {
+    if (back.format() != QImage::Format_ARGB32_Premultiplied)
+        back = back.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    back_ = &back;
+    // A picture for a 2x screen carries its ratio: the map is drawn in map pixels (the
+    // widget's), QPainter's text and shapes and the sprites at the finer resolution.
+    dpr_ = std::max(1, static_cast<int>(std::lround(back.devicePixelRatio())));
+    width_ = back.width() / dpr_;
+    height_ = back.height() / dpr_;
+    back.fill(Argb(background));
+    bits_ = back.bits();
+    bytesPerLine_ = back.bytesPerLine();
+    qp_.emplace(&back);
+}
+
+void TMapCanvas::End() {
+    qp_.reset();
+    back_ = nullptr;
+    bits_ = nullptr;
+}
+
+// ---- sprites -------------------------------------------------------------------------------
+
+const QImage* TMapCanvas::Bitmap(const BitmapKey& key, double alpha) {
+    if (bank_.CacheClears() != bitmapsClears_) {
+        bitmaps_.clear();
+        bitmapsClears_ = bank_.CacheClears();
+    }
+    if (auto it = bitmaps_.find(key); it != bitmaps_.end()) return it->second;
+    const QImage* b = key.name ? bank_.GetScaled(key.name, key.w, alpha, key.colour, key.h)
+                               : bank_.GetGlow(key.w, key.h, key.level, key.colour);
+    if (bank_.CacheClears() != bitmapsClears_) {  // this very lookup emptied the bank's cache
+        bitmaps_.clear();
+        bitmapsClears_ = bank_.CacheClears();
+    }
+    bitmaps_.emplace(key, b);
+    return b;
+}
+
+void TMapCanvas::Sprite(const char* name, const TRect& r, double alpha, TColor tint) {
+    if (r.Right <= 0 || r.Bottom <= 0 || r.Left >= width_ || r.Top >= height_) return;
+    // Keyed like the bank: the alpha in whole percent.
+    const BitmapKey key{name, r.Width() * dpr_, r.Height() * dpr_, tint,
+                        static_cast<int>(std::nearbyint(alpha * 100))};
+    if (const QImage* b = Bitmap(key, alpha)) DrawBitmapAlpha(*back_, *b, r.Left * dpr_, r.Top * dpr_);
+}
+
+void TMapCanvas::Glow(const TRect& r, TColor colour, int strength) {
+    if (r.Right <= 0 || r.Bottom <= 0 || r.Left >= width_ || r.Top >= height_) return;
+    if (const QImage* b = Bitmap({nullptr, r.Width() * dpr_, r.Height() * dpr_, colour, strength}, 1.0))
+        DrawBitmapAlpha(*back_, *b, r.Left * dpr_, r.Top * dpr_);
+}
+
+void TMapCanvas::SpriteCentered(const std::string& name, int x, int y, int size) {
+    DrawSpriteCentered(*back_, name, x, 1.0, kNoTint, size, y, bank_);
+}
+
+// ---- pixels and lines ----------------------------------------------------------------------
+
+void TMapCanvas::PutPixel(int x, int y, TColor c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    const uint32_t argb = Argb(c);
+    for (int dy = 0; dy < dpr_; ++dy) {
+        auto* row =
+            reinterpret_cast<uint32_t*>(bits_ + static_cast<ptrdiff_t>(y * dpr_ + dy) * bytesPerLine_);
+        for (int dx = 0; dx < dpr_; ++dx) row[x * dpr_ + dx] = argb;
+    }
+}
+
+void TMapCanvas::PutBlock(int x, int y, TColor c) {
+    PutPixel(x, y, c);
+    PutPixel(x + 1, y, c);
+    PutPixel(x, y + 1, c);
+    PutPixel(x + 1, y + 1, c);
+}
+
+void TMapCanvas::PlainLine(int x1, int y1, int x2, int y2, TColor c) {
+    Walk(x1, y1, x2, y2, [&](int64_t, int x, int y) { PutPixel(x, y, c); });
+}
+
+void TMapCanvas::DottedLine(int x1, int y1, int x2, int y2, TColor on, TColor off) {
+    Walk(x1, y1, x2, y2, [&](int64_t k, int x, int y) { PutPixel(x, y, (k & 2) ? off : on); });
+}
+
+void TMapCanvas::MarchingLine(int x1, int y1, int x2, int y2, int style, int phase0) {
+    TColor A = 0, B = 0, C = 0;
+    switch (style) {
+        case 2:
+            A = clr::Yellow, B = clr::Red, C = clr::Grey;
+            break;
+        case 4:
+            A = clr::Lime, B = clr::Green, C = clr::Grey;
+            break;
+        case 5:
+            A = clr::Yellow, B = clr::Yellow, C = clr::Black;
+            break;
+        case 6:
+            A = clr::Red, B = clr::Red, C = clr::Black;
+            break;
+        case 8:
+            A = clr::Silver, B = clr::Silver, C = clr::Grey;
+            break;
+        default:
+            A = clr::Blue, B = clr::White, C = clr::Grey;
+            break;
+    }
+    const bool blocks = style == 2 || style == 4 || style == 5 || style == 6;
+    // Every second walked pixel is used; each used pixel advances the phase by one.
+    Walk(x1, y1, x2, y2, [&](int64_t k, int x, int y) {
+        const int64_t number = k + 1;
+        if (number % 2 != 0) return;
+        const int phase = static_cast<int>((phase0 + number / 2) % 4);
+        switch (phase) {
+            case 0:
+                PutBlock(x, y, A);
+                break;
+            case 1:
+                blocks ? PutBlock(x, y, B) : PutPixel(x, y, B);
+                break;
+            case 2:
+                PutPixel(x, y, C);
+                break;
+            default:
+                if (blocks) PutPixel(x, y, C);
+                break;
+        }
+    });
+}
+
+// ---- shapes --------------------------------------------------------------------------------
+
+void TMapCanvas::Ellipse(int l, int t, int r, int b) {
+    const int w = r - l - 1, h = b - t - 1;
+    if (w < 0 || h < 0) return;
+    if (r < -64 || b < -64 || l > width_ + 64 || t > height_ + 64) return;
+    qp_->drawEllipse(QRectF(l, t, w, h));
+}
+
+void TMapCanvas::Rectangle(double x, double y, double w, double h) {
+    qp_->drawRect(QRectF(x, y, w, h));
+}
+
+void TMapCanvas::FillDisc(int l, int t, int r, int b, TColor c) {
+    if (dpr_ == 1 && discs_.Fill(bits_, bytesPerLine_, width_, height_, l, t, r - l - 1, b - t - 1, Argb(c)))
+        return;
+    SetBrush(c);
+    Ellipse(l, t, r, b);
+}
+
+void TMapCanvas::SetPen(TColor c, int width, Qt::PenStyle style) {
+    QPen pen(Q(c));
+    pen.setWidth(std::max(width, 1));
+    pen.setStyle(style);
+    qp_->setPen(pen);
+}
+
+void TMapCanvas::NoPen() {
+    qp_->setPen(Qt::NoPen);
+}
+
+void TMapCanvas::SetBrush(TColor c) {
+    brushSolid_ = true;
+    brushColor_ = c;
+    qp_->setBrush(Q(c));
+}
+
+void TMapCanvas::NoBrush() {
+    brushSolid_ = false;
+    qp_->setBrush(Qt::NoBrush);
+}
+
+// ---- text ----------------------------------------------------------------------------------
+
+void TMapCanvas::SetFont(const std::string& name, int size, bool bold, bool underline) {
+    QFont f(QString::fromStdString(name));
+    f.setPixelSize(std::max(1, (size * 96 + 36) / 72));
+    f.setBold(bold);
+    f.setUnderline(underline);
+    qp_->setFont(f);
+}
+
+void TMapCanvas::TextOut(int x, int y, const std::string& text, TColor c) {
+    if (text.empty() || x > width_ || y > height_ || x < -2000 || y < -200) return;
+    const QString t = QString::fromStdString(text);
+    const QFontMetrics fm(qp_->font());
+    if (brushSolid_) qp_->fillRect(QRect(x, y, fm.horizontalAdvance(t), fm.height()), Q(brushColor_));
+    const QPen keep = qp_->pen();
+    qp_->setPen(Q(c));
+    qp_->drawText(x, y + fm.ascent(), t);
+    qp_->setPen(keep);
+}
+
+int TMapCanvas::TextWidth(const std::string& text) {
+    return QFontMetrics(qp_->font()).horizontalAdvance(QString::fromStdString(text));
+}
+
+int TMapCanvas::TextHeight() {
+    return QFontMetrics(qp_->font()).height();
+}
+
+}  // namespace ov

@@ -1,0 +1,164 @@
+#pragma once
+// TMapCanvas: the drawing primitives of the star map on its back buffer. Coordinates are map
+// pixels (the widget's); on a picture for a 2x screen each is dpr x dpr pixels of the image,
+// and QPainter's text and shapes and the sprites use the finer resolution. Single pixels and
+// lines are written straight into the picture with a clipped line walker; shapes and text go
+// through QPainter, which keeps the pen, the brush and the font from call to call.
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "starmap/Colors.h"
+#include "starmap/SpriteBank.h"
+
+namespace ov {
+
+/// Filled ellipses without an outline, pixel for pixel as the map's QPainter fills
+/// QRectF(l, t, w, h) with a solid brush, kept per size as the spans of each row. Filling the
+/// spans costs a fraction of a QPainter ellipse; the map has one per owned system.
+class TDiscStamps {
+  public:
+    /// Fills the ellipse in argb (opaque). False, with nothing drawn, when the ellipse is too
+    /// large or too near the canvas's edge for a stamp: QPainter has to draw it.
+    bool Fill(uchar* bits, qsizetype bytesPerLine, int width, int height, int l, int t, int w, int h,
+              uint32_t argb);
+
+  private:
+    struct Span {
+        int dy, x0, x1;  // row and columns [x0, x1) from the rectangle's top-left corner
+    };
+    struct Stamp {
+        bool ok = false;
+        std::vector<Span> spans;
+    };
+    static Stamp Make(int w, int h);
+    std::unordered_map<uint32_t, Stamp> stamps_;
+};
+
+/// Walks the pixels of the line from (x1, y1) toward (x2, y2), the end excluded: n = the larger
+/// of |dx| and |dy| pixels, pixel k (0-based) at the start plus k/n of the way, rounded. Only
+/// the pixels near the w x h canvas are visited, each with its number k.
+template <typename Fn>
+void WalkLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int w, int h, Fn fn) {
+    const int64_t dx = x2 - x1, dy = y2 - y1;
+    const int64_t n = std::max(std::llabs(dx), std::llabs(dy));
+    if (n == 0) return;
+    double lo = 0, hi = static_cast<double>(n - 1);
+    auto clip = [&](double p0, double d, double minv, double maxv) {
+        if (d == 0) {
+            if (p0 < minv || p0 > maxv) lo = 1, hi = 0;
+            return;
+        }
+        double k1 = (minv - p0) * static_cast<double>(n) / d, k2 = (maxv - p0) * static_cast<double>(n) / d;
+        if (k1 > k2) std::swap(k1, k2);
+        lo = std::max(lo, std::floor(k1) - 1);
+        hi = std::min(hi, std::ceil(k2) + 1);
+    };
+    clip(static_cast<double>(x1), static_cast<double>(dx), -3, w + 2);
+    clip(static_cast<double>(y1), static_cast<double>(dy), -3, h + 2);
+    if (lo > hi) return;
+    const double fx = static_cast<double>(dx) / static_cast<double>(n),
+                 fy = static_cast<double>(dy) / static_cast<double>(n);
+    for (int64_t k = static_cast<int64_t>(lo); k <= static_cast<int64_t>(hi); ++k) {
+        const int64_t x = x1 + static_cast<int64_t>(std::floor(static_cast<double>(k) * fx + 0.5));
+        const int64_t y = y1 + static_cast<int64_t>(std::floor(static_cast<double>(k) * fy + 0.5));
+        fn(k, static_cast<int>(std::clamp<int64_t>(x, -10, w + 10)),
+           static_cast<int>(std::clamp<int64_t>(y, -10, h + 10)));
+    }
+}
+
+class TMapCanvas {
+  public:
+    explicit TMapCanvas(TSpriteBank& bank) : bank_(bank) {}
+    TMapCanvas(const TMapCanvas&) = delete;
+    TMapCanvas& operator=(const TMapCanvas&) = delete;
+
+    /// Starts a frame on back (made ARGB32 premultiplied), filled with the background colour.
+    void Begin(QImage& back, TColor background);
+    /// Ends the frame; nothing is drawn until the next Begin.
+    void End();
+
+    /// The picture's size in map pixels.
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    // Sprites of the bank; nothing for rectangles wholly off the canvas.
+    void Sprite(const char* name, const TRect& r, double alpha, TColor tint);
+    void Glow(const TRect& r, TColor colour, int strength);
+    /// The sprite name, size x size, centred on (x, y).
+    void SpriteCentered(const std::string& name, int x, int y, int size);
+
+    // Pixels and lines, written into the picture: no pen, no antialiasing.
+    void PutPixel(int x, int y, TColor c);
+    void PutBlock(int x, int y, TColor c);  // 2 x 2
+    void PlainLine(int x1, int y1, int x2, int y2, TColor c);
+    /// Two pixels of on, two of off.
+    void DottedLine(int x1, int y1, int x2, int y2, TColor on, TColor off);
+    /// The marching pattern style (2 move, 4..6 jump classes, 8 and 9 transfers) at phase 0..3.
+    void MarchingLine(int x1, int y1, int x2, int y2, int style, int phase);
+    /// WalkLine over this canvas.
+    template <typename Fn>
+    void Walk(int x1, int y1, int x2, int y2, Fn fn) const {
+        WalkLine(x1, y1, x2, y2, width_, height_, fn);
+    }
+
+    // Shapes through QPainter with the current pen and brush.
+    /// The ellipse in the rectangle [l, r) x [t, b); nothing when it is empty or far off.
+    void Ellipse(int l, int t, int r, int b);
+    void Rectangle(double x, double y, double w, double h);
+    /// The ellipse of Ellipse(l, t, r, b) filled in c without an outline: stamped where it can
+    /// be (the brush stays as it was), else drawn with the brush set to c.
+    void FillDisc(int l, int t, int r, int b, TColor c);
+
+    void SetPen(TColor c, int width = 1, Qt::PenStyle style = Qt::SolidLine);
+    void NoPen();
+    void SetBrush(TColor c);
+    void NoBrush();
+    bool BrushSolid() const { return brushSolid_; }
+
+    /// A font of size points (at 96 dots per inch).
+    void SetFont(const std::string& name, int size, bool bold = false, bool underline = false);
+    /// Text with its top-left corner at (x, y); on a box of the brush colour when the brush is
+    /// solid.
+    void TextOut(int x, int y, const std::string& text, TColor c);
+    int TextWidth(const std::string& text);
+    int TextHeight();
+
+  private:
+    // Bitmaps of the bank by (name, width, height, tint, alpha percent or glow strength), valid
+    // while the bank's cache is not emptied.
+    struct BitmapKey {
+        const char* name;  // null for glows
+        int w, h;
+        TColor colour;
+        int level;
+        bool operator==(const BitmapKey&) const = default;
+    };
+    struct BitmapKeyHash {
+        size_t operator()(const BitmapKey& k) const;
+    };
+    const QImage* Bitmap(const BitmapKey& key, double alpha);
+
+    TSpriteBank& bank_;
+    QImage* back_ = nullptr;
+    uchar* bits_ = nullptr;
+    qsizetype bytesPerLine_ = 0;
+    std::optional<QPainter> qp_;  // one for each frame, so that every frame starts alike
+    int width_ = 0, height_ = 0;
+    int dpr_ = 1;
+    bool brushSolid_ = false;
+    TColor brushColor_ = 0;
+    std::unordered_map<BitmapKey, const QImage*, BitmapKeyHash> bitmaps_;
+    uint64_t bitmapsClears_ = 0;
+    TDiscStamps discs_;
+};
+
+}  // namespace ov

@@ -1,0 +1,128 @@
+#include "starmap/SystemsLayer.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "config/MapOptions.h"
+#include "game/GameState.h"  // TypeIds
+#include "starmap/ThreeDScene.h"
+
+namespace ov {
+
+TColor TSystemsLayer::RegionColor(TColor empire, int q) {
+    const uint64_t key = static_cast<uint64_t>(empire) << 8 | static_cast<uint32_t>(q);
+    auto [it, added] = regionColors_.try_emplace(key, 0);
+    if (added) it->second = DarkenColor(empire, q);
+    return it->second;
+}
+
+bool TSystemsLayer::DrawRegion(TMapFrame& f, int rec, int p, TColor& brush) {
+    if (rec < 0 || static_cast<size_t>(rec) >= f.Map.FSystems.size()) return false;
+    TLoc3D& s = *f.Map.FSystems[static_cast<size_t>(rec)];
+    if (s.PointType == TPointType::ptNone) return false;
+    if (f.Opt.SystemsHideMinor && s.Size > 2) return false;
+    if (f.FailsNeighborhood(s) || s.Player == 0) return false;
+    f.Map.Transform(s);
+    const int R = 6 * (4 - std::clamp(s.Size, 1, 3));
+    const int r = f.RingRadius(s, R);
+    brush = RegionColor(EmpireColors(s.Player), std::clamp(100 - p, 70, 100));
+    f.Canvas.FillDisc(s.SX - r + 1, s.SY - r + 1, s.SX + r - 1, s.SY + r - 1, brush);
+    return true;
+}
+
+void TSystemsLayer::Draw(TMapFrame& f, int rec, int p) {
+    if (!f.Opt.SystemsShow || rec < 0 || static_cast<size_t>(rec) >= f.Map.FSystems.size()) return;
+    TLoc3D& s = *f.Map.FSystems[static_cast<size_t>(rec)];
+    if (s.PointType == TPointType::ptNone) return;
+    f.Map.Transform(s);
+    if (!f.OnScreen(s) || p < 20) return;
+    TMapCanvas& c = f.Canvas;
+    const TMapSizes& z = f.Sizes;
+
+    int size = std::clamp(s.Size, 1, 3);
+    int u = p >= 50 ? z.SzUnit : p >= 35 ? z.SzUnit - 3 : z.SzUnit - 6;
+    if (f.FailsNeighborhood(s)) size = 3, u = 6;
+    u = std::max(u, 6);
+    const int a = u / 2, b = u - a;
+    const bool centred = s.X == f.Map.FCen.X && s.Y == f.Map.FCen.Y && s.Z == f.Map.FCen.Z;
+
+    if (s.IsDataBitSet(dbSelected)) {
+        c.SetPen(clr::White);
+        c.NoBrush();
+        const int r = f.RingRadius(s, 2);
+        c.Ellipse(s.SX - r, s.SY - r, s.SX + r + 1, s.SY + r + 1);
+    }
+    if (s.IsDataBitSet(dbRangeNear) || s.IsDataBitSet(dbRangeFar)) {
+        c.NoBrush();
+        if (s.IsDataBitSet(dbRangeFar)) {
+            c.SetPen(clr::Yellow, 1);
+        } else {
+            c.SetPen(clr::Lime, 2);
+        }
+        const int r = f.RingRadius(s, 2);
+        c.Rectangle(s.SX - r, s.SY - r, 2 * r - 1, 2 * r - 1);
+    }
+    if (s.PointType == TPointType::ptBlackHole) {
+        c.Sprite("black-hole", {s.SX - 9, s.SY - 9, s.SX + 9, s.SY + 9}, 1.0, kNoTint);
+    } else if (s.PointType == TPointType::ptNova || s.PointType == TPointType::ptSuperNova) {
+        c.Sprite("nova", {s.SX - 9, s.SY - 9, s.SX + 9, s.SY + 9}, 1.0, kNoTint);
+    } else {
+        const double alpha = size == 1 ? 1.0 : size == 2 ? 0.8 : 0.62;
+        const TColor tint = s.Color == clr::Red ? 0x1A40FF : s.Color == clr::Yellow ? 0x26E6FF : kNoTint;
+        c.Sprite("sun", {s.SX - a, s.SY - a, s.SX + b, s.SY + b}, alpha, tint);
+    }
+    if (f.FailsNeighborhood(s)) return;
+    c.NoBrush();
+    const bool own = f.Own(s);
+
+    // The display cycle's number: the stock, production or facilities of the type shown.
+    if (f.In.CycleCategory > 0 && f.In.CycleType > 0) {
+        const GoodsTables& goods = *f.Facts.Goods;
+        const TypeIds& T = *f.Facts.Types;
+        const GoodsCell& cell = goods.SystemGoods(rec, f.In.CycleType);
+        const int32_t v = f.In.CycleCategory == 1   ? cell.Stock
+                          : f.In.CycleCategory == 2 ? cell.Prod
+                                                    : cell.Fac;
+        const bool colonists = f.In.CycleType == T.CTypeColonists;
+        c.SetFont("Tahoma", 7);
+        if (f.BlinkSlow) {
+            bool alarm = v < 0;
+            if (!alarm && colonists && v == 0 && own) {
+                const int64_t prod = int64_t{goods.SystemGoods(rec, T.CTypePopulation).Prod} +
+                                     goods.SystemGoods(rec, T.CTypeIron).Prod +
+                                     goods.SystemGoods(rec, T.CTypeTilium).Prod +
+                                     goods.SystemGoods(rec, T.CTypeAgriculture).Prod;
+                alarm = prod > 15;
+            }
+            if (alarm) c.SetBrush(clr::White);
+        }
+        const TColor fg = c.BrushSolid() ? clr::Black : clr::White;
+        if (v != 0 || (colonists && own))
+            c.TextOut(s.SX - 5, s.SY - a - 7, std::to_string(std::llabs(int64_t{v})), fg);
+        c.NoBrush();
+    }
+
+    const bool special = s.PointType == TPointType::ptNebula || s.PointType == TPointType::ptBlackHole ||
+                         s.PointType == TPointType::ptPulsar || s.PointType == TPointType::ptNova ||
+                         s.PointType == TPointType::ptSuperNova;
+    if (s.Player == 0 && !special) return;
+    if (f.Opt.SystemsLabels && z.FontSz >= 6 && (p > 45 || centred)) {
+        const int fontSize = (p > 80 || centred) ? z.FontSz + 2 : p > 30 ? z.FontSz : z.FontSz - 2;
+        const TColor shadow = special ? clr::Red : EmpireShadowColors(s.Player);
+        c.SetFont(f.In.FontName, fontSize, !special && fontSize >= 9, f.Facts.SystemIsCapital(rec));
+        const int x = s.SX + RoundPx(f.Scale);
+        c.TextOut(x, s.SY - z.FontSz - 2, s.Text, shadow);
+        c.TextOut(x - 1, s.SY - z.FontSz - 3, s.Text, special ? clr::White : EmpireColors(s.Player));
+    }
+    if ((f.Opt.SystemsScanners || (s.ID != 0 && s.ID == f.Facts.SelSID)) && own) {
+        const int32_t R = f.Facts.SystemRangeRadius(rec);
+        if (R > 5) {
+            c.SetPen(clr::Grey);
+            c.NoBrush();
+            const int r = f.RingRadius(s, R);
+            c.Ellipse(s.SX - r, s.SY - r, s.SX + r + 1, s.SY + r + 1);
+        }
+    }
+}
+
+}  // namespace ov
