@@ -101,8 +101,6 @@ constexpr bool IsMoveOrJump(OrderCode c) {
 
 /// A quantity of 999 means all of the commodity, or the maximum (training).
 inline constexpr int32_t kAllAmount = 999;
-/// Player number 999 is the pirates.
-inline constexpr int32_t kPirateOwner = 999;
 /// Param2 of a transfer, load or unload: Param4 is the amount kept back.
 inline constexpr int32_t kAllExcept = 1;
 /// Param1 of a transfer or a training: repeated every turn.
