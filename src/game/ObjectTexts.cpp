@@ -58,7 +58,8 @@ ItemsText ObjectOrderItems(const GameState& g, int ownerField, int32_t id, const
         if (items) {
             std::string xyz = Xyz(FieldView(l, ofParam1), FieldView(l, ofParam2), FieldView(l, ofParam3));
             const int32_t dest = IntField(l, ofParam5);
-            if (systemTargets && (code == "XFER" || code == "LINK") && dest > 0) {
+            if (systemTargets && (code == CodeText(OrderCode::Xfer) || code == CodeText(OrderCode::Link)) &&
+                dest > 0) {
                 const int32_t x = ToInt(g.GetSystemField(dest, sfXLoc)),
                               y = ToInt(g.GetSystemField(dest, sfYLoc)),
                               z = ToInt(g.GetSystemField(dest, sfZLoc));
@@ -68,7 +69,7 @@ ItemsText ObjectOrderItems(const GameState& g, int ownerField, int32_t id, const
             r.Text += "2|" + xyz + "|" + std::to_string(i) + "|";
         }
         std::string desc = GetField(l, ofDescription);
-        if (code != "NAME") desc = ReplaceAll(desc, removeText, "");
+        if (code != CodeText(OrderCode::Name)) desc = ReplaceAll(desc, removeText, "");
         r.Text += desc + sep;
         ++r.Count;
     }
@@ -79,7 +80,7 @@ ItemsText ObjectOrderItems(const GameState& g, int ownerField, int32_t id, const
 
 std::string OwnerName(const GameState& g, int32_t p) {
     if (p <= 0) return "Neutral";
-    if (p == 999) return "Pirate";
+    if (p == kPirateOwner) return "Pirate";
     if (p <= 899) return g.GetPlayerField(p, pfEmpireName);
     return {};
 }
@@ -88,9 +89,12 @@ namespace {
 bool IsNoteOf(const std::string& l, int kind, int32_t id) {
     const std::string_view code = FieldView(l, ofCode);
     switch (kind) {
-        case 1: return code == "SNOTE" && IntField(l, ofSystemID) == id;
-        case 2: return code == "UNOTE" && IntField(l, ofUnitID) == id;
-        case 3: return code == "LNOTE" && IntField(l, ofLeaderID) == id;
+        case 1:
+            return code == CodeText(OrderCode::Snote) && IntField(l, ofSystemID) == id;
+        case 2:
+            return code == CodeText(OrderCode::Unote) && IntField(l, ofUnitID) == id;
+        case 3:
+            return code == CodeText(OrderCode::Lnote) && IntField(l, ofLeaderID) == id;
         default: return false;
     }
 }

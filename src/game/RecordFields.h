@@ -5,7 +5,12 @@
 // viewer carries verbatim and never reads. "Owner" is a player number: 0 unowned, 999 pirate,
 // 900 and above no empire. The order lines' fields are OrderField (orders/OrderLine.h).
 
+#include <cstdint>
+
 namespace ov {
+
+/// The player number of the pirates, in owner fields and order parameters.
+inline constexpr int32_t kPirateOwner = 999;
 
 /// [Systems]: a star system or other fixed space object.
 enum SystemField : int {

@@ -79,9 +79,11 @@ struct NoteIndex {
     explicit NoteIndex(const GameState& g) {
         for (const std::string& l : g.OrderList) {
             const std::string_view code = FieldView(l, ofCode);
-            if (code == "SNOTE") Systems.emplace(IntField(l, ofSystemID), GetField(l, ofText));
-            if (code == "UNOTE") Units.emplace(IntField(l, ofUnitID), GetField(l, ofText));
-            if (code == "LNOTE") Leaders.emplace(IntField(l, ofLeaderID), GetField(l, ofText));
+            if (code == CodeText(OrderCode::Snote))
+                Systems.emplace(IntField(l, ofSystemID), GetField(l, ofText));
+            if (code == CodeText(OrderCode::Unote)) Units.emplace(IntField(l, ofUnitID), GetField(l, ofText));
+            if (code == CodeText(OrderCode::Lnote))
+                Leaders.emplace(IntField(l, ofLeaderID), GetField(l, ofText));
         }
     }
     static const std::string& Of(const std::unordered_map<int32_t, std::string>& m, int32_t id) {

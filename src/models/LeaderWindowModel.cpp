@@ -239,7 +239,7 @@ PageResult LeaderWindowModel::NameOk(const std::string& typed) {
     const std::string name = std::string(TrimView(CleanTypedText(typed, true).Text));
     if (name.empty()) return {false, "Type the leader's new name.", true};
     OrderRequest r;
-    r.Code = "NAME";
+    r.Code = CodeText(OrderCode::Name);
     r.Text = name;
     return Give(r);
 }
@@ -248,7 +248,7 @@ PageResult LeaderWindowModel::ReportToOk() {
     if (page_ != LeaderPage::ReportTo) return {};
     OrderRequest r;
     if (!PickedTarget(r)) return {false, "Pick the destination on the map.", true};
-    r.Code = "RPTTO";
+    r.Code = CodeText(OrderCode::Rptto);
     return Give(r);
 }
 
@@ -259,7 +259,7 @@ PageResult LeaderWindowModel::TrainOk(const std::string& skill) {
         return {};
     }
     OrderRequest r;
-    r.Code = "TRAIN";
+    r.Code = CodeText(OrderCode::Train);
     r.Text = skill;
     return Give(r);
 }
@@ -269,7 +269,7 @@ PageResult LeaderWindowModel::MissionOk(const std::string& type) {
     if (TrimView(type).empty()) return {false, "Choose the mission.", true};
     OrderRequest r;
     if (!PickedTarget(r)) return {false, "Pick the mission's target on the map.", true};
-    r.Code = "MISSN";
+    r.Code = CodeText(OrderCode::Missn);
     r.Text = type;
     return Give(r);
 }
@@ -279,7 +279,7 @@ PageResult LeaderWindowModel::NoteOk(const std::string& note) {
     const std::string text = std::string(TrimView(CleanTypedText(note, false).Text));
     if (text.empty()) return {false, "Type the note.", true};
     OrderRequest r;
-    r.Code = "LNOTE";
+    r.Code = CodeText(OrderCode::Lnote);
     r.Text = text;
     return Give(r);
 }
@@ -287,7 +287,7 @@ PageResult LeaderWindowModel::NoteOk(const std::string& note) {
 PageResult LeaderWindowModel::WaitOk(int32_t hour) {
     if (page_ != LeaderPage::LeaderWait) return {};
     OrderRequest r;
-    r.Code = "LWAIT";
+    r.Code = CodeText(OrderCode::Lwait);
     r.Param4 = std::clamp(hour, 0, 100);
     return Give(r);
 }

@@ -135,14 +135,14 @@ PageResult PlayerWindowModel::Give(OrderRequest r) {
 
 PageResult PlayerWindowModel::NameOk(const std::string& typed) {
     OrderRequest r;
-    r.Code = "NAME";
+    r.Code = CodeText(OrderCode::Name);
     r.Text = std::string(TrimView(typed));
     return Give(r);
 }
 
 PageResult PlayerWindowModel::ManifestoOk(const std::string& typed) {
     OrderRequest r;
-    r.Code = "DESCR";
+    r.Code = CodeText(OrderCode::Descr);
     r.Text = std::string(TrimView(typed));
     return Give(r);
 }
@@ -154,7 +154,7 @@ PageResult PlayerWindowModel::MessageOk(const std::string& typed, const std::str
         return {false, "Choose who the message is for.", false, true};
     }
     OrderRequest r;
-    r.Code = "MESAG";
+    r.Code = CodeText(OrderCode::Mesag);
     r.Text = std::string(TrimView(typed));
     r.Param5 = to;
     return Give(r);
@@ -169,7 +169,7 @@ PageResult PlayerWindowModel::TreatyOk(const std::string& player) {
         return {false, "Choose an empire.", false, true};
     }
     OrderRequest r;
-    r.Code = propose ? "PEACE" : "BREAK";
+    r.Code = CodeText(propose ? OrderCode::Peace : OrderCode::Break);
     r.Param5 = p;
     return Give(r);
 }
@@ -180,7 +180,7 @@ PageResult PlayerWindowModel::InvestOk(int32_t credits) {
         return {};
     }
     OrderRequest r;
-    r.Code = "TECH";
+    r.Code = CodeText(OrderCode::Tech);
     r.Param4 = credits;
     return Give(r);
 }
@@ -192,7 +192,7 @@ PageResult PlayerWindowModel::MoveCapitalOk() {
         return {false, why.empty() ? "Pick the new capital on the map." : why, false, true};
     }
     OrderRequest r;
-    r.Code = "CHNG";
+    r.Code = CodeText(OrderCode::Chng);
     r.Param5 = g_.Pick.DestID;
     return Give(r);
 }
@@ -206,7 +206,7 @@ OrderResult PlayerWindowModel::DeleteItem(int32_t orderIndex) {
 std::optional<TreatyQuestion> PlayerWindowModel::TreatyQuestionAt(size_t position) const {
     if (position >= g_.OrderList.size()) return std::nullopt;
     const std::string& line = g_.OrderList[position];
-    if (FieldView(line, ofCode) != "REPLY") return std::nullopt;
+    if (FieldView(line, ofCode) != CodeText(OrderCode::Reply)) return std::nullopt;
     const int32_t P = IntField(line, ofParam5);
     if (P == 0) return std::nullopt;
     const int at = g_.PlayerList.Find(P);

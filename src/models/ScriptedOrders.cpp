@@ -60,32 +60,34 @@ PageResult SystemOrder(GameState& g, const OrderRequest& r) {
                        " is not on the map.");
     SystemWindowModel m(g);
     const std::string& c = r.Code;
+    const OrderCode code = ParseOrderCode(c);
     auto open = [&m](SystemPage page) { return m.OpenPage(page); };
     const std::string cannot = "The system window gives no \"" + c + "\" order for this system.";
-    if (c == "NAME") return open(SystemPage::NameSystem) ? Said(m.NameOk(r.Text)) : Refused(cannot);
-    if (c == "BLDFC" || c == "SALFC") {
-        if (!open(c == "BLDFC" ? SystemPage::BuildFacility : SystemPage::SalvageFacility))
+    if (code == OrderCode::Name)
+        return open(SystemPage::NameSystem) ? Said(m.NameOk(r.Text)) : Refused(cannot);
+    if (code == OrderCode::Bldfc || code == OrderCode::Salfc) {
+        if (!open(code == OrderCode::Bldfc ? SystemPage::BuildFacility : SystemPage::SalvageFacility))
             return Refused(cannot);
         if (!Offers(g.Lists.cbFacilityTypes, r.Text)) return Refused(NotOffered(r.Text, "facility types"));
         return Said(m.FacilityOk(r.Text));
     }
-    if (c == "BLDUN") {
+    if (code == OrderCode::Bldun) {
         if (!open(SystemPage::BuildUnit)) return Refused(cannot);
         if (!Offers(g.Lists.cbUnitTypes, r.Text)) return Refused(NotOffered(r.Text, "unit types"));
         return Said(m.UnitOk(r.Text));
     }
-    if (c == "TRCOL" || c == "TRSOL") {
-        const bool soldiers = c == "TRSOL";
+    if (code == OrderCode::Trcol || code == OrderCode::Trsol) {
+        const bool soldiers = code == OrderCode::Trsol;
         if (!open(soldiers ? SystemPage::TrainSoldiers : SystemPage::TrainColonists)) return Refused(cannot);
         const TrainingPage t = m.Training(soldiers);
         if (!t.Enabled) return Refused(t.Details.Text);
-        // 999 is the bar at its maximum.
-        const int32_t position = r.Param4 == 999 ? t.Max : r.Param4;
+        // kAllAmount is the bar at its maximum.
+        const int32_t position = r.Param4 == kAllAmount ? t.Max : r.Param4;
         if (position < std::max(1, t.Min) || position > t.Max)
             return Refused(OutOfRange("number to train", std::max(1, t.Min), t.Max));
         return Said(m.TrainingOk(soldiers, position, r.Param1 == 1));
     }
-    if (c == "XFER") {
+    if (code == OrderCode::Xfer) {
         if (!open(SystemPage::Transport)) return Refused(cannot);
         if (!Pick(g, 1, r.Param5))
             return Refused("The order was not added: destination system " + std::to_string(r.Param5) +
@@ -93,10 +95,10 @@ PageResult SystemOrder(GameState& g, const OrderRequest& r) {
         if (const std::string why = m.DestinationStatus(); !why.empty()) return Refused(why);
         if (!Offers(g.Lists.cbTransportCommodityType, r.Text))
             return Refused(NotOffered(r.Text, "commodities"));
-        if (r.Param4 < 1 || r.Param4 > 999) return Refused(OutOfRange("quantity", 1, 999));
+        if (r.Param4 < 1 || r.Param4 > kAllAmount) return Refused(OutOfRange("quantity", 1, kAllAmount));
         return Said(m.TransportOk(r.Param4, r.Text, r.Param2 == 1, r.Param1 == 1));
     }
-    if (c == "TRADE") {
+    if (code == OrderCode::Trade) {
         if (!open(SystemPage::Trade)) return Refused(cannot);
         const size_t plus = r.Text.find('+');
         const std::string offered = r.Text.substr(0, plus);
@@ -109,16 +111,16 @@ PageResult SystemOrder(GameState& g, const OrderRequest& r) {
             return Refused(OutOfRange("quantity", 1, m.TradeMaximum()));
         return Said(m.TradeOk(r.Param4, offered, desired));
     }
-    if (c == "SNOTE") {
+    if (code == OrderCode::Snote) {
         if (!open(SystemPage::SystemNote)) return Refused(cannot);
         return Said(m.NoteOk(CleanTypedText(r.Text, false).Text, r.Param4 > 0));
     }
-    if (c == "SWAIT") {
+    if (code == OrderCode::Swait) {
         if (!open(SystemPage::SystemWait)) return Refused(cannot);
         if (r.Param4 < 0 || r.Param4 > 100) return Refused(OutOfRange("hour", 0, 100));
         return Said(m.WaitOk(r.Param4));
     }
-    if (c == "LINK") {
+    if (code == OrderCode::Link) {
         if (!open(SystemPage::LinkSystems)) return Refused(cannot);
         if (!Pick(g, 1, r.Param5))
             return Refused("The order was not added: system to link to " + std::to_string(r.Param5) +
@@ -133,6 +135,7 @@ PageResult UnitOrder(GameState& g, const OrderRequest& r) {
         return Refused("The order was not added: unit " + std::to_string(r.OwnerID) + " is not on the map.");
     UnitWindowModel m(g);
     const std::string& c = r.Code;
+    const OrderCode code = ParseOrderCode(c);
     const std::string cannot = "The unit window gives no \"" + c + "\" order for this unit.";
     auto open = [&m](UnitPage page) { return m.OpenPage(page); };
     // Move and jump: a ship to intercept, else the system at the place.
@@ -143,9 +146,9 @@ PageResult UnitOrder(GameState& g, const OrderRequest& r) {
         return r.Param5 >= 1 ? "Unit " + std::to_string(r.Param5) + " is not on the map."
                              : "No system is at " + CoordText(r.Param1, r.Param2, r.Param3) + ".";
     };
-    if (c == "NAME") return open(UnitPage::NameUnit) ? Said(m.NameOk(r.Text)) : Refused(cannot);
-    if (c == "MOVE" || c == "JUMP") {
-        const bool move = c == "MOVE";
+    if (code == OrderCode::Name) return open(UnitPage::NameUnit) ? Said(m.NameOk(r.Text)) : Refused(cannot);
+    if (code == OrderCode::Move || code == OrderCode::Jump) {
+        const bool move = code == OrderCode::Move;
         if (!open(move ? UnitPage::MoveUnit : UnitPage::JumpUnit)) return Refused(cannot);
         if (move) {
             const SpeedRange s = m.Speed();
@@ -155,34 +158,34 @@ PageResult UnitOrder(GameState& g, const OrderRequest& r) {
         if (const std::string why = pickDestination(); !why.empty()) return Refused(why);
         return Said(move ? m.MoveOk() : m.JumpOk());
     }
-    if (c == "BLDMD") {
+    if (code == OrderCode::Bldmd) {
         if (!open(UnitPage::BuildModule)) return Refused(cannot);
         if (!Offers(g.Lists.cbModuleTypes, r.Text)) return Refused(NotOffered(r.Text, "module types"));
         return Said(m.BuildModuleOk(r.Text));
     }
-    if (c == "PRVTR") {
+    if (code == OrderCode::Prvtr) {
         if (!open(UnitPage::Privateer)) return Refused(cannot);
         if (m.Privateer().Convert != (r.Param4 != 0))
             return Refused(r.Param4 != 0 ? "The ship is a privateer already."
                                          : "The ship is not a privateer.");
         return Said(m.PrivateerOk());
     }
-    if (c == "LOAD" || c == "UNLD") {
-        const bool load = c == "LOAD";
+    if (code == OrderCode::Load || code == OrderCode::Unld) {
+        const bool load = code == OrderCode::Load;
         if (!open(load ? UnitPage::Load : UnitPage::Unload)) return Refused(cannot);
         if (!Offers(load ? g.Lists.cbLoadCommodity : g.Lists.cbUnloadCommodity, r.Text))
             return Refused(NotOffered(r.Text, "commodities"));
-        if (r.Param4 < 1 || r.Param4 > 999) return Refused(OutOfRange("quantity", 1, 999));
+        if (r.Param4 < 1 || r.Param4 > kAllAmount) return Refused(OutOfRange("quantity", 1, kAllAmount));
         if (r.Param5 >= 1 && !Pick(g, 2, r.Param5))
             return Refused("Unit " + std::to_string(r.Param5) + " is not on the map.");
         return Said(m.LoadOk(r.Param4, r.Text, r.Param2 == 1));
     }
-    if (c == "PSTUR") {
+    if (code == OrderCode::Pstur) {
         if (!open(UnitPage::ChangePosture)) return Refused(cannot);
         if (r.Param5 < 1 || r.Param5 > 3) return Refused(OutOfRange("posture", 1, 3));
         return Said(m.PostureOk(r.Param5 - 1));
     }
-    if (c == "PROBE") {
+    if (code == OrderCode::Probe) {
         if (!open(UnitPage::DetailedScan)) return Refused(cannot);
         const ProbeChoice choice = r.Text == "Sensor Buoy" ? ProbeChoice::SensorBuoy
                                    : r.Text == "Minefield" ? ProbeChoice::Minefield
@@ -194,9 +197,10 @@ PageResult UnitOrder(GameState& g, const OrderRequest& r) {
         m.AimProbeAt(Place3{r.Param1, r.Param2, r.Param3});
         return Said(m.ProbeOk());
     }
-    if (c == "SDEST") return open(UnitPage::SelfDestruct) ? Said(m.SelfDestructOk()) : Refused(cannot);
-    if (c == "UNOTE") return open(UnitPage::UnitNote) ? Said(m.NoteOk(r.Text)) : Refused(cannot);
-    if (c == "UWAIT") {
+    if (code == OrderCode::Sdest)
+        return open(UnitPage::SelfDestruct) ? Said(m.SelfDestructOk()) : Refused(cannot);
+    if (code == OrderCode::Unote) return open(UnitPage::UnitNote) ? Said(m.NoteOk(r.Text)) : Refused(cannot);
+    if (code == OrderCode::Uwait) {
         if (!open(UnitPage::UnitWait)) return Refused(cannot);
         if (r.Param4 < 0 || r.Param4 > 100) return Refused(OutOfRange("hour", 0, 100));
         return Said(m.WaitOk(r.Param4));
@@ -210,6 +214,7 @@ PageResult LeaderOrder(GameState& g, const OrderRequest& r) {
                        " is not in the turn.");
     LeaderWindowModel m(g);
     const std::string& c = r.Code;
+    const OrderCode code = ParseOrderCode(c);
     const std::string cannot = "The leader window gives no \"" + c + "\" order for this leader.";
     auto open = [&m](LeaderPage page) { return m.OpenPage(page); };
     // Report To and Mission: a system when a place is given, else a unit.
@@ -218,25 +223,27 @@ PageResult LeaderOrder(GameState& g, const OrderRequest& r) {
         return Pick(g, system ? 1 : 2, r.Param5);
     };
     const std::string noTarget = "Target " + std::to_string(r.Param5) + " is not on the map.";
-    if (c == "NAME") return open(LeaderPage::NameLeader) ? Said(m.NameOk(r.Text)) : Refused(cannot);
-    if (c == "RPTTO") {
+    if (code == OrderCode::Name)
+        return open(LeaderPage::NameLeader) ? Said(m.NameOk(r.Text)) : Refused(cannot);
+    if (code == OrderCode::Rptto) {
         if (!open(LeaderPage::ReportTo)) return Refused(cannot);
         if (!pickTarget()) return Refused(noTarget);
         return Said(m.ReportToOk());
     }
-    if (c == "TRAIN") {
+    if (code == OrderCode::Train) {
         if (!open(LeaderPage::TrainLeader)) return Refused(cannot);
         if (!Offers(g.Lists.cbSkillTypes, r.Text)) return Refused(NotOffered(r.Text, "skills"));
         return Said(m.TrainOk(r.Text));
     }
-    if (c == "MISSN") {
+    if (code == OrderCode::Missn) {
         if (!open(LeaderPage::Mission)) return Refused(cannot);
         if (!Offers(g.Lists.cbMissionTypes, r.Text)) return Refused(NotOffered(r.Text, "missions"));
         if (!pickTarget()) return Refused(noTarget);
         return Said(m.MissionOk(r.Text));
     }
-    if (c == "LNOTE") return open(LeaderPage::LeaderNote) ? Said(m.NoteOk(r.Text)) : Refused(cannot);
-    if (c == "LWAIT") {
+    if (code == OrderCode::Lnote)
+        return open(LeaderPage::LeaderNote) ? Said(m.NoteOk(r.Text)) : Refused(cannot);
+    if (code == OrderCode::Lwait) {
         if (!open(LeaderPage::LeaderWait)) return Refused(cannot);
         if (r.Param4 < 0 || r.Param4 > 100) return Refused(OutOfRange("hour", 0, 100));
         return Said(m.WaitOk(r.Param4));
@@ -247,25 +254,26 @@ PageResult LeaderOrder(GameState& g, const OrderRequest& r) {
 PageResult EmpireOrder(GameState& g, const OrderRequest& r) {
     PlayerWindowModel m(g);
     const std::string& c = r.Code;
+    const OrderCode code = ParseOrderCode(c);
     // The memo and edit texts are cleaned as the window cleans them before OK.
     const std::string typed = CleanTypedText(r.Text, false).Text;
-    if (c == "NAME") {
+    if (code == OrderCode::Name) {
         m.OpenPage(PlayerPage::NameEmpire);
         return Said(m.NameOk(typed));
     }
-    if (c == "DESCR") {
+    if (code == OrderCode::Descr) {
         m.OpenPage(PlayerPage::EmpireManifesto);
         return Said(m.ManifestoOk(typed));
     }
-    if (c == "MESAG") {
+    if (code == OrderCode::Mesag) {
         m.OpenPage(PlayerPage::SendMessage);
         const std::string item =
             PlayerItem(PlayerWindowModel::PlayerChoices(g.Lists.cbPlayerNames, true), r.Param5);
         if (item.empty()) return Refused("Choose who the message is for.");
         return Said(m.MessageOk(typed, item));
     }
-    if (c == "PEACE" || c == "BREAK") {
-        const bool propose = c == "PEACE";
+    if (code == OrderCode::Peace || code == OrderCode::Break) {
+        const bool propose = code == OrderCode::Peace;
         m.OpenPage(propose ? PlayerPage::ProposeTreaty : PlayerPage::BreakTreaty);
         const std::string item =
             PlayerItem(PlayerWindowModel::PlayerChoices(
@@ -274,12 +282,12 @@ PageResult EmpireOrder(GameState& g, const OrderRequest& r) {
         if (item.empty()) return Refused("Choose an empire.");
         return Said(m.TreatyOk(item));
     }
-    if (c == "TECH") {
+    if (code == OrderCode::Tech) {
         m.OpenPage(PlayerPage::InvestInTech);
         if (r.Param4 < 1) return Refused("Choose the credits to invest.");
         return Said(m.InvestOk(r.Param4));
     }
-    if (c == "CHNG") {
+    if (code == OrderCode::Chng) {
         m.OpenPage(PlayerPage::MoveCapital);
         if (!Pick(g, 1, r.Param5))
             return Refused("System " + std::to_string(r.Param5) + " is not on the map.");

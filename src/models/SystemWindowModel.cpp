@@ -345,21 +345,21 @@ PageResult SystemWindowModel::NameOk(const std::string& typed) {
             s->Text == name)
             return {false, "System Name Already Exists", true, true};
     OrderRequest r;
-    r.Code = "NAME";
+    r.Code = CodeText(OrderCode::Name);
     r.Text = name;
     return Give(r);
 }
 
 PageResult SystemWindowModel::FacilityOk(const std::string& type) {
     OrderRequest r;
-    r.Code = page_ == SystemPage::SalvageFacility ? "SALFC" : "BLDFC";
+    r.Code = CodeText(page_ == SystemPage::SalvageFacility ? OrderCode::Salfc : OrderCode::Bldfc);
     r.Text = type;
     return Give(r);
 }
 
 PageResult SystemWindowModel::UnitOk(const std::string& type) {
     OrderRequest r;
-    r.Code = "BLDUN";
+    r.Code = CodeText(OrderCode::Bldun);
     r.Text = type;
     return Give(r);
 }
@@ -368,8 +368,8 @@ PageResult SystemWindowModel::TrainingOk(bool soldiers, int32_t position, bool r
     const TrainingPage t = Training(soldiers);
     if (!t.Enabled || position < 1) return {false, "", true};
     OrderRequest r;
-    r.Code = soldiers ? "TRSOL" : "TRCOL";
-    r.Param4 = !g_.InitialTurn && position >= t.Max ? 999 : std::min(position, t.Max);
+    r.Code = CodeText(soldiers ? OrderCode::Trsol : OrderCode::Trcol);
+    r.Param4 = !g_.InitialTurn && position >= t.Max ? kAllAmount : std::min(position, t.Max);
     r.Param1 = recurring ? 1 : 0;
     return Give(r);
 }
@@ -379,10 +379,10 @@ PageResult SystemWindowModel::TransportOk(int32_t quantity, const std::string& c
     if (!TransportReady(commodity))
         return {false, "Choose a commodity and pick the destination system on the map.", true};
     OrderRequest r;
-    r.Code = "XFER";
+    r.Code = CodeText(OrderCode::Xfer);
     r.Text = commodity;
     r.Param5 = g_.Pick.DestID;
-    r.Param4 = std::clamp(quantity, 1, 999);
+    r.Param4 = std::clamp(quantity, 1, kAllAmount);
     r.Param2 = allExcept ? 1 : 0;
     r.Param1 = recurring ? 1 : 0;
     return Give(r);
@@ -394,7 +394,7 @@ PageResult SystemWindowModel::TradeOk(int32_t quantity, const std::string& offer
     if (quantity == 0 || offered.empty() || desired.empty() || offered == desired)
         return {false, "Choose a quantity and two different commodities.", true};
     OrderRequest r;
-    r.Code = "TRADE";
+    r.Code = CodeText(OrderCode::Trade);
     r.Text = offered + "+" + desired;
     r.Param4 = std::clamp(quantity, 1, TradeMaximum());
     r.Param5 = static_cast<int32_t>(estimate);
@@ -405,7 +405,7 @@ PageResult SystemWindowModel::NoteOk(const std::string& note, bool asMarker) {
     const std::string text = std::string(TrimView(note));
     if (text.empty()) return {false, "Type the note.", true};
     OrderRequest r;
-    r.Code = "SNOTE";
+    r.Code = CodeText(OrderCode::Snote);
     r.Text = text;
     r.Param4 = asMarker ? 1 : 0;
     return Give(r);
@@ -413,7 +413,7 @@ PageResult SystemWindowModel::NoteOk(const std::string& note, bool asMarker) {
 
 PageResult SystemWindowModel::WaitOk(int32_t hour) {
     OrderRequest r;
-    r.Code = "SWAIT";
+    r.Code = CodeText(OrderCode::Swait);
     r.Param4 = std::clamp(hour, 0, 100);
     return Give(r);
 }
@@ -421,7 +421,7 @@ PageResult SystemWindowModel::WaitOk(int32_t hour) {
 PageResult SystemWindowModel::LinkOk() {
     if (!LinkReady()) return {false, "Pick the system to link to on the map.", true};
     OrderRequest r;
-    r.Code = "LINK";
+    r.Code = CodeText(OrderCode::Link);
     r.Param5 = g_.Pick.DestID;
     return Give(r);
 }
@@ -433,7 +433,7 @@ PageResult SystemWindowModel::FacilityImageOrder(size_t row) {
     CancelPage();
     OrderRequest r;
     r.OwnerID = g_.SelSID;
-    r.Code = "BLDFC";
+    r.Code = CodeText(OrderCode::Bldfc);
     r.Text = type;
     return Give(r);
 }

@@ -317,7 +317,7 @@ OrderRequest UnitWindowModel::DestinationOrder(bool jump, std::string& status) c
                       : "No move to this destination: pick a ship, a minefield or a system.";
         return r;
     }
-    r.Code = jump ? "JUMP" : "MOVE";
+    r.Code = CodeText(jump ? OrderCode::Jump : OrderCode::Move);
     r.Param1 = d.X, r.Param2 = d.Y, r.Param3 = d.Z;
     r.Param4 = jump ? 0 : p.UnitTrip.Speed;
     r.Param5 = intercept ? p.DestID : 0;
@@ -519,7 +519,7 @@ PageResult UnitWindowModel::NameOk(const std::string& typed) {
     const std::string name = std::string(TrimView(CleanTypedText(typed, true).Text));
     if (name.empty()) return {false, "Type the unit's new name.", true};
     OrderRequest r;
-    r.Code = "NAME";
+    r.Code = CodeText(OrderCode::Name);
     r.Text = name;
     return Give(r);
 }
@@ -548,7 +548,7 @@ PageResult UnitWindowModel::BuildModuleOk(const std::string& type) {
         return {};
     }
     OrderRequest r;
-    r.Code = "BLDMD";
+    r.Code = CodeText(OrderCode::Bldmd);
     r.Text = type;
     return Give(r);
 }
@@ -558,7 +558,7 @@ PageResult UnitWindowModel::PrivateerOk() {
     const PrivateerPage p = Privateer();
     if (!p.OkEnabled) return {false, p.CostText, true};
     OrderRequest r;
-    r.Code = "PRVTR";
+    r.Code = CodeText(OrderCode::Prvtr);
     r.Param4 = p.Convert ? 1 : 0;
     return Give(r);
 }
@@ -576,9 +576,9 @@ PageResult UnitWindowModel::LoadOk(int32_t quantity, const std::string& commodit
         partner = p.DestID;
     }
     OrderRequest r;
-    r.Code = page_ == UnitPage::Load ? "LOAD" : "UNLD";
+    r.Code = CodeText(page_ == UnitPage::Load ? OrderCode::Load : OrderCode::Unld);
     r.Text = commodity;
-    r.Param4 = std::clamp(quantity, 1, 999);
+    r.Param4 = std::clamp(quantity, 1, kAllAmount);
     r.Param2 = allExcept ? 1 : 0;
     r.Param5 = partner;
     return Give(r);
@@ -591,15 +591,15 @@ PageResult UnitWindowModel::PostureOk(int posture) {
         return {};
     }
     OrderRequest r;
-    r.Code = "PSTUR";
-    r.Param5 = posture + 1;
+    r.Code = CodeText(OrderCode::Pstur);
+    r.Param5 = upOffensive + posture;
     return Give(r);
 }
 
 PageResult UnitWindowModel::ProbeOk() {
     if (page_ != UnitPage::DetailedScan) return {};
     OrderRequest r;
-    r.Code = "PROBE";
+    r.Code = CodeText(OrderCode::Probe);
     r.Param1 = probe_.Target[0], r.Param2 = probe_.Target[1], r.Param3 = probe_.Target[2];
     switch (probe_.Choice) {
         case ProbeChoice::Probe:
@@ -607,7 +607,7 @@ PageResult UnitWindowModel::ProbeOk() {
             break;
         case ProbeChoice::SensorBuoy:
             r.Text = "Sensor Buoy";
-            r.Param4 = 5;
+            r.Param4 = kSensorBuoyParam;
             break;
         case ProbeChoice::Minefield:
             r.Text = "Minefield";
@@ -619,7 +619,7 @@ PageResult UnitWindowModel::ProbeOk() {
 PageResult UnitWindowModel::SelfDestructOk() {
     if (page_ != UnitPage::SelfDestruct) return {};
     OrderRequest r;
-    r.Code = "SDEST";
+    r.Code = CodeText(OrderCode::Sdest);
     return Give(r);
 }
 
@@ -628,7 +628,7 @@ PageResult UnitWindowModel::NoteOk(const std::string& note) {
     const std::string text = std::string(TrimView(CleanTypedText(note, false).Text));
     if (text.empty()) return {false, "Type the note.", true};
     OrderRequest r;
-    r.Code = "UNOTE";
+    r.Code = CodeText(OrderCode::Unote);
     r.Text = text;
     return Give(r);
 }
@@ -636,7 +636,7 @@ PageResult UnitWindowModel::NoteOk(const std::string& note) {
 PageResult UnitWindowModel::WaitOk(int32_t hour) {
     if (page_ != UnitPage::UnitWait) return {};
     OrderRequest r;
-    r.Code = "UWAIT";
+    r.Code = CodeText(OrderCode::Uwait);
     r.Param4 = std::clamp(hour, 0, 100);
     return Give(r);
 }

@@ -1,5 +1,7 @@
 #include "orders/Ledger.h"
 
+#include "orders/OrderCode.h"
+
 namespace ov {
 
 size_t Ledger::PostLedgerEntry(const LedgerPost& p, const SystemNameFn& systemName) {
@@ -42,7 +44,8 @@ size_t Ledger::PostLedgerEntry(const LedgerPost& p, const SystemNameFn& systemNa
         case laTransfer:
             r.Text2 = p.SrcSID > 0 ? "Transfer from " + name(p.SrcSID) : p.Text;
             if (p.DstSID > 0)
-                r.Text1 = std::string("Transfer ") + (p.Amount == 999 ? "All " : "") + "to " + name(p.DstSID);
+                r.Text1 = std::string("Transfer ") + (p.Amount == kAllAmount ? "All " : "") + "to " +
+                          name(p.DstSID);
             break;
         case laTrade:
         case laTechResearch:

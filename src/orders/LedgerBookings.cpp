@@ -82,7 +82,7 @@ int32_t CostAmount(std::string_view costText, std::string_view word) {
 void BookOrderLedgerEntries(GameState& g, size_t index, OrderOwnerKind kind, OrderReadContext* ctx) {
     const std::string line = g.OrderList[index];
     const int32_t ref = static_cast<int32_t>(std::min<size_t>(index + 1, INT32_MAX));
-    const std::string code(FieldView(line, ofCode));
+    const OrderCode code = CodeOfLine(line);
     const std::string text = GetField(line, ofText);
     const int32_t p4 = IntField(line, ofParam4), p5 = IntField(line, ofParam5);
     const int64_t now = g.StarDate;
@@ -91,29 +91,29 @@ void BookOrderLedgerEntries(GameState& g, size_t index, OrderOwnerKind kind, Ord
 
     if (kind == okSystem) {
         const int32_t sid = IntField(line, ofSystemID);
-        if (code == "XFER") {
+        if (code == OrderCode::Xfer) {
             const int32_t c = g.CommodityTypeID(text);
             if (c == 0) return;
             const int32_t delay = RoundHalfEven(2 * SystemDistance(g, sid, p5));
             book.Post(laTransfer, c, p4, sid, p5, "", now, delay);
-        } else if (code == "BLDFC") {
+        } else if (code == OrderCode::Bldfc) {
             book.Purchase(laFacilityPurchase, CostTextOf(g.FacilityTypeList, text, ftfCostText),
                           {{"Credits", t.CTypeCredits}, {"Metals", t.CTypeMetals}, {"Food", t.CTypeFood}},
                           sid, text);
-        } else if (code == "BLDUN") {
+        } else if (code == OrderCode::Bldun) {
             book.Purchase(laUnitPurchase, CostTextOf(g.UnitTypeList, text, utfCostText),
                           {{"Credits", t.CTypeCredits}, {"Metals", t.CTypeMetals}, {"Food", t.CTypeFood}},
                           sid, text);
-        } else if (code == "TRCOL" || code == "TRSOL") {
-            const bool colonists = code == "TRCOL";
+        } else if (code == OrderCode::Trcol || code == OrderCode::Trsol) {
+            const bool colonists = code == OrderCode::Trcol;
             const int32_t schools = g.FacilityCount(sid, colonists ? t.FTypeColonistSchool : t.FTypeSoldierSchool);
-            const int64_t q = p4 == 999 ? 2 * int64_t{schools} : p4;
+            const int64_t q = p4 == kAllAmount ? 2 * int64_t{schools} : p4;
             const std::string what = std::to_string(q) + (colonists ? " Colonists" : " Soldiers");
             book.Post(laTraining, t.CTypeCredits, 10 * q, sid, 0, what, now);
             if (!colonists) book.Post(laTraining, t.CTypeMetals, 5 * q, sid, 0, what, now);
             book.Post(laTraining, t.CTypeFood, 10 * q, sid, 0, what, now);
             book.Post(laTraining, colonists ? t.CTypeColonists : t.CTypeSoldiers, q, 0, sid, what, now + 25);
-        } else if (code == "TRADE") {
+        } else if (code == OrderCode::Trade) {
             const size_t plus = text.find('+');
             const std::string offered = text.substr(0, plus);
             const std::string wanted = plus == std::string::npos ? std::string() : text.substr(plus + 1);
@@ -122,21 +122,21 @@ void BookOrderLedgerEntries(GameState& g, size_t index, OrderOwnerKind kind, Ord
             book.Post(laTrade, g.CommodityTypeID(offered), p4, sid, 0, what, now);
             book.Post(laTrade, g.CommodityTypeID(wanted), p5, 0, sid, what, now + 25);
         }
-    } else if (kind == okUnit && code == "BLDMD") {
+    } else if (kind == okUnit && code == OrderCode::Bldmd) {
         const int32_t uid = IntField(line, ofUnitID);
         const Place3 p = ctx ? ctx->UnitLoc(g, uid) : ProjectedUnitLoc(g, uid, -1);
         const int32_t sid = g.Map.FindSystemAtXYZ(p[0], p[1], p[2]);
         if (sid == 0) return;
         book.Purchase(laModulePurchase, CostTextOf(g.ModuleTypeList, text, mtfCostText),
                       {{"Credits", t.CTypeCredits}, {"Metals", t.CTypeMetals}}, sid, text);
-    } else if (kind == okLeader && code == "TRAIN") {
+    } else if (kind == okLeader && code == OrderCode::Train) {
         const int32_t lid = IntField(line, ofLeaderID);
         const Place3 p = ctx ? ctx->LeaderLoc(g, lid) : ProjectedLeaderLoc(g, lid, -1);
         const int32_t sid = g.Map.FindSystemAtXYZ(p[0], p[1], p[2]);
         if (sid == 0) return;
         const int32_t credits = TrainingCost(g.FacilityCount(sid, t.FTypeUniversity)).first;
         if (credits > 0) book.Post(laSkillTraining, t.CTypeCredits, credits, sid, 0, text, now);
-    } else if (kind == okEmpire && code == "TECH") {
+    } else if (kind == okEmpire && code == OrderCode::Tech) {
         book.Post(laTechResearch, t.CTypeCredits, p4, g.CapitalSID, 0, "Technology Research", now);
     }
 }

@@ -8,6 +8,7 @@
 #include "game/Fields.h"
 #include "game/RecordFields.h"
 #include "orders/Ledger.h"
+#include "orders/OrderCodes.h"
 #include "orders/OrderModel.h"
 #include "orders/Trips.h"
 
@@ -126,22 +127,29 @@ private:
                         ": the orders file may be from another turn.");
                 continue;
             }
-            const std::string_view c = FieldView(l, ofCode);
+            const OrderCodeRow* row = FindOrderCode(kind, CodeOfLine(l));
+            if (!row) continue;
             const int32_t p5 = IntField(l, ofParam5);
-            const bool atPlace = IntField(l, ofParam1) != 0 || IntField(l, ofParam2) != 0 || IntField(l, ofParam3) != 0;
             std::string missing;
-            if ((c == "XFER" || c == "LINK" || c == "CHNG") && !HasSystem(p5)) {
-                missing = "system " + std::to_string(p5);
-            } else if ((c == "MOVE" || c == "JUMP" || c == "LOAD" || c == "UNLD") && kind == okUnit && p5 >= 1 &&
-                       !HasUnit(p5)) {
-                missing = "ship " + std::to_string(p5);
-            } else if (c == "RPTTO" || c == "MISSN") {
-                const bool system = atPlace;
-                if (system ? !HasSystem(p5) : !HasUnit(p5))
-                    missing = (system ? "system " : "ship ") + std::to_string(p5);
-            } else if ((c == "MESAG" || c == "PEACE" || c == "REPLY" || c == "BREAK" || c == "GIFT") && p5 >= 1 &&
-                       g_.PlayerList.Find(p5) < 0) {
-                missing = "player " + std::to_string(p5);
+            switch (row->Target) {
+                case OrderTarget::None:
+                    break;
+                case OrderTarget::System:
+                    if (!HasSystem(p5)) missing = "system " + std::to_string(p5);
+                    break;
+                case OrderTarget::UnitWhenSet:
+                    if (p5 >= 1 && !HasUnit(p5)) missing = "ship " + std::to_string(p5);
+                    break;
+                case OrderTarget::SystemOrUnitByPlace: {
+                    const bool system = IntField(l, ofParam1) != 0 || IntField(l, ofParam2) != 0 ||
+                                        IntField(l, ofParam3) != 0;
+                    if (system ? !HasSystem(p5) : !HasUnit(p5))
+                        missing = (system ? "system " : "ship ") + std::to_string(p5);
+                    break;
+                }
+                case OrderTarget::PlayerWhenSet:
+                    if (p5 >= 1 && g_.PlayerList.Find(p5) < 0) missing = "player " + std::to_string(p5);
+                    break;
             }
             if (!missing.empty())
                 Add(CheckSeverity::Error, CheckKind::Gone, kind, id, at,
@@ -199,7 +207,7 @@ private:
     void Transfers() {
         for (size_t i = 0; i < g_.OrderList.size(); ++i) {
             const std::string& l = g_.OrderList[i];
-            if (FieldView(l, ofCode) != "XFER") continue;
+            if (FieldView(l, ofCode) != CodeText(OrderCode::Xfer)) continue;
             const int32_t sid = IntField(l, ofSystemID), dest = IntField(l, ofParam5);
             const TLoc3D* from = g_.Map.FindSystemObj(sid);
             const TLoc3D* to = g_.Map.FindSystemObj(dest);
@@ -233,17 +241,18 @@ private:
             const int32_t uid = IntField(l, ofUnitID);
             if (uid < 1 || !HasUnit(uid)) continue;
             const auto at = static_cast<int32_t>(i);
-            const std::string_view c = FieldView(l, ofCode);
+            const OrderCode c = CodeOfLine(l);
             double& carried = fuel[uid];
-            const bool plain = IntField(l, ofParam2) != 1;
-            if ((c == "LOAD" || c == "UNLD") && plain && !fuelName.empty() && FieldView(l, ofText) == fuelName)
-                carried += (c == "LOAD" ? 1 : -1) * IntField(l, ofParam4);
-            if ((c == "MOVE" || c == "JUMP") && !fuelDone[uid]) {
+            const bool plain = IntField(l, ofParam2) != kAllExcept;
+            if ((c == OrderCode::Load || c == OrderCode::Unld) && plain && !fuelName.empty() &&
+                FieldView(l, ofText) == fuelName)
+                carried += (c == OrderCode::Load ? 1 : -1) * IntField(l, ofParam4);
+            if (IsMoveOrJump(c) && !fuelDone[uid]) {
                 const double need = ToFloat(FieldView(l, ofLegFuel));
                 if (need > carried + 0.005 && !FuelRules::ForType(g_.UnitTypeName(uid)).AlienShip) {
                     fuelDone[uid] = true;
                     Add(CheckSeverity::Error, CheckKind::Fuel, okUnit, uid, at,
-                        std::string(c == "JUMP" ? "The jump" : "The move") + " needs " + Num(need) +
+                        std::string(c == OrderCode::Jump ? "The jump" : "The move") + " needs " + Num(need) +
                             " fuel, but the ship will carry only " + Num(std::max(0.0, carried)) + " then.");
                 }
                 carried -= need;
@@ -266,7 +275,7 @@ private:
             const std::string& l = g_.OrderList[i];
             const int32_t lid = IntField(l, ofLeaderID);
             if (lid < 1 || IntField(l, ofUnitID) >= 1 || IntField(l, ofSystemID) >= 1 || !HasLeader(lid)) continue;
-            const std::string_view c = FieldView(l, ofCode);
+            const OrderCode c = CodeOfLine(l);
             auto& [total, done] = hours[lid];
             const auto at = static_cast<int32_t>(i);
             if (total >= kTurnHours && !done) {
@@ -275,11 +284,11 @@ private:
                     "The order starts at hour " + Num(total) + ", after the end of the turn (hour " +
                         std::to_string(kTurnHours) + "): it waits for the next turn.");
             }
-            if (c == "RPTTO") {
+            if (c == OrderCode::Rptto) {
                 const Place3 from = ProjectedLeaderLoc(g_, lid, at - 1);
                 const Place3 to = ProjectedLeaderLoc(g_, lid, at);
                 total += ReportToHours(Distance3D(from[0], from[1], from[2], to[0], to[1], to[2]));
-            } else if (c == "LWAIT") {
+            } else if (c == OrderCode::Lwait) {
                 total = std::max<double>(total, IntField(l, ofParam4));
             }
         }
@@ -297,17 +306,17 @@ private:
             if (IntField(l, lfOwner) == g_.PlayerNum) ++names[{okLeader, GetField(l, lfName)}];
         for (size_t i = 0; i < g_.OrderList.size(); ++i) {
             const std::string& l = g_.OrderList[i];
-            const std::string_view c = FieldView(l, ofCode);
+            const OrderCode c = CodeOfLine(l);
             const auto [kind, id] = OwnerOf(l);
             const auto at = static_cast<int32_t>(i);
-            if (c == "CHNG") {
+            if (c == OrderCode::Chng) {
                 const int32_t sid = IntField(l, ofParam5);
                 if (HasSystem(sid) && !OwnSystem(sid))
                     Add(CheckSeverity::Error, CheckKind::Conflict, okEmpire, 0, at,
                         "The capital cannot move to " + SystemName(sid) + ": it is not your system.");
                 continue;
             }
-            if (c != "NAME") continue;
+            if (c != OrderCode::Name) continue;
             const std::string name = GetField(l, ofText);
             auto [it, first] = renamed.emplace(std::make_pair(int{kind}, id), name);
             if (!first) {

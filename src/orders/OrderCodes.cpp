@@ -1,4 +1,4 @@
-// The checks, descriptions and effects of every order code.
+// The table of order codes: one row per code and owner kind, and the operations that read it.
 #include "orders/OrderCodes.h"
 
 #include <array>
@@ -9,6 +9,11 @@
 #include "starmap/MapLines.h"
 
 namespace ov {
+
+struct OrderLeg {
+    Place3 From{0, 0, 0};
+    TripValues Trip;
+};
 
 namespace {
 
@@ -30,34 +35,6 @@ std::string LineText(const std::string& text) {
     return std::string(TrimView(CleanTypedText(text, true).Text));
 }
 
-bool NeedsText(OrderOwnerKind kind, const std::string& c) {
-    switch (kind) {
-        case okSystem:
-            return c == "NAME" || c == "BLDFC" || c == "SALFC" || c == "BLDUN" || c == "XFER" ||
-                   c == "SNOTE" || c == "TRADE";
-        case okUnit:
-            return c == "NAME" || c == "BLDMD" || c == "UNOTE";
-        case okLeader:
-            return c == "NAME" || c == "TRAIN" || c == "MISSN" || c == "LNOTE";
-        case okEmpire:
-            return c == "NAME" || c == "DESCR" || c == "MESAG" || c == "GIFT" || c == "PNOTE";
-    }
-    return false;
-}
-
-bool KnownCode(OrderOwnerKind kind, const std::string& c) {
-    static const std::array<std::vector<std::string>, 5> kCodes = {{
-        {},
-        {"NAME", "CHNG", "DESCR", "MESAG", "PEACE", "REPLY", "BREAK", "GIFT", "PNOTE", "TECH"},
-        {"NAME", "BLDFC", "SALFC", "BLDUN", "TRCOL", "TRSOL", "XFER", "LINK", "SNOTE", "TRADE", "SWAIT"},
-        {"NAME", "BLDMD", "PSTUR", "MOVE", "JUMP", "LOAD", "UNLD", "PROBE", "UNOTE", "SDEST", "UWAIT",
-         "PRVTR"},
-        {"NAME", "RPTTO", "TRAIN", "MISSN", "LNOTE", "LWAIT"},
-    }};
-    const auto& codes = kCodes[static_cast<size_t>(kind)];
-    return std::find(codes.begin(), codes.end(), c) != codes.end();
-}
-
 const char* OwnerWord(OrderOwnerKind kind) {
     switch (kind) {
         case okSystem:
@@ -72,10 +49,6 @@ const char* OwnerWord(OrderOwnerKind kind) {
     return "";
 }
 
-bool AtPlace(int32_t x, int32_t y, int32_t z) {
-    return x != 0 || y != 0 || z != 0;
-}
-
 // The kind of map point a PROBE order deploys.
 TPointType ProbeKind(const std::string& text, int32_t p4) {
     if (text == "Sensor Buoy" && p4 >= 1) return TPointType::ptSensorBuoy;
@@ -88,101 +61,451 @@ int32_t RandomProbeSize(GameState& g) {
     return static_cast<int32_t>((g.ProbeSizeSeed >> 16) % 10);
 }
 
-// Where a unit's move or jump starts, and the trip values of the leg as the unit window showed
-// them for the destination: its distance, fuel and hours and the totals with the legs before it.
-struct Leg {
-    Place3 From{0, 0, 0};
-    TripValues Trip;
-};
-
 TripInputs LegInputs(bool jump, int32_t speed, int32_t x, int32_t y, int32_t z) {
     return TripInputs{jump, jump ? 0 : speed, Place3{x, y, z}};
 }
 
-// The map objects of an order: transfer and link lines, a note's marker, a probe's point, a
-// move or jump line (from leg when it is given, else the unit's lines drawn again).
-void AddMapEffects(GameState& g, const OrderArgs& a, const Leg* leg) {
-    const std::string& c = a.Code;
-    if (a.Kind == okSystem) {
-        const TLoc3D* sys = g.Map.FindSystemObj(a.OwnerID);
-        if (!sys) return;
-        if (c == "XFER" || (c == "LINK" && a.Param5 != a.OwnerID)) {
-            const TLoc3D* dest = g.Map.FindSystemObj(a.Param5);
-            if (!dest) return;
-            if (c == "XFER") {
-                SetXFerLinesBetween(g.Map, sys->X, sys->Y, sys->Z, dest->X, dest->Y, dest->Z, a.OwnerID,
-                                    a.Param1 == 1 ? TLineType::XFerLineRecur : TLineType::XFerLine, a.Text);
-            } else {
-                SetLinkLinesBetween(g.Map, sys->X, sys->Y, sys->Z, dest->X, dest->Y, dest->Z, a.OwnerID);
-            }
-        } else if (c == "SNOTE" && a.Param4 > 0) {
-            g.Map.AddMarker(sys->X, sys->Y, sys->Z, a.Text, 0xFFFFFF, 0, sys->Player, TPointType::ptMarker);
-            g.Map.AddPtToStack(stMarkers, static_cast<int>(g.Map.FMarkers.size()) - 1);
-        }
-    } else if (a.Kind == okUnit) {
-        if (!g.Map.FindUnitObj(a.OwnerID)) return;
-        if (c == "MOVE" || c == "JUMP") {
-            if (!leg) {
-                RebuildUnitLines(g, a.OwnerID);
-                return;
-            }
-            const Place3& f = leg->From;
-            (c == "MOVE" ? SetMoveLinesBetween : SetJumpLinesBetween)(
-                g.Map, f[0], f[1], f[2], a.Param1, a.Param2, a.Param3, a.OwnerID, leg->Trip);
-        } else if (c == "PROBE") {
-            const TPointType kind = ProbeKind(a.Text, a.Param4);
-            const int32_t size = kind == TPointType::ptMinefield ? 1 : RandomProbeSize(g);
-            g.Map.AddPoint(a.Param1, a.Param2, a.Param3, "", 0xFFFFFF, size, g.PlayerNum, kind);
-            g.Map.AddPtToStack(stPoints, static_cast<int>(g.Map.FPoints.size()) - 1);
-        }
-    }
+// Names and labels the descriptions use.
+std::string SystemName(const GameState& g, int32_t sid) {
+    return g.GetSystemField(sid, sfName);
+}
+std::string UnitName(const GameState& g, int32_t uid) {
+    return g.GetUnitField(uid, ufName);
+}
+std::string SystemLabel(const GameState& g, int32_t sid) {
+    const TLoc3D* s = g.Map.FindSystemObj(sid);
+    return s ? s->Text : std::string();
+}
+std::string UnitLabel(const GameState& g, int32_t uid) {
+    const TLoc3D* u = g.Map.FindUnitObj(uid);
+    return u ? u->Text : std::string();
+}
+std::string LeaderName(const GameState& g, int32_t lid) {
+    return g.GetLeaderField(lid, lfName);
+}
+std::string PlayerName(const GameState& g, int32_t pid) {
+    return g.GetPlayerField(pid, pfEmpireName);
+}
+std::string Num(int32_t n) {
+    return std::to_string(n);
+}
+std::string Recurring(const OrderRequest& r) {
+    return OrderParams(r).Recurring() ? " (Recurring)" : "";
+}
+std::string Note(const GameState&, const OrderRequest&, OrderArgs& a) {
+    return "Note: " + a.Text;
+}
+std::string WaitUntil(const GameState&, const OrderRequest& r, OrderArgs&) {
+    return "Wait Until Hour: " + Num(OrderParams(r).Hour());
+}
+std::string Training(const OrderRequest& r, const char* what) {
+    const OrderParams p(r);
+    return "Train " + (p.AllAmount() ? std::string("Maximum") : Num(p.Amount())) + what + Recurring(r);
+}
+// "Offered+Wanted" of a trade.
+std::pair<std::string, std::string> TradeGoods(const std::string& text) {
+    const size_t plus = text.find('+');
+    return {text.substr(0, plus), plus == std::string::npos ? std::string() : text.substr(plus + 1)};
+}
+std::string LoadOrUnload(const GameState& g, const OrderRequest& r, OrderArgs& a, bool load) {
+    const OrderParams p(r);
+    a.Param2 = p.AllExcept() ? kAllExcept : 0;
+    if (p.Target() < 1) a.Param5 = 0;
+    std::string d = UnitLabel(g, r.OwnerID) + (load ? " Loading" : " Unloading") +
+                    (p.AllExcept() ? " all except" : "") + " " + Num(p.Amount()) + " " + a.Text;
+    if (p.Target() >= 1) d += (load ? " from " : " to ") + UnitName(g, p.Target());
+    return d;
+}
+std::string MoveOrJump(const GameState& g, const OrderRequest& r, bool move) {
+    const OrderParams p(r);
+    const std::string target =
+        p.Target() < 1 ? g.Map.LocLabel(p.X(), p.Y(), p.Z()) : "intercept " + UnitName(g, p.Target());
+    return UnitLabel(g, r.OwnerID) + (move ? " Moving speed " + Num(p.Speed()) + " to " : " Jumping to ") +
+           target;
 }
 
-// What an added order does beyond its line. Returns the record fields it set.
-std::vector<RecordEdit> ApplyEffects(GameState& g, const OrderArgs& a, const std::string& oldName,
-                                     const Leg& leg) {
-    std::vector<RecordEdit> edits;
-    auto edit = [&edits](OrderOwnerKind list, int32_t id, int field, std::string before,
-                         const std::string& after) {
-        edits.push_back(RecordEdit{list, id, field, std::move(before), after});
-    };
-    const std::string& c = a.Code;
-    if (a.Kind == okSystem) {
-        TLoc3D* sys = g.Map.FindSystemObj(a.OwnerID);
-        if (!sys) return edits;
-        if (c == "NAME") {
-            edit(okSystem, a.OwnerID, sfName, oldName, a.Text);
-            g.SetSystemField(a.OwnerID, sfName, a.Text);
-            sys->Text = a.Text;
-            RenameOrderTargets(g, a.OwnerID, oldName, a.Text);
-        } else {
-            AddMapEffects(g, a, &leg);
-        }
-    } else if (a.Kind == okUnit) {
-        TLoc3D* unit = g.Map.FindUnitObj(a.OwnerID);
-        if (!unit) return edits;
-        if (c == "NAME") {
-            edit(okUnit, a.OwnerID, ufName, g.GetUnitField(a.OwnerID, ufName), a.Text);
-            g.SetUnitField(a.OwnerID, ufName, a.Text);
-            unit->Text = a.Text;
-        } else {
-            AddMapEffects(g, a, &leg);
-        }
-    } else if (a.Kind == okLeader) {
-        if (c == "NAME") {
-            edit(okLeader, a.OwnerID, lfName, g.GetLeaderField(a.OwnerID, lfName), a.Text);
-            g.SetLeaderField(a.OwnerID, lfName, a.Text);
-        }
-    } else {
-        if (c == "NAME" || c == "DESCR") {
-            const int field = c == "NAME" ? pfEmpireName : pfManifesto;
-            edit(okEmpire, g.PlayerNum, field, g.GetPlayerField(g.PlayerNum, field), a.Text);
-            g.SetPlayerField(g.PlayerNum, field, a.Text);
-        } else if (c == "REPLY" && a.Param4 == 4) {
-            g.PendingTreatyReplies = true;
-        }
-    }
+// Refusals.
+std::string PlayerRefusal(const OrderArgs& a) {
+    return a.Param5 < 0 ? "\"" + a.Code + "\" names player " + Num(a.Param5) : std::string();
+}
+std::string NamesPlayer(const GameState&, const OrderArgs& a) {
+    return PlayerRefusal(a);
+}
+
+// Effects on the records.
+std::vector<RecordEdit> Edit(OrderOwnerKind list, int32_t id, int field, std::string before,
+                             const std::string& after) {
+    return {RecordEdit{list, id, field, std::move(before), after}};
+}
+std::vector<RecordEdit> RenameEmpireField(GameState& g, int field, const std::string& text) {
+    std::vector<RecordEdit> edits =
+        Edit(okEmpire, g.PlayerNum, field, g.GetPlayerField(g.PlayerNum, field), text);
+    g.SetPlayerField(g.PlayerNum, field, text);
     return edits;
+}
+
+// Map objects.
+void DrawLeg(GameState& g, const OrderArgs& a, const OrderLeg* leg, bool move) {
+    if (!g.Map.FindUnitObj(a.OwnerID)) return;
+    if (!leg) return RebuildUnitLines(g, a.OwnerID);
+    const Place3& f = leg->From;
+    (move ? SetMoveLinesBetween : SetJumpLinesBetween)(g.Map, f[0], f[1], f[2], a.Param1, a.Param2, a.Param3,
+                                                       a.OwnerID, leg->Trip);
+}
+void UndoLeg(GameState& g, std::string_view line) {
+    RebuildUnitLines(g, IntField(line, ofUnitID));
+}
+// The line between a system and the system its order names (XFER, LINK) taken away.
+void UndoSystemLine(GameState& g, std::string_view line, TLineType type) {
+    const int32_t sid = IntField(line, ofSystemID);
+    if (!g.Map.FindSystemObj(sid)) return;
+    const TLoc3D* dest = g.Map.FindSystemObj(IntField(line, ofParam5));
+    if (!dest) return;
+    g.Map.DeleteSpecificLine(type, sid, dest->X, dest->Y, dest->Z);
+}
+
+constexpr const char* kNone = nullptr;
+using P = std::array<const char*, 5>;
+using T = OrderTarget;
+using C = OrderCode;
+
+// Everything about each code, by owner. Columns: owner, code, what Text holds (null: no text),
+// text required, what Param1..Param5 hold (null: not used, kept 0), what Param5 names,
+// Describe, Refuse, Apply (records), Draw (map), Undo (map, on delete). The ledger entries of
+// an order are booked by BookOrderLedgerEntries.
+const OrderCodeRow kRows[] = {
+    // ---- System orders (the system window) ----
+    {okSystem, C::Name, "new name", true, P{}, T::None,
+     [](const GameState& g, const OrderRequest& r, OrderArgs& a) {
+         return "Rename System \"" + SystemLabel(g, r.OwnerID) + "\" to \"" + a.Text + "\"";
+     },
+     nullptr,
+     [](GameState& g, const OrderArgs& a) {
+         TLoc3D* sys = g.Map.FindSystemObj(a.OwnerID);
+         if (!sys) return std::vector<RecordEdit>{};
+         const std::string oldName = g.GetSystemField(a.OwnerID, sfName);
+         std::vector<RecordEdit> edits = Edit(okSystem, a.OwnerID, sfName, oldName, a.Text);
+         g.SetSystemField(a.OwnerID, sfName, a.Text);
+         sys->Text = a.Text;
+         RenameOrderTargets(g, a.OwnerID, oldName, a.Text);
+         return edits;
+     },
+     nullptr, nullptr},
+    {okSystem, C::Bldfc, "facility type name", true, P{}, T::None,
+     [](const GameState&, const OrderRequest&, OrderArgs& a) { return "Build " + a.Text + " Facility"; }, nullptr,
+     nullptr, nullptr, nullptr},
+    {okSystem, C::Salfc, "facility type name", true, P{}, T::None,
+     [](const GameState&, const OrderRequest&, OrderArgs& a) { return "Salvage " + a.Text + " Facility"; },
+     nullptr, nullptr, nullptr, nullptr},
+    {okSystem, C::Bldun, "unit type name", true, P{}, T::None,
+     [](const GameState&, const OrderRequest&, OrderArgs& a) { return "Build " + a.Text + " Unit"; }, nullptr,
+     nullptr, nullptr, nullptr},
+    {okSystem, C::Trcol, kNone, false, P{"recurring", kNone, kNone, "colonists (kAllAmount: maximum)", kNone},
+     T::None,
+     [](const GameState&, const OrderRequest& r, OrderArgs&) { return Training(r, " Colonists"); }, nullptr,
+     nullptr, nullptr, nullptr},
+    {okSystem, C::Trsol, kNone, false, P{"recurring", kNone, kNone, "soldiers (kAllAmount: maximum)", kNone},
+     T::None, [](const GameState&, const OrderRequest& r, OrderArgs&) { return Training(r, " Soldiers"); },
+     nullptr, nullptr, nullptr, nullptr},
+    {okSystem, C::Xfer, "commodity", true,
+     P{"recurring", "all except Param4", "kept as given", "amount (kAllAmount: all)", "destination system"},
+     T::System,
+     [](const GameState& g, const OrderRequest& r, OrderArgs& a) {
+         const OrderParams p(r);
+         const std::string from = SystemName(g, r.OwnerID), to = SystemName(g, p.Target());
+         if (p.AllExcept())
+             return from + " Transfer All Except " + Num(p.Amount()) + " " + a.Text + " to " + to + Recurring(r);
+         if (p.AllAmount()) return from + " Transfer All " + a.Text + " to " + to + Recurring(r);
+         return from + " Transfer " + Num(p.Amount()) + " " + a.Text + " to " + to + Recurring(r);
+     },
+     [](const GameState& g, const OrderArgs& a) {
+         return g.Map.FindSystemObj(a.Param5) ? std::string()
+                                              : "destination system " + Num(a.Param5) + " is not on the map";
+     },
+     nullptr,
+     [](GameState& g, const OrderArgs& a, const OrderLeg*) {
+         const TLoc3D* sys = g.Map.FindSystemObj(a.OwnerID);
+         const TLoc3D* dest = sys ? g.Map.FindSystemObj(a.Param5) : nullptr;
+         if (!dest) return;
+         SetXFerLinesBetween(g.Map, sys->X, sys->Y, sys->Z, dest->X, dest->Y, dest->Z, a.OwnerID,
+                             OrderParams(a).Recurring() ? TLineType::XFerLineRecur : TLineType::XFerLine, a.Text);
+     },
+     [](GameState& g, std::string_view line) {
+         UndoSystemLine(g, line,
+                        IntField(line, ofParam1) == kRecurring ? TLineType::XFerLineRecur : TLineType::XFerLine);
+     }},
+    {okSystem, C::Link, kNone, false, P{kNone, kNone, kNone, kNone, "system to link to (itself: cancel the link)"},
+     T::System,
+     [](const GameState& g, const OrderRequest& r, OrderArgs&) {
+         const std::string name = SystemName(g, r.OwnerID);
+         return r.Param5 == r.OwnerID ? name + " Cancel Link" : name + " Link To " + SystemName(g, r.Param5);
+     },
+     [](const GameState& g, const OrderArgs& a) {
+         return g.Map.FindSystemObj(a.Param5) ? std::string()
+                                              : "system to link to " + Num(a.Param5) + " is not on the map";
+     },
+     nullptr,
+     [](GameState& g, const OrderArgs& a, const OrderLeg*) {
+         if (a.Param5 == a.OwnerID) return;
+         const TLoc3D* sys = g.Map.FindSystemObj(a.OwnerID);
+         const TLoc3D* dest = sys ? g.Map.FindSystemObj(a.Param5) : nullptr;
+         if (!dest) return;
+         SetLinkLinesBetween(g.Map, sys->X, sys->Y, sys->Z, dest->X, dest->Y, dest->Z, a.OwnerID);
+     },
+     [](GameState& g, std::string_view line) { UndoSystemLine(g, line, TLineType::LinkLine); }},
+    {okSystem, C::Snote, "note", true, P{kNone, kNone, kNone, "kNoteOnMap: also a marker on the map", kNone},
+     T::None, Note, nullptr, nullptr,
+     [](GameState& g, const OrderArgs& a, const OrderLeg*) {
+         const TLoc3D* sys = g.Map.FindSystemObj(a.OwnerID);
+         if (!sys || a.Param4 <= 0) return;
+         g.Map.AddMarker(sys->X, sys->Y, sys->Z, a.Text, 0xFFFFFF, 0, sys->Player, TPointType::ptMarker);
+         g.Map.AddPtToStack(stMarkers, static_cast<int>(g.Map.FMarkers.size()) - 1);
+     },
+     [](GameState& g, std::string_view line) {
+         const TLoc3D* sys = g.Map.FindSystemObj(IntField(line, ofSystemID));
+         if (sys && IntField(line, ofParam4) > 0)
+             g.Map.DeleteSpecificMarker(sys->X, sys->Y, sys->Z, GetField(line, ofText));
+     }},
+    {okSystem, C::Trade, "offered and wanted commodity joined by \"+\"", true,
+     P{kNone, kNone, kNone, "amount offered", "estimated amount received"}, T::None,
+     [](const GameState&, const OrderRequest& r, OrderArgs& a) {
+         const auto [offered, wanted] = TradeGoods(a.Text);
+         return "Trade " + Num(r.Param4) + " " + offered + " for " + wanted;
+     },
+     [](const GameState&, const OrderArgs& a) { return a.Param4 == 0 ? std::string("no quantity") : std::string(); },
+     nullptr, nullptr, nullptr},
+    {okSystem, C::Swait, kNone, false, P{kNone, kNone, kNone, "hour", kNone}, T::None, WaitUntil, nullptr, nullptr,
+     nullptr, nullptr},
+
+    // ---- Unit orders (the unit window) ----
+    {okUnit, C::Name, "new name", true, P{}, T::None,
+     [](const GameState& g, const OrderRequest& r, OrderArgs& a) {
+         return "Rename Ship \"" + UnitLabel(g, r.OwnerID) + "\" to \"" + a.Text + "\"";
+     },
+     nullptr,
+     [](GameState& g, const OrderArgs& a) {
+         TLoc3D* unit = g.Map.FindUnitObj(a.OwnerID);
+         if (!unit) return std::vector<RecordEdit>{};
+         std::vector<RecordEdit> edits = Edit(okUnit, a.OwnerID, ufName, g.GetUnitField(a.OwnerID, ufName), a.Text);
+         g.SetUnitField(a.OwnerID, ufName, a.Text);
+         unit->Text = a.Text;
+         return edits;
+     },
+     nullptr, nullptr},
+    {okUnit, C::Move, kNone, false, P{"X", "Y", "Z", "speed", "unit or minefield to intercept, else 0"},
+     T::UnitWhenSet,
+     [](const GameState& g, const OrderRequest& r, OrderArgs& a) {
+         if (r.Param5 < 1) a.Param5 = 0;
+         return MoveOrJump(g, r, true);
+     },
+     nullptr, nullptr, [](GameState& g, const OrderArgs& a, const OrderLeg* leg) { DrawLeg(g, a, leg, true); },
+     UndoLeg},
+    {okUnit, C::Jump, kNone, false, P{"X", "Y", "Z", kNone, "unit to intercept, else 0"}, T::UnitWhenSet,
+     [](const GameState& g, const OrderRequest& r, OrderArgs&) { return MoveOrJump(g, r, false); }, nullptr,
+     nullptr, [](GameState& g, const OrderArgs& a, const OrderLeg* leg) { DrawLeg(g, a, leg, false); }, UndoLeg},
+    {okUnit, C::Load, "commodity", false, P{kNone, "all except Param4", kNone, "amount", "unit loaded from, else 0"},
+     T::UnitWhenSet,
+     [](const GameState& g, const OrderRequest& r, OrderArgs& a) { return LoadOrUnload(g, r, a, true); }, nullptr,
+     nullptr, nullptr, nullptr},
+    {okUnit, C::Unld, "commodity", false, P{kNone, "all except Param4", kNone, "amount", "unit unloaded to, else 0"},
+     T::UnitWhenSet,
+     [](const GameState& g, const OrderRequest& r, OrderArgs& a) { return LoadOrUnload(g, r, a, false); },
+     nullptr, nullptr, nullptr, nullptr},
+    {okUnit, C::Bldmd, "module type name", true, P{}, T::None,
+     [](const GameState&, const OrderRequest&, OrderArgs& a) { return "Build " + a.Text + " Module"; }, nullptr,
+     nullptr, nullptr, nullptr},
+    {okUnit, C::Pstur, kNone, false, P{kNone, kNone, kNone, kNone, "posture (UnitPosture)"}, T::None,
+     [](const GameState&, const OrderRequest& r, OrderArgs&) {
+         return "Posture changed to " + PostureWord(OrderParams(r).Posture());
+     },
+     [](const GameState&, const OrderArgs& a) {
+         return a.Param5 < upOffensive || a.Param5 > upEvasive ? std::string("no such posture") : std::string();
+     },
+     nullptr, nullptr, nullptr},
+    {okUnit, C::Probe, "\"Probe\", \"Minefield\" or \"Sensor Buoy\"", false,
+     P{"X", "Y", "Z", "kSensorBuoyParam for a sensor buoy", kNone}, T::None,
+     [](const GameState& g, const OrderRequest& r, OrderArgs& a) {
+         const std::string at = " at " + CoordText(r.Param1, r.Param2, r.Param3);
+         const std::string label = UnitLabel(g, r.OwnerID);
+         switch (ProbeKind(a.Text, r.Param4)) {
+             case TPointType::ptSensorBuoy:
+                 return label + " Deploying Sensor Buoy" + at;
+             case TPointType::ptMinefield:
+                 a.Param4 = 0;
+                 return label + " Deploying Minefield" + at;
+             default:
+                 a.Param4 = 0;
+                 a.Text = "Probe";
+                 return label + " Firing Probe" + at;
+         }
+     },
+     nullptr, nullptr,
+     [](GameState& g, const OrderArgs& a, const OrderLeg*) {
+         if (!g.Map.FindUnitObj(a.OwnerID)) return;
+         const TPointType kind = ProbeKind(a.Text, a.Param4);
+         const int32_t size = kind == TPointType::ptMinefield ? 1 : RandomProbeSize(g);
+         g.Map.AddPoint(a.Param1, a.Param2, a.Param3, "", 0xFFFFFF, size, g.PlayerNum, kind);
+         g.Map.AddPtToStack(stPoints, static_cast<int>(g.Map.FPoints.size()) - 1);
+     },
+     [](GameState& g, std::string_view line) {
+         g.Map.DeleteSpecificPoint(ProbeKind(GetField(line, ofText), IntField(line, ofParam4)),
+                                   IntField(line, ofParam1), IntField(line, ofParam2), IntField(line, ofParam3));
+     }},
+    {okUnit, C::Sdest, kNone, false, P{}, T::None,
+     [](const GameState&, const OrderRequest&, OrderArgs&) {
+         return std::string("SELF DESTRUCT! Goodbye Cruel World...");
+     },
+     nullptr, nullptr, nullptr, nullptr},
+    {okUnit, C::Unote, "note", true, P{}, T::None, Note, nullptr, nullptr, nullptr, nullptr},
+    {okUnit, C::Uwait, kNone, false, P{kNone, kNone, kNone, "hour", kNone}, T::None, WaitUntil, nullptr, nullptr,
+     nullptr, nullptr},
+    {okUnit, C::Prvtr, kNone, false, P{kNone, kNone, kNone, "1: to privateer, 0: back to normal ship", kNone},
+     T::None,
+     [](const GameState&, const OrderRequest& r, OrderArgs& a) {
+         a.Param4 = r.Param4 != 0 ? 1 : 0;
+         return std::string(r.Param4 != 0 ? "Convert Ship to Privateer" : "Convert Privateer to Normal Ship");
+     },
+     nullptr, nullptr, nullptr, nullptr},
+
+    // ---- Leader orders (the leader window) ----
+    {okLeader, C::Name, "new name", true, P{}, T::None,
+     [](const GameState& g, const OrderRequest& r, OrderArgs& a) {
+         return "Rename Leader " + LeaderName(g, r.OwnerID) + " to " + a.Text;
+     },
+     nullptr,
+     [](GameState& g, const OrderArgs& a) {
+         std::vector<RecordEdit> edits =
+             Edit(okLeader, a.OwnerID, lfName, g.GetLeaderField(a.OwnerID, lfName), a.Text);
+         g.SetLeaderField(a.OwnerID, lfName, a.Text);
+         return edits;
+     },
+     nullptr, nullptr},
+    {okLeader, C::Rptto, kNone, false,
+     P{"X of the system", "Y of the system", "Z of the system", kNone, "system or unit to report to"},
+     T::SystemOrUnitByPlace,
+     [](const GameState& g, const OrderRequest& r, OrderArgs&) {
+         const bool held = ToInt(g.GetLeaderField(r.OwnerID, lfOwner)) != ToInt(g.GetLeaderField(r.OwnerID, lfReportTo));
+         const std::string W = held ? " Release To" : " Report To";
+         const std::string name = LeaderName(g, r.OwnerID);
+         return OrderParams(r).AtPlace() ? name + W + " System " + SystemName(g, r.Param5)
+                                         : name + W + " Unit " + UnitName(g, r.Param5);
+     },
+     nullptr, nullptr, nullptr, nullptr},
+    {okLeader, C::Train, "skill name", true, P{}, T::None,
+     [](const GameState& g, const OrderRequest& r, OrderArgs& a) {
+         return "Learn " + a.Text + " Skill for " + LeaderName(g, r.OwnerID);
+     },
+     nullptr, nullptr, nullptr, nullptr},
+    {okLeader, C::Missn, "mission type name", true,
+     P{"X of the system", "Y of the system", "Z of the system", kNone, "target system or unit"},
+     T::SystemOrUnitByPlace,
+     [](const GameState& g, const OrderRequest& r, OrderArgs& a) {
+         return OrderParams(r).AtPlace() ? "Mission: " + a.Text + " - " + SystemName(g, r.Param5)
+                                         : "Mission: " + a.Text + " - Ship \"" + UnitName(g, r.Param5) + "\"";
+     },
+     [](const GameState& g, const OrderArgs& a) {
+         const bool atSystem = OrderParams(a).AtPlace();
+         if (atSystem ? !g.Map.FindSystemObj(a.Param5) : !g.Map.FindUnitObj(a.Param5))
+             return "mission target " + Num(a.Param5) + " is not on the map";
+         return std::string();
+     },
+     nullptr, nullptr, nullptr},
+    {okLeader, C::Lnote, "note", true, P{}, T::None, Note, nullptr, nullptr, nullptr, nullptr},
+    {okLeader, C::Lwait, kNone, false, P{kNone, kNone, kNone, "hour", kNone}, T::None, WaitUntil, nullptr,
+     nullptr, nullptr, nullptr},
+
+    // ---- Empire orders (the player window; REPLY, GIFT and PNOTE come from orders files) ----
+    {okEmpire, C::Name, "new empire name", true, P{}, T::None,
+     [](const GameState&, const OrderRequest&, OrderArgs& a) { return "Rename Empire to " + a.Text; }, nullptr,
+     [](GameState& g, const OrderArgs& a) { return RenameEmpireField(g, pfEmpireName, a.Text); }, nullptr,
+     nullptr},
+    {okEmpire, C::Chng, kNone, false, P{kNone, kNone, kNone, kNone, "system to become the capital"}, T::System,
+     [](const GameState& g, const OrderRequest& r, OrderArgs&) {
+         return "Move Capital to " + SystemLabel(g, r.Param5);
+     },
+     [](const GameState& g, const OrderArgs& a) {
+         return g.Map.FindSystemObj(a.Param5) ? std::string() : "system " + Num(a.Param5) + " is not on the map";
+     },
+     nullptr, nullptr, nullptr},
+    {okEmpire, C::Descr, "manifesto", true, P{}, T::None,
+     [](const GameState&, const OrderRequest&, OrderArgs&) { return std::string("Update Empire Manifesto"); },
+     nullptr, [](GameState& g, const OrderArgs& a) { return RenameEmpireField(g, pfManifesto, a.Text); }, nullptr,
+     nullptr},
+    {okEmpire, C::Mesag, "message", true, P{kNone, kNone, kNone, kNone, "addressee player, 0: all players"},
+     T::PlayerWhenSet,
+     [](const GameState& g, const OrderRequest& r, OrderArgs& a) {
+         bool longer = false;
+         std::string M = Utf8Left(a.Text, 50, longer);
+         if (longer) M += "...";
+         if (r.Param5 == 0) return "Message to All Players: \"" + M + "\"";
+         const std::string player = PlayerName(g, r.Param5);
+         if (!player.empty()) return "Message to " + player + ": \"" + M + "\"";
+         return "Message to Player #" + Num(r.Param5) + ": \"" + M + "\"";
+     },
+     NamesPlayer, nullptr, nullptr, nullptr},
+    {okEmpire, C::Peace, kNone, false, P{kNone, kNone, kNone, kNone, "player to propose a treaty to"},
+     T::PlayerWhenSet,
+     [](const GameState& g, const OrderRequest& r, OrderArgs&) {
+         return "Propose Treaty with " + PlayerName(g, r.Param5);
+     },
+     NamesPlayer, nullptr, nullptr, nullptr},
+    {okEmpire, C::Reply, kNone, false, P{kNone, kNone, kNone, "answer (TreatyReply)", "proposing player"},
+     T::PlayerWhenSet,
+     [](const GameState& g, const OrderRequest& r, OrderArgs& a) {
+         const std::string player = PlayerName(g, r.Param5);
+         switch (OrderParams(r).Reply()) {
+             case trAccept:
+                 return "Accept Treaty with " + player;
+             case trReject:
+                 return "Reject Treaty with " + player;
+             case trProposed:
+                 return "Peace Treaty Proposed By " + player;
+             default:
+                 a.Param4 = trNoReply;
+                 return "Send No Treaty Reply to " + player;
+         }
+     },
+     NamesPlayer,
+     [](GameState& g, const OrderArgs& a) {
+         if (OrderParams(a).Reply() == trProposed) g.PendingTreatyReplies = true;
+         return std::vector<RecordEdit>{};
+     },
+     nullptr, nullptr},
+    {okEmpire, C::Break, kNone, false, P{kNone, kNone, kNone, kNone, "player whose treaty is broken"},
+     T::PlayerWhenSet,
+     [](const GameState& g, const OrderRequest& r, OrderArgs&) {
+         return "Break Treaty with " + PlayerName(g, r.Param5);
+     },
+     NamesPlayer, nullptr, nullptr, nullptr},
+    {okEmpire, C::Gift, "commodity", true, P{kNone, kNone, kNone, "amount", "receiving player"}, T::PlayerWhenSet,
+     [](const GameState& g, const OrderRequest& r, OrderArgs& a) {
+         return "Send Gift of " + Num(r.Param4) + " " + a.Text + " to " + PlayerName(g, r.Param5);
+     },
+     NamesPlayer, nullptr, nullptr, nullptr},
+    {okEmpire, C::Pnote, "note", true, P{}, T::None, Note, nullptr, nullptr, nullptr, nullptr},
+    {okEmpire, C::Tech, kNone, false, P{kNone, kNone, kNone, "credits to invest", kNone}, T::None,
+     [](const GameState&, const OrderRequest& r, OrderArgs&) {
+         return "Invest " + Num(r.Param4) + " Credits in Technology Research";
+     },
+     [](const GameState&, const OrderArgs& a) {
+         return a.Param4 <= 0 ? std::string("no credits to invest") : std::string();
+     },
+     nullptr, nullptr, nullptr},
+};
+
+// The rows by owner kind and code.
+const auto& RowIndex() {
+    static const auto index = [] {
+        std::array<std::array<const OrderCodeRow*, static_cast<size_t>(OrderCode::Count)>, 5> t{};
+        for (const OrderCodeRow& row : kRows)
+            t[static_cast<size_t>(row.Owner)][static_cast<size_t>(row.Code)] = &row;
+        return t;
+    }();
+    return index;
+}
+
+const OrderCodeRow* RowOf(OrderOwnerKind kind, std::string_view code) {
+    return FindOrderCode(kind, ParseOrderCode(code));
 }
 
 OrderResult Give(GameState& g, const OrderRequest& r, const TripInputs& trip, OrderReadContext* ctx) {
@@ -193,28 +516,37 @@ OrderResult Give(GameState& g, const OrderRequest& r, const TripInputs& trip, Or
     if (r.Kind == okUnit) g.SelectUnit(r.OwnerID);
     if (r.Kind == okLeader) g.SelectLeader(r.OwnerID);
     const OrderArgs a = DescribeOrder(g, r);
-    std::string oldName;
-    if (a.Kind == okSystem && a.Code == "NAME") oldName = g.GetSystemField(a.OwnerID, sfName);
-    Leg leg;
-    if (a.Kind == okUnit && (a.Code == "MOVE" || a.Code == "JUMP")) {
-        const TripInputs in = LegInputs(a.Code == "JUMP", a.Param4, a.Param1, a.Param2, a.Param3);
+    const OrderCodeRow* row = RowOf(a.Kind, a.Code);
+    OrderLeg leg;
+    if (row && a.Kind == okUnit && IsMoveOrJump(row->Code)) {
+        const TripInputs in = LegInputs(row->Code == OrderCode::Jump, a.Param4, a.Param1, a.Param2, a.Param3);
         leg.From = ctx ? ctx->UnitLoc(g, a.OwnerID) : ProjectedUnitLoc(g, a.OwnerID, -1);
         leg.Trip = ctx ? ctx->TripFor(g, in) : CalcTripValues(g, in);
     }
     const OrderResult added = ctx ? AddOrderWhileReading(g, a, trip, *ctx) : AddOrder(g, a, trip);
-    if (!added.Done) return added;
+    if (!added.Done || !row) return added;
     // The order's own change is the last one until its effects record theirs.
     const bool journaled = !g.LoadingOrders && !g.OrderJournal.empty();
     const size_t change = journaled ? g.OrderJournal.size() - 1 : 0;
-    std::vector<RecordEdit> edits = ApplyEffects(g, a, oldName, leg);
+    std::vector<RecordEdit> edits;
+    if (row->Apply) edits = row->Apply(g, a);
+    if (row->Draw) row->Draw(g, a, &leg);
     if (journaled) g.OrderJournal[change].Edits = std::move(edits);
     return added;
 }
 
 }  // namespace
 
+const OrderCodeRow* FindOrderCode(OrderOwnerKind kind, OrderCode code) {
+    if (kind < okEmpire || kind > okLeader) return nullptr;
+    return RowIndex()[static_cast<size_t>(kind)][static_cast<size_t>(code)];
+}
+
+std::span<const OrderCodeRow> OrderCodeRows() {
+    return kRows;
+}
+
 std::string OrderRefusal(const GameState& g, const OrderArgs& a) {
-    const std::string& c = a.Code;
     const std::string id = std::to_string(a.OwnerID);
     switch (a.Kind) {
         case okSystem:
@@ -232,31 +564,12 @@ std::string OrderRefusal(const GameState& g, const OrderArgs& a) {
         default:
             return "no system, unit, leader or player gives this order";
     }
-    if (!KnownCode(a.Kind, c))
-        return "\"" + c + "\" is not " + (a.Kind == okEmpire ? "an " : "a ") + OwnerWord(a.Kind) + " order";
-    if (NeedsText(a.Kind, c) && TrimView(a.Text).empty()) return "no text";
-    const std::string p5 = std::to_string(a.Param5);
-    if (a.Kind == okSystem) {
-        if (c == "XFER" && !g.Map.FindSystemObj(a.Param5))
-            return "destination system " + p5 + " is not on the map";
-        if (c == "LINK" && !g.Map.FindSystemObj(a.Param5))
-            return "system to link to " + p5 + " is not on the map";
-        if (c == "TRADE" && a.Param4 == 0) return "no quantity";
-    } else if (a.Kind == okUnit) {
-        if (c == "PSTUR" && (a.Param5 < 1 || a.Param5 > 3)) return "no such posture";
-    } else if (a.Kind == okLeader) {
-        if (c == "MISSN") {
-            const bool atSystem = AtPlace(a.Param1, a.Param2, a.Param3);
-            if (atSystem ? !g.Map.FindSystemObj(a.Param5) : !g.Map.FindUnitObj(a.Param5))
-                return "mission target " + p5 + " is not on the map";
-        }
-    } else {
-        const bool toPlayer = c == "MESAG" || c == "PEACE" || c == "REPLY" || c == "BREAK" || c == "GIFT";
-        if (toPlayer && a.Param5 < 0) return "\"" + c + "\" names player " + p5;
-        if (c == "CHNG" && !g.Map.FindSystemObj(a.Param5)) return "system " + p5 + " is not on the map";
-        if (c == "TECH" && a.Param4 <= 0) return "no credits to invest";
-    }
-    return {};
+    const OrderCodeRow* row = RowOf(a.Kind, a.Code);
+    if (!row)
+        return "\"" + a.Code + "\" is not " + (a.Kind == okEmpire ? "an " : "a ") + OwnerWord(a.Kind) +
+               " order";
+    if (row->NeedsText && TrimView(a.Text).empty()) return "no text";
+    return row->Refuse ? row->Refuse(g, a) : std::string();
 }
 
 OrderArgs DescribeOrder(const GameState& g, const OrderRequest& r) {
@@ -265,213 +578,18 @@ OrderArgs DescribeOrder(const GameState& g, const OrderRequest& r) {
     a.Code = r.Code;
     a.OwnerID = r.Kind == okEmpire ? 0 : r.OwnerID;
     a.Text = LineText(r.Text);
-    const std::string& c = a.Code;
-    const std::string& T = a.Text;
-    auto systemName = [&g](int32_t sid) { return g.GetSystemField(sid, sfName); };
-    auto unitName = [&g](int32_t uid) { return g.GetUnitField(uid, ufName); };
-    auto keep = [&a, &r](bool p1, bool p2, bool p3, bool p4, bool p5) {
-        a.Param1 = p1 ? r.Param1 : 0, a.Param2 = p2 ? r.Param2 : 0, a.Param3 = p3 ? r.Param3 : 0;
-        a.Param4 = p4 ? r.Param4 : 0, a.Param5 = p5 ? r.Param5 : 0;
-    };
-    const std::string R = r.Param1 == 1 ? " (Recurring)" : "";
-    switch (r.Kind) {
-        case okSystem: {
-            const TLoc3D* sys = g.Map.FindSystemObj(r.OwnerID);
-            const std::string label = sys ? sys->Text : std::string();
-            const std::string name = systemName(r.OwnerID);
-            if (c == "NAME") {
-                a.Description = "Rename System \"" + label + "\" to \"" + T + "\"";
-            } else if (c == "BLDFC" || c == "SALFC" || c == "BLDUN") {
-                a.Description =
-                    (c == "SALFC" ? "Salvage " : "Build ") + T + (c == "BLDUN" ? " Unit" : " Facility");
-            } else if (c == "TRCOL" || c == "TRSOL") {
-                keep(true, false, false, true, false);
-                a.Text.clear();
-                const std::string amount = r.Param4 == 999 ? "Maximum" : std::to_string(r.Param4);
-                a.Description = "Train " + amount + (c == "TRCOL" ? " Colonists" : " Soldiers") + R;
-            } else if (c == "XFER") {
-                keep(true, true, true, true, true);
-                const std::string to = systemName(r.Param5);
-                if (r.Param2 == 1) {
-                    a.Description =
-                        name + " Transfer All Except " + std::to_string(r.Param4) + " " + T + " to " + to + R;
-                } else if (r.Param4 == 999) {
-                    a.Description = name + " Transfer All " + T + " to " + to + R;
-                } else {
-                    a.Description =
-                        name + " Transfer " + std::to_string(r.Param4) + " " + T + " to " + to + R;
-                }
-            } else if (c == "LINK") {
-                keep(false, false, false, false, true);
-                a.Text.clear();
-                a.Description =
-                    r.Param5 == r.OwnerID ? name + " Cancel Link" : name + " Link To " + systemName(r.Param5);
-            } else if (c == "SNOTE") {
-                keep(false, false, false, true, false);
-                a.Description = "Note: " + T;
-            } else if (c == "TRADE") {
-                keep(false, false, false, true, true);
-                const size_t plus = T.find('+');
-                const std::string offered = T.substr(0, plus);
-                const std::string wanted = plus == std::string::npos ? std::string() : T.substr(plus + 1);
-                a.Description = "Trade " + std::to_string(r.Param4) + " " + offered + " for " + wanted;
-            } else if (c == "SWAIT") {
-                keep(false, false, false, true, false);
-                a.Text.clear();
-                a.Description = "Wait Until Hour: " + std::to_string(r.Param4);
-            }
-            break;
-        }
-        case okUnit: {
-            const TLoc3D* unit = g.Map.FindUnitObj(r.OwnerID);
-            const std::string label = unit ? unit->Text : std::string();
-            if (c == "NAME") {
-                a.Description = "Rename Ship \"" + label + "\" to \"" + T + "\"";
-            } else if (c == "BLDMD") {
-                a.Description = "Build " + T + " Module";
-            } else if (c == "PSTUR") {
-                keep(false, false, false, false, true);
-                a.Text.clear();
-                a.Description = "Posture changed to " + PostureWord(r.Param5);
-            } else if (c == "MOVE" || c == "JUMP") {
-                const bool move = c == "MOVE";
-                keep(true, true, true, move, true);
-                a.Text.clear();
-                if (move && r.Param5 < 1) a.Param5 = 0;
-                const std::string target = r.Param5 < 1 ? g.Map.LocLabel(r.Param1, r.Param2, r.Param3)
-                                                        : "intercept " + unitName(r.Param5);
-                a.Description =
-                    label + (move ? " Moving speed " + std::to_string(r.Param4) + " to " : " Jumping to ") +
-                    target;
-            } else if (c == "LOAD" || c == "UNLD") {
-                const bool load = c == "LOAD";
-                keep(false, false, false, true, true);
-                a.Param2 = r.Param2 == 1 ? 1 : 0;
-                if (r.Param5 < 1) a.Param5 = 0;
-                a.Description = label + (load ? " Loading" : " Unloading") +
-                                (r.Param2 == 1 ? " all except" : "") + " " + std::to_string(r.Param4) + " " +
-                                T;
-                if (r.Param5 >= 1) a.Description += (load ? " from " : " to ") + unitName(r.Param5);
-            } else if (c == "PROBE") {
-                const std::string at = CoordText(r.Param1, r.Param2, r.Param3);
-                switch (ProbeKind(T, r.Param4)) {
-                    case TPointType::ptSensorBuoy:
-                        keep(true, true, true, true, false);
-                        a.Description = label + " Deploying Sensor Buoy at " + at;
-                        break;
-                    case TPointType::ptMinefield:
-                        keep(true, true, true, false, false);
-                        a.Description = label + " Deploying Minefield at " + at;
-                        break;
-                    default:
-                        keep(true, true, true, false, false);
-                        a.Text = "Probe";
-                        a.Description = label + " Firing Probe at " + at;
-                        break;
-                }
-            } else if (c == "UNOTE") {
-                a.Description = "Note: " + T;
-            } else if (c == "SDEST") {
-                a.Text.clear();
-                a.Description = "SELF DESTRUCT! Goodbye Cruel World...";
-            } else if (c == "UWAIT") {
-                keep(false, false, false, true, false);
-                a.Text.clear();
-                a.Description = "Wait Until Hour: " + std::to_string(r.Param4);
-            } else if (c == "PRVTR") {
-                a.Text.clear();
-                a.Param4 = r.Param4 != 0 ? 1 : 0;
-                a.Description =
-                    r.Param4 != 0 ? "Convert Ship to Privateer" : "Convert Privateer to Normal Ship";
-            }
-            break;
-        }
-        case okLeader: {
-            const std::string name = g.GetLeaderField(r.OwnerID, lfName);
-            const bool atSystem = AtPlace(r.Param1, r.Param2, r.Param3);
-            if (c == "NAME") {
-                a.Description = "Rename Leader " + name + " to " + T;
-            } else if (c == "RPTTO") {
-                a.Text.clear();
-                const bool held = ToInt(g.GetLeaderField(r.OwnerID, lfOwner)) !=
-                                  ToInt(g.GetLeaderField(r.OwnerID, lfReportTo));
-                const std::string W = held ? " Release To" : " Report To";
-                keep(atSystem, atSystem, atSystem, false, true);
-                a.Description = atSystem ? name + W + " System " + systemName(r.Param5)
-                                         : name + W + " Unit " + unitName(r.Param5);
-            } else if (c == "TRAIN") {
-                a.Description = "Learn " + T + " Skill for " + name;
-            } else if (c == "MISSN") {
-                keep(true, true, true, false, true);
-                a.Description = atSystem ? "Mission: " + T + " - " + systemName(r.Param5)
-                                         : "Mission: " + T + " - Ship \"" + unitName(r.Param5) + "\"";
-            } else if (c == "LNOTE") {
-                a.Description = "Note: " + T;
-            } else if (c == "LWAIT") {
-                keep(false, false, false, true, false);
-                a.Text.clear();
-                a.Description = "Wait Until Hour: " + std::to_string(r.Param4);
-            }
-            break;
-        }
-        case okEmpire: {
-            const std::string player = g.GetPlayerField(r.Param5, pfEmpireName);
-            if (c == "NAME") {
-                a.Description = "Rename Empire to " + T;
-            } else if (c == "CHNG") {
-                keep(false, false, false, false, true);
-                a.Text.clear();
-                const TLoc3D* s = g.Map.FindSystemObj(r.Param5);
-                a.Description = "Move Capital to " + (s ? s->Text : std::string());
-            } else if (c == "DESCR") {
-                a.Description = "Update Empire Manifesto";
-            } else if (c == "MESAG") {
-                keep(false, false, false, false, true);
-                bool longer = false;
-                std::string M = Utf8Left(T, 50, longer);
-                if (longer) M += "...";
-                if (r.Param5 == 0) {
-                    a.Description = "Message to All Players: \"" + M + "\"";
-                } else if (!player.empty()) {
-                    a.Description = "Message to " + player + ": \"" + M + "\"";
-                } else {
-                    a.Description = "Message to Player #" + std::to_string(r.Param5) + ": \"" + M + "\"";
-                }
-            } else if (c == "PEACE" || c == "BREAK") {
-                keep(false, false, false, false, true);
-                a.Text.clear();
-                a.Description = (c == "PEACE" ? "Propose Treaty with " : "Break Treaty with ") + player;
-            } else if (c == "REPLY") {
-                keep(false, false, false, true, true);
-                a.Text.clear();
-                switch (r.Param4) {
-                    case 1:
-                        a.Description = "Accept Treaty with " + player;
-                        break;
-                    case 2:
-                        a.Description = "Reject Treaty with " + player;
-                        break;
-                    case 4:
-                        a.Description = "Peace Treaty Proposed By " + player;
-                        break;
-                    default:
-                        a.Param4 = 3;
-                        a.Description = "Send No Treaty Reply to " + player;
-                        break;
-                }
-            } else if (c == "GIFT") {
-                keep(false, false, false, true, true);
-                a.Description = "Send Gift of " + std::to_string(r.Param4) + " " + T + " to " + player;
-            } else if (c == "PNOTE") {
-                a.Description = "Note: " + T;
-            } else if (c == "TECH") {
-                keep(false, false, false, true, false);
-                a.Text.clear();
-                a.Description = "Invest " + std::to_string(r.Param4) + " Credits in Technology Research";
-            }
-            break;
-        }
-    }
+    const OrderCodeRow* row = RowOf(r.Kind, r.Code);
+    if (!row) return a;
+    // The fields the code uses are kept as given; the others are 0, or empty for the text.
+    if (!row->Text) a.Text.clear();
+    const int32_t OrderRequest::*const given[] = {&OrderRequest::Param1, &OrderRequest::Param2,
+                                                  &OrderRequest::Param3, &OrderRequest::Param4,
+                                                  &OrderRequest::Param5};
+    int32_t OrderArgs::*const kept[] = {&OrderArgs::Param1, &OrderArgs::Param2, &OrderArgs::Param3,
+                                        &OrderArgs::Param4, &OrderArgs::Param5};
+    for (size_t i = 0; i < 5; ++i)
+        if (row->Params[i]) a.*kept[i] = r.*given[i];
+    a.Description = row->Describe(g, r, a);
     return a;
 }
 
@@ -485,46 +603,36 @@ OrderResult GiveOrderWhileReading(GameState& g, const OrderRequest& r, const Tri
 }
 
 void RemoveOrderEffects(GameState& g, const std::string& line) {
-    const std::string_view c = FieldView(line, ofCode);
-    const int32_t sid = IntField(line, ofSystemID), uid = IntField(line, ofUnitID);
-    const int32_t p1 = IntField(line, ofParam1), p2 = IntField(line, ofParam2), p3 = IntField(line, ofParam3);
-    const int32_t p4 = IntField(line, ofParam4), p5 = IntField(line, ofParam5);
-    if (sid >= 1) {
-        const TLoc3D* sys = g.Map.FindSystemObj(sid);
-        if (!sys) return;
-        if (c == "SNOTE" && p4 > 0) {
-            g.Map.DeleteSpecificMarker(sys->X, sys->Y, sys->Z, GetField(line, ofText));
-        } else if (c == "XFER" || c == "LINK") {
-            const TLoc3D* dest = g.Map.FindSystemObj(p5);
-            if (!dest) return;
-            const TLineType type = c == "LINK" ? TLineType::LinkLine
-                                   : p1 == 1   ? TLineType::XFerLineRecur
-                                               : TLineType::XFerLine;
-            g.Map.DeleteSpecificLine(type, sid, dest->X, dest->Y, dest->Z);
-        }
-    } else if (uid >= 1) {
-        if (c == "MOVE" || c == "JUMP") {
-            RebuildUnitLines(g, uid);
-        } else if (c == "PROBE") {
-            g.Map.DeleteSpecificPoint(ProbeKind(GetField(line, ofText), p4), p1, p2, p3);
-        }
-    }
+    // The owner as the map knows it: a system first, then a unit (leaders and the empire have
+    // no map objects).
+    const OrderOwnerKind kind = IntField(line, ofSystemID) >= 1 ? okSystem
+                                : IntField(line, ofUnitID) >= 1 ? okUnit
+                                                                : okLeader;
+    if (kind == okLeader) return;
+    const OrderCodeRow* row = RowOf(kind, FieldView(line, ofCode));
+    if (row && row->Undo) row->Undo(g, line);
 }
 
 OrderArgs OrderArgsOfLine(std::string_view line) {
     OrderArgs a;
-    const int32_t uid = IntField(line, ofUnitID), sid = IntField(line, ofSystemID), lid = IntField(line, ofLeaderID);
+    const int32_t uid = IntField(line, ofUnitID), sid = IntField(line, ofSystemID),
+                  lid = IntField(line, ofLeaderID);
     a.Kind = uid >= 1 ? okUnit : sid >= 1 ? okSystem : lid >= 1 ? okLeader : okEmpire;
     a.OwnerID = uid >= 1 ? uid : sid >= 1 ? sid : lid >= 1 ? lid : 0;
     a.Code = std::string(FieldView(line, ofCode));
-    a.Param1 = IntField(line, ofParam1), a.Param2 = IntField(line, ofParam2), a.Param3 = IntField(line, ofParam3);
+    a.Param1 = IntField(line, ofParam1), a.Param2 = IntField(line, ofParam2),
+    a.Param3 = IntField(line, ofParam3);
     a.Param4 = IntField(line, ofParam4), a.Param5 = IntField(line, ofParam5);
     a.Text = GetField(line, ofText);
     a.Description = GetField(line, ofDescription);
     return a;
 }
 
-void RestoreOrderEffects(GameState& g, const std::string& line) { AddMapEffects(g, OrderArgsOfLine(line), nullptr); }
+void RestoreOrderEffects(GameState& g, const std::string& line) {
+    const OrderArgs a = OrderArgsOfLine(line);
+    const OrderCodeRow* row = RowOf(a.Kind, a.Code);
+    if (row && row->Draw) row->Draw(g, a, nullptr);
+}
 
 void RebuildUnitLines(GameState& g, int32_t UID) {
     g.Map.DeleteLinesOf(TLineType::MoveLine, UID);
@@ -534,16 +642,17 @@ void RebuildUnitLines(GameState& g, int32_t UID) {
     TripWalk walk(Place3{unit->X, unit->Y, unit->Z}, FuelRules::ForType(g.UnitTypeName(UID)));
     for (const std::string& line : g.OrderList) {
         if (IntField(line, ofUnitID) != UID) continue;
-        const std::string_view c = FieldView(line, ofCode);
-        if (c != "MOVE" && c != "JUMP") continue;
+        const OrderCode c = ParseOrderCode(FieldView(line, ofCode));
+        if (!IsMoveOrJump(c)) continue;
         const Place3 from = walk.At();
         const int32_t x = IntField(line, ofParam1), y = IntField(line, ofParam2),
                       z = IntField(line, ofParam3);
         // The leg's values as they were when the order was given: before the walk takes it.
-        const TripValues trip = walk.Finish(LegInputs(c == "JUMP", IntField(line, ofParam4), x, y, z));
+        const TripValues trip =
+            walk.Finish(LegInputs(c == OrderCode::Jump, IntField(line, ofParam4), x, y, z));
         walk.Step(line);
-        (c == "MOVE" ? SetMoveLinesBetween : SetJumpLinesBetween)(g.Map, from[0], from[1], from[2], x, y, z,
-                                                                   UID, trip);
+        (c == OrderCode::Move ? SetMoveLinesBetween : SetJumpLinesBetween)(g.Map, from[0], from[1], from[2],
+                                                                           x, y, z, UID, trip);
     }
 }
 

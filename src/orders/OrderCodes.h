@@ -1,14 +1,21 @@
 #pragma once
-// One place for every order code: what an order must hold to count (the checks the orders file
-// reader applies), the description it is shown with, and what it does to the records and the
-// map (renames, transfer and link lines, note markers, probe points, move and jump lines).
+// The table of order codes: one row per code and owner kind with everything about it: what its
+// text and parameters hold, what an order must hold to count (the checks the orders file reader
+// applies), the description it is shown with, what it does to the records and the map (renames,
+// transfer and link lines, note markers, probe points, move and jump lines) and what deleting
+// it takes away.
 // The orders file reader, the object windows and ovturn all give orders through GiveOrder, so
 // an order reads the same when it is made and after a reload.
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "game/GameState.h"
+#include "orders/OrderCode.h"
 #include "orders/OrderLine.h"
 #include "orders/OrderModel.h"
 #include "orders/Trips.h"
@@ -27,6 +34,55 @@ struct OrderRequest {
     int32_t Param1 = 0, Param2 = 0, Param3 = 0, Param4 = 0, Param5 = 0;
     std::string Text;
 };
+
+/// What Param5 of an order names, for the checks of the orders before they are sent.
+enum class OrderTarget : uint8_t {
+    None,
+    /// A system (transfer, link, capital).
+    System,
+    /// A unit when Param5 is 1 or more (intercept, load from, unload to).
+    UnitWhenSet,
+    /// A system when Param1 .. Param3 give a place, else a unit (report to, mission).
+    SystemOrUnitByPlace,
+    /// A player when Param5 is 1 or more (messages, treaties, gifts).
+    PlayerWhenSet,
+};
+
+/// Where a unit's move or jump starts, and the trip values of its leg.
+struct OrderLeg;
+
+/// Everything about one order code as one kind of owner gives it: one row of the table in
+/// OrderCodes.cpp. Functions that a code does not need are null.
+struct OrderCodeRow {
+    OrderOwnerKind Owner;
+    OrderCode Code;
+    /// What Text holds; null when the code keeps no text (it is cleared).
+    const char* Text;
+    /// The order is refused without a text.
+    bool NeedsText;
+    /// What Param1 .. Param5 hold; null for a parameter the code does not use (it is kept 0).
+    std::array<const char*, 5> Params;
+    /// What Param5 names.
+    OrderTarget Target;
+    /// The description from the request, with the names as they are now; may adjust the kept
+    /// fields of a where the code normalises them.
+    std::string (*Describe)(const GameState& g, const OrderRequest& r, OrderArgs& a);
+    /// Why the orders file reader leaves it out, beyond a missing owner or text; empty if not.
+    std::string (*Refuse)(const GameState& g, const OrderArgs& a);
+    /// What the order changes in the records once added; returns the record fields it set.
+    std::vector<RecordEdit> (*Apply)(GameState& g, const OrderArgs& a);
+    /// The map objects of the order, drawn when it is added or put back; without a leg a
+    /// move or jump draws the unit's lines again from its orders.
+    void (*Draw)(GameState& g, const OrderArgs& a, const OrderLeg* leg);
+    /// What deleting the order takes away from the map (its ledger entries go by reference).
+    void (*Undo)(GameState& g, std::string_view line);
+};
+
+/// The row of code as an owner of kind gives it; null when that owner does not give it.
+const OrderCodeRow* FindOrderCode(OrderOwnerKind kind, OrderCode code);
+
+/// The rows of the table, in the order they are listed.
+std::span<const OrderCodeRow> OrderCodeRows();
 
 /// Why an order as AddOrder takes it would not survive the next reading of the orders file
 /// (empty when it would): an owner that is not there (a system or unit not on the map, an owner

@@ -56,8 +56,8 @@ struct Touched {
     }
     void Line(std::string_view line) {
         if (const int32_t uid = IntField(line, ofUnitID); uid >= 1) Units.insert(uid);
-        const std::string_view code = FieldView(line, ofCode);
-        if (code == "XFER" || code == "TRSOL") Facilities = true;
+        const OrderCode code = CodeOfLine(line);
+        if (code == OrderCode::Xfer || code == OrderCode::Trsol) Facilities = true;
     }
 };
 
@@ -130,8 +130,7 @@ void MoveLine(GameState& g, size_t from, size_t to, Touched& touched) {
     g.OrderList.insert(g.OrderList.begin() + static_cast<ptrdiff_t>(to), line);
     g.TheLedger.OrderMoved(static_cast<int32_t>(from), static_cast<int32_t>(to));
     touched.Line(line);
-    const std::string_view code = FieldView(line, ofCode);
-    if (code == "MOVE" || code == "JUMP") RebuildUnitLines(g, IntField(line, ofUnitID));
+    if (IsMoveOrJump(CodeOfLine(line))) RebuildUnitLines(g, IntField(line, ofUnitID));
 }
 
 // One change taken back (undo) or made again.

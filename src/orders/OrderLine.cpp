@@ -8,6 +8,10 @@
 
 namespace ov {
 
+OrderCode CodeOfLine(std::string_view line) {
+    return ParseOrderCode(FieldView(line, ofCode));
+}
+
 namespace {
 
 // The text without the characters that would split a field or a line.

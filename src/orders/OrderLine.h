@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "orders/OrderCode.h"
+
 namespace ov {
 
 enum OrderField : int {
@@ -52,6 +54,9 @@ struct OrderArgs {
     std::string Text;
     int32_t Param1 = 0, Param2 = 0, Param3 = 0, Param4 = 0, Param5 = 0;
 };
+
+/// The code of an order line (field 5); OrderCode::None when it names none.
+OrderCode CodeOfLine(std::string_view line);
 
 /// The line of an order: UnitID .. Text, "0", "0", Description. "|", CR and LF are removed
 /// from the texts so that they can never shift a field or break the orders file.

@@ -41,7 +41,7 @@ OrderResult AddOrderImpl(GameState& g, const OrderArgs& a, const TripInputs& tri
         } else {
             RecalcUnitOrderTimes(g);
         }
-        if (a.Code == "MOVE" || a.Code == "JUMP") {
+        if (IsMoveOrJump(ParseOrderCode(a.Code))) {
             if (ctx) {
                 g.Trip = ctx->TripFor(g, trip);
             } else {
@@ -149,8 +149,7 @@ bool MoveOrder(GameState& g, int32_t B, int32_t C) {
     g.TheLedger.OrderMoved(B, C);
     g.OrdersModified = true;
     // Each leg of a unit starts where the one before it ends.
-    const std::string_view code = FieldView(line, ofCode);
-    if (code == "MOVE" || code == "JUMP") RebuildUnitLines(g, IntField(line, ofUnitID));
+    if (IsMoveOrJump(CodeOfLine(line))) RebuildUnitLines(g, IntField(line, ofUnitID));
     RecalcUnitTimesOf(g, IntField(line, ofUnitID));
     if (g.OrderEvents) g.OrderEvents->OrderMoved(static_cast<size_t>(B), static_cast<size_t>(C));
     OrderChange change;
@@ -166,8 +165,8 @@ void RenameOrderTargets(GameState& g, int32_t SID, const std::string& oldName, c
     if (oldName.empty() || oldName == newName) return;
     for (std::string& line : g.OrderList) {
         if (IntField(line, ofParam5) != SID || IntField(line, ofSystemID) <= 0) continue;
-        const std::string_view code = FieldView(line, ofCode);
-        if (code != "XFER" && code != "LINK") continue;
+        const OrderCode code = CodeOfLine(line);
+        if (code != OrderCode::Xfer && code != OrderCode::Link) continue;
         const std::string desc = GetField(line, ofDescription);
         const std::string renamed = ReplaceAll(desc, oldName, newName);
         if (renamed == desc) continue;
@@ -185,15 +184,16 @@ std::vector<size_t> PendingTreatyProposals(const GameState& g) {
     std::vector<size_t> out;
     for (size_t i = 0; i < g.OrderList.size(); ++i) {
         const std::string& l = g.OrderList[i];
-        if (FieldView(l, ofCode) == "REPLY" && FieldView(l, ofParam4) == "4") out.push_back(i);
+        if (FieldView(l, ofCode) == CodeText(OrderCode::Reply) && IntField(l, ofParam4) == trProposed)
+            out.push_back(i);
     }
     return out;
 }
 
 bool ApplyTreatyReply(GameState& g, size_t index, int32_t answer) {
-    if (index >= g.OrderList.size() || answer < 1 || answer > 3) return false;
+    if (index >= g.OrderList.size() || answer < trAccept || answer > trNoReply) return false;
     const std::string old = g.OrderList[index];
-    if (FieldView(old, ofCode) != "REPLY") return false;
+    if (FieldView(old, ofCode) != CodeText(OrderCode::Reply)) return false;
     const std::string name = g.GetPlayerField(IntField(old, ofParam5), pfEmpireName);
     static const char* const kWords[] = {"Accept Treaty with ", "Reject Treaty with ", "Send No Treaty Reply to "};
     std::string line;
@@ -217,7 +217,9 @@ bool ApplyTreatyReply(GameState& g, size_t index, int32_t answer) {
 int PendingFacilityBuilds(const GameState& g, int32_t SID, const std::string& typeName) {
     int n = 0;
     for (const auto& l : g.OrderList)
-        if (IntField(l, ofSystemID) == SID && FieldView(l, ofCode) == "BLDFC" && FieldView(l, ofText) == typeName) ++n;
+        if (IntField(l, ofSystemID) == SID && FieldView(l, ofCode) == CodeText(OrderCode::Bldfc) &&
+            FieldView(l, ofText) == typeName)
+            ++n;
     for (const auto& l : g.InProgressOrders) {
         if (IntField(l, ofSystemID) != SID) continue;
         const std::string_view desc = FieldView(l, ofDescription);

@@ -5,15 +5,19 @@
 
 namespace ov {
 
-std::string_view OrderCode(std::string_view line) { return FieldView(line, ofCode); }
+std::string_view OrderCodeText(std::string_view line) {
+    return FieldView(line, ofCode);
+}
 
 bool IsCountedTransfer(std::string_view line) {
-    if (OrderCode(line) != "XFER") return false;
+    if (OrderCodeText(line) != CodeText(OrderCode::Xfer)) return false;
     const std::string_view text = FieldView(line, ofText);
     return text != "Colonists" && text != "Soldiers" && text != "Probes";
 }
 
-bool IsSoldierTraining(std::string_view line) { return OrderCode(line) == "TRSOL"; }
+bool IsSoldierTraining(std::string_view line) {
+    return OrderCodeText(line) == CodeText(OrderCode::Trsol);
+}
 
 std::unordered_map<int32_t, int> CountOrdersPerSystem(const std::vector<std::string>& orders,
                                                       bool (*pred)(std::string_view)) {

@@ -10,7 +10,7 @@
 namespace ov {
 
 /// The order code (field 5) of an order line.
-std::string_view OrderCode(std::string_view line);
+std::string_view OrderCodeText(std::string_view line);
 
 /// A transfer that keeps a transport hub busy: "XFER" whose commodity is none of "Colonists",
 /// "Soldiers" and "Probes".

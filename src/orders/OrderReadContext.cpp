@@ -41,15 +41,15 @@ Place3 OrderReadContext::LeaderLoc(const GameState& g, int32_t LID) {
 
 void OrderReadContext::Appended(const GameState& g, size_t index) {
     const std::string& line = g.OrderList[index];
-    const std::string_view code = FieldView(line, ofCode);
+    const OrderCode code = CodeOfLine(line);
     const int32_t uid = IntField(line, ofUnitID);
-    if (code == "MOVE" || code == "JUMP") {
+    if (IsMoveOrJump(code)) {
         // The walk starts before the move is taken into the position.
         WalkOf(g, uid).Step(line);
         unitLoc_[uid] = Place3{IntField(line, ofParam1), IntField(line, ofParam2), IntField(line, ofParam3)};
     }
     const int32_t lid = IntField(line, ofLeaderID);
-    if (code == "RPTTO") {
+    if (code == OrderCode::Rptto) {
         leaderLoc_[lid] = ReportsToUnit(g, line)
                               ? UnitLoc(g, IntField(line, ofParam5))
                               : Place3{IntField(line, ofParam1), IntField(line, ofParam2), IntField(line, ofParam3)};

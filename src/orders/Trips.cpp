@@ -42,8 +42,6 @@ Place3 Destination(std::string_view line) {
     return {IntField(line, ofParam1), IntField(line, ofParam2), IntField(line, ofParam3)};
 }
 
-bool IsMoveOrJump(std::string_view code) { return code == "MOVE" || code == "JUMP"; }
-
 double Dist(const Place3& a, const Place3& b) { return Distance3D(a[0], a[1], a[2], b[0], b[1], b[2]); }
 
 }  // namespace
@@ -53,7 +51,7 @@ Place3 ProjectedUnitLoc(const GameState& g, int32_t UID, int32_t UpToOrderRec) {
     const int64_t last = LastIndex(g.OrderList.size(), UpToOrderRec);
     for (int64_t i = 0; i <= last; ++i) {
         const std::string& l = g.OrderList[static_cast<size_t>(i)];
-        if (IntField(l, ofUnitID) == UID && IsMoveOrJump(FieldView(l, ofCode))) p = Destination(l);
+        if (IntField(l, ofUnitID) == UID && IsMoveOrJump(CodeOfLine(l))) p = Destination(l);
     }
     return p;
 }
@@ -69,7 +67,7 @@ Place3 ProjectedLeaderLoc(const GameState& g, int32_t LID, int32_t UpToOrderRec)
     const int64_t last = LastIndex(g.OrderList.size(), UpToOrderRec);
     for (int64_t i = 0; i <= last; ++i) {
         const std::string& l = g.OrderList[static_cast<size_t>(i)];
-        if (IntField(l, ofLeaderID) != LID || FieldView(l, ofCode) != "RPTTO") continue;
+        if (IntField(l, ofLeaderID) != LID || FieldView(l, ofCode) != CodeText(OrderCode::Rptto)) continue;
         p = ReportsToUnit(g, l) ? ProjectedUnitLoc(g, IntField(l, ofParam5), static_cast<int32_t>(i)) : Destination(l);
     }
     return p;
@@ -119,9 +117,9 @@ int32_t PendingJumpMultiplier(int64_t k) {
 }
 
 void TripWalk::Step(std::string_view line) {
-    const std::string_view code = FieldView(line, ofCode);
+    const OrderCode code = CodeOfLine(line);
     if (!IsMoveOrJump(code)) return;
-    const bool jump = code == "JUMP";
+    const bool jump = code == OrderCode::Jump;
     const Place3 dest = Destination(line);
     const int32_t speed = IntField(line, ofParam4);
     const double d = Dist(at_, dest);
@@ -196,10 +194,10 @@ void RecalcUnitOrderTimes(GameState& g, const std::vector<size_t>* lines) {
     for (size_t k = 0; k < count; ++k) {
         std::string& line = g.OrderList[lines ? (*lines)[k] : k];
         if (IntField(line, ofUnitID) != uid) continue;
-        const std::string_view code = FieldView(line, ofCode);
+        const OrderCode code = CodeOfLine(line);
         double d = 0, h = 0, f = 0;
         if (IsMoveOrJump(code)) {
-            const bool jump = code == "JUMP";
+            const bool jump = code == OrderCode::Jump;
             const Place3 dest = Destination(line);
             const int32_t speed = IntField(line, ofParam4);
             d = Dist(at, dest);
@@ -207,14 +205,14 @@ void RecalcUnitOrderTimes(GameState& g, const std::vector<size_t>* lines) {
             h = CalcLegHours(jump, speed, d);
             if (jump) h *= PendingJumpMultiplier(jumps++);
             at = placed = dest;
-        } else if (code == "LOAD" || code == "UNLD") {
+        } else if (code == OrderCode::Load || code == OrderCode::Unld) {
             const int32_t sid = g.Map.FindSystemAtXYZ(placed[0], placed[1], placed[2]);
             h = 5;
             if (const TLoc3D* s = sid ? g.Map.FindSystemObj(sid) : nullptr)
                 if (s->Player != g.PlayerNum) h = 25;
-        } else if (code == "UWAIT") {
+        } else if (code == OrderCode::Uwait) {
             h = std::max(0.0, IntField(line, ofParam4) - totalHours);
-        } else if (code == "BLDMD") {
+        } else if (code == OrderCode::Bldmd) {
             const int32_t sid = g.Map.FindSystemAtXYZ(placed[0], placed[1], placed[2]);
             const int32_t yards = g.FacilityCount(sid, g.Types.FTypeShipyard);
             h = yards >= 1 ? 50 / yards : 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/Fields.h"
+#include "game/RecordFields.h"
 
 namespace ov {
 
@@ -11,13 +12,13 @@ TColor EmpireColors(int32_t player) {
     static constexpr TColor kColors[12] = {0xFFFFFF, 0xFF8000, 0xFFFF00, 0x80C0FF, 0x80C000, 0x00FF00,
                                            0x0080FF, 0x008080, 0x008000, 0x00FFFF, 0xC40080, 0xFF00FF};
     if (player >= 1 && player <= 11) return kColors[player];
-    if (player == 999) return 0x0000FF;
+    if (player == kPirateOwner) return 0x0000FF;
     return 0xFFFFFF;
 }
 
 TColor EmpireShadowColors(int32_t player) {
     if (player == 1 || player == 10 || player == 11) return 0x000000;
-    if ((player >= 2 && player <= 9) || player == 999) return 0x404040;
+    if ((player >= 2 && player <= 9) || player == kPirateOwner) return 0x404040;
     return 0xFFFFFF;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/Fields.h"
+#include "game/RecordFields.h"
 #include "starmap/Colors.h"
 
 namespace ov {
@@ -141,7 +142,7 @@ void TfrmPicker::ListBox1DrawItem(QPainter& canvas, int index, const QRect& rect
     QImage line(rect.size(), QImage::Format_ARGB32_Premultiplied);
     line.fill(state.testFlag(QStyle::State_Selected) ? ListBox1->palette().color(QPalette::Highlight)
                                                      : QColor(Qt::black));
-    const int32_t owner = f.Int(4, 999);
+    const int32_t owner = f.Int(4, kPirateOwner);
     const bool system = f[1] == "S";
     const int32_t type = f.Int(6);
     {

@@ -603,7 +603,7 @@ void TfrmPlayer::CancelClick() {
 void TfrmPlayer::OrderActivated(int row) {
     const int index = lstPlayerOrders->OrderIndexAt(row);
     if (index < 0 || static_cast<size_t>(index) >= g_.OrderList.size()) return;
-    if (FieldView(g_.OrderList[static_cast<size_t>(index)], ofCode) == "REPLY")
+    if (FieldView(g_.OrderList[static_cast<size_t>(index)], ofCode) == CodeText(OrderCode::Reply))
         GetTreatyResponse(static_cast<size_t>(index));
 }
 

@@ -10,7 +10,7 @@ namespace ovgen {
 
 namespace {
 
-Order MakeOrder(int uid, int sid, int lid, const char* code, int p1 = 0, int p2 = 0, int p3 = 0, int p4 = 0,
+Order MakeOrder(int uid, int sid, int lid, ov::OrderCode code, int p1 = 0, int p2 = 0, int p3 = 0, int p4 = 0,
                 int p5 = 0, std::string text = "") {
     Order o;
     o.uid = uid;
@@ -39,68 +39,72 @@ OrdersFile DemoWorld::Orders() {
     const std::vector<int> near = NearColonies();
     auto pos = [this](int sid) { return *FindSystem(sid); };
 
-    auto sys = [&orders](int sid, const char* code, int p1, int p2, int p3, int p4, int p5, std::string text) {
+    auto sys = [&orders](int sid, ov::OrderCode code, int p1, int p2, int p3, int p4, int p5,
+                         std::string text) {
         orders.push_back(MakeOrder(0, sid, 0, code, p1, p2, p3, p4, p5, std::move(text)));
     };
-    auto unit = [&orders, this](int uid, const char* code, int p1, int p2, int p3, int p4, int p5, std::string text) {
+    auto unit = [&orders, this](int uid, ov::OrderCode code, int p1, int p2, int p3, int p4, int p5,
+                                std::string text) {
         if (FindUnit(uid)) orders.push_back(MakeOrder(uid, 0, 0, code, p1, p2, p3, p4, p5, std::move(text)));
     };
-    auto moveNear = [&unit, this](int uid, const char* code, int x, int y, int z, int p4, int p5,
+    auto moveNear = [&unit, this](int uid, ov::OrderCode code, int x, int y, int z, int p4, int p5,
                                   std::string text) {
         const auto p = Near(x, y, z);
         unit(uid, code, p[0], p[1], p[2], p4, p5, std::move(text));
     };
     auto moveTo = [&unit, this](int uid, int sid, int speed) {
         const SystemRec* s = FindSystem(sid);
-        unit(uid, "MOVE", s->x, s->y, s->z, speed, 0, "");
+        unit(uid, ov::OrderCode::Move, s->x, s->y, s->z, speed, 0, "");
     };
-    auto leader = [&orders, this](int lid, const char* code, int p1, int p2, int p3, int p4, int p5, std::string text) {
-        if (FindLeader(lid)) orders.push_back(MakeOrder(0, 0, lid, code, p1, p2, p3, p4, p5, std::move(text)));
+    auto leader = [&orders, this](int lid, ov::OrderCode code, int p1, int p2, int p3, int p4, int p5,
+                                  std::string text) {
+        if (FindLeader(lid))
+            orders.push_back(MakeOrder(0, 0, lid, code, p1, p2, p3, p4, p5, std::move(text)));
     };
-    auto empire = [&orders](const char* code, int p4, int p5, std::string text) {
+    auto empire = [&orders](ov::OrderCode code, int p4, int p5, std::string text) {
         orders.push_back(MakeOrder(0, 0, 0, code, 0, 0, 0, p4, p5, std::move(text)));
     };
 
     // System orders.
     static const int buildSite[] = {10, 0, 1, 11, -1};
     static const char* buildFacility[] = {"Scanner", "Transport Hub", "Commerce Center", "Ground Base", "University"};
-    sys(buildSite[t] < 0 ? cap.id : colonies_[static_cast<std::size_t>(buildSite[t])], "BLDFC", 0, 0, 0, 0, 0,
-        buildFacility[t]);
+    sys(buildSite[t] < 0 ? cap.id : colonies_[static_cast<std::size_t>(buildSite[t])], ov::OrderCode::Bldfc,
+        0, 0, 0, 0, 0, buildFacility[t]);
     static const char* buildUnit[] = {"Scout", "Freighter", "Frigate", "Destroyer", "Frigate"};
-    sys(cap.id, "BLDUN", 0, 0, 0, 0, 0, buildUnit[t]);
+    sys(cap.id, ov::OrderCode::Bldun, 0, 0, 0, 0, 0, buildUnit[t]);
     switch (t) {
         case 0:
-            sys(cap.id, "TRCOL", 1, 0, 0, 999, 0, "");
-            sys(cap.id, "XFER", 0, 0, 0, 40, near[0], "Metals");
-            sys(near[1], "XFER", 1, 0, 0, 999, cap.id, "Food");
-            sys(cap.id, "SNOTE", 0, 0, 0, 1, 0, "Defend the core worlds");
+            sys(cap.id, ov::OrderCode::Trcol, 1, 0, 0, 999, 0, "");
+            sys(cap.id, ov::OrderCode::Xfer, 0, 0, 0, 40, near[0], "Metals");
+            sys(near[1], ov::OrderCode::Xfer, 1, 0, 0, 999, cap.id, "Food");
+            sys(cap.id, ov::OrderCode::Snote, 0, 0, 0, 1, 0, "Defend the core worlds");
             break;
         case 1:
-            sys(cap.id, "TRSOL", 0, 0, 0, 6, 0, "");
-            sys(cap.id, "XFER", 0, 1, 0, 100, near[1], "Credits");
-            sys(colonies_[2], "LINK", 0, 0, 0, 0, cap.id, "");
-            sys(cap.id, "TRADE", 0, 0, 0, 100, 190, "Metals+Food");
-            sys(colonies_[4], "SWAIT", 0, 0, 0, 50, 0, "");
-            sys(colonies_[12], "NAME", 0, 0, 0, 0, 0, "New Meridian");
+            sys(cap.id, ov::OrderCode::Trsol, 0, 0, 0, 6, 0, "");
+            sys(cap.id, ov::OrderCode::Xfer, 0, 1, 0, 100, near[1], "Credits");
+            sys(colonies_[2], ov::OrderCode::Link, 0, 0, 0, 0, cap.id, "");
+            sys(cap.id, ov::OrderCode::Trade, 0, 0, 0, 100, 190, "Metals+Food");
+            sys(colonies_[4], ov::OrderCode::Swait, 0, 0, 0, 50, 0, "");
+            sys(colonies_[12], ov::OrderCode::Name, 0, 0, 0, 0, 0, "New Meridian");
             break;
         case 2:
-            sys(colonies_[5], "SALFC", 0, 0, 0, 0, 0, "Ground Base");
-            sys(colonies_[0], "TRCOL", 0, 0, 0, 4, 0, "");
-            sys(cap.id, "XFER", 0, 0, 0, 25, near[0], "Fuel");
-            sys(colonies_[3], "SNOTE", 0, 0, 0, 0, 0, "Survey shows rich iron deposits");
+            sys(colonies_[5], ov::OrderCode::Salfc, 0, 0, 0, 0, 0, "Ground Base");
+            sys(colonies_[0], ov::OrderCode::Trcol, 0, 0, 0, 4, 0, "");
+            sys(cap.id, ov::OrderCode::Xfer, 0, 0, 0, 25, near[0], "Fuel");
+            sys(colonies_[3], ov::OrderCode::Snote, 0, 0, 0, 0, 0, "Survey shows rich iron deposits");
             break;
         case 3:
-            sys(cap.id, "TRSOL", 0, 0, 0, 999, 0, "");
-            sys(cap.id, "XFER", 0, 0, 0, 30, near[2], "Colonists");
-            sys(colonies_[2], "LINK", 0, 0, 0, 0, colonies_[2], "");
-            sys(cap.id, "TRADE", 0, 0, 0, 60, 19, "Fuel+Medicine");
-            sys(cap.id, "SWAIT", 0, 0, 0, 30, 0, "");
+            sys(cap.id, ov::OrderCode::Trsol, 0, 0, 0, 999, 0, "");
+            sys(cap.id, ov::OrderCode::Xfer, 0, 0, 0, 30, near[2], "Colonists");
+            sys(colonies_[2], ov::OrderCode::Link, 0, 0, 0, 0, colonies_[2], "");
+            sys(cap.id, ov::OrderCode::Trade, 0, 0, 0, 60, 19, "Fuel+Medicine");
+            sys(cap.id, ov::OrderCode::Swait, 0, 0, 0, 30, 0, "");
             break;
         default:
-            sys(near[0], "XFER", 0, 0, 0, 999, cap.id, "Metals");
-            sys(cap.id, "XFER", 1, 0, 0, 50, near[1], "Medicine");
-            sys(near[0], "TRADE", 0, 0, 0, 80, 38, "Food+Metals");
-            sys(colonies_[6], "SNOTE", 0, 0, 0, 1, 0, "Alien crystals found here");
+            sys(near[0], ov::OrderCode::Xfer, 0, 0, 0, 999, cap.id, "Metals");
+            sys(cap.id, ov::OrderCode::Xfer, 1, 0, 0, 50, near[1], "Medicine");
+            sys(near[0], ov::OrderCode::Trade, 0, 0, 0, 80, 38, "Food+Metals");
+            sys(colonies_[6], ov::OrderCode::Snote, 0, 0, 0, 1, 0, "Alien crystals found here");
             break;
     }
 
@@ -119,45 +123,45 @@ OrdersFile DemoWorld::Orders() {
         }
         if (best) {
             visited_.insert(best->id);
-            unit(s1->id, "MOVE", best->x, best->y, best->z, 8, 0, "");
+            unit(s1->id, ov::OrderCode::Move, best->x, best->y, best->z, 8, 0, "");
         } else {
-            moveNear(s1->id, "MOVE", s1->x + 14, s1->y - 6, s1->z + 3, 8, 0, "");
+            moveNear(s1->id, ov::OrderCode::Move, s1->x + 14, s1->y - 6, s1->z + 3, 8, 0, "");
         }
-        if (t == 0) unit(s1->id, "UNOTE", 0, 0, 0, 0, 0, "Charting the rim");
-        if (t == 2) unit(s1->id, "PSTUR", 0, 0, 0, 0, 3, "");
+        if (t == 0) unit(s1->id, ov::OrderCode::Unote, 0, 0, 0, 0, 0, "Charting the rim");
+        if (t == 2) unit(s1->id, ov::OrderCode::Pstur, 0, 0, 0, 0, 3, "");
     }
     if (const UnitRec* s2 = FindUnit(cast_.scout2)) {
-        moveNear(s2->id, "PROBE", s2->x + 10, s2->y - 7, s2->z + 3, 0, 0, "Probe");
+        moveNear(s2->id, ov::OrderCode::Probe, s2->x + 10, s2->y - 7, s2->z + 3, 0, 0, "Probe");
         if (t == 1) {
             const SystemRec c4 = pos(colonies_[4]);
-            unit(s2->id, "JUMP", c4.x, c4.y, c4.z, 0, 0, "");
+            unit(s2->id, ov::OrderCode::Jump, c4.x, c4.y, c4.z, 0, 0, "");
         }
     }
     switch (t) {
         case 0:
-            unit(cast_.freighter1, "LOAD", 0, 0, 0, 60, 0, "Metals");
+            unit(cast_.freighter1, ov::OrderCode::Load, 0, 0, 0, 60, 0, "Metals");
             moveTo(cast_.freighter1, near[0], 4);
-            unit(cast_.freighter1, "UNLD", 0, 0, 0, 999, 0, "Metals");
+            unit(cast_.freighter1, ov::OrderCode::Unld, 0, 0, 0, 999, 0, "Metals");
             break;
         case 1:
-            unit(cast_.freighter1, "LOAD", 0, 1, 0, 20, 0, "Food");
+            unit(cast_.freighter1, ov::OrderCode::Load, 0, 1, 0, 20, 0, "Food");
             moveTo(cast_.freighter1, cap.id, 4);
-            unit(cast_.freighter2, "LOAD", 0, 0, 0, 20, cast_.freighter1, "Food");
+            unit(cast_.freighter2, ov::OrderCode::Load, 0, 0, 0, 20, cast_.freighter1, "Food");
             break;
         case 2:
-            unit(cast_.freighter1, "UNLD", 0, 0, 0, 30, cast_.starbase, "Food");
-            unit(cast_.freighter1, "UWAIT", 0, 0, 0, 40, 0, "");
+            unit(cast_.freighter1, ov::OrderCode::Unld, 0, 0, 0, 30, cast_.starbase, "Food");
+            unit(cast_.freighter1, ov::OrderCode::Uwait, 0, 0, 0, 40, 0, "");
             moveTo(cast_.freighter1, near[1], 3);
             moveTo(cast_.freighter2, cap.id, 4);
             break;
         case 3:
-            unit(cast_.freighter1, "UNLD", 0, 1, 0, 10, 0, "Food");
+            unit(cast_.freighter1, ov::OrderCode::Unld, 0, 1, 0, 10, 0, "Food");
             moveTo(cast_.freighter1, cap.id, 4);
-            unit(cast_.freighter2, "UNLD", 0, 0, 0, 999, 0, "Food");
-            unit(cast_.freighter2, "LOAD", 0, 0, 0, 40, 0, "Metals");
+            unit(cast_.freighter2, ov::OrderCode::Unld, 0, 0, 0, 999, 0, "Food");
+            unit(cast_.freighter2, ov::OrderCode::Load, 0, 0, 0, 40, 0, "Metals");
             break;
         default:
-            unit(cast_.freighter1, "LOAD", 0, 0, 0, 50, 0, "Colonists");
+            unit(cast_.freighter1, ov::OrderCode::Load, 0, 0, 0, 50, 0, "Colonists");
             moveTo(cast_.freighter1, near[2], 4);
             moveTo(cast_.freighter2, near[0], 2);
             break;
@@ -167,110 +171,121 @@ OrdersFile DemoWorld::Orders() {
     const SystemRec haven = pos(pirateHaven_);
     switch (t) {
         case 0:
-            unit(cast_.frigate1, "MOVE", pirate1->x, pirate1->y, pirate1->z, 6, pirate1->id, "");
-            unit(cast_.frigate2, "MOVE", pirate1->x, pirate1->y, pirate1->z, 6, 0, "");
+            unit(cast_.frigate1, ov::OrderCode::Move, pirate1->x, pirate1->y, pirate1->z, 6, pirate1->id, "");
+            unit(cast_.frigate2, ov::OrderCode::Move, pirate1->x, pirate1->y, pirate1->z, 6, 0, "");
             break;
         case 1:
-            unit(cast_.frigate1, "PSTUR", 0, 0, 0, 0, 1, "");
+            unit(cast_.frigate1, ov::OrderCode::Pstur, 0, 0, 0, 0, 1, "");
             moveTo(cast_.frigate1, cap.id, 5);
             moveTo(cast_.frigate2, cap.id, 5);
             break;
         case 2:
-            unit(cast_.frigate1, "BLDMD", 0, 0, 0, 0, 0, "Shields");
-            unit(cast_.frigate2, "PRVTR", 0, 0, 0, 1, 0, "");
+            unit(cast_.frigate1, ov::OrderCode::Bldmd, 0, 0, 0, 0, 0, "Shields");
+            unit(cast_.frigate2, ov::OrderCode::Prvtr, 0, 0, 0, 1, 0, "");
             break;
         case 3:
-            moveNear(cast_.frigate2, "MOVE", haven.x + 3, haven.y - 3, haven.z, 6, 0, "");
-            unit(cast_.frigate1, "UWAIT", 0, 0, 0, 20, 0, "");
+            moveNear(cast_.frigate2, ov::OrderCode::Move, haven.x + 3, haven.y - 3, haven.z, 6, 0, "");
+            unit(cast_.frigate1, ov::OrderCode::Uwait, 0, 0, 0, 20, 0, "");
             moveTo(cast_.frigate1, near[2], 6);
             break;
         default:
-            unit(cast_.frigate1, "UNOTE", 0, 0, 0, 0, 0, "Escort duty for the colony convoys");
-            unit(cast_.frigate2, "MOVE", pirate3->x, pirate3->y, pirate3->z, 6, pirate3->id, "");
+            unit(cast_.frigate1, ov::OrderCode::Unote, 0, 0, 0, 0, 0, "Escort duty for the colony convoys");
+            unit(cast_.frigate2, ov::OrderCode::Move, pirate3->x, pirate3->y, pirate3->z, 6, pirate3->id, "");
             break;
     }
     if (const UnitRec* f3 = FindUnit(cast_.frigate3)) {
-        if (t == 1) moveNear(f3->id, "PROBE", f3->x + 8, f3->y + 5, f3->z - 3, 5, 0, "Sensor Buoy");
-        if (t == 3) unit(f3->id, "PSTUR", 0, 0, 0, 0, 2, "");
+        if (t == 1)
+            moveNear(f3->id, ov::OrderCode::Probe, f3->x + 8, f3->y + 5, f3->z - 3, 5, 0, "Sensor Buoy");
+        if (t == 3) unit(f3->id, ov::OrderCode::Pstur, 0, 0, 0, 0, 2, "");
         if (t == 4) moveTo(f3->id, cap.id, 6);
     }
     if (const UnitRec* cr = FindUnit(cast_.cruiser)) {
         const UnitRec* blade = FindUnit(cast_.ketharBlade);
         if (t == 0) {
             const SystemRec c4 = pos(colonies_[4]);
-            unit(cr->id, "JUMP", c4.x, c4.y, c4.z, 0, 0, "");
+            unit(cr->id, ov::OrderCode::Jump, c4.x, c4.y, c4.z, 0, 0, "");
         }
-        if (t == 1) unit(cr->id, "BLDMD", 0, 0, 0, 0, 0, "Repair");
-        if (t == 2) moveNear(cr->id, "PROBE", cr->x + 6, cr->y - 5, cr->z + 4, 0, 0, "Minefield");
-        if (t == 3) unit(cr->id, "JUMP", blade->x, blade->y, blade->z, 0, blade->id, "");
+        if (t == 1) unit(cr->id, ov::OrderCode::Bldmd, 0, 0, 0, 0, 0, "Repair");
+        if (t == 2)
+            moveNear(cr->id, ov::OrderCode::Probe, cr->x + 6, cr->y - 5, cr->z + 4, 0, 0, "Minefield");
+        if (t == 3) unit(cr->id, ov::OrderCode::Jump, blade->x, blade->y, blade->z, 0, blade->id, "");
         if (t == 4) moveTo(cr->id, cap.id, 5);
     }
     switch (t) {
         case 0: moveTo(cast_.runabout, near[1], 10); break;
         case 1: moveTo(cast_.runabout, cap.id, 10); break;
         case 2:
-            unit(cast_.runabout, "NAME", 0, 0, 0, 0, 0, "Swift Kestrel");
+            unit(cast_.runabout, ov::OrderCode::Name, 0, 0, 0, 0, 0, "Swift Kestrel");
             moveTo(cast_.runabout, near[2], 10);
             break;
-        case 3: unit(cast_.runabout, "UWAIT", 0, 0, 0, 50, 0, ""); break;
+        case 3:
+            unit(cast_.runabout, ov::OrderCode::Uwait, 0, 0, 0, 50, 0, "");
+            break;
         default: moveTo(cast_.runabout, cap.id, 10); break;
     }
     if (const UnitRec* pr = FindUnit(cast_.probe)) {
         const auto [x, y, z] = ProbeLeg(*pr);
-        unit(pr->id, "MOVE", x, y, z, 12, 0, "");
+        unit(pr->id, ov::OrderCode::Move, x, y, z, 12, 0, "");
     }
     switch (t) {
         case 0:
-            moveNear(cast_.destroyer, "MOVE", haven.x - 6, haven.y + 2, haven.z, 6, 0, "");
-            unit(cast_.starbase, "BLDMD", 0, 0, 0, 0, 0, "Shields");
-            unit(cast_.wreck, "SDEST", 0, 0, 0, 0, 0, "");
+            moveNear(cast_.destroyer, ov::OrderCode::Move, haven.x - 6, haven.y + 2, haven.z, 6, 0, "");
+            unit(cast_.starbase, ov::OrderCode::Bldmd, 0, 0, 0, 0, 0, "Shields");
+            unit(cast_.wreck, ov::OrderCode::Sdest, 0, 0, 0, 0, 0, "");
             break;
         case 1:
-            unit(cast_.destroyer, "PSTUR", 0, 0, 0, 0, 1, "");
-            unit(cast_.starbase, "PSTUR", 0, 0, 0, 0, 2, "");
+            unit(cast_.destroyer, ov::OrderCode::Pstur, 0, 0, 0, 0, 1, "");
+            unit(cast_.starbase, ov::OrderCode::Pstur, 0, 0, 0, 0, 2, "");
             break;
         case 2:
-            unit(cast_.destroyer, "MOVE", pirate3->x, pirate3->y, pirate3->z, 6, pirate3->id, "");
-            unit(cast_.buoy1, "UNOTE", 0, 0, 0, 0, 0, "Watching the Vex border");
+            unit(cast_.destroyer, ov::OrderCode::Move, pirate3->x, pirate3->y, pirate3->z, 6, pirate3->id,
+                 "");
+            unit(cast_.buoy1, ov::OrderCode::Unote, 0, 0, 0, 0, 0, "Watching the Vex border");
             break;
-        case 3: unit(cast_.starbase, "BLDMD", 0, 0, 0, 0, 0, "Missiles"); break;
-        default: unit(cast_.destroyer, "PRVTR", 0, 0, 0, 0, 0, ""); break;
+        case 3:
+            unit(cast_.starbase, ov::OrderCode::Bldmd, 0, 0, 0, 0, 0, "Missiles");
+            break;
+        default:
+            unit(cast_.destroyer, ov::OrderCode::Prvtr, 0, 0, 0, 0, 0, "");
+            break;
     }
 
     // Leader orders.
     switch (t) {
         case 0:
-            leader(cast_.governor, "NAME", 0, 0, 0, 0, 0, "Ilse Varro-Orvan");
-            leader(cast_.governor, "TRAIN", 0, 0, 0, 0, 0, "Diplomacy");
-            leader(cast_.scientist, "LNOTE", 0, 0, 0, 0, 0, "Candidate for the university chair");
+            leader(cast_.governor, ov::OrderCode::Name, 0, 0, 0, 0, 0, "Ilse Varro-Orvan");
+            leader(cast_.governor, ov::OrderCode::Train, 0, 0, 0, 0, 0, "Diplomacy");
+            leader(cast_.scientist, ov::OrderCode::Lnote, 0, 0, 0, 0, 0,
+                   "Candidate for the university chair");
             break;
         case 1: {
             const SystemRec c4 = pos(colonies_[4]);
-            leader(cast_.admiral, "RPTTO", c4.x, c4.y, c4.z, 0, c4.id, "");
-            leader(cast_.spy, "MISSN", 0, 0, 0, 0, cast_.ketharBlade, "Spy");
-            leader(cast_.doctor, "RPTTO", 0, 0, 0, 0, cast_.frigate1, "");
+            leader(cast_.admiral, ov::OrderCode::Rptto, c4.x, c4.y, c4.z, 0, c4.id, "");
+            leader(cast_.spy, ov::OrderCode::Missn, 0, 0, 0, 0, cast_.ketharBlade, "Spy");
+            leader(cast_.doctor, ov::OrderCode::Rptto, 0, 0, 0, 0, cast_.frigate1, "");
             break;
         }
         case 2: {
             const SystemRec target = pos(unowned_[3]);
-            leader(cast_.navigator, "MISSN", target.x, target.y, target.z, 0, target.id, "Survey");
-            leader(cast_.engineer, "LWAIT", 0, 0, 0, 60, 0, "");
-            leader(cast_.scientist, "TRAIN", 0, 0, 0, 0, 0, "Research");
+            leader(cast_.navigator, ov::OrderCode::Missn, target.x, target.y, target.z, 0, target.id,
+                   "Survey");
+            leader(cast_.engineer, ov::OrderCode::Lwait, 0, 0, 0, 60, 0, "");
+            leader(cast_.scientist, ov::OrderCode::Train, 0, 0, 0, 0, 0, "Research");
             break;
         }
         case 3: {
             const SystemRec ardent = pos(otherCapitals_[3]);
-            leader(cast_.prisoner, "RPTTO", ardent.x, ardent.y, ardent.z, 0, ardent.id, "");
+            leader(cast_.prisoner, ov::OrderCode::Rptto, ardent.x, ardent.y, ardent.z, 0, ardent.id, "");
             const SystemRec kethar = pos(otherCapitals_[0]);
-            leader(cast_.spy, "MISSN", kethar.x, kethar.y, kethar.z, 0, kethar.id, "Sabotage");
-            leader(cast_.governor, "LWAIT", 0, 0, 0, 20, 0, "");
+            leader(cast_.spy, ov::OrderCode::Missn, kethar.x, kethar.y, kethar.z, 0, kethar.id, "Sabotage");
+            leader(cast_.governor, ov::OrderCode::Lwait, 0, 0, 0, 20, 0, "");
             break;
         }
         default: {
-            leader(cast_.farmer, "TRAIN", 0, 0, 0, 0, 0, "Agronomy");
+            leader(cast_.farmer, ov::OrderCode::Train, 0, 0, 0, 0, 0, "Agronomy");
             const SystemRec site = pos(unowned_[0]);
-            leader(cast_.archeologist, "MISSN", site.x, site.y, site.z, 0, site.id, "Excavate");
-            leader(cast_.general, "LNOTE", 0, 0, 0, 0, 0, "Recovering from wounds");
+            leader(cast_.archeologist, ov::OrderCode::Missn, site.x, site.y, site.z, 0, site.id, "Excavate");
+            leader(cast_.general, ov::OrderCode::Lnote, 0, 0, 0, 0, 0, "Recovering from wounds");
             break;
         }
     }
@@ -278,36 +293,38 @@ OrdersFile DemoWorld::Orders() {
     // Empire orders.
     switch (t) {
         case 0:
-            empire("DESCR", 0, 0, "The Orvan Republic seeks peaceful trade and safe lanes for every freighter.");
-            empire("MESAG", 0, 0, "Greetings from the Orvan Republic. We come in peace.");
-            empire("PEACE", 0, 2, "");
-            empire("TECH", 100, 0, "");
+            empire(ov::OrderCode::Descr, 0, 0,
+                   "The Orvan Republic seeks peaceful trade and safe lanes for every freighter.");
+            empire(ov::OrderCode::Mesag, 0, 0, "Greetings from the Orvan Republic. We come in peace.");
+            empire(ov::OrderCode::Peace, 0, 2, "");
+            empire(ov::OrderCode::Tech, 100, 0, "");
             break;
         case 1:
-            empire("REPLY", 1, 4, "");
-            empire("MESAG", 0, 1,
-                   "Your border fleet has been noticed at our frontier. We ask you to withdraw it before the next "
+            empire(ov::OrderCode::Reply, 1, 4, "");
+            empire(ov::OrderCode::Mesag, 0, 1,
+                   "Your border fleet has been noticed at our frontier. We ask you to withdraw it before the "
+                   "next "
                    "turn, or we will consider it a hostile act.");
-            empire("TECH", 150, 0, "");
-            empire("PNOTE", 0, 0, "Watch the Kethari border fleet");
+            empire(ov::OrderCode::Tech, 150, 0, "");
+            empire(ov::OrderCode::Pnote, 0, 0, "Watch the Kethari border fleet");
             break;
         case 2:
-            empire("GIFT", 50, 2, "Food");
-            empire("TECH", 120, 0, "");
-            empire("MESAG", 0, 4, "Thank you for your friendship.");
+            empire(ov::OrderCode::Gift, 50, 2, "Food");
+            empire(ov::OrderCode::Tech, 120, 0, "");
+            empire(ov::OrderCode::Mesag, 0, 4, "Thank you for your friendship.");
             break;
         case 3:
-            empire("BREAK", 0, 6, "");
-            empire("TECH", 200, 0, "");
-            empire("PNOTE", 0, 0, "Tarsis is arming; keep the frigates home");
+            empire(ov::OrderCode::Break, 0, 6, "");
+            empire(ov::OrderCode::Tech, 200, 0, "");
+            empire(ov::OrderCode::Pnote, 0, 0, "Tarsis is arming; keep the frigates home");
             break;
         default:
-            empire("REPLY", 4, 1, "");
-            empire("REPLY", 4, 6, "");
-            empire("NAME", 0, 0, "Orvan Star Republic");
-            orders.push_back(MakeOrder(0, 0, 0, "CHNG", 0, 0, 0, 0, near[0], ""));
-            empire("TECH", 100, 0, "");
-            empire("MESAG", 0, 5, "Welcome to the galaxy, neighbour.");
+            empire(ov::OrderCode::Reply, 4, 1, "");
+            empire(ov::OrderCode::Reply, 4, 6, "");
+            empire(ov::OrderCode::Name, 0, 0, "Orvan Star Republic");
+            orders.push_back(MakeOrder(0, 0, 0, ov::OrderCode::Chng, 0, 0, 0, 0, near[0], ""));
+            empire(ov::OrderCode::Tech, 100, 0, "");
+            empire(ov::OrderCode::Mesag, 0, 5, "Welcome to the galaxy, neighbour.");
             break;
     }
     return f;
@@ -324,9 +341,9 @@ void DemoWorld::ApplyOrder(const Order& o) {
     if (o.sid > 0) {
         SystemRec* s = FindSystem(o.sid);
         if (!s) return;
-        if (o.code == "NAME") {
+        if (o.code == ov::OrderCode::Name) {
             s->name = o.text;
-        } else if (o.code == "BLDFC") {
+        } else if (o.code == ov::OrderCode::Bldfc) {
             int type = 0;
             for (int k = 1; k <= ft::Count; ++k)
                 if (o.text == FacilityName(k)) type = k;
@@ -339,7 +356,7 @@ void DemoWorld::ApplyOrder(const Order& o) {
                 AddFacility(kDemoPlayer, s->id, type, 1, 1);
             }
             later(Result(s->id, 0, 0, s->x, s->y, s->z, o.text + " Facility completed at " + s->name + ".", 4, 2));
-        } else if (o.code == "SALFC") {
+        } else if (o.code == ov::OrderCode::Salfc) {
             for (auto it = facilities_.begin(); it != facilities_.end(); ++it) {
                 if (it->sid == s->id && o.text == FacilityName(it->type)) {
                     it->total -= 1;
@@ -349,7 +366,7 @@ void DemoWorld::ApplyOrder(const Order& o) {
                 }
             }
             later(Result(s->id, 0, 0, s->x, s->y, s->z, o.text + " salvaged at " + s->name + ".", 4, 1));
-        } else if (o.code == "BLDUN") {
+        } else if (o.code == ov::OrderCode::Bldun) {
             int type = ut::Scout;
             for (const auto& ty : UnitTypes())
                 if (o.text == ty.name) type = ty.id;
@@ -357,19 +374,19 @@ void DemoWorld::ApplyOrder(const Order& o) {
             const UnitRec* u = FindUnit(uid);
             later(Result(s->id, uid, 0, s->x, s->y, s->z,
                          "Shipyard at " + s->name + " completed " + o.text + " " + u->name + ".", 4, 2));
-        } else if (o.code == "TRCOL" || o.code == "TRSOL") {
-            const std::string what = o.code == "TRCOL" ? "Colonists" : "Soldiers";
+        } else if (o.code == ov::OrderCode::Trcol || o.code == ov::OrderCode::Trsol) {
+            const std::string what = o.code == ov::OrderCode::Trcol ? "Colonists" : "Soldiers";
             const int n = o.p4 == 999 ? 4 : o.p4;
             later(Result(s->id, 0, 0, s->x, s->y, s->z,
                          "Trained " + std::to_string(n) + " " + what + " at " + s->name + ".", 4, 1));
-        } else if (o.code == "XFER") {
+        } else if (o.code == ov::OrderCode::Xfer) {
             const SystemRec* d = FindSystem(o.p5);
             const std::string amount = o.p4 == 999 ? "All" : std::to_string(o.p4);
             later(Result(d->id, 0, 0, d->x, d->y, d->z,
                          amount + " " + o.text + " arrived at " + d->name + " by transport hub.", 6, 1));
-        } else if (o.code == "LINK") {
+        } else if (o.code == ov::OrderCode::Link) {
             s->linkSid = o.p5 == s->id ? 0 : o.p5;
-        } else if (o.code == "TRADE") {
+        } else if (o.code == ov::OrderCode::Trade) {
             const std::string offered = o.text.substr(0, o.text.find('+'));
             const std::string wanted = o.text.substr(o.text.find('+') + 1);
             later(Result(s->id, 0, 0, s->x, s->y, s->z,
@@ -383,7 +400,7 @@ void DemoWorld::ApplyOrder(const Order& o) {
     if (o.uid > 0) {
         UnitRec* u = FindUnit(o.uid);
         if (!u) return;
-        if (o.code == "MOVE" || o.code == "JUMP") {
+        if (o.code == ov::OrderCode::Move || o.code == ov::OrderCode::Jump) {
             u->x = o.p1;
             u->y = o.p2;
             u->z = o.p3;
@@ -391,9 +408,9 @@ void DemoWorld::ApplyOrder(const Order& o) {
                          std::string(UnitTypeById(u->type).name) + " " + u->name + " arrived at " +
                              placeText(u->x, u->y, u->z) + ".",
                          3, 1));
-        } else if (o.code == "NAME") {
+        } else if (o.code == ov::OrderCode::Name) {
             u->name = o.text;
-        } else if (o.code == "SDEST") {
+        } else if (o.code == ov::OrderCode::Sdest) {
             const int uid = u->id;
             units_.erase(std::remove_if(units_.begin(), units_.end(), [uid](const UnitRec& x) { return x.id == uid; }),
                          units_.end());
@@ -403,11 +420,11 @@ void DemoWorld::ApplyOrder(const Order& o) {
             stock_.erase(std::remove_if(stock_.begin(), stock_.end(), [uid](const StockRec& s) { return s.uid == uid; }),
                          stock_.end());
             if (cast_.wreck == uid) cast_.wreck = 0;
-        } else if (o.code == "PRVTR") {
+        } else if (o.code == ov::OrderCode::Prvtr) {
             u->privateer = o.p4 == 1;
-        } else if (o.code == "PSTUR") {
+        } else if (o.code == ov::OrderCode::Pstur) {
             u->posture = o.p5;
-        } else if (o.code == "BLDMD") {
+        } else if (o.code == ov::OrderCode::Bldmd) {
             int type = 0;
             for (int k = 1; k <= mt::Count; ++k)
                 if (o.text == ModuleName(k)) type = k;
@@ -421,7 +438,7 @@ void DemoWorld::ApplyOrder(const Order& o) {
             }
             u->openSlots = std::max(0, u->openSlots - 1);
             later(Result(0, u->id, 0, u->x, u->y, u->z, o.text + " Module installed on " + u->name + ".", 4, 1));
-        } else if (o.code == "PROBE") {
+        } else if (o.code == ov::OrderCode::Probe) {
             const int ux = u->id;
             if (o.text == "Probe") {
                 later(Result(0, ux, 0, o.p1, o.p2, o.p3, "PROBE LAUNCH Order Complete: " + CoordText(o.p1, o.p2, o.p3),
@@ -440,9 +457,9 @@ void DemoWorld::ApplyOrder(const Order& o) {
     if (o.lid > 0) {
         LeaderRec* l = FindLeader(o.lid);
         if (!l) return;
-        if (o.code == "NAME") {
+        if (o.code == ov::OrderCode::Name) {
             l->name = o.text;
-        } else if (o.code == "RPTTO") {
+        } else if (o.code == ov::OrderCode::Rptto) {
             if (l->owner != l->reportTo) {
                 const int lid = l->id;
                 const std::string name = l->name;
@@ -460,9 +477,9 @@ void DemoWorld::ApplyOrder(const Order& o) {
                 l->sid = 0;
                 l->uid = o.p5;
             }
-        } else if (o.code == "TRAIN") {
+        } else if (o.code == ov::OrderCode::Train) {
             later(Result(l->sid, 0, l->id, 0, 0, 0, l->name + " completed training in " + o.text + ".", 1, 1));
-        } else if (o.code == "MISSN") {
+        } else if (o.code == ov::OrderCode::Missn) {
             later(Result(0, 0, l->id, 0, 0, 0, "Mission " + o.text + " by " + l->name + ": report filed.", 1, 2));
         }
         return;
@@ -470,8 +487,8 @@ void DemoWorld::ApplyOrder(const Order& o) {
 
     for (auto& p : players_) {
         if (p.id != kDemoPlayer) continue;
-        if (o.code == "NAME") p.empire = o.text;
-        if (o.code == "DESCR") p.manifesto = o.text;
+        if (o.code == ov::OrderCode::Name) p.empire = o.text;
+        if (o.code == ov::OrderCode::Descr) p.manifesto = o.text;
     }
 }
 

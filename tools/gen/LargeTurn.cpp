@@ -604,67 +604,119 @@ OrdersFile LargeBuilder::Orders() {
     for (int k = 0; k < 60 && k < static_cast<int>(own.size()); ++k) {
         const SystemRec& s = Sys(own[static_cast<std::size_t>(k)]);
         switch (k % 10) {
-            case 0: push({0, s.id, 0, "BLDFC", 0, 0, 0, 0, 0, FacilityName(rng_.Range(1, ft::Count))}); break;
-            case 1: push({0, s.id, 0, "BLDUN", 0, 0, 0, 0, 0, rng_.Pick(std::vector<std::string>{"Scout", "Freighter", "Frigate"})}); break;
+            case 0:
+                push({0, s.id, 0, ov::OrderCode::Bldfc, 0, 0, 0, 0, 0,
+                      FacilityName(rng_.Range(1, ft::Count))});
+                break;
+            case 1:
+                push({0, s.id, 0, ov::OrderCode::Bldun, 0, 0, 0, 0, 0,
+                      rng_.Pick(std::vector<std::string>{"Scout", "Freighter", "Frigate"})});
+                break;
             case 2: {
                 const SystemRec& d = Sys(NearestOwn(own[static_cast<std::size_t>(k)], -1));
-                push({0, s.id, 0, "XFER", rng_.Range(0, 1), rng_.Chance(20) ? 1 : 0, 0, rng_.Chance(20) ? 999 : rng_.Range(5, 100),
-                     d.id, movable[rng_.Range(0, 7)]});
+                push({0, s.id, 0, ov::OrderCode::Xfer, rng_.Range(0, 1), rng_.Chance(20) ? 1 : 0, 0,
+                      rng_.Chance(20) ? 999 : rng_.Range(5, 100), d.id, movable[rng_.Range(0, 7)]});
                 break;
             }
-            case 3: push({0, s.id, 0, "TRCOL", rng_.Range(0, 1), 0, 0, rng_.Chance(50) ? 999 : rng_.Range(1, 8), 0, ""}); break;
-            case 4: push({0, s.id, 0, "TRSOL", 0, 0, 0, rng_.Range(1, 8), 0, ""}); break;
-            case 5: push({0, s.id, 0, "TRADE", 0, 0, 0, 100, 190, "Metals+Food"}); break;
-            case 6: push({0, s.id, 0, "SNOTE", 0, 0, 0, rng_.Range(0, 1), 0, "Note for " + s.name}); break;
-            case 7: push({0, s.id, 0, "SWAIT", 0, 0, 0, rng_.Range(10, 90), 0, ""}); break;
-            case 8: push({0, s.id, 0, "LINK", 0, 0, 0, 0, cap.id, ""}); break;
-            default: push({0, s.id, 0, "SALFC", 0, 0, 0, 0, 0, FacilityName(rng_.Range(1, ft::Count))}); break;
+            case 3:
+                push({0, s.id, 0, ov::OrderCode::Trcol, rng_.Range(0, 1), 0, 0,
+                      rng_.Chance(50) ? 999 : rng_.Range(1, 8), 0, ""});
+                break;
+            case 4:
+                push({0, s.id, 0, ov::OrderCode::Trsol, 0, 0, 0, rng_.Range(1, 8), 0, ""});
+                break;
+            case 5:
+                push({0, s.id, 0, ov::OrderCode::Trade, 0, 0, 0, 100, 190, "Metals+Food"});
+                break;
+            case 6:
+                push({0, s.id, 0, ov::OrderCode::Snote, 0, 0, 0, rng_.Range(0, 1), 0, "Note for " + s.name});
+                break;
+            case 7:
+                push({0, s.id, 0, ov::OrderCode::Swait, 0, 0, 0, rng_.Range(10, 90), 0, ""});
+                break;
+            case 8:
+                push({0, s.id, 0, ov::OrderCode::Link, 0, 0, 0, 0, cap.id, ""});
+                break;
+            default:
+                push({0, s.id, 0, ov::OrderCode::Salfc, 0, 0, 0, 0, 0,
+                      FacilityName(rng_.Range(1, ft::Count))});
+                break;
         }
     }
-    push({0, Sys(own[1]).id, 0, "NAME", 0, 0, 0, 0, 0, "Compact Outpost"});
+    push({0, Sys(own[1]).id, 0, ov::OrderCode::Name, 0, 0, 0, 0, 0, "Compact Outpost"});
 
     for (int k = 0; k < 120 && k < static_cast<int>(ownUnits_.size()); ++k) {
         const UnitRec& u = Unit(ownUnits_[static_cast<std::size_t>(k)]);
         switch (k % 12) {
             case 0: case 1: case 2:
-                push({u.id, 0, 0, "MOVE", u.x + rng_.Range(-25, 25), u.y + rng_.Range(-25, 25), u.z + rng_.Range(-10, 10),
-                     std::max(1, u.maxSpeed), 0, ""});
+                push({u.id, 0, 0, ov::OrderCode::Move, u.x + rng_.Range(-25, 25), u.y + rng_.Range(-25, 25),
+                      u.z + rng_.Range(-10, 10), std::max(1, u.maxSpeed), 0, ""});
                 break;
-            case 3: push({u.id, 0, 0, "JUMP", u.x + rng_.Range(-20, 20), u.y + rng_.Range(-20, 20), u.z, 0, 0, ""}); break;
-            case 4: push({u.id, 0, 0, "LOAD", 0, rng_.Chance(30) ? 1 : 0, 0, rng_.Range(5, 50), 0, movable[rng_.Range(0, 7)]}); break;
-            case 5: push({u.id, 0, 0, "UNLD", 0, 0, 0, 999, 0, movable[rng_.Range(0, 7)]}); break;
-            case 6: push({u.id, 0, 0, "BLDMD", 0, 0, 0, 0, 0, ModuleName(rng_.Range(1, mt::Count))}); break;
-            case 7: push({u.id, 0, 0, "PSTUR", 0, 0, 0, 0, rng_.Range(1, 3), ""}); break;
-            case 8: push({u.id, 0, 0, "PROBE", u.x + 20, u.y + 10, u.z, 0, 0, "Probe"}); break;
-            case 9: push({u.id, 0, 0, "UNOTE", 0, 0, 0, 0, 0, "Note for " + u.name}); break;
-            case 10: push({u.id, 0, 0, "UWAIT", 0, 0, 0, rng_.Range(10, 90), 0, ""}); break;
-            default: push({u.id, 0, 0, "NAME", 0, 0, 0, 0, 0, u.name + " II"}); break;
+            case 3:
+                push({u.id, 0, 0, ov::OrderCode::Jump, u.x + rng_.Range(-20, 20), u.y + rng_.Range(-20, 20),
+                      u.z, 0, 0, ""});
+                break;
+            case 4:
+                push({u.id, 0, 0, ov::OrderCode::Load, 0, rng_.Chance(30) ? 1 : 0, 0, rng_.Range(5, 50), 0,
+                      movable[rng_.Range(0, 7)]});
+                break;
+            case 5:
+                push({u.id, 0, 0, ov::OrderCode::Unld, 0, 0, 0, 999, 0, movable[rng_.Range(0, 7)]});
+                break;
+            case 6:
+                push({u.id, 0, 0, ov::OrderCode::Bldmd, 0, 0, 0, 0, 0, ModuleName(rng_.Range(1, mt::Count))});
+                break;
+            case 7:
+                push({u.id, 0, 0, ov::OrderCode::Pstur, 0, 0, 0, 0, rng_.Range(1, 3), ""});
+                break;
+            case 8:
+                push({u.id, 0, 0, ov::OrderCode::Probe, u.x + 20, u.y + 10, u.z, 0, 0, "Probe"});
+                break;
+            case 9:
+                push({u.id, 0, 0, ov::OrderCode::Unote, 0, 0, 0, 0, 0, "Note for " + u.name});
+                break;
+            case 10:
+                push({u.id, 0, 0, ov::OrderCode::Uwait, 0, 0, 0, rng_.Range(10, 90), 0, ""});
+                break;
+            default:
+                push({u.id, 0, 0, ov::OrderCode::Name, 0, 0, 0, 0, 0, u.name + " II"});
+                break;
         }
     }
 
     for (int k = 0; k < 40 && k < static_cast<int>(ownLeaders_.size()); ++k) {
         const LeaderRec& l = r_.leaders[static_cast<std::size_t>(ownLeaders_[static_cast<std::size_t>(k)])];
         switch (k % 5) {
-            case 0: push({0, 0, l.id, "TRAIN", 0, 0, 0, 0, 0, SkillName(rng_.Range(1, SkillCount()))}); break;
-            case 1: push({0, 0, l.id, "RPTTO", cap.x, cap.y, cap.z, 0, cap.id, ""}); break;
+            case 0:
+                push({0, 0, l.id, ov::OrderCode::Train, 0, 0, 0, 0, 0,
+                      SkillName(rng_.Range(1, SkillCount()))});
+                break;
+            case 1:
+                push({0, 0, l.id, ov::OrderCode::Rptto, cap.x, cap.y, cap.z, 0, cap.id, ""});
+                break;
             case 2: {
                 const SystemRec& t = Sys(stars_[static_cast<std::size_t>(rng_.Range(0, static_cast<int>(stars_.size()) - 1))]);
-                push({0, 0, l.id, "MISSN", t.x, t.y, t.z, 0, t.id, MissionName(rng_.Range(1, MissionCount()))});
+                push({0, 0, l.id, ov::OrderCode::Missn, t.x, t.y, t.z, 0, t.id,
+                      MissionName(rng_.Range(1, MissionCount()))});
                 break;
             }
-            case 3: push({0, 0, l.id, "LNOTE", 0, 0, 0, 0, 0, "Note for " + l.name}); break;
-            default: push({0, 0, l.id, "LWAIT", 0, 0, 0, rng_.Range(10, 90), 0, ""}); break;
+            case 3:
+                push({0, 0, l.id, ov::OrderCode::Lnote, 0, 0, 0, 0, 0, "Note for " + l.name});
+                break;
+            default:
+                push({0, 0, l.id, ov::OrderCode::Lwait, 0, 0, 0, rng_.Range(10, 90), 0, ""});
+                break;
         }
     }
 
-    push({0, 0, 0, "TECH", 0, 0, 0, 500, 0, ""});
-    push({0, 0, 0, "MESAG", 0, 0, 0, 0, 0, "The Aurelian Compact greets every empire."});
-    push({0, 0, 0, "PEACE", 0, 0, 0, 0, 2, ""});
-    push({0, 0, 0, "BREAK", 0, 0, 0, 0, 3, ""});
-    push({0, 0, 0, "REPLY", 0, 0, 0, 4, 4, ""});
-    push({0, 0, 0, "GIFT", 0, 0, 0, 100, 5, "Metals"});
-    push({0, 0, 0, "PNOTE", 0, 0, 0, 0, 0, "Keep the border fleets moving"});
-    push({0, 0, 0, "DESCR", 0, 0, 0, 0, 0, "Order, prosperity and a fair share of the stars."});
+    push({0, 0, 0, ov::OrderCode::Tech, 0, 0, 0, 500, 0, ""});
+    push({0, 0, 0, ov::OrderCode::Mesag, 0, 0, 0, 0, 0, "The Aurelian Compact greets every empire."});
+    push({0, 0, 0, ov::OrderCode::Peace, 0, 0, 0, 0, 2, ""});
+    push({0, 0, 0, ov::OrderCode::Break, 0, 0, 0, 0, 3, ""});
+    push({0, 0, 0, ov::OrderCode::Reply, 0, 0, 0, 4, 4, ""});
+    push({0, 0, 0, ov::OrderCode::Gift, 0, 0, 0, 100, 5, "Metals"});
+    push({0, 0, 0, ov::OrderCode::Pnote, 0, 0, 0, 0, 0, "Keep the border fleets moving"});
+    push({0, 0, 0, ov::OrderCode::Descr, 0, 0, 0, 0, 0, "Order, prosperity and a fair share of the stars."});
     return f;
 }
 

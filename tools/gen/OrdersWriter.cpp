@@ -53,8 +53,8 @@ public:
         const std::string typeName = UnitTypeById(unit->second->type).name;
 
         long long legHours = 0, legFuel = 0, legDistance = 0;
-        if (o.code == "MOVE" || o.code == "JUMP") {
-            const bool jump = o.code == "JUMP";
+        if (o.code == ov::OrderCode::Move || o.code == ov::OrderCode::Jump) {
+            const bool jump = o.code == ov::OrderCode::Jump;
             const Point to{o.p1, o.p2, o.p3};
             const double d = Distance(trip.at, to);
             double fuel = jump ? d : d / 3.0;
@@ -72,12 +72,12 @@ public:
             legFuel = Hundredths(fuel);
             legHours = Hundredths(hours);
             trip.at = to;
-        } else if (o.code == "LOAD" || o.code == "UNLD") {
+        } else if (o.code == ov::OrderCode::Load || o.code == ov::OrderCode::Unld) {
             const SystemRec* here = SystemAt(trip.at);
             legHours = (here && here->owner != report_.player) ? 2500 : 500;
-        } else if (o.code == "UWAIT") {
+        } else if (o.code == ov::OrderCode::Uwait) {
             legHours = std::max(0LL, o.p4 * 100LL - trip.hours);
-        } else if (o.code == "BLDMD") {
+        } else if (o.code == ov::OrderCode::Bldmd) {
             const SystemRec* here = SystemAt(trip.at);
             const int yards = here ? Shipyards(here->id) : 0;
             legHours = yards >= 1 ? (50 / yards) * 100LL : 0;
@@ -120,7 +120,8 @@ std::vector<std::string> OrdersLines(const OrdersFile& f, const TurnReport& repo
     };
     TripCalculator trips(report);
     for (const Order& o : f.orders) {
-        std::string line = Fields(o.uid, o.sid, o.lid, f.player, o.code, o.p1, o.p2, o.p3, o.p4, o.p5, o.text, 0, 0);
+        std::string line = Fields(o.uid, o.sid, o.lid, f.player, std::string(ov::CodeText(o.code)), o.p1,
+                                  o.p2, o.p3, o.p4, o.p5, o.text, 0, 0);
         const bool unitOrder = o.sid < 1 && o.uid >= 1;
         if (unitOrder) line += "|" + trips.TripFields(o);
         out.push_back(line);

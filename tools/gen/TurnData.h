@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "orders/OrderCode.h"
+
 // The records of one turn report, one struct per section, with the fields in file order.
 // Fields the viewer does not read still get plausible values so the lines look like the
 // server's.
@@ -148,7 +150,7 @@ struct TurnReport {
 /// One order as it goes into the orders file: fields 1 to 11 of the order line.
 struct Order {
     int uid = 0, sid = 0, lid = 0;
-    std::string code;
+    ov::OrderCode code = ov::OrderCode::None;
     int p1 = 0, p2 = 0, p3 = 0, p4 = 0, p5 = 0;
     std::string text;
 };
