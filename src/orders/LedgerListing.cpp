@@ -96,7 +96,7 @@ LedgerListing UpdateLedgerFor(GameState& g, int32_t S, int32_t U, int32_t C) {
         out.Lines.push_back(FitText(StarDateText(static_cast<int32_t>(d.hour)) + "  " + text, 50) +
                             PadLeft(amount, 6) + PadLeftInt(R, 6));
     }
-    out.Lines.push_back(std::string(62, '-'));
+    out.Lines.emplace_back(62, '-');
     out.Lines.push_back(FitText("Ending " + name + " Balance:", 56) + PadLeftInt(R, 6));
     out.Selected = static_cast<int>(out.Lines.size()) - 1;
     return out;

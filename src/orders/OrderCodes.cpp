@@ -523,7 +523,7 @@ OrderResult Give(GameState& g, const OrderRequest& r, const TripInputs& trip, Or
         leg.From = ctx ? ctx->UnitLoc(g, a.OwnerID) : ProjectedUnitLoc(g, a.OwnerID, -1);
         leg.Trip = ctx ? ctx->TripFor(g, in) : CalcTripValues(g, in);
     }
-    const OrderResult added = ctx ? AddOrderWhileReading(g, a, trip, *ctx) : AddOrder(g, a, trip);
+    OrderResult added = ctx ? AddOrderWhileReading(g, a, trip, *ctx) : AddOrder(g, a, trip);
     if (!added.Done || !row) return added;
     // The order's own change is the last one until its effects record theirs.
     const bool journaled = !g.LoadingOrders && !g.OrderJournal.empty();

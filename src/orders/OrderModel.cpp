@@ -111,7 +111,7 @@ OrderResult CanModifyOrders(const GameState& g) {
 }
 
 OrderResult DeleteOrder(GameState& g, int32_t index) {
-    if (const OrderResult ok = CanModifyOrders(g); !ok.Done) return ok;
+    if (OrderResult ok = CanModifyOrders(g); !ok.Done) return ok;
     if (index < 0 || static_cast<size_t>(index) >= g.OrderList.size()) return {};
     OrderAction action(g);
     const std::string line = std::move(g.OrderList[static_cast<size_t>(index)]);

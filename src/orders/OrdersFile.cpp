@@ -77,7 +77,7 @@ bool CopyHolds(const std::string& copy, const std::string& path, const std::vect
 std::string OrdersFileCopyFor(const std::string& path, const std::vector<std::string>& unread) {
     std::error_code ec;
     for (int n = 1; n <= kMaxCopies; ++n) {
-        const std::string name = OriginalOrdersFileName(path, n);
+        std::string name = OriginalOrdersFileName(path, n);
         if (!std::filesystem::exists(std::filesystem::symlink_status(name, ec))) return name;
         if (CopyHolds(name, path, unread)) return name;
     }

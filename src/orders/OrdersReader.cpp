@@ -92,7 +92,7 @@ bool OrdersReader::GameStats(std::string_view line) {
         g_.GameNum = ToInt(value);
     } else if (key == "Player") {
         if (ToInt(value) != g_.PlayerNum) {
-            r_.Messages.push_back(kPlayerMismatch);
+            r_.Messages.emplace_back(kPlayerMismatch);
             return false;
         }
     } else if (key == "StarDate") {

@@ -25,12 +25,12 @@ volatile long NeverDepth = -1;
 // Each crashing function does its deed in its own frame, so the log's first offset must
 // resolve to it. The sanitizers would report the null write and the division themselves,
 // before the signal this test is about.
-extern "C" [[gnu::noinline, gnu::no_sanitize_undefined]] void CrashBySegv() {
+extern "C" [[gnu::noinline, gnu::no_sanitize("undefined")]] void CrashBySegv() {
     *NullPointer = 1;
     Sink = Sink + 1;
 }
 
-extern "C" [[gnu::noinline, gnu::no_sanitize_undefined]] void CrashByFpe() {
+extern "C" [[gnu::noinline, gnu::no_sanitize("undefined")]] void CrashByFpe() {
     Sink = 7 / Zero;
     Sink = Sink + 1;
 }
@@ -54,7 +54,7 @@ extern "C" [[gnu::noinline]] void CrashByBusError(const std::string& folder) {
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
     void* page = mmap(nullptr, 4096, PROT_READ, MAP_SHARED, fd, 0);
     if (fd < 0 || page == MAP_FAILED) std::exit(3);
-    Sink = *static_cast<volatile char*>(page);
+    Sink = *static_cast<volatile unsigned char*>(page);
     Sink = Sink + 1;
 }
 

@@ -679,7 +679,7 @@ TEST(MainWindow, AClickOnAStackOpensThePickerWithTheUnitFirst) {
 
     // Esc: nothing chosen, nothing selected.
     std::vector<std::string> lines;
-    const auto answer = [&](std::function<void(TfrmPicker&)> act) {
+    const auto answer = [&](const std::function<void(TfrmPicker&)>& act) {
         QTimer::singleShot(0, [&, act] {
             TfrmPicker& p = *v.form->frmPicker;
             lines.clear();

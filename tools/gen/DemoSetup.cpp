@@ -264,7 +264,7 @@ void DemoWorld::ShapeHomeRegion() {
         const bool hasName = s.owner != 0 || s.kind >= 6;
         for (int attempt = 0;; ++attempt) {
             const bool strict = attempt < 2000;
-            const Point near = Near(cap.x + layout_.Range(-rx, rx), cap.y + layout_.Range(lowY, highY),
+            const auto near = Near(cap.x + layout_.Range(-rx, rx), cap.y + layout_.Range(lowY, highY),
                                     cap.z + layout_.Range(-4, 4));
             const int x = std::get<0>(near), y = std::get<1>(near), z = std::get<2>(near);
             auto tooClose = [&](const Point& p) {
