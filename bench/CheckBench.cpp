@@ -1,9 +1,9 @@
 // The order check and undo/redo on the large turn with 2,000 orders: the whole check
 // (CheckOrders), and one undo or redo step of an order added at the end (a wait order), of a
 // delete of the list's first order (every later order's ledger entries move) and of a build
-// that pays credits (the bank draws follow). The turn report is named by OV_LARGE_TURN (bench/run.sh sets it); it is
-// opened as the viewer opens it, with its orders file, and orders are given until the list
-// holds 2,000, the way the windows give them (GiveOrder).
+// that pays credits (the bank draws follow). The turn report is named by OV_LARGE_TURN (bench/run.sh sets
+// it); it is opened as the viewer opens it, with its orders file, and orders are given until the list holds
+// 2,000, the way the windows give them (GiveOrder).
 #include <benchmark/benchmark.h>
 
 #include <iostream>
@@ -26,9 +26,11 @@ std::unique_ptr<ov::GameState> OpenTurnWithOrders() {
         if (s->Player == g->PlayerNum && s->PointType == ov::TPointType::ptSystem) own.push_back(s->ID);
     for (size_t i = 0; g->OrderList.size() < kOrders && own.size() > 1; ++i) {
         const int32_t sid = own[i % own.size()], to = own[(i + 1) % own.size()];
-        ov::OrderRequest r{ov::okSystem, sid, "XFER", 0, 0, 0, static_cast<int32_t>(10 + i % 40), to, "Metals"};
+        ov::OrderRequest r{ov::okSystem, sid,     "XFER", 0, 0, 0, static_cast<int32_t>(10 + i % 40),
+                           to,           "Metals"};
         if (i % 3 == 1) r = ov::OrderRequest{ov::okSystem, sid, "BLDFC", 0, 0, 0, 0, 0, "Farm"};
-        if (i % 3 == 2) r = ov::OrderRequest{ov::okSystem, sid, "SWAIT", 0, 0, 0, static_cast<int32_t>(i % 90), 0, ""};
+        if (i % 3 == 2)
+            r = ov::OrderRequest{ov::okSystem, sid, "SWAIT", 0, 0, 0, static_cast<int32_t>(i % 90), 0, ""};
         if (!ov::GiveOrder(*g, r).Done) break;
     }
     if (g->OrderList.size() < kOrders) {

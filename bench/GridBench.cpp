@@ -4,9 +4,6 @@
 // as a click on the header does.
 #include <benchmark/benchmark.h>
 
-#include "LargeTurnFile.h"
-#include "OffscreenMain.h"
-
 #include <QApplication>
 #include <QHeaderView>
 #include <QTableView>
@@ -14,6 +11,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "LargeTurnFile.h"
+#include "OffscreenMain.h"
 #include "game/Fields.h"
 #include "game/TurnLoader.h"
 #include "windows/OVDataGridForm.h"

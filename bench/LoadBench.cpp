@@ -30,7 +30,9 @@ const std::string& LargeTurnBytes() {
     return bytes;
 }
 
-const char* LargeTurnPath() { return std::getenv("OV_LARGE_TURN"); }
+const char* LargeTurnPath() {
+    return std::getenv("OV_LARGE_TURN");
+}
 
 void BM_ReadAndSplitBaseline(benchmark::State& state) {
     std::vector<std::string_view> fields;
@@ -125,8 +127,8 @@ void BM_LoadWorstCaseTurn(benchmark::State& state) {
     for (auto _ : state) {
         const ov::LoadResult r = ov::LoadTurnFromBytes(g, bytes);
         if (!r.Complete) state.SkipWithError("the report did not load");
-        records = g.SystemList.size() + g.FacilityList.size() + g.ModuleList.size() + g.ProductionList.size() +
-                  g.ReplayList.size();
+        records = g.SystemList.size() + g.FacilityList.size() + g.ModuleList.size() +
+                  g.ProductionList.size() + g.ReplayList.size();
         benchmark::DoNotOptimize(records);
     }
     state.counters["records"] = static_cast<double>(records);

@@ -4,12 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "OffscreenMain.h"
-
 #include <QApplication>
 #include <cstdlib>
 #include <memory>
 
+#include "OffscreenMain.h"
 #include "config/MapOptions.h"
 #include "game/GameState.h"
 #include "game/TurnLoader.h"
@@ -54,11 +53,15 @@ void PaintTurn(benchmark::State& state, const char* env, bool rotating = false) 
     }
 }
 
-void BM_PaintLargeTurn(benchmark::State& state) { PaintTurn(state, "OV_LARGE_TURN"); }
+void BM_PaintLargeTurn(benchmark::State& state) {
+    PaintTurn(state, "OV_LARGE_TURN");
+}
 void BM_PaintLargeTurnRotating(benchmark::State& state) {
     PaintTurn(state, "OV_LARGE_TURN", true);
 }
-void BM_PaintDemoTurn(benchmark::State& state) { PaintTurn(state, "OV_DEMO_TURN"); }
+void BM_PaintDemoTurn(benchmark::State& state) {
+    PaintTurn(state, "OV_DEMO_TURN");
+}
 
 void BM_SpriteCacheHit(benchmark::State& state) {
     ov::TSpriteBank& bank = ov::SpriteBank();

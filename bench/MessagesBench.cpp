@@ -5,9 +5,6 @@
 // report is named by OV_LARGE_TURN (bench/run.sh sets it). The window runs offscreen.
 #include <benchmark/benchmark.h>
 
-#include "LargeTurnFile.h"
-#include "OffscreenMain.h"
-
 #include <QApplication>
 #include <QHeaderView>
 #include <QTableView>
@@ -15,6 +12,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "LargeTurnFile.h"
+#include "OffscreenMain.h"
 #include "game/Fields.h"
 #include "game/TurnLoader.h"
 #include "models/MessageCenterModel.h"

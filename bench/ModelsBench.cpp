@@ -1,12 +1,12 @@
 // The object windows' models on the large turn: refreshing the system window (View) for the
 // busiest own system after 200 more orders, and its ledger listing for a system with 5,000
 // ledger entries; refreshing the unit window (View) for an own ship with 200 more orders, and
-// the Move page's trip labels for one destination under the pointer (DestPicked); refreshing the leader window
-// (View) for an own leader with 200 more orders. The turn report is named by
-// OV_LARGE_TURN (bench/run.sh sets it); it is opened as the viewer opens it, with its orders file, and the
-// orders are given the way the window gives them (GiveOrder). The player window's refresh (View and
-// its chart) runs with 11 victory point series of 100 turns each. The data grid's system table is filled
-// and sorted, and the find box searches every name of the turn.
+// the Move page's trip labels for one destination under the pointer (DestPicked); refreshing the leader
+// window (View) for an own leader with 200 more orders. The turn report is named by OV_LARGE_TURN
+// (bench/run.sh sets it); it is opened as the viewer opens it, with its orders file, and the orders are given
+// the way the window gives them (GiveOrder). The player window's refresh (View and its chart) runs with 11
+// victory point series of 100 turns each. The data grid's system table is filled and sorted, and the find box
+// searches every name of the turn.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -15,8 +15,8 @@
 #include <iostream>
 #include <memory>
 
-#include "game/Fields.h"
 #include "LargeTurn.h"
+#include "game/Fields.h"
 #include "game/TurnLoader.h"
 #include "models/DataGridModel.h"
 #include "models/LeaderWindowModel.h"

@@ -23,8 +23,9 @@ std::string Report() {
     for (int i = 0; i < kOwnSystems + 100; ++i) {
         const int owner = i < kOwnSystems ? 1 : 2;
         const int x = (i % 25) * 7, y = (i / 25) * 7, z = (i % 3) * 5;
-        r += std::to_string(owner) + "|" + std::to_string(x) + "|" + std::to_string(y) + "|" + std::to_string(z) +
-             "|1|System " + std::to_string(i) + "|1||" + (i == 0 ? "1" : "") + "|" + std::to_string(1000 + i) + "|0\n";
+        r += std::to_string(owner) + "|" + std::to_string(x) + "|" + std::to_string(y) + "|" +
+             std::to_string(z) + "|1|System " + std::to_string(i) + "|1||" + (i == 0 ? "1" : "") + "|" +
+             std::to_string(1000 + i) + "|0\n";
     }
     r += "[Units]\n";
     for (int u = 0; u < 50; ++u)
@@ -38,7 +39,8 @@ std::string Report() {
     r += "[Stockpile]\n";
     for (int i = 0; i < kOwnSystems; ++i) {
         const std::string sid = std::to_string(1000 + i);
-        for (int c = 1; c <= 4; ++c) r += "1|0|" + sid + "|0|" + std::to_string(c) + "|" + std::to_string(i % 7 * 40) + "\n";
+        for (int c = 1; c <= 4; ++c)
+            r += "1|0|" + sid + "|0|" + std::to_string(c) + "|" + std::to_string(i % 7 * 40) + "\n";
     }
     r += "[UnitTypes]\n1|Freighter|10|150 Credits, 50 Metals\n"
          "[FacilityTypes]\n1|Shipyard|300 Credits, 100 Metals\n2|University|250 Credits\n"
@@ -52,7 +54,8 @@ std::string Report() {
 
 // The orders file: 200 orders of one unit among 1,800 system orders.
 std::string OrdersFileBytes() {
-    std::string f = "[GameStats]\r\nGame=9\r\nPlayer=1\r\nStarDate=310500\r\nViewerVersion=v3.7.5\r\n[Orders]\r\n";
+    std::string f =
+        "[GameStats]\r\nGame=9\r\nPlayer=1\r\nStarDate=310500\r\nViewerVersion=v3.7.5\r\n[Orders]\r\n";
     static const char* const kUnitOrders[] = {"MOVE", "LOAD", "UWAIT", "BLDMD", "JUMP"};
     int unitOrders = 0;
     for (int i = 0; i < 2000; ++i) {
@@ -68,10 +71,19 @@ std::string OrdersFileBytes() {
         const int s = (i * 7) % kOwnSystems;
         const std::string sid = std::to_string(1000 + s);
         switch (i % 4) {
-            case 0: f += "0|" + sid + "|0|1|BLDFC|0|0|0|0|0|Farm|0|0\r\n"; break;
-            case 1: f += "0|" + sid + "|0|1|TRCOL|0|0|0|3|0||0|0\r\n"; break;
-            case 2: f += "0|" + sid + "|0|1|XFER|0|0|0|25|" + std::to_string(1000 + (s + 1) % kOwnSystems) + "|Credits|0|0\r\n"; break;
-            default: f += "0|" + sid + "|0|1|SWAIT|0|0|0|40|0||0|0\r\n"; break;
+            case 0:
+                f += "0|" + sid + "|0|1|BLDFC|0|0|0|0|0|Farm|0|0\r\n";
+                break;
+            case 1:
+                f += "0|" + sid + "|0|1|TRCOL|0|0|0|3|0||0|0\r\n";
+                break;
+            case 2:
+                f += "0|" + sid + "|0|1|XFER|0|0|0|25|" + std::to_string(1000 + (s + 1) % kOwnSystems) +
+                     "|Credits|0|0\r\n";
+                break;
+            default:
+                f += "0|" + sid + "|0|1|SWAIT|0|0|0|40|0||0|0\r\n";
+                break;
         }
     }
     return f + "[VwrEndBFile]\r\n";
@@ -180,7 +192,8 @@ void BM_ReadOrdersFile(benchmark::State& state) {
             state.ResumeTiming();
         }
         const ov::OrdersReadResult r = ov::ReadOrdersFromBytes(*g, bytes);
-        if (!r.Skipped.empty() || g->OrderList.size() != 2000) state.SkipWithError("the orders did not read cleanly");
+        if (!r.Skipped.empty() || g->OrderList.size() != 2000)
+            state.SkipWithError("the orders did not read cleanly");
     }
     Counters(state, *g);
 }

@@ -59,19 +59,28 @@ bool TGameSettings::RegRead(const std::string& name, bool def) const {
     return ParseWhole(*s, v) ? v != 0 : def;
 }
 
-void TGameSettings::RegWrite(const std::string& name, const std::string& value) { store_.SetValue(prefix_ + name, value); }
+void TGameSettings::RegWrite(const std::string& name, const std::string& value) {
+    store_.SetValue(prefix_ + name, value);
+}
 
-void TGameSettings::RegWrite(const std::string& name, int32_t value) { store_.SetValue(prefix_ + name, std::to_string(value)); }
+void TGameSettings::RegWrite(const std::string& name, int32_t value) {
+    store_.SetValue(prefix_ + name, std::to_string(value));
+}
 
 void TGameSettings::RegWrite(const std::string& name, double value) {
     char buf[32];
-    const auto r = std::to_chars(std::begin(buf), std::end(buf), value);  // shortest form that reads back the same
+    const auto r =
+        std::to_chars(std::begin(buf), std::end(buf), value);  // shortest form that reads back the same
     store_.SetValue(prefix_ + name, std::string(buf, r.ptr));
 }
 
-void TGameSettings::RegWrite(const std::string& name, bool value) { store_.SetValue(prefix_ + name, value ? "1" : "0"); }
+void TGameSettings::RegWrite(const std::string& name, bool value) {
+    store_.SetValue(prefix_ + name, value ? "1" : "0");
+}
 
-const char* ToolWindowPrefix(TToolWindow w) { return kToolWindowPrefixes[static_cast<int>(w)]; }
+const char* ToolWindowPrefix(TToolWindow w) {
+    return kToolWindowPrefixes[static_cast<int>(w)];
+}
 
 TWindowPlace KeepInsideDesktop(TWindowPlace p, int32_t desktopWidth, int32_t desktopHeight) {
     // A window larger than the desktop keeps its top left corner on it.

@@ -19,11 +19,13 @@ std::string GameSettingsKey(int32_t gameNum, int32_t playerNum);
 /// decimal text (booleans "0" or "1"), reals in a form that reads back to the same double.
 /// A value that is missing, or whose text is not of the asked kind, reads as the default.
 class TGameSettings {
-public:
+  public:
     TGameSettings(SettingsStore& store, int32_t gameNum, int32_t playerNum);
 
     std::string RegRead(const std::string& name, const std::string& def) const;
-    std::string RegRead(const std::string& name, const char* def) const { return RegRead(name, std::string(def)); }
+    std::string RegRead(const std::string& name, const char* def) const {
+        return RegRead(name, std::string(def));
+    }
     int32_t RegRead(const std::string& name, int32_t def) const;
     double RegRead(const std::string& name, double def) const;
     bool RegRead(const std::string& name, bool def) const;
@@ -34,7 +36,7 @@ public:
     void RegWrite(const std::string& name, double value);
     void RegWrite(const std::string& name, bool value);
 
-private:
+  private:
     SettingsStore& store_;
     std::string prefix_;
 };

@@ -11,7 +11,7 @@
 namespace ov {
 
 class SettingsStore {
-public:
+  public:
     virtual ~SettingsStore() = default;
     /// The value of key, or nothing when it was never written.
     virtual std::optional<std::string> Value(const std::string& key) const = 0;
@@ -44,7 +44,7 @@ inline void RegRootWrite(SettingsStore& s, const std::string& name, const std::s
 
 /// Settings kept in memory only.
 class MemorySettingsStore : public SettingsStore {
-public:
+  public:
     std::optional<std::string> Value(const std::string& key) const override {
         const auto it = values_.find(key);
         if (it == values_.end()) return std::nullopt;
@@ -53,7 +53,7 @@ public:
     void SetValue(const std::string& key, const std::string& value) override { values_[key] = value; }
     const std::map<std::string, std::string>& Values() const { return values_; }
 
-private:
+  private:
     std::map<std::string, std::string> values_;
 };
 

@@ -64,7 +64,8 @@ std::string CsvRecord(const std::vector<std::string>& fields) {
     return out;
 }
 
-std::string CsvTable(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows) {
+std::string CsvTable(const std::vector<std::string>& header,
+                     const std::vector<std::vector<std::string>>& rows) {
     std::string out = CsvRecord(header);
     for (const auto& row : rows) out += CsvRecord(row);
     return out;

@@ -19,7 +19,8 @@ std::string CsvField(std::string_view text);
 /// One record: the fields joined by commas, ended by CR LF.
 std::string CsvRecord(const std::vector<std::string>& fields);
 /// A header record and the rows, in that order.
-std::string CsvTable(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows);
+std::string CsvTable(const std::vector<std::string>& header,
+                     const std::vector<std::vector<std::string>>& rows);
 
 /// The records of CSV text (the reverse of CsvTable; a reader for checks and imports). A last
 /// line without its line end counts; an unclosed quote runs to the end of the text.

@@ -9,7 +9,7 @@
 namespace ov {
 
 class DebugLog {
-public:
+  public:
     /// The "Debug Mode" option.
     bool Enabled = false;
     /// Called with every line that is kept.
@@ -24,7 +24,7 @@ public:
     const std::vector<std::string>& Lines() const { return lines_; }
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<std::string> lines_;
 };
 

@@ -10,8 +10,12 @@
 namespace ov {
 
 namespace {
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+bool IsBlankOrControl(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 }  // namespace
 
 std::string_view TrimView(std::string_view s) {
@@ -21,7 +25,9 @@ std::string_view TrimView(std::string_view s) {
     return s.substr(b, e - b);
 }
 
-std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
+std::string Trim(std::string_view s) {
+    return std::string(TrimView(s));
+}
 
 namespace {
 // Untrimmed field n, or nullopt-like empty with found=false.
@@ -46,7 +52,9 @@ std::string_view FieldView(std::string_view line, int n, char sep) {
     return TrimView(RawField(line, n, sep, found));
 }
 
-std::string GetField(std::string_view line, int n) { return std::string(FieldView(line, n, '|')); }
+std::string GetField(std::string_view line, int n) {
+    return std::string(FieldView(line, n, '|'));
+}
 
 std::string GetFieldSp(std::string_view line, int n) {
     bool found;
@@ -57,7 +65,9 @@ std::string GetFieldSp(std::string_view line, int n) {
     return std::string(f.substr(b, e - b));
 }
 
-std::string GetKeyField(std::string_view line, char sep, int n) { return std::string(FieldView(line, n, sep)); }
+std::string GetKeyField(std::string_view line, char sep, int n) {
+    return std::string(FieldView(line, n, sep));
+}
 
 void SplitFields(std::string_view line, std::vector<std::string_view>& out, size_t maxFields) {
     out.clear();
@@ -212,7 +222,8 @@ double ToFloat(std::string_view text, double dflt) {
     if (t.empty() || t[0] == '+') return dflt;
     // Only plain decimal forms: no "inf", "nan" or hexadecimal floats.
     for (char c : t) {
-        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return dflt;
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
+            return dflt;
     }
     double v = 0;
     auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
@@ -234,7 +245,9 @@ std::string PadLeft(std::string_view text, int w) {
     return t;
 }
 
-std::string PadLeftInt(int64_t i, int w) { return PadLeft(std::to_string(i), w); }
+std::string PadLeftInt(int64_t i, int w) {
+    return PadLeft(std::to_string(i), w);
+}
 
 std::string PadRight(std::string_view text, int w) {
     std::string t(text);
@@ -248,7 +261,9 @@ std::string ZeroPad(int64_t i, int w) {
     return t;
 }
 
-std::string IntOrEmpty(int64_t i) { return i == 0 ? std::string() : std::to_string(i); }
+std::string IntOrEmpty(int64_t i) {
+    return i == 0 ? std::string() : std::to_string(i);
+}
 
 std::string NumOrZero(std::string_view text) {
     if (text.empty() || !IsInt(text)) return "0";

@@ -91,17 +91,17 @@ inline int32_t IntField(std::string_view line, int n, int32_t dflt = 0) {
 
 /// A line split once, for reading several of its fields without walking it again each time.
 class SplitLine {
-public:
+  public:
     explicit SplitLine(std::string_view line);
     /// Field n (from 1), trimmed as by GetField; empty when missing.
     std::string_view operator[](int n) const;
     int32_t Int(int n, int32_t dflt = 0) const { return ToInt((*this)[n], dflt); }
 
-private:
+  private:
     static constexpr int kKept = 24;
     std::string_view line_;
     std::string_view parts_[kKept];
-    int count_ = 0;  // fields kept in parts_
+    int count_ = 0;      // fields kept in parts_
     bool more_ = false;  // the line has more fields than kept
 };
 
@@ -131,6 +131,8 @@ size_t FindNoCase(std::string_view haystack, std::string_view needle, size_t fro
 std::string ReplaceAll(std::string_view text, std::string_view what, std::string_view with);
 
 /// The first n characters (all when shorter).
-inline std::string_view Left(std::string_view s, size_t n) { return s.substr(0, std::min(n, s.size())); }
+inline std::string_view Left(std::string_view s, size_t n) {
+    return s.substr(0, std::min(n, s.size()));
+}
 
 }  // namespace ov

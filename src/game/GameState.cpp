@@ -14,7 +14,9 @@ void WindowLists::Reset() {
     cmbGotoUnit.emplace_back("");
 }
 
-void PlayerWindowData::Reset() { *this = PlayerWindowData{}; }
+void PlayerWindowData::Reset() {
+    *this = PlayerWindowData{};
+}
 
 void PickState::ClearDest() {
     DestID = 0, DestKind = 0, DestIndex = -1, DestObj = nullptr;
@@ -52,14 +54,30 @@ void GameState::SetFieldOf(RecordList& list, int32_t id, int n, const std::strin
     list.SetLine(static_cast<size_t>(i), SetField(list[static_cast<size_t>(i)], n, text));
 }
 
-std::string GameState::GetSystemField(int32_t SID, int n) const { return FieldOf(SystemList, SID, n); }
-std::string GameState::GetUnitField(int32_t UID, int n) const { return FieldOf(UnitList, UID, n); }
-std::string GameState::GetLeaderField(int32_t LID, int n) const { return FieldOf(LeaderList, LID, n); }
-std::string GameState::GetPlayerField(int32_t PID, int n) const { return FieldOf(PlayerList, PID, n); }
-void GameState::SetSystemField(int32_t SID, int n, const std::string& t) { SetFieldOf(SystemList, SID, n, t); }
-void GameState::SetUnitField(int32_t UID, int n, const std::string& t) { SetFieldOf(UnitList, UID, n, t); }
-void GameState::SetLeaderField(int32_t LID, int n, const std::string& t) { SetFieldOf(LeaderList, LID, n, t); }
-void GameState::SetPlayerField(int32_t PID, int n, const std::string& t) { SetFieldOf(PlayerList, PID, n, t); }
+std::string GameState::GetSystemField(int32_t SID, int n) const {
+    return FieldOf(SystemList, SID, n);
+}
+std::string GameState::GetUnitField(int32_t UID, int n) const {
+    return FieldOf(UnitList, UID, n);
+}
+std::string GameState::GetLeaderField(int32_t LID, int n) const {
+    return FieldOf(LeaderList, LID, n);
+}
+std::string GameState::GetPlayerField(int32_t PID, int n) const {
+    return FieldOf(PlayerList, PID, n);
+}
+void GameState::SetSystemField(int32_t SID, int n, const std::string& t) {
+    SetFieldOf(SystemList, SID, n, t);
+}
+void GameState::SetUnitField(int32_t UID, int n, const std::string& t) {
+    SetFieldOf(UnitList, UID, n, t);
+}
+void GameState::SetLeaderField(int32_t LID, int n, const std::string& t) {
+    SetFieldOf(LeaderList, LID, n, t);
+}
+void GameState::SetPlayerField(int32_t PID, int n, const std::string& t) {
+    SetFieldOf(PlayerList, PID, n, t);
+}
 
 int32_t GameState::FacilityCount(int32_t SID, int32_t FTypeID) const {
     const int i = FacilityList.Find(SID, FTypeID);
@@ -88,8 +106,12 @@ int32_t TypeIdByName(const RecordList& list, const std::string& name) {
 }
 }  // namespace
 
-int32_t GameState::CommodityTypeID(const std::string& name) const { return TypeIdByName(CommodityTypeList, name); }
-int32_t GameState::FacilityTypeID(const std::string& name) const { return TypeIdByName(FacilityTypeList, name); }
+int32_t GameState::CommodityTypeID(const std::string& name) const {
+    return TypeIdByName(CommodityTypeList, name);
+}
+int32_t GameState::FacilityTypeID(const std::string& name) const {
+    return TypeIdByName(FacilityTypeList, name);
+}
 
 std::string GameState::CommodityName(int32_t CTypeID) const {
     return FieldOf(CommodityTypeList, CTypeID, ctfName);
@@ -162,10 +184,10 @@ void GameState::ResetTurnState() {
     InProgressOrders.clear();
     // Systems and units are emptied here too, so that a report without those sections never
     // pairs the previous turn's records with an empty map.
-    for (RecordList* l : {&SystemList, &UnitList, &LeaderList, &FacilityList, &ModuleList, &ProductionList,
-                          &StockpileList, &UnitTypeList, &SkillTypeList, &FacilityTypeList, &ModuleTypeList,
-                          &CommodityTypeList, &MissionTypeList, &SensorLogList, &ResultList, &ReplayList,
-                          &PlayerList})
+    for (RecordList* l :
+         {&SystemList, &UnitList, &LeaderList, &FacilityList, &ModuleList, &ProductionList, &StockpileList,
+          &UnitTypeList, &SkillTypeList, &FacilityTypeList, &ModuleTypeList, &CommodityTypeList,
+          &MissionTypeList, &SensorLogList, &ResultList, &ReplayList, &PlayerList})
         l->Clear();
     Lists.Reset();
     Map.Reset();
@@ -216,10 +238,11 @@ void GameState::BuildGoodsTables() {
         const int32_t owner = line.Int(prfOwner);
         int32_t g = 1;
         if ((owner == 0 || owner == PlayerNum) && b >= 15) {
-            const bool wasted = (k == Types.CTypePopulation && FacilityCount(sid, Types.FTypeCommerceCenter) == 0) ||
-                                (k == Types.CTypeIron && FacilityCount(sid, Types.FTypeMetalworks) == 0) ||
-                                (k == Types.CTypeTilium && FacilityCount(sid, Types.FTypeRefinery) == 0) ||
-                                (k == Types.CTypeAgriculture && FacilityCount(sid, Types.FTypeFarm) == 0);
+            const bool wasted =
+                (k == Types.CTypePopulation && FacilityCount(sid, Types.FTypeCommerceCenter) == 0) ||
+                (k == Types.CTypeIron && FacilityCount(sid, Types.FTypeMetalworks) == 0) ||
+                (k == Types.CTypeTilium && FacilityCount(sid, Types.FTypeRefinery) == 0) ||
+                (k == Types.CTypeAgriculture && FacilityCount(sid, Types.FTypeFarm) == 0);
             if (wasted) g = -1;
         }
         Goods.SystemGoodsAt(s, k).Prod = g * b;

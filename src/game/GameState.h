@@ -145,8 +145,8 @@ struct PickState {
     /// True when window owner's running session has a destination of kind (1 system, 2 unit,
     /// 0 either) picked in it.
     bool PickedFor(int owner, int kind = 0) const {
-        return PickingDest && PickOwner == owner && owner != 0 && DestKind != 0 && DestSession == Session && DestObj &&
-               (kind == 0 || DestKind == kind);
+        return PickingDest && PickOwner == owner && owner != 0 && DestKind != 0 && DestSession == Session &&
+               DestObj && (kind == 0 || DestKind == kind);
     }
 };
 
@@ -160,7 +160,7 @@ struct StoredView {
 };
 
 class GameState {
-public:
+  public:
     GameState();
     GameState(const GameState&) = delete;
     GameState& operator=(const GameState&) = delete;
@@ -230,9 +230,9 @@ public:
     // Record lists, in file order.
     RecordList SystemList{sfSystemID}, UnitList{ufUnitID}, LeaderList{lfLeaderID},
         FacilityList{ffSystemID, ffFTypeID}, ModuleList{mfUnitID}, ProductionList{prfSystemID, prfCTypeID},
-        StockpileList, UnitTypeList{utfUnitTypeID}, SkillTypeList{stfSkillTypeID}, FacilityTypeList{ftfFTypeID},
-        ModuleTypeList{mtfModuleTypeID}, CommodityTypeList{ctfCTypeID}, MissionTypeList, SensorLogList,
-        ResultList, ReplayList, PlayerList{pfPlayerID};
+        StockpileList, UnitTypeList{utfUnitTypeID}, SkillTypeList{stfSkillTypeID},
+        FacilityTypeList{ftfFTypeID}, ModuleTypeList{mtfModuleTypeID}, CommodityTypeList{ctfCTypeID},
+        MissionTypeList, SensorLogList, ResultList, ReplayList, PlayerList{pfPlayerID};
     std::vector<std::string> InProgressOrders;
     std::vector<std::string> OrderList;
     int32_t SystemCount = 0, UnitCount = 0;
@@ -301,7 +301,7 @@ public:
     /// Posts a ledger entry with this turn's system names.
     size_t PostLedgerEntry(const LedgerPost& p);
 
-private:
+  private:
     static std::string FieldOf(const RecordList& list, int32_t id, int n);
     static void SetFieldOf(RecordList& list, int32_t id, int n, const std::string& text);
 };

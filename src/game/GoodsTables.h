@@ -16,7 +16,7 @@ struct GoodsCell {
 };
 
 class GoodsTables {
-public:
+  public:
     /// Cell of system index s and type id k; an all-zero cell when nothing is stored there.
     const GoodsCell& SystemGoods(int s, int32_t k) const;
     /// The cell to write, created when missing.
@@ -36,14 +36,15 @@ public:
     /// Visits every stored system cell as (s, k, cell).
     template <typename Fn>
     void ForEachSystemCell(Fn fn) const {
-        for (const auto& [key, cell] : cells_) fn(static_cast<int>(key >> 32), static_cast<int32_t>(key), cell);
+        for (const auto& [key, cell] : cells_)
+            fn(static_cast<int>(key >> 32), static_cast<int32_t>(key), cell);
     }
     template <typename Fn>
     void ForEachCargoCell(Fn fn) const {
         for (const auto& [key, v] : cargo_) fn(static_cast<int>(key >> 32), static_cast<int32_t>(key), v);
     }
 
-private:
+  private:
     static uint64_t Key(int index, int32_t k) {
         return (static_cast<uint64_t>(static_cast<uint32_t>(index)) << 32) | static_cast<uint32_t>(k);
     }

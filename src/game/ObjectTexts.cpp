@@ -23,7 +23,9 @@ std::vector<std::string> ItemsText::Items() const {
 
 namespace {
 
-bool IsItems(const std::string& sep) { return sep == "\r"; }
+bool IsItems(const std::string& sep) {
+    return sep == "\r";
+}
 
 std::string Xyz(std::string_view a, std::string_view b, std::string_view c) {
     return std::string(a) + "|" + std::string(b) + "|" + std::string(c);
@@ -95,7 +97,8 @@ bool IsNoteOf(const std::string& l, int kind, int32_t id) {
             return code == CodeText(OrderCode::Unote) && IntField(l, ofUnitID) == id;
         case 3:
             return code == CodeText(OrderCode::Lnote) && IntField(l, ofLeaderID) == id;
-        default: return false;
+        default:
+            return false;
     }
 }
 }  // namespace

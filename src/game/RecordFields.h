@@ -26,7 +26,7 @@ enum SystemField : int {
     sfUnused = 11,  // not "0": the system takes part in supply lines
     sfControl = 12,
     sfRangeRadius = 14,  // above 5: a circle of this radius round an own system
-    sfLinkSID = 15,  // the system this one is linked to, 0 none
+    sfLinkSID = 15,      // the system this one is linked to, 0 none
 };
 
 /// [Units]: a ship, probe, buoy and the like.
@@ -38,7 +38,7 @@ enum UnitField : int {
     ufUnitTypeID = 5,  // key of UnitTypeList
     ufName = 6,
     ufUnitStatus = 7,  // bit set: 32 skeleton crew, 128 wider jump range
-    ufHits = 8,  // 0 or less: destroyed
+    ufHits = 8,        // 0 or less: destroyed
     ufMaxSpeed = 9,
     ufPosture = 10,
     ufCrew = 11,  // crew text, shown as is
@@ -62,11 +62,11 @@ enum LeaderField : int {
     lfLocSID = 3,  // system where the leader is, when above 0
     lfLocUID = 4,  // unit the leader is aboard, when lfLocSID is 0 or less
     lfName = 5,
-    lfHealth = 6,  // 0 dead .. 100
+    lfHealth = 6,        // 0 dead .. 100
     lfLeaderStatus = 7,  // 2: captured
-    lfSkills = 8,  // skills text, shown as is
-    lfLeaderClass = 9,  // 1..11
-    lfReportTo = 10,  // the player the leader serves now; not lfOwner while held by another empire
+    lfSkills = 8,        // skills text, shown as is
+    lfLeaderClass = 9,   // 1..11
+    lfReportTo = 10,     // the player the leader serves now; not lfOwner while held by another empire
 };
 
 /// [Players]: one empire.
@@ -91,7 +91,7 @@ enum FacilityField : int {
     ffSystemID = 3,
     ffFTypeID = 4,
     ffWorking = 5,  // count in working order
-    ffTotal = 6,  // count built
+    ffTotal = 6,    // count built
 };
 
 /// [Modules]: the modules of one type in one unit.
@@ -115,7 +115,7 @@ enum StockpileField : int {
     spfSystemID = 3,  // 0 or less: the goods are in the unit of spfUnitID
     spfUnitID = 4,
     spfCTypeID = 5,
-    spfAmount = 6,  // decimal text
+    spfAmount = 6,    // decimal text
     spfArtifact = 7,  // "1": an artifact lies at the system
 };
 
@@ -129,7 +129,7 @@ enum TypeField : int {
 enum UnitTypeField : int {
     utfUnitTypeID = tfTypeID,
     utfName = tfName,
-    utfMaxHits = 3,  // hits of an undamaged unit of the type
+    utfMaxHits = 3,   // hits of an undamaged unit of the type
     utfCostText = 4,  // build cost: "AMOUNT COMMODITY" items separated by commas
 };
 
@@ -208,7 +208,7 @@ enum EmpireField : int {
 
 /// [VictoryPoints] (read while loading, not kept): one point of every empire's series.
 enum VictoryPointsField : int {
-    vpfLabel = 1,  // the point's label on the chart
+    vpfLabel = 1,        // the point's label on the chart
     vpfFirstSeries = 2,  // the points of series i (from 1) are in field vpfFirstSeries + i - 1
 };
 

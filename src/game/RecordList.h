@@ -13,7 +13,7 @@
 namespace ov {
 
 class RecordList {
-public:
+  public:
     /// keyField 0: the list has no key. keyField2 0: the key is one field.
     explicit RecordList(int keyField = 0, int keyField2 = 0) : key1_(keyField), key2_(keyField2) {}
 
@@ -40,7 +40,7 @@ public:
     /// Index of the first line whose two key fields equal (a, b), -1 when none.
     int Find(int32_t a, int32_t b) const;
 
-private:
+  private:
     int64_t KeyOf(std::string_view line) const;
     void BuildIndex() const;
     static uint64_t NextVersion();

@@ -106,7 +106,9 @@ TurnFileParts ParseTurnFileName(std::string_view path) {
     return r;
 }
 
-std::string OrdersFileFor(std::string_view turnFileA) { return ReplaceAll(turnFileA, "A.OVT", "B.OVT"); }
+std::string OrdersFileFor(std::string_view turnFileA) {
+    return ReplaceAll(turnFileA, "A.OVT", "B.OVT");
+}
 
 int RenameOldTurnFiles(const std::string& folder, const std::string& turnsFolder) {
     int moved = 0;

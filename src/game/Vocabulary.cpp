@@ -24,30 +24,38 @@ std::string LeaderHealthText(std::string_view healthField) {
 
 std::string PostureWord(int32_t p) {
     switch (p) {
-        case 0: return "None";
-        case 1: case 4: case 5: return "Offensive";
-        case 2: return "Defensive";
-        case 3: return "Evasive";
-        default: return "???";
+        case 0:
+            return "None";
+        case 1:
+        case 4:
+        case 5:
+            return "Offensive";
+        case 2:
+            return "Defensive";
+        case 3:
+            return "Evasive";
+        default:
+            return "???";
     }
 }
 
 std::string LeaderClassSuffix(int32_t c) {
-    static const char* const kClasses[] = {" (Captain)",  " (Navigator)", " (Engineer)", " (Doctor)",
-                                           " (Spy)",      " (Scientist)", " (Merchant)", " (Diplomat)",
-                                           " (General)",  " (Farmer)",    " (Archeologist)"};
+    static const char* const kClasses[] = {" (Captain)", " (Navigator)", " (Engineer)",    " (Doctor)",
+                                           " (Spy)",     " (Scientist)", " (Merchant)",    " (Diplomat)",
+                                           " (General)", " (Farmer)",    " (Archeologist)"};
     return c >= 1 && c <= 11 ? kClasses[c - 1] : "";
 }
 
 int32_t CommodityLineKind(std::string_view name) {
-    static constexpr std::string_view kNames[] = {"Credits", "Metals", "Fuel", "Food", "Soldiers", "Colonists"};
+    static constexpr std::string_view kNames[] = {"Credits", "Metals",   "Fuel",
+                                                  "Food",    "Soldiers", "Colonists"};
     for (int i = 0; i < 6; ++i)
         if (name == kNames[i]) return i + 1;
     return 0;
 }
 
 std::pair<int32_t, int32_t> TrainingCost(int32_t u) {
-    static constexpr std::pair<int32_t, int32_t> kCosts[] = {{0, 0},  {20, 5},  {25, 7}, {30, 9},
+    static constexpr std::pair<int32_t, int32_t> kCosts[] = {{0, 0},   {20, 5},  {25, 7}, {30, 9},
                                                              {35, 10}, {40, 11}, {45, 12}};
     if (u <= 0) return kCosts[0];
     return kCosts[std::min(u, 6)];
@@ -103,7 +111,8 @@ void ApplyTechLevelLimits(int32_t techLevel, std::vector<std::string>& unitTypes
         std::vector<std::string_view> units, modules;
     };
     static const Row kRows[] = {
-        {{"Frigate", "Cruiser", "Starbase"}, {"Shields", "Missiles", "Repair", "Minesweeper", "Beams", "Cloaking Device"}},
+        {{"Frigate", "Cruiser", "Starbase"},
+         {"Shields", "Missiles", "Repair", "Minesweeper", "Beams", "Cloaking Device"}},
         {{"Cruiser", "Starbase"}, {"Shields", "Missiles", "Minesweeper", "Beams", "Cloaking Device"}},
         {{"Cruiser"}, {"Shields", "Minesweeper", "Beams", "Cloaking Device"}},
         {{}, {"Beams", "Cloaking Device"}},

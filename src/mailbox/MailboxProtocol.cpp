@@ -136,7 +136,8 @@ int TurnOfName(const std::string& name) {
 }
 
 const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 int DaysInMonth(int y, int m) {
     static const int d[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -205,8 +206,8 @@ bool ParseGameList(const std::string& body, std::string& name, std::vector<TOnli
 
 std::string FormatDue(const std::string& text) {
     int y, mo, d;
-    if (text.size() < 10 || !DigitsAt(text, 0, 4, y) || !DigitsAt(text, 5, 2, mo) || !DigitsAt(text, 8, 2, d) ||
-        y < 1 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo))
+    if (text.size() < 10 || !DigitsAt(text, 0, 4, y) || !DigitsAt(text, 5, 2, mo) ||
+        !DigitsAt(text, 8, 2, d) || y < 1 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo))
         return text;
     if (text.size() >= 19) {
         int h, mi, s;
@@ -252,12 +253,18 @@ std::string MailboxErrorText(const TWebResponse& r) {
     switch (r.Status) {
         case 0:
             return TransportText(r);
-        case 401: return "Your sign-in has ended (it expired, or you were signed out). Please sign in again.";
-        case 404: return "The mailbox has no such turn or game for you.";
-        case 409: return "Orders are only accepted for the newest turn. Download the newest turn first.";
-        case 413: return "The orders file is too large for the mailbox.";
-        case 423: return "Orders for this turn are closed: the moderator is already running it.";
-        default: break;
+        case 401:
+            return "Your sign-in has ended (it expired, or you were signed out). Please sign in again.";
+        case 404:
+            return "The mailbox has no such turn or game for you.";
+        case 409:
+            return "Orders are only accepted for the newest turn. Download the newest turn first.";
+        case 413:
+            return "The orders file is too large for the mailbox.";
+        case 423:
+            return "Orders for this turn are closed: the moderator is already running it.";
+        default:
+            break;
     }
     std::string details;
     if (const auto j = ParseObject(r.Body)) details = FieldText(*j, "error");
@@ -276,7 +283,8 @@ std::string LoginErrorText(const TWebResponse& r) {
     return "The turn mailbox answered " + std::to_string(r.Status) + ".";
 }
 
-TMailbox::TMailbox(SettingsStore& settings, const TProtector& protector, GameState& game, MailboxConnection connection)
+TMailbox::TMailbox(SettingsStore& settings, const TProtector& protector, GameState& game,
+                   MailboxConnection connection)
     : settings_(settings), protector_(protector), game_(game), conn_(std::move(connection)) {}
 
 TWebClient TMailbox::NewMailboxClient(const std::string& token, bool json) const {
@@ -306,10 +314,11 @@ MailboxResult TMailbox::StartSignIn(const std::string& email) {
     if (!r.Ok()) return {false, LoginErrorText(r)};
     const auto j = ParseObject(r.Body);
     if (j && FieldText(*j, "status") == "need_name")
-        return {false, std::string("That address isn't registered yet. New players sign up at ") + kSignUpSite +
-                           ", or ask the game moderator to add you."};
+        return {false, std::string("That address isn't registered yet. New players sign up at ") +
+                           kSignUpSite + ", or ask the game moderator to add you."};
     return {true,
-            "If that address is registered, a 6-digit code is on its way. It works for 10 minutes. Check your spam "
+            "If that address is registered, a 6-digit code is on its way. It works for 10 minutes. Check "
+            "your spam "
             "folder too."};
 }
 
@@ -320,8 +329,8 @@ MailboxResult TMailbox::VerifySignIn(const std::string& email, const std::string
         if (::gethostname(host, sizeof host - 1) == 0) label = host;
     }
     if (label.empty()) label = "OVViewer";
-    const std::string body = "{\"email\":\"" + JsonEscape(Trim(email)) + "\",\"code\":\"" + JsonEscape(Trim(code)) +
-                             "\",\"label\":\"" + JsonEscape(label) + "\"}";
+    const std::string body = "{\"email\":\"" + JsonEscape(Trim(email)) + "\",\"code\":\"" +
+                             JsonEscape(Trim(code)) + "\",\"label\":\"" + JsonEscape(label) + "\"}";
     const TWebResponse r = NewMailboxClient("", true).PostJson("/v1/login/verify", body);
     if (!r.Ok()) return {false, LoginErrorText(r)};
     const auto j = ParseObject(r.Body);

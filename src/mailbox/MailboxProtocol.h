@@ -148,9 +148,10 @@ class TMailboxTransfer {
 };
 
 class TMailbox {
-public:
+  public:
     /// settings holds the stored sign-in, protector its key; game is the loaded turn.
-    TMailbox(SettingsStore& settings, const TProtector& protector, GameState& game, MailboxConnection connection);
+    TMailbox(SettingsStore& settings, const TProtector& protector, GameState& game,
+             MailboxConnection connection);
 
     MailboxResult StartSignIn(const std::string& email);
     MailboxResult VerifySignIn(const std::string& email, const std::string& code);

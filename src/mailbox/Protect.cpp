@@ -67,8 +67,8 @@ bool TProtector::Key(unsigned char* key, bool create) const {
     if (fd < 0) return false;
     ::fchmod(fd, 0600);
     crypto_secretbox_keygen(key);
-    const bool written = ::write(fd, key, crypto_secretbox_KEYBYTES) == crypto_secretbox_KEYBYTES &&
-                         ::fsync(fd) == 0;
+    const bool written =
+        ::write(fd, key, crypto_secretbox_KEYBYTES) == crypto_secretbox_KEYBYTES && ::fsync(fd) == 0;
     ::close(fd);
     const bool linked = written && ::link(tmp.c_str(), keyFile_.c_str()) == 0;
     ::unlink(tmp.c_str());

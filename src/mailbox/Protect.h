@@ -13,7 +13,7 @@ namespace ov {
 std::string DefaultSecretKeyPath();
 
 class TProtector {
-public:
+  public:
     /// Uses (and on first protection creates) the key in keyFile.
     explicit TProtector(std::string keyFile = DefaultSecretKeyPath());
 
@@ -24,7 +24,7 @@ public:
     /// characters that is not hex reads as 0.
     std::string UnprotectFromHex(const std::string& hex) const;
 
-private:
+  private:
     /// Reads the key, creating it when create is set and the file is missing. False when
     /// there is no usable key.
     bool Key(unsigned char* key, bool create) const;

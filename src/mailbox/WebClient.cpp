@@ -223,7 +223,8 @@ TWebResponse TWebClient::Request(const std::string& method, const std::string& p
     if (!contentType.empty()) headers = curl_slist_append(headers, ("Content-Type: " + contentType).c_str());
     // curl would otherwise add "Expect: 100-continue" to larger uploads and wait for it.
     headers = curl_slist_append(headers, "Expect:");
-    if (body.empty() && (method == "POST" || method == "PUT")) headers = curl_slist_append(headers, "Content-Length: 0");
+    if (body.empty() && (method == "POST" || method == "PUT"))
+        headers = curl_slist_append(headers, "Content-Length: 0");
 
     Transfer t;
     t.body = &r.Body;
@@ -308,13 +309,27 @@ std::string JsonEscape(std::string_view text) {
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-            case '\b': out += "\\b"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\f': out += "\\f"; break;
-            case '\r': out += "\\r"; break;
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
             default:
                 if (c < 32) {
                     char buf[8];
@@ -331,25 +346,38 @@ std::string JsonEscape(std::string_view text) {
 std::string NetErrorText(int code) {
     std::string base;
     switch (code) {
-        case CURLE_OPERATION_TIMEDOUT: base = "the request timed out"; break;
+        case CURLE_OPERATION_TIMEDOUT:
+            base = "the request timed out";
+            break;
         case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_RESOLVE_PROXY: base = "the server name could not be found (is the computer online?)"; break;
-        case CURLE_COULDNT_CONNECT: base = "could not connect to the server"; break;
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            base = "the server name could not be found (is the computer online?)";
+            break;
+        case CURLE_COULDNT_CONNECT:
+            base = "could not connect to the server";
+            break;
         case CURLE_GOT_NOTHING:
         case CURLE_SEND_ERROR:
         case CURLE_RECV_ERROR:
-        case CURLE_PARTIAL_FILE: base = "the connection was dropped"; break;
+        case CURLE_PARTIAL_FILE:
+            base = "the connection was dropped";
+            break;
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CACERT_BADFILE:
         case CURLE_SSL_ISSUER_ERROR:
         case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-        case CURLE_SSL_INVALIDCERTSTATUS: base = "the server's security certificate was not accepted"; break;
+        case CURLE_SSL_INVALIDCERTSTATUS:
+            base = "the server's security certificate was not accepted";
+            break;
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_SSL_CIPHER:
         case CURLE_SSL_ENGINE_INITFAILED:
         case CURLE_SSL_CERTPROBLEM:
-        case CURLE_USE_SSL_FAILED: base = "a secure (TLS) connection could not be made"; break;
-        default: base = curl_easy_strerror(static_cast<CURLcode>(code));
+        case CURLE_USE_SSL_FAILED:
+            base = "a secure (TLS) connection could not be made";
+            break;
+        default:
+            base = curl_easy_strerror(static_cast<CURLcode>(code));
     }
     char buf[512];
     std::snprintf(buf, sizeof buf, "%s (code %d)", base.c_str(), code);
@@ -377,7 +405,8 @@ std::string IniValue(const std::string& iniPath, std::string_view section, std::
             continue;
         }
         const size_t eq = l.find('=');
-        if (eq != std::string::npos && same(current, section) && same(Trim(std::string_view(l).substr(0, eq)), key))
+        if (eq != std::string::npos && same(current, section) &&
+            same(Trim(std::string_view(l).substr(0, eq)), key))
             return Trim(std::string_view(l).substr(eq + 1));
     }
     return {};

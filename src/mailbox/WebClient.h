@@ -33,7 +33,7 @@ inline constexpr const char* kNoHttpsText = "The mailbox address must start with
 inline constexpr const char* kNoHostText = "The mailbox address has no host name.";
 
 class TWebClient {
-public:
+  public:
     /// Parses baseUrl ("https://host[:port][/prefix]"; "http://" only for loopback hosts) and
     /// keeps token trimmed. A refused address makes every request fail with UrlError().
     TWebClient(const std::string& baseUrl, const std::string& token);
@@ -87,7 +87,7 @@ public:
     /// The full address of a request for path ("https://host:port/prefix/path").
     std::string UrlFor(const std::string& path) const;
 
-private:
+  private:
     std::string FHost;
     std::string FPrefix;
     std::string FToken;
@@ -104,7 +104,7 @@ private:
     const std::atomic<bool>* FCancel = nullptr;
     ProgressFn FProgress;
 
-public:
+  public:
     /// Default answer cap: well above the largest turn report the viewer handles.
     static constexpr size_t kDefaultMaxBody = size_t{64} << 20;
     /// Default slowest average rate: 2 KB a second.

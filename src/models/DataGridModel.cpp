@@ -25,24 +25,36 @@ enum { kCredits, kMetals, kFuel, kFood, kColonists, kSoldiers };
 // metals 4, fuel 5, food 6; -1 for any other id.
 int StockColumn(int32_t c) {
     switch (c) {
-        case 1: return kCredits;
-        case 2: return kColonists;
-        case 3: return kSoldiers;
-        case 4: return kMetals;
-        case 5: return kFuel;
-        case 6: return kFood;
-        default: return -1;
+        case 1:
+            return kCredits;
+        case 2:
+            return kColonists;
+        case 3:
+            return kSoldiers;
+        case 4:
+            return kMetals;
+        case 5:
+            return kFuel;
+        case 6:
+            return kFood;
+        default:
+            return -1;
     }
 }
 
 // Production adds the produced resources 9 to 12 to credits, metals, fuel and food.
 int ProductionColumn(int32_t c) {
     switch (c) {
-        case 9: return kCredits;
-        case 10: return kMetals;
-        case 11: return kFuel;
-        case 12: return kFood;
-        default: return StockColumn(c);
+        case 9:
+            return kCredits;
+        case 10:
+            return kMetals;
+        case 11:
+            return kFuel;
+        case 12:
+            return kFood;
+        default:
+            return StockColumn(c);
     }
 }
 
@@ -140,16 +152,19 @@ GridRow SystemRow(const SplitLine& l, int32_t SID, const GoodsSums* goods, const
     return r;
 }
 
-GridRow UnitRow(const GameState& g, const SplitLine& l, int32_t UID, const GoodsSums* cargo, const std::string& note) {
+GridRow UnitRow(const GameState& g, const SplitLine& l, int32_t UID, const GoodsSums* cargo,
+                const std::string& note) {
     GridRow r;
     r.ID = UID;
     r.Cells.reserve(12);
     r.Keys.reserve(12);
     AddText(r, std::string(l[ufName]));
     const int t = g.UnitTypeList.Find(l.Int(ufUnitTypeID));
-    AddText(r, l.Int(ufUnitTypeID) <= 0 || t < 0 ? "???" : GetField(g.UnitTypeList[static_cast<size_t>(t)], utfName));
+    AddText(r, l.Int(ufUnitTypeID) <= 0 || t < 0 ? "???"
+                                                 : GetField(g.UnitTypeList[static_cast<size_t>(t)], utfName));
     AddNumber(r, std::string(l[ufHits]));
-    for (const int col : {kFuel, kColonists, kSoldiers}) AddNumber(r, cargo ? (*cargo)[static_cast<size_t>(col)] : 0);
+    for (const int col : {kFuel, kColonists, kSoldiers})
+        AddNumber(r, cargo ? (*cargo)[static_cast<size_t>(col)] : 0);
     AddNumber(r, l.Int(ufUnitStatus));
     AddText(r, note);
     AddPlaceAndID(r, std::string(l[ufXLoc]), std::string(l[ufYLoc]), std::string(l[ufZLoc]), UID);
@@ -256,12 +271,12 @@ const GridTable& DataGridModel::Table(GridList l) const {
 }
 
 void DataGridModel::FillSystemList() {
-    Systems = GridTable{GridList::Systems,
-                        {Text("System"), Number("Credits", 6), Number("Metals", 5), Number("Fuel", 2),
-                         Number("Food", 4), Number("Colonists", 0), Number("Soldiers", 1), Number("Unused", 3),
-                         Number("Control"), Text("Notes"), Hidden("XLoc"), Hidden("YLoc"), Hidden("ZLoc"),
-                         Hidden("ID")},
-                        {}};
+    Systems = GridTable{
+        GridList::Systems,
+        {Text("System"), Number("Credits", 6), Number("Metals", 5), Number("Fuel", 2), Number("Food", 4),
+         Number("Colonists", 0), Number("Soldiers", 1), Number("Unused", 3), Number("Control"), Text("Notes"),
+         Hidden("XLoc"), Hidden("YLoc"), Hidden("ZLoc"), Hidden("ID")},
+        {}};
     const GoodsIndex goods = SystemGoods(g_, GridShowsProduction);
     const NoteIndex notes(g_);
     const size_t n = std::min(g_.Map.FSystems.size(), g_.SystemList.size());
@@ -271,15 +286,16 @@ void DataGridModel::FillSystemList() {
         const SplitLine l(g_.SystemList[i]);
         if (l.Int(sfOwner, -1) != g_.PlayerNum) continue;
         const int32_t sid = l.Int(sfSystemID);
-        Systems.Rows.push_back(SystemRow(l, sid, sid > 0 ? Find(goods, sid) : nullptr, NoteIndex::Of(notes.Systems, sid)));
+        Systems.Rows.push_back(
+            SystemRow(l, sid, sid > 0 ? Find(goods, sid) : nullptr, NoteIndex::Of(notes.Systems, sid)));
     }
 }
 
 void DataGridModel::FillUnitList() {
     Units = GridTable{GridList::Units,
                       {Text("Ship"), Text("Type"), Number("Hits"), Number("Fuel", 2), Number("Colonists", 0),
-                       Number("Soldiers", 1), Number("UnitStatus", 3), Text("Notes"), Hidden("XLoc"), Hidden("YLoc"),
-                       Hidden("ZLoc"), Hidden("ID")},
+                       Number("Soldiers", 1), Number("UnitStatus", 3), Text("Notes"), Hidden("XLoc"),
+                       Hidden("YLoc"), Hidden("ZLoc"), Hidden("ID")},
                       {}};
     const GoodsIndex cargo = UnitGoods(g_);
     const NoteIndex notes(g_);
@@ -290,7 +306,8 @@ void DataGridModel::FillUnitList() {
         const int32_t type = l.Int(ufUnitTypeID);
         if (l.Int(ufOwner, -1) != g_.PlayerNum || type == 11 || type == 12) continue;
         const int32_t uid = l.Int(ufUnitID);
-        Units.Rows.push_back(UnitRow(g_, l, uid, uid > 0 ? Find(cargo, uid) : nullptr, NoteIndex::Of(notes.Units, uid)));
+        Units.Rows.push_back(
+            UnitRow(g_, l, uid, uid > 0 ? Find(cargo, uid) : nullptr, NoteIndex::Of(notes.Units, uid)));
     }
 }
 
@@ -320,8 +337,8 @@ int DataGridModel::UpdateSystemInGrid(int32_t SID) {
     const int line = g_.SystemList.Find(SID);
     if (row < 0 || line < 0) return -1;
     const GoodsIndex goods = SystemGoods(g_, GridShowsProduction);
-    Systems.Rows[static_cast<size_t>(row)] =
-        SystemRow(SplitLine(g_.SystemList[static_cast<size_t>(line)]), SID, Find(goods, SID), FirstNote(g_, 1, SID));
+    Systems.Rows[static_cast<size_t>(row)] = SystemRow(SplitLine(g_.SystemList[static_cast<size_t>(line)]),
+                                                       SID, Find(goods, SID), FirstNote(g_, 1, SID));
     return row;
 }
 
@@ -330,8 +347,8 @@ int DataGridModel::UpdateUnitInGrid(int32_t UID) {
     const int line = g_.UnitList.Find(UID);
     if (row < 0 || line < 0) return -1;
     const GoodsIndex cargo = UnitGoods(g_);
-    Units.Rows[static_cast<size_t>(row)] =
-        UnitRow(g_, SplitLine(g_.UnitList[static_cast<size_t>(line)]), UID, Find(cargo, UID), FirstNote(g_, 2, UID));
+    Units.Rows[static_cast<size_t>(row)] = UnitRow(g_, SplitLine(g_.UnitList[static_cast<size_t>(line)]), UID,
+                                                   Find(cargo, UID), FirstNote(g_, 2, UID));
     return row;
 }
 
@@ -375,7 +392,8 @@ std::vector<DataGridModel::ChangedRow> DataGridModel::FollowOrderChanges() {
         const std::vector<std::string> before = Leaders.Rows[row].Cells;
         const int line = g_.LeaderList.Find(lid);
         if (line >= 0)
-            Leaders.Rows[row] = LeaderRow(g_, SplitLine(g_.LeaderList[static_cast<size_t>(line)]), lid, FirstNote(g_, 3, lid));
+            Leaders.Rows[row] = LeaderRow(g_, SplitLine(g_.LeaderList[static_cast<size_t>(line)]), lid,
+                                          FirstNote(g_, 3, lid));
         if (leaders.count(lid) || Leaders.Rows[row].Cells != before)
             changed.push_back({GridList::Leaders, static_cast<int>(row)});
     }
@@ -388,7 +406,8 @@ bool DataGridModel::ObjectPlace(GridList l, int32_t id, Place3& at) const {
     if (l == GridList::Units) obj = g_.Map.FindUnitObj(id);
     if (l == GridList::Leaders) {
         const int32_t sid = ToInt(g_.GetLeaderField(id, lfLocSID));
-        obj = sid > 0 ? g_.Map.FindSystemObj(sid) : g_.Map.FindUnitObj(ToInt(g_.GetLeaderField(id, lfLocUID)));
+        obj =
+            sid > 0 ? g_.Map.FindSystemObj(sid) : g_.Map.FindUnitObj(ToInt(g_.GetLeaderField(id, lfLocUID)));
     }
     if (!obj) return false;
     at = {obj->X, obj->Y, obj->Z};

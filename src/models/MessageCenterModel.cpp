@@ -24,8 +24,8 @@ const std::array<MessageColumnSpec, kMessageColumnCount>& MessageColumns() {
 }
 
 std::string CategoryWord(int32_t category) {
-    static const char* words[] = {"Info",      "News",      "Moves",   "Builds", "Production",
-                                  "Transfers", "Repairs",   "Combat",  "Marker"};
+    static const char* words[] = {"Info",      "News",    "Moves",  "Builds", "Production",
+                                  "Transfers", "Repairs", "Combat", "Marker"};
     return category >= 1 && category <= 9 ? words[category - 1] : "";
 }
 

@@ -28,10 +28,12 @@ std::string Detail(const GameState& g, std::string what, int32_t owner) {
 
 void ObjectFinder::Index(const GameState& g) {
     entries_.clear();
-    const auto add = [&](GridList kind, int32_t id, std::string_view name, std::string detail, int32_t owner) {
+    const auto add = [&](GridList kind, int32_t id, std::string_view name, std::string detail,
+                         int32_t owner) {
         if (id <= 0 || TrimView(name).empty()) return;
-        entries_.push_back({{kind, id, std::string(name), Detail(g, std::move(detail), owner), owner == g.PlayerNum},
-                            Folded(name)});
+        entries_.push_back(
+            {{kind, id, std::string(name), Detail(g, std::move(detail), owner), owner == g.PlayerNum},
+             Folded(name)});
     };
     const size_t systems = std::min(g.Map.FSystems.size(), g.SystemList.size());
     for (size_t i = 0; i < systems; ++i) {

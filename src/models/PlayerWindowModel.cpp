@@ -80,7 +80,8 @@ PlayerChartView PlayerWindowModel::Chart() const {
     return c;
 }
 
-std::vector<std::string> PlayerWindowModel::PlayerChoices(const std::vector<std::string>& items, bool withAll) {
+std::vector<std::string> PlayerWindowModel::PlayerChoices(const std::vector<std::string>& items,
+                                                          bool withAll) {
     std::vector<std::string> out;
     if (withAll) out.emplace_back("0|<All Player Empires>");
     for (const std::string& item : items)

@@ -55,7 +55,8 @@ ReplayBattle BattleOf(const GameState& g, const std::string& l) {
     std::vector<std::string_view> fields;
     SplitFields(l, fields);
     const int detailed = std::max(0, static_cast<int>(fields.size()) - (rpFirstRound - 1));
-    const int count = std::min(kMaxReplayRounds, std::max(std::clamp(IntField(l, rpRounds), 0, kMaxReplayRounds), detailed));
+    const int count = std::min(kMaxReplayRounds,
+                               std::max(std::clamp(IntField(l, rpRounds), 0, kMaxReplayRounds), detailed));
     for (int i = 0; i < count; ++i) {
         const size_t f = static_cast<size_t>(rpFirstRound - 1) + static_cast<size_t>(i);
         b.Rounds.push_back(f < fields.size() ? ParseRound(TrimView(fields[f])) : ReplayRound{});
@@ -131,8 +132,8 @@ ReplayView ReplayPlayer::View() const {
     const std::string& a = b.Attacker.Name;
     const std::string& d = b.Defender.Name;
     v.lblBattle = "Battle " + std::to_string(battle_ + 1) + " of " + std::to_string(battles_.size()) + ": " +
-                  (b.Summary.empty() ? a + " against " + d : b.Summary) + " (StarDate " + StarDateText(b.StarDate) +
-                  " at " + CoordText(b.Place[0], b.Place[1], b.Place[2]) + ")";
+                  (b.Summary.empty() ? a + " against " + d : b.Summary) + " (StarDate " +
+                  StarDateText(b.StarDate) + " at " + CoordText(b.Place[0], b.Place[1], b.Place[2]) + ")";
     // Summed wide: a report may give any hits up to the largest integer in every round.
     int64_t shownA = 0, shownD = 0, totalA = 0, totalD = 0;
     for (size_t i = 0; i < b.Rounds.size(); ++i) {
@@ -140,7 +141,9 @@ ReplayView ReplayPlayer::View() const {
         if (static_cast<int>(i) < round_) shownA += r.DefenderHits, shownD += r.AttackerHits;
         totalA += r.DefenderHits, totalD += r.AttackerHits;
     }
-    const auto clamp32 = [](int64_t n, int64_t least) { return static_cast<int32_t>(std::clamp<int64_t>(n, least, INT32_MAX)); };
+    const auto clamp32 = [](int64_t n, int64_t least) {
+        return static_cast<int32_t>(std::clamp<int64_t>(n, least, INT32_MAX));
+    };
     v.AttackerDamage = clamp32(shownA, 0);
     v.DefenderDamage = clamp32(shownD, 0);
     v.DamageScale = clamp32(std::max(totalA, totalD), 1);
@@ -155,8 +158,9 @@ ReplayView ReplayPlayer::View() const {
     } else {
         v.Round = b.Rounds[static_cast<size_t>(round_ - 1)];
         v.lblRound = "Round " + std::to_string(round_) + " of " + std::to_string(n);
-        v.lblEvent = v.Round.Known ? HitText(a, d, v.Round.AttackerHits) + " " + HitText(d, a, v.Round.DefenderHits)
-                                   : "No detail was recorded for this round.";
+        v.lblEvent = v.Round.Known
+                         ? HitText(a, d, v.Round.AttackerHits) + " " + HitText(d, a, v.Round.DefenderHits)
+                         : "No detail was recorded for this round.";
         if (round_ == n)
             v.lblEvent += "\nAfter " + std::to_string(n) + (n == 1 ? " round " : " rounds ") + a + " took " +
                           std::to_string(v.AttackerDamage) + " damage and " + d + " took " +

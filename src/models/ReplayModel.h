@@ -75,7 +75,7 @@ struct ReplayView {
 /// its k-th round. Stepping forward past the last round goes on to the next battle's line-up,
 /// stepping back from a line-up to the previous battle's last round.
 class ReplayPlayer {
-public:
+  public:
     /// The battles at place, at the first battle's line-up. False when there are none.
     bool Load(const GameState& g, const Place3& place);
     bool Empty() const { return battles_.empty(); }
@@ -90,7 +90,7 @@ public:
     void ShowBattle(int index);
     ReplayView View() const;
 
-private:
+  private:
     std::vector<ReplayBattle> battles_;
     int battle_ = 0, round_ = 0;
 };

@@ -333,7 +333,8 @@ PageResult PageOrderResult(const OrderResult& added) {
     PageResult out;
     out.Added = added.Done;
     if (!added.Done)
-        out.Message = added.Message == kNotCurrentTurnModify ? added.Message : kNotAdded + added.Message + ".";
+        out.Message =
+            added.Message == kNotCurrentTurnModify ? added.Message : kNotAdded + added.Message + ".";
     return out;
 }
 

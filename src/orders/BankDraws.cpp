@@ -30,8 +30,8 @@ void RefreshCreditDrawsFromGlobalBank(GameState& g) {
     std::unordered_map<int32_t, std::vector<size_t>> payments;
     for (size_t i = 0; i < L.Count(); ++i) {
         const TLedgerRec& e = L[i];
-        if (e.Action >= laFacilityPurchase && e.Action <= laTraining && e.CTypeID == credits && e.StarDate >= now &&
-            e.StarDate <= last && e.SrcSID > 0)
+        if (e.Action >= laFacilityPurchase && e.Action <= laTraining && e.CTypeID == credits &&
+            e.StarDate >= now && e.StarDate <= last && e.SrcSID > 0)
             payments[e.SrcSID].push_back(i);
     }
     std::unordered_map<int32_t, std::vector<Movement>> movements;
@@ -52,9 +52,11 @@ void RefreshCreditDrawsFromGlobalBank(GameState& g) {
         auto pay = payments.find(s->ID);
         if (pay == payments.end()) continue;
         std::vector<size_t>& due = pay->second;
-        std::stable_sort(due.begin(), due.end(), [&](size_t a, size_t b) { return L[a].StarDate < L[b].StarDate; });
+        std::stable_sort(due.begin(), due.end(),
+                         [&](size_t a, size_t b) { return L[a].StarDate < L[b].StarDate; });
         std::vector<Movement>& moves = movements[s->ID];
-        std::stable_sort(moves.begin(), moves.end(), [](const Movement& a, const Movement& b) { return a.at < b.at; });
+        std::stable_sort(moves.begin(), moves.end(),
+                         [](const Movement& a, const Movement& b) { return a.at < b.at; });
         size_t next = 0;
         int64_t balance = 0;
         for (size_t i : due) {

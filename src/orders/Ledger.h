@@ -63,7 +63,7 @@ struct LedgerPost {
 };
 
 class Ledger {
-public:
+  public:
     /// Name field of a system, for the entries' texts.
     using SystemNameFn = std::function<std::string(int32_t sid)>;
 
@@ -104,7 +104,7 @@ public:
     /// After the order at 0-based index B moved to index C.
     void OrderMoved(int32_t B, int32_t C);
 
-private:
+  private:
     std::vector<TLedgerRec> entries_;
     std::set<size_t> free_;
 };

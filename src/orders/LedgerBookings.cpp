@@ -12,7 +12,9 @@ namespace ov {
 
 namespace {
 
-int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+int32_t Clamp32(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
 
 // Cost text of a type row by name; the last row of that name wins.
 std::string CostTextOf(const RecordList& list, std::string_view name, int field) {
@@ -34,11 +36,11 @@ double SystemDistance(const GameState& g, int32_t a, int32_t b) {
 }
 
 class Booker {
-public:
+  public:
     Booker(GameState& g, int32_t ref) : g_(g), ref_(ref) {}
 
-    void Post(int32_t action, int32_t ctype, int64_t amount, int32_t src, int32_t dst, const std::string& text,
-              int64_t at, int32_t delay = 0) {
+    void Post(int32_t action, int32_t ctype, int64_t amount, int32_t src, int32_t dst,
+              const std::string& text, int64_t at, int32_t delay = 0) {
         LedgerPost p;
         p.StarDate = Clamp32(at);
         p.Delay = delay;
@@ -53,15 +55,16 @@ public:
     }
 
     // The purchase entries of a cost text for the given commodities.
-    void Purchase(int32_t action, const std::string& cost, std::initializer_list<std::pair<const char*, int32_t>> goods,
-                  int32_t src, const std::string& text) {
+    void Purchase(int32_t action, const std::string& cost,
+                  std::initializer_list<std::pair<const char*, int32_t>> goods, int32_t src,
+                  const std::string& text) {
         for (const auto& [word, ctype] : goods) {
             const int32_t a = CostAmount(cost, word);
             if (a > 0) Post(action, ctype, a, src, 0, text, g_.StarDate);
         }
     }
 
-private:
+  private:
     GameState& g_;
     int32_t ref_;
 };
@@ -106,7 +109,8 @@ void BookOrderLedgerEntries(GameState& g, size_t index, OrderOwnerKind kind, Ord
                           sid, text);
         } else if (code == OrderCode::Trcol || code == OrderCode::Trsol) {
             const bool colonists = code == OrderCode::Trcol;
-            const int32_t schools = g.FacilityCount(sid, colonists ? t.FTypeColonistSchool : t.FTypeSoldierSchool);
+            const int32_t schools =
+                g.FacilityCount(sid, colonists ? t.FTypeColonistSchool : t.FTypeSoldierSchool);
             const int64_t q = p4 == kAllAmount ? 2 * int64_t{schools} : p4;
             const std::string what = std::to_string(q) + (colonists ? " Colonists" : " Soldiers");
             book.Post(laTraining, t.CTypeCredits, 10 * q, sid, 0, what, now);
@@ -117,8 +121,8 @@ void BookOrderLedgerEntries(GameState& g, size_t index, OrderOwnerKind kind, Ord
             const size_t plus = text.find('+');
             const std::string offered = text.substr(0, plus);
             const std::string wanted = plus == std::string::npos ? std::string() : text.substr(plus + 1);
-            const std::string what = "Trade " + std::to_string(p4) + " " + offered + " for " + std::to_string(p5) +
-                                     " " + wanted;
+            const std::string what =
+                "Trade " + std::to_string(p4) + " " + offered + " for " + std::to_string(p5) + " " + wanted;
             book.Post(laTrade, g.CommodityTypeID(offered), p4, sid, 0, what, now);
             book.Post(laTrade, g.CommodityTypeID(wanted), p5, 0, sid, what, now + 25);
         }

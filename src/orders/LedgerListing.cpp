@@ -31,8 +31,8 @@ LedgerListing UpdateLedgerFor(GameState& g, int32_t S, int32_t U, int32_t C) {
     const std::string name = g.CommodityName(C);
     auto systemName = [&](int32_t sid) { return g.GetSystemField(sid, sfName); };
     out.Title = name + " Ledger for System " + systemName(S);
-    g.Debug.Log("Updating Ledger: SID=" + std::to_string(S) + ", UID=" + std::to_string(U) + ", CID=" +
-                std::to_string(C));
+    g.Debug.Log("Updating Ledger: SID=" + std::to_string(S) + ", UID=" + std::to_string(U) +
+                ", CID=" + std::to_string(C));
     out.Lines.push_back("*** " + name + " ***");
 
     // Every line the 100 hours hold, in (hour, slot, debit before credit) order.
@@ -48,7 +48,8 @@ LedgerListing UpdateLedgerFor(GameState& g, int32_t S, int32_t U, int32_t C) {
         const TLedgerRec& e = L[i];
         if (e.CTypeID != C || e.Action == laFree) continue;
         if (e.SrcSID == S && e.StarDate >= now && e.StarDate <= last) due.push_back({e.StarDate, i, false});
-        if (e.DstSID == S && e.EndStarDate >= now && e.EndStarDate <= last) due.push_back({e.EndStarDate, i, true});
+        if (e.DstSID == S && e.EndStarDate >= now && e.EndStarDate <= last)
+            due.push_back({e.EndStarDate, i, true});
     }
     std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
         if (a.hour != b.hour) return a.hour < b.hour;

@@ -19,10 +19,12 @@ namespace {
 // The hours of a turn: orders that end later run into the next one.
 constexpr int32_t kTurnHours = 100;
 
-std::string Num(double v) { return Fixed2(v); }
+std::string Num(double v) {
+    return Fixed2(v);
+}
 
 class Checker {
-public:
+  public:
     Checker(const GameState& g, const OrderCheckOptions& o) : g_(g), o_(o) {}
 
     std::vector<OrderFinding> Run() {
@@ -41,7 +43,7 @@ public:
         return std::move(out_);
     }
 
-private:
+  private:
     const GameState& g_;
     const OrderCheckOptions& o_;
     std::vector<OrderFinding> out_;
@@ -66,7 +68,8 @@ private:
         return n.empty() ? "#" + std::to_string(lid) : n;
     }
 
-    OrderFinding& Add(CheckSeverity s, CheckKind k, OrderOwnerKind kind, int32_t id, int32_t index, std::string text) {
+    OrderFinding& Add(CheckSeverity s, CheckKind k, OrderOwnerKind kind, int32_t id, int32_t index,
+                      std::string text) {
         OrderFinding f;
         f.Severity = s;
         f.Kind = k;
@@ -176,11 +179,14 @@ private:
         for (const TLedgerRec& e : g_.TheLedger.Entries()) {
             if (e.Action == laFree || e.Action == laTransfer || e.StarDate > last) continue;
             if (e.SrcSID == e.DstSID) continue;
-            if (e.SrcSID > 0 && isOwn(e.SrcSID)) steps[{e.SrcSID, e.CTypeID}].push_back({e.StarDate, -int64_t{e.Amount}, e.OrderRec});
-            if (e.DstSID > 0 && isOwn(e.DstSID)) steps[{e.DstSID, e.CTypeID}].push_back({e.StarDate, e.Amount, e.OrderRec});
+            if (e.SrcSID > 0 && isOwn(e.SrcSID))
+                steps[{e.SrcSID, e.CTypeID}].push_back({e.StarDate, -int64_t{e.Amount}, e.OrderRec});
+            if (e.DstSID > 0 && isOwn(e.DstSID))
+                steps[{e.DstSID, e.CTypeID}].push_back({e.StarDate, e.Amount, e.OrderRec});
         }
         for (auto& [key, list] : steps) {
-            std::stable_sort(list.begin(), list.end(), [](const Step& a, const Step& b) { return a.At < b.At; });
+            std::stable_sort(list.begin(), list.end(),
+                             [](const Step& a, const Step& b) { return a.At < b.At; });
             int64_t balance = 0, lowest = 0;
             int32_t below = -1, lowestAt = 0, ref = -1;
             for (size_t i = 0; i < list.size();) {
@@ -194,13 +200,15 @@ private:
             }
             if (below < 0) continue;
             const auto hourOf = [first](int32_t at) { return std::to_string(std::max(0, at - first)); };
-            const std::string what = g_.CommodityName(key.second).empty() ? "Commodity " + std::to_string(key.second)
-                                                                           : g_.CommodityName(key.second);
-            std::string text = what + " goes below zero from hour " + hourOf(below) + " of the turn: " +
-                               std::to_string(-lowest) + " short at the lowest (" + std::to_string(lowest) +
-                               " at hour " + hourOf(lowestAt) + ")";
+            const std::string what = g_.CommodityName(key.second).empty()
+                                         ? "Commodity " + std::to_string(key.second)
+                                         : g_.CommodityName(key.second);
+            std::string text = what + " goes below zero from hour " + hourOf(below) +
+                               " of the turn: " + std::to_string(-lowest) + " short at the lowest (" +
+                               std::to_string(lowest) + " at hour " + hourOf(lowestAt) + ")";
             if (ref < 1) text += ", after the bank's draws for other systems";
-            Add(CheckSeverity::Error, CheckKind::Balance, okSystem, key.first, ref >= 1 ? ref - 1 : -1, text + ".");
+            Add(CheckSeverity::Error, CheckKind::Balance, okSystem, key.first, ref >= 1 ? ref - 1 : -1,
+                text + ".");
         }
     }
 
@@ -274,7 +282,8 @@ private:
         for (size_t i = 0; i < g_.OrderList.size(); ++i) {
             const std::string& l = g_.OrderList[i];
             const int32_t lid = IntField(l, ofLeaderID);
-            if (lid < 1 || IntField(l, ofUnitID) >= 1 || IntField(l, ofSystemID) >= 1 || !HasLeader(lid)) continue;
+            if (lid < 1 || IntField(l, ofUnitID) >= 1 || IntField(l, ofSystemID) >= 1 || !HasLeader(lid))
+                continue;
             const OrderCode c = CodeOfLine(l);
             auto& [total, done] = hours[lid];
             const auto at = static_cast<int32_t>(i);
@@ -321,12 +330,16 @@ private:
             auto [it, first] = renamed.emplace(std::make_pair(int{kind}, id), name);
             if (!first) {
                 Add(CheckSeverity::Warning, CheckKind::Conflict, kind, id, at,
-                    "Renamed twice: first to \"" + it->second + "\", then to \"" + name + "\"; the last one counts.");
+                    "Renamed twice: first to \"" + it->second + "\", then to \"" + name +
+                        "\"; the last one counts.");
                 it->second = name;
             }
             if (kind != okEmpire && names[{int{kind}, name}] > 1)
                 Add(CheckSeverity::Warning, CheckKind::Conflict, kind, id, at,
-                    "Another of your " + std::string(kind == okSystem ? "systems" : kind == okUnit ? "ships" : "leaders") +
+                    "Another of your " +
+                        std::string(kind == okSystem ? "systems"
+                                    : kind == okUnit ? "ships"
+                                                     : "leaders") +
                         " is named \"" + name + "\" too.");
         }
     }
@@ -337,8 +350,10 @@ private:
                 "The treaty proposal has no answer yet: accept or reject it in the player window.");
         if (g_.UnreadOrderLines > 0) {
             std::string text = std::to_string(g_.UnreadOrderLines) +
-                               (g_.UnreadOrderLines == 1 ? " line" : " lines") + " of the orders file could not be read";
-            if (!g_.UnreadOrdersKeptAs.empty()) text += " (the original is kept as " + g_.UnreadOrdersKeptAs + ")";
+                               (g_.UnreadOrderLines == 1 ? " line" : " lines") +
+                               " of the orders file could not be read";
+            if (!g_.UnreadOrdersKeptAs.empty())
+                text += " (the original is kept as " + g_.UnreadOrdersKeptAs + ")";
             Add(CheckSeverity::Warning, CheckKind::Unanswered, okEmpire, 0, -1,
                 text + "; those orders are not part of the turn.");
         }
@@ -349,11 +364,21 @@ std::string JsonText(const std::string& s) {
     std::string out = "\"";
     for (unsigned char ch : s) {
         switch (ch) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (ch < 0x20) {
                     char buf[8];
@@ -369,10 +394,14 @@ std::string JsonText(const std::string& s) {
 
 const char* ObjectKindName(OrderOwnerKind k) {
     switch (k) {
-        case okSystem: return "system";
-        case okUnit: return "unit";
-        case okLeader: return "leader";
-        case okEmpire: return "empire";
+        case okSystem:
+            return "system";
+        case okUnit:
+            return "unit";
+        case okLeader:
+            return "leader";
+        case okEmpire:
+            return "empire";
     }
     return "";
 }
@@ -388,18 +417,28 @@ bool HasCheckErrors(const std::vector<OrderFinding>& findings) {
                        [](const OrderFinding& f) { return f.Severity == CheckSeverity::Error; });
 }
 
-const char* SeverityName(CheckSeverity s) { return s == CheckSeverity::Error ? "Error" : "Warning"; }
+const char* SeverityName(CheckSeverity s) {
+    return s == CheckSeverity::Error ? "Error" : "Warning";
+}
 
 const char* CheckKindName(CheckKind k) {
     switch (k) {
-        case CheckKind::Balance: return "Balance";
-        case CheckKind::Transfer: return "Transfer";
-        case CheckKind::Fuel: return "Fuel";
-        case CheckKind::Time: return "Time";
-        case CheckKind::Gone: return "Gone";
-        case CheckKind::Conflict: return "Conflict";
-        case CheckKind::Unanswered: return "Unanswered";
-        case CheckKind::Closed: return "Closed";
+        case CheckKind::Balance:
+            return "Balance";
+        case CheckKind::Transfer:
+            return "Transfer";
+        case CheckKind::Fuel:
+            return "Fuel";
+        case CheckKind::Time:
+            return "Time";
+        case CheckKind::Gone:
+            return "Gone";
+        case CheckKind::Conflict:
+            return "Conflict";
+        case CheckKind::Unanswered:
+            return "Unanswered";
+        case CheckKind::Closed:
+            return "Closed";
     }
     return "";
 }
@@ -419,8 +458,9 @@ std::string FindingsJson(const std::vector<OrderFinding>& findings) {
     for (size_t i = 0; i < findings.size(); ++i) {
         const OrderFinding& f = findings[i];
         out += i ? ",\n " : "\n ";
-        out += "{\"severity\": " + JsonText(SeverityName(f.Severity)) + ", \"check\": " + JsonText(CheckKindName(f.Kind)) +
-               ", \"object\": " + JsonText(f.Object) + ", \"objectKind\": " + JsonText(ObjectKindName(f.ObjectKind)) +
+        out += "{\"severity\": " + JsonText(SeverityName(f.Severity)) +
+               ", \"check\": " + JsonText(CheckKindName(f.Kind)) + ", \"object\": " + JsonText(f.Object) +
+               ", \"objectKind\": " + JsonText(ObjectKindName(f.ObjectKind)) +
                ", \"objectId\": " + std::to_string(f.ObjectID) + ", \"order\": " + JsonText(f.Order) +
                ", \"orderIndex\": " + std::to_string(f.OrderIndex) + ", \"text\": " + JsonText(f.Text) + "}";
     }

@@ -100,7 +100,8 @@ void RemoveLine(GameState& g, size_t index, OrderChange& change, Touched& touche
 // The line comes (back) at position index: its entries, as they were kept or booked anew, are
 // put where the order ends the list, then follow it to its place as after a move; its map
 // objects are drawn.
-void InsertLine(GameState& g, size_t index, const std::string& line, const OrderChange& change, Touched& touched) {
+void InsertLine(GameState& g, size_t index, const std::string& line, const OrderChange& change,
+                Touched& touched) {
     index = std::min(index, g.OrderList.size());
     g.OrderList.push_back(line);
     const size_t last = g.OrderList.size() - 1;
@@ -116,8 +117,8 @@ void InsertLine(GameState& g, size_t index, const std::string& line, const Order
     }
     touched.Line(line);
     if (index < last) {
-        std::rotate(g.OrderList.begin() + static_cast<ptrdiff_t>(index), g.OrderList.begin() + static_cast<ptrdiff_t>(last),
-                    g.OrderList.end());
+        std::rotate(g.OrderList.begin() + static_cast<ptrdiff_t>(index),
+                    g.OrderList.begin() + static_cast<ptrdiff_t>(last), g.OrderList.end());
         g.TheLedger.OrderMoved(static_cast<int32_t>(last), static_cast<int32_t>(index));
     }
     RestoreOrderEffects(g, line);
@@ -176,7 +177,9 @@ void Settle(GameState& g, const Touched& t) {
 
 }  // namespace
 
-bool CanUndoOrders(const GameState& g) { return g.IsCurrentTurn && g.OrderJournalDone > 0; }
+bool CanUndoOrders(const GameState& g) {
+    return g.IsCurrentTurn && g.OrderJournalDone > 0;
+}
 
 bool CanRedoOrders(const GameState& g) {
     return g.IsCurrentTurn && g.OrderJournalDone < g.OrderJournal.size();

@@ -56,7 +56,8 @@ std::string Fixed2(double v) {
     // Hundredths rounded half away from zero, as the viewer has always written them.
     if (std::isfinite(v) && std::fabs(v) < 9.0e13) {
         const long long h = std::llround(v * 100.0);
-        const unsigned long long a = h < 0 ? 0ull - static_cast<unsigned long long>(h) : static_cast<unsigned long long>(h);
+        const unsigned long long a =
+            h < 0 ? 0ull - static_cast<unsigned long long>(h) : static_cast<unsigned long long>(h);
         std::string s = (h < 0 ? "-" : "") + std::to_string(a / 100) + ".";
         const unsigned long long frac = a % 100;
         if (frac < 10) s += '0';

@@ -14,7 +14,9 @@ OrderAction::OrderAction(GameState& g) : g_(g) {
     if (g_.OrderActionDepth++ == 0) ++g_.OrderActionSeq;
 }
 
-OrderAction::~OrderAction() { --g_.OrderActionDepth; }
+OrderAction::~OrderAction() {
+    --g_.OrderActionDepth;
+}
 
 void RecordOrderChange(GameState& g, OrderChange change) {
     if (g.LoadingOrders) return;
@@ -66,7 +68,8 @@ OrderResult AddOrderImpl(GameState& g, const OrderArgs& a, const TripInputs& tri
 
 }  // namespace
 
-OrderResult AddOrderWhileReading(GameState& g, const OrderArgs& order, const TripInputs& trip, OrderReadContext& ctx) {
+OrderResult AddOrderWhileReading(GameState& g, const OrderArgs& order, const TripInputs& trip,
+                                 OrderReadContext& ctx) {
     return AddOrderImpl(g, order, trip, &ctx);
 }
 
@@ -76,8 +79,8 @@ OrderResult AddOrder(GameState& g, const OrderArgs& order, const TripInputs& tri
 }
 
 OrderResult AddOrder(GameState& g, OrderOwnerKind kind, const std::string& code, int32_t ownerID,
-                     const std::string& description, const std::string& text, int32_t p1, int32_t p2, int32_t p3,
-                     int32_t p4, int32_t p5) {
+                     const std::string& description, const std::string& text, int32_t p1, int32_t p2,
+                     int32_t p3, int32_t p4, int32_t p5) {
     OrderArgs a;
     a.Kind = kind;
     a.Code = code;
@@ -195,7 +198,8 @@ bool ApplyTreatyReply(GameState& g, size_t index, int32_t answer) {
     const std::string old = g.OrderList[index];
     if (FieldView(old, ofCode) != CodeText(OrderCode::Reply)) return false;
     const std::string name = g.GetPlayerField(IntField(old, ofParam5), pfEmpireName);
-    static const char* const kWords[] = {"Accept Treaty with ", "Reject Treaty with ", "Send No Treaty Reply to "};
+    static const char* const kWords[] = {"Accept Treaty with ", "Reject Treaty with ",
+                                         "Send No Treaty Reply to "};
     std::string line;
     for (int n = 1; n <= 13; ++n) {
         if (n > 1) line += '|';
@@ -223,7 +227,9 @@ int PendingFacilityBuilds(const GameState& g, int32_t SID, const std::string& ty
     for (const auto& l : g.InProgressOrders) {
         if (IntField(l, ofSystemID) != SID) continue;
         const std::string_view desc = FieldView(l, ofDescription);
-        if (desc.find("Build Facility") != std::string_view::npos && desc.find(typeName) != std::string_view::npos) ++n;
+        if (desc.find("Build Facility") != std::string_view::npos &&
+            desc.find(typeName) != std::string_view::npos)
+            ++n;
     }
     return n;
 }

@@ -26,13 +26,13 @@ struct OrderResult {
 /// Groups the order changes made while it lives into one action of the player (nested scopes
 /// join the outer one).
 class OrderAction {
-public:
+  public:
     explicit OrderAction(GameState& g);
     ~OrderAction();
     OrderAction(const OrderAction&) = delete;
     OrderAction& operator=(const OrderAction&) = delete;
 
-private:
+  private:
     GameState& g_;
 };
 
@@ -61,10 +61,10 @@ OrderResult AddOrder(GameState& g, OrderOwnerKind kind, const std::string& code,
                      int32_t p3 = 0, int32_t p4 = 0, int32_t p5 = 0);
 
 /// Deletes order index (the caller has asked "Delete Order. Are you sure?"). Refused on a turn
-/// that is not current, as CanModifyOrders says. An index outside the list deletes nothing (Done false, no message).
-/// The order's ledger entries go, later orders' entries follow the renumbering, the bank draws
-/// are recomputed, the order's map objects go (RemoveOrderEffects) and the selected system's
-/// ledger is listed again (OrderEvents).
+/// that is not current, as CanModifyOrders says. An index outside the list deletes nothing (Done false, no
+/// message). The order's ledger entries go, later orders' entries follow the renumbering, the bank draws are
+/// recomputed, the order's map objects go (RemoveOrderEffects) and the selected system's ledger is listed
+/// again (OrderEvents).
 OrderResult DeleteOrder(GameState& g, int32_t index);
 
 /// Moves order B to position C (both must be in the list). Ledger entries follow their

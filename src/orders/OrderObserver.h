@@ -11,7 +11,7 @@ struct LedgerListing;
 struct OrderChange;
 
 class OrderObserver {
-public:
+  public:
     virtual ~OrderObserver() = default;
 
     /// An order was added outside the reading of the orders file (refresh the system window).

@@ -50,9 +50,9 @@ void OrderReadContext::Appended(const GameState& g, size_t index) {
     }
     const int32_t lid = IntField(line, ofLeaderID);
     if (code == OrderCode::Rptto) {
-        leaderLoc_[lid] = ReportsToUnit(g, line)
-                              ? UnitLoc(g, IntField(line, ofParam5))
-                              : Place3{IntField(line, ofParam1), IntField(line, ofParam2), IntField(line, ofParam3)};
+        leaderLoc_[lid] = ReportsToUnit(g, line) ? UnitLoc(g, IntField(line, ofParam5))
+                                                 : Place3{IntField(line, ofParam1), IntField(line, ofParam2),
+                                                          IntField(line, ofParam3)};
     }
 }
 

@@ -14,7 +14,7 @@
 namespace ov {
 
 class OrderReadContext {
-public:
+  public:
     /// Starts on g's order list as it is (normally empty).
     explicit OrderReadContext(const GameState& g) : startSize_(g.OrderList.size()) {}
 
@@ -31,7 +31,7 @@ public:
     /// timeline stays), and leaves the selection as it was.
     void Finish(GameState& g);
 
-private:
+  private:
     TripWalk& WalkOf(const GameState& g, int32_t UID);
     /// The last index of the lines that were there at the start, for the projections.
     int32_t LastStartIndex() const;
@@ -45,6 +45,7 @@ private:
 
 /// AddOrder as the orders file reader calls it: positions and trip sums come from ctx, and the
 /// unit trip fields wait for ctx.Finish.
-OrderResult AddOrderWhileReading(GameState& g, const OrderArgs& order, const TripInputs& trip, OrderReadContext& ctx);
+OrderResult AddOrderWhileReading(GameState& g, const OrderArgs& order, const TripInputs& trip,
+                                 OrderReadContext& ctx);
 
 }  // namespace ov

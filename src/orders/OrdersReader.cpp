@@ -105,13 +105,16 @@ void OrdersReader::OrderLine(std::string_view line) {
     const std::string_view header = HeaderLineView(line);
     if (header.empty() || header == "[VwrEndBFile]") return;
     SplitFields(line, f_, 11);
-    auto I = [this](int n) { return static_cast<size_t>(n) <= f_.size() ? ToInt(f_[static_cast<size_t>(n - 1)]) : 0; };
+    auto I = [this](int n) {
+        return static_cast<size_t>(n) <= f_.size() ? ToInt(f_[static_cast<size_t>(n - 1)]) : 0;
+    };
     auto S = [this](int n) {
         return static_cast<size_t>(n) <= f_.size() ? std::string(TrimView(f_[static_cast<size_t>(n - 1)]))
                                                    : std::string();
     };
     // The owner is the first of system, unit, leader and player that is set.
-    const int32_t unitID = I(ofUnitID), systemID = I(ofSystemID), leaderID = I(ofLeaderID), playerID = I(ofPlayerID);
+    const int32_t unitID = I(ofUnitID), systemID = I(ofSystemID), leaderID = I(ofLeaderID),
+                  playerID = I(ofPlayerID);
     OrderRequest o;
     if (systemID >= 1) {
         o.Kind = okSystem, o.OwnerID = systemID;

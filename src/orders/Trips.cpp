@@ -20,7 +20,9 @@ Place3 RecordPlace(const RecordList& list, int32_t id) {
     return {IntField(l, sfXLoc), IntField(l, sfYLoc), IntField(l, sfZLoc)};
 }
 
-Place3 UnitStart(const GameState& g, int32_t UID) { return RecordPlace(g.UnitList, UID); }
+Place3 UnitStart(const GameState& g, int32_t UID) {
+    return RecordPlace(g.UnitList, UID);
+}
 
 Place3 LeaderStart(const GameState& g, int32_t LID) {
     const int i = g.LeaderList.Find(LID);
@@ -42,7 +44,9 @@ Place3 Destination(std::string_view line) {
     return {IntField(line, ofParam1), IntField(line, ofParam2), IntField(line, ofParam3)};
 }
 
-double Dist(const Place3& a, const Place3& b) { return Distance3D(a[0], a[1], a[2], b[0], b[1], b[2]); }
+double Dist(const Place3& a, const Place3& b) {
+    return Distance3D(a[0], a[1], a[2], b[0], b[1], b[2]);
+}
 
 }  // namespace
 
@@ -57,7 +61,8 @@ Place3 ProjectedUnitLoc(const GameState& g, int32_t UID, int32_t UpToOrderRec) {
 }
 
 bool ReportsToUnit(const GameState& g, std::string_view line) {
-    if (IntField(line, ofParam1) != 0 || IntField(line, ofParam2) != 0 || IntField(line, ofParam3) != 0) return false;
+    if (IntField(line, ofParam1) != 0 || IntField(line, ofParam2) != 0 || IntField(line, ofParam3) != 0)
+        return false;
     const int32_t target = IntField(line, ofParam5);
     return target >= 1 && g.UnitList.Find(target) >= 0;
 }
@@ -68,7 +73,8 @@ Place3 ProjectedLeaderLoc(const GameState& g, int32_t LID, int32_t UpToOrderRec)
     for (int64_t i = 0; i <= last; ++i) {
         const std::string& l = g.OrderList[static_cast<size_t>(i)];
         if (IntField(l, ofLeaderID) != LID || FieldView(l, ofCode) != CodeText(OrderCode::Rptto)) continue;
-        p = ReportsToUnit(g, l) ? ProjectedUnitLoc(g, IntField(l, ofParam5), static_cast<int32_t>(i)) : Destination(l);
+        p = ReportsToUnit(g, l) ? ProjectedUnitLoc(g, IntField(l, ofParam5), static_cast<int32_t>(i))
+                                : Destination(l);
     }
     return p;
 }
@@ -172,12 +178,15 @@ std::string LabelNumber(double v) {
 }
 
 TripLabels UnitMoveDistLabels(const TripValues& t) {
-    return {"Distance: " + LabelNumber(t.D) + " (Fuel: " + LabelNumber(t.F) + ", Hours: " + LabelNumber(t.T) + ")",
-            "Total Dist: " + LabelNumber(t.DTot) + " (Fuel: " + LabelNumber(t.FTot) + ", Hours: " +
-                LabelNumber(t.TTot) + ")"};
+    return {"Distance: " + LabelNumber(t.D) + " (Fuel: " + LabelNumber(t.F) + ", Hours: " + LabelNumber(t.T) +
+                ")",
+            "Total Dist: " + LabelNumber(t.DTot) + " (Fuel: " + LabelNumber(t.FTot) +
+                ", Hours: " + LabelNumber(t.TTot) + ")"};
 }
 
-void RecalcUnitOrderTimes(GameState& g) { RecalcUnitOrderTimes(g, nullptr); }
+void RecalcUnitOrderTimes(GameState& g) {
+    RecalcUnitOrderTimes(g, nullptr);
+}
 
 void RecalcUnitOrderTimes(GameState& g, const std::vector<size_t>* lines) {
     g.UnitTimeline.Count = 0;
@@ -235,11 +244,20 @@ int32_t SystemAtOrderPosition(const GameState& g, int32_t UID, int32_t OrderInde
 int JumpRangeClass(const GameState& g, int32_t UID, int32_t Distance) {
     int64_t M = 0, S = 0;
     switch (g.TechLevel) {
-        case 2: M = 10, S = 0; break;
-        case 3: M = -10, S = 20; break;
-        case 4: M = -15, S = 30; break;
-        case 5: M = -20, S = 40; break;
-        default: break;
+        case 2:
+            M = 10, S = 0;
+            break;
+        case 3:
+            M = -10, S = 20;
+            break;
+        case 4:
+            M = -15, S = 30;
+            break;
+        case 5:
+            M = -20, S = 40;
+            break;
+        default:
+            break;
     }
     if (g.HasUnitStatus(UID, 128)) M = -100, S = 100;
     const int64_t B = ToInt(g.GetUnitField(UID, ufJumpBonus));
@@ -253,14 +271,17 @@ void MarkJumpRange(GameState& g, int32_t UID) {
     CalcCurrentLoc(g, UID, -1);
     if (!g.Map.FindUnitObj(UID)) return;
     for (auto& s : g.Map.FSystems) {
-        const int32_t d = RoundHalfEven(Distance3D(g.CurrentLocX, g.CurrentLocY, g.CurrentLocZ, s->X, s->Y, s->Z));
+        const int32_t d =
+            RoundHalfEven(Distance3D(g.CurrentLocX, g.CurrentLocY, g.CurrentLocZ, s->X, s->Y, s->Z));
         const int c = JumpRangeClass(g, UID, d);
         if (c == 1) s->SetDataBit(dbRangeNear);
         if (c == 2) s->SetDataBit(dbRangeFar);
     }
 }
 
-int32_t ReportToHours(double Distance) { return RoundHalfEven(std::max(Distance / 2, 3.0)); }
+int32_t ReportToHours(double Distance) {
+    return RoundHalfEven(std::max(Distance / 2, 3.0));
+}
 
 int32_t GetTransportRange(const GameState& g, int32_t SID) {
     if (g.Types.FTypeTransportHub == 0) return 0;

@@ -54,7 +54,7 @@ int32_t PendingJumpMultiplier(int64_t k);
 /// The queued part of CalcTripValues for one unit, one order line at a time: the position
 /// after the unit's moves and jumps so far and the sums of their distance, fuel and hours.
 class TripWalk {
-public:
+  public:
     TripWalk() = default;
     TripWalk(Place3 start, FuelRules rules) : at_(start), rules_(rules) {}
     /// Takes the next order line of the unit; only MOVE and JUMP lines count.
@@ -63,7 +63,7 @@ public:
     TripValues Finish(const TripInputs& in) const;
     const Place3& At() const { return at_; }
 
-private:
+  private:
     Place3 at_{0, 0, 0};
     FuelRules rules_;
     double dist_ = 0, fuel_ = 0, hours_ = 0;

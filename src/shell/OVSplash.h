@@ -11,7 +11,7 @@ namespace ov {
 class TfrmSplash : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit TfrmSplash(QWidget* parent = nullptr);
 
     /// Shows the window centred on the screen and raises its opacity by 8 every 25 ms until it
@@ -24,7 +24,7 @@ public:
     QLabel* lblPicture = nullptr;
     QLabel* lblVersion = nullptr;
 
-private:
+  private:
     int opacity_ = 0;
 };
 

@@ -104,8 +104,12 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     ThreeD1->SetFontName(options_.EmpireFont);
     setCentralWidget(ThreeD1);
     ThreeD1->installEventFilter(this);
-    ThreeD1->OnSystemClicked = [this](int32_t SID, bool center, bool reset) { SystemClicked(SID, center, reset); };
-    ThreeD1->OnUnitClicked = [this](int32_t UID, bool center, bool reset) { UnitClicked(UID, center, reset); };
+    ThreeD1->OnSystemClicked = [this](int32_t SID, bool center, bool reset) {
+        SystemClicked(SID, center, reset);
+    };
+    ThreeD1->OnUnitClicked = [this](int32_t UID, bool center, bool reset) {
+        UnitClicked(UID, center, reset);
+    };
     // Several objects under the pointer: the ship picker beside it asks which one.
     frmPicker = new TfrmPicker(this);
     ThreeD1->ChoosePick = [this](const std::vector<PickItem>& items, int32_t x, int32_t y) {
@@ -200,7 +204,8 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
         QAction* a = ToolBar1->addAction(QString::fromUtf8(caption));
         a->setCheckable(toggle);
         a->setEnabled(false);
-        a->setToolTip(QStringLiteral("The %1 comes in a later version of the viewer").arg(QString::fromUtf8(what)));
+        a->setToolTip(
+            QStringLiteral("The %1 comes in a later version of the viewer").arg(QString::fromUtf8(what)));
         return a;
     };
     // A tool window's toggle: pressed, the window is refreshed and shown; released, hidden; the
@@ -219,13 +224,15 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
         connect(window, &std::remove_pointer_t<decltype(window)>::VisibilityChanged, a, &QAction::setChecked);
         return a;
     };
-    tbPlayers = toggle("Player", "The player window: your empire, its orders, messages and treaties", frmPlayer);
+    tbPlayers =
+        toggle("Player", "The player window: your empire, its orders, messages and treaties", frmPlayer);
     tbSystems = toggle("Systems", "The system window: the selected system and its orders", frmSystem);
     tbUnits = toggle("Units", "The unit window: the selected ship and its orders", frmUnit);
     tbLeaders = toggle("Leaders", "The leader window: the selected leader and its orders", frmLeader);
     // Enabled once a turn is loaded.
-    tbMessages = toggle("Messages", "The message center: the turn's results, sortable, the map markers on their own",
-                        frmMessages);
+    tbMessages =
+        toggle("Messages", "The message center: the turn's results, sortable, the map markers on their own",
+               frmMessages);
     tbMessages->setEnabled(false);
     tbGrid = toggle("Grid", "The data grid: your systems, ships and leaders in sortable tables", frmDataGrid);
     tbConfig = ToolBar1->addAction(QStringLiteral("Config"));
@@ -245,13 +252,14 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     };
     frmCheck->OnFindingActivated = [this](const OrderFinding& f) { ShowFinding(f); };
     ForwardKeysFrom(frmCheck);
-    tbCheckOrders = toggle("Check Orders", "The order check: mistakes in your orders before you send them (Ctrl+K)",
-                           frmCheck);
+    tbCheckOrders = toggle(
+        "Check Orders", "The order check: mistakes in your orders before you send them (Ctrl+K)", frmCheck);
     tbCheckOrders->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     tbCheckOrders->setShortcutContext(Qt::ApplicationShortcut);
     BuildEditMenus();
 
-    dlgLoadTurn = new QFileDialog(this, QStringLiteral("Orvanta - Load Turn"), QString::fromStdString(g_.Dirs.TurnsFolder),
+    dlgLoadTurn = new QFileDialog(this, QStringLiteral("Orvanta - Load Turn"),
+                                  QString::fromStdString(g_.Dirs.TurnsFolder),
                                   QStringLiteral("Orvanta Turns (OV*A.OVT)"));
     dlgLoadTurn->setFileMode(QFileDialog::ExistingFile);
     dlgLoadTurn->setAcceptMode(QFileDialog::AcceptOpen);
@@ -270,12 +278,16 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
             [this](const TOnlineGame& game) { return !mailbox_->IsLoadedTurn(game) || CheckBeforeSend(); },
             [this] { RefreshOnlineStatus(); });
     };
-    ShowMessage = [this](const QString& text) { QMessageBox::information(this, QApplication::applicationName(), text); };
-    ShowWarning = [this](const QString& text) { QMessageBox::warning(this, QApplication::applicationName(), text); };
+    ShowMessage = [this](const QString& text) {
+        QMessageBox::information(this, QApplication::applicationName(), text);
+    };
+    ShowWarning = [this](const QString& text) {
+        QMessageBox::warning(this, QApplication::applicationName(), text);
+    };
     AskSendAnyway = [](const QString& text) {
         QWidget* over = QApplication::activeWindow();
-        return QMessageBox::warning(over, QApplication::applicationName(), text, QMessageBox::Yes | QMessageBox::No,
-                                    QMessageBox::No) == QMessageBox::Yes;
+        return QMessageBox::warning(over, QApplication::applicationName(), text,
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
     };
     AskReloadOrders = [this](const QString& text) {
         return QMessageBox::question(this, QApplication::applicationName(), text,
@@ -283,7 +295,8 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     };
     AskSendOrders = [this](const QString& text) {
         return QMessageBox::question(this, QApplication::applicationName(), text,
-                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                     QMessageBox::Yes);
     };
     UpdateCaption();
 }
@@ -472,8 +485,8 @@ void TForm1::ListsAfterLoad(const LoadResult& r) {
 void TForm1::GotoDialog() {
     frmGoto->rbCoordsClick();
     if (!RunGotoDialog || RunGotoDialog() != QDialog::Accepted) return;
-    const GotoRequest r = CheckGoto(g_, S(frmGoto->edtXLoc->text()), S(frmGoto->edtYLoc->text()),
-                                    S(frmGoto->edtZLoc->text()));
+    const GotoRequest r =
+        CheckGoto(g_, S(frmGoto->edtXLoc->text()), S(frmGoto->edtYLoc->text()), S(frmGoto->edtZLoc->text()));
     if (!r.Status.empty()) ShowStatus(Q(r.Status));
     if (!r.Place) return;
     statusBar()->clearMessage();
@@ -536,8 +549,9 @@ void TForm1::tbOpenTurnClick() {
 void TForm1::SetMailbox(TMailbox* box) {
     mailbox_ = box;
     tbOnline->setEnabled(box != nullptr);
-    tbOnline->setToolTip(box ? QStringLiteral("Turn mailbox: download your turns and send your orders")
-                             : QStringLiteral("The turn mailbox window comes in a later version of the viewer"));
+    tbOnline->setToolTip(
+        box ? QStringLiteral("Turn mailbox: download your turns and send your orders")
+            : QStringLiteral("The turn mailbox window comes in a later version of the viewer"));
 }
 
 void TForm1::tbOnlineClick() {
@@ -608,8 +622,8 @@ bool TForm1::LeaveTurn() {
 
 bool TForm1::OfferToSend() {
     if (!mailbox_ || !mailbox_->OrdersNotSent()) return true;
-    const QMessageBox::StandardButton answer =
-        AskSendOrders(QStringLiteral("Your orders are saved on this computer.\n\nSend them to the turn mailbox now?"));
+    const QMessageBox::StandardButton answer = AskSendOrders(
+        QStringLiteral("Your orders are saved on this computer.\n\nSend them to the turn mailbox now?"));
     if (answer == QMessageBox::No) return true;
     if (answer != QMessageBox::Yes) return false;
     if (!CheckBeforeSend()) return false;
@@ -676,7 +690,8 @@ void TForm1::SetLoading(bool on) {
 }
 
 void TForm1::UpdateCaption() {
-    setWindowTitle(g_.Caption.empty() ? QStringLiteral("Orvanta Viewer") : QString::fromStdString(g_.Caption));
+    setWindowTitle(g_.Caption.empty() ? QStringLiteral("Orvanta Viewer")
+                                      : QString::fromStdString(g_.Caption));
 }
 
 void TForm1::ZoomIn() {
@@ -748,7 +763,8 @@ void TForm1::BuildEditMenus() {
     actUndo = new QAction(QStringLiteral("&Undo"), this);
     actUndo->setShortcut(QKeySequence::Undo);
     actRedo = new QAction(QStringLiteral("&Redo"), this);
-    actRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    actRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     // The keys work in every window; a text box that has the focus keeps them for its own typing.
     for (QAction* a : {actUndo, actRedo}) a->setShortcutContext(Qt::ApplicationShortcut);
     connect(actUndo, &QAction::triggered, this, [this] { UndoOrderChange(); });
@@ -787,7 +803,8 @@ void TForm1::UpdateUndoActions() {
         QString text = QString::fromStdString(name);
         if (text.size() > 60) text = text.left(57) + QStringLiteral("...");
         text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        return text.isEmpty() ? QString::fromLatin1(verb) : QString::fromLatin1(verb) + QLatin1Char(' ') + text;
+        return text.isEmpty() ? QString::fromLatin1(verb)
+                              : QString::fromLatin1(verb) + QLatin1Char(' ') + text;
     };
     actUndo->setText(entry("&Undo", UndoOrdersName(g_)));
     actRedo->setText(entry("&Redo", RedoOrdersName(g_)));
@@ -809,13 +826,14 @@ bool TForm1::CheckBeforeSend() {
     frmCheck->RefreshData(false);
     const std::vector<OrderFinding>& found = frmCheck->Findings();
     if (!HasCheckErrors(found)) return true;
-    const auto errors = std::count_if(found.begin(), found.end(),
-                                      [](const OrderFinding& f) { return f.Severity == CheckSeverity::Error; });
+    const auto errors = std::count_if(
+        found.begin(), found.end(), [](const OrderFinding& f) { return f.Severity == CheckSeverity::Error; });
     frmCheck->RefreshData(true);
-    return AskSendAnyway(QStringLiteral("The order check found %1 error%2 in your orders (listed in the Check Orders "
-                                        "window).\n\nSend anyway?")
-                             .arg(errors)
-                             .arg(errors == 1 ? "" : "s"));
+    return AskSendAnyway(
+        QStringLiteral("The order check found %1 error%2 in your orders (listed in the Check Orders "
+                       "window).\n\nSend anyway?")
+            .arg(errors)
+            .arg(errors == 1 ? "" : "s"));
 }
 
 namespace {
@@ -864,8 +882,8 @@ void TForm1::ShowProbeTarget() {
     const ProbeAim& aim = m.Probe();
     TMapInputs& in = ThreeD1->Inputs;
     in.ProbeAiming = m.ProbeAiming();
-    probeTarget_ = TLoc3D(aim.Target[0], aim.Target[1], aim.Target[2], "", clr::White, aim.Size, 0, g_.PlayerNum,
-                          aim.Kind);
+    probeTarget_ = TLoc3D(aim.Target[0], aim.Target[1], aim.Target[2], "", clr::White, aim.Size, 0,
+                          g_.PlayerNum, aim.Kind);
     in.ProbeTarget = &probeTarget_;
     in.CurrentLocX = aim.From[0], in.CurrentLocY = aim.From[1], in.CurrentLocZ = aim.From[2];
 }
@@ -889,9 +907,15 @@ void TForm1::LeaderClicked(int32_t LID, bool Center) {
 
 void TForm1::SelectFromList(GridList list, int32_t id, bool Center) {
     switch (list) {
-        case GridList::Systems: SystemClicked(id, Center, false); break;
-        case GridList::Units: UnitClicked(id, Center, false); break;
-        case GridList::Leaders: LeaderClicked(id, Center); break;
+        case GridList::Systems:
+            SystemClicked(id, Center, false);
+            break;
+        case GridList::Units:
+            UnitClicked(id, Center, false);
+            break;
+        case GridList::Leaders:
+            LeaderClicked(id, Center);
+            break;
     }
     ThreeD1->update();
 }
@@ -917,19 +941,36 @@ void TForm1::keyPressEvent(QKeyEvent* e) {
         return;
     }
     switch (e->key()) {
-        case Qt::Key_F7: StepTurn(-1); return;
-        case Qt::Key_F8: StepTurn(+1); return;
+        case Qt::Key_F7:
+            StepTurn(-1);
+            return;
+        case Qt::Key_F8:
+            StepTurn(+1);
+            return;
         case Qt::Key_F1:
             ThreeD1->Inputs.NeighborhoodOnly = !ThreeD1->Inputs.NeighborhoodOnly;
             ThreeD1->Paint();
             return;
-        case Qt::Key_F2: AdvanceDisplayCycle(e->modifiers().testFlag(Qt::ShiftModifier)); return;
-        case Qt::Key_F3: SelectNextUnit(-1); return;
-        case Qt::Key_F4: SelectNextUnit(+1); return;
-        case Qt::Key_F5: SelectNextSystem(-1); return;
-        case Qt::Key_F6: SelectNextSystem(+1); return;
-        case Qt::Key_F12: GotoDialog(); return;
-        default: break;
+        case Qt::Key_F2:
+            AdvanceDisplayCycle(e->modifiers().testFlag(Qt::ShiftModifier));
+            return;
+        case Qt::Key_F3:
+            SelectNextUnit(-1);
+            return;
+        case Qt::Key_F4:
+            SelectNextUnit(+1);
+            return;
+        case Qt::Key_F5:
+            SelectNextSystem(-1);
+            return;
+        case Qt::Key_F6:
+            SelectNextSystem(+1);
+            return;
+        case Qt::Key_F12:
+            GotoDialog();
+            return;
+        default:
+            break;
     }
     if (e->text() == QLatin1String("+")) {
         ZoomIn();

@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "starmap/DisplayCycle.h"
 #include "config/GameSettings.h"
+#include "starmap/DisplayCycle.h"
 #include "starmap/Loc3D.h"
 
 class QAction;
@@ -56,7 +56,7 @@ QString BrokenTurnAdvice(const QString& path);
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
-public:
+  public:
     /// g, options and store outlive the window.
     TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget* parent = nullptr);
     ~TForm1() override;
@@ -203,7 +203,7 @@ public:
     /// What the map writes beside systems and units (F2).
     DisplayCycle Cycle;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
@@ -213,7 +213,7 @@ protected:
     /// The wheel over the map zooms.
     bool eventFilter(QObject* watched, QEvent* e) override;
 
-private:
+  private:
     QString RunLoadTurnDialog();
     /// Writes the orders of the turn being left; false (after telling the player) when the
     /// current turn's orders could not be written.

@@ -129,7 +129,8 @@ QString Parse(CommandLine& cl, const QStringList& args, Arguments& a) {
 std::string TurnToOpen(const std::string& arg, const ov::Folders& dirs) {
     if (!arg.empty()) {
         if (QFileInfo::exists(QString::fromStdString(arg))) return arg;
-        const QString inTurns = QDir(QString::fromStdString(dirs.TurnsFolder)).filePath(QString::fromStdString(arg));
+        const QString inTurns =
+            QDir(QString::fromStdString(dirs.TurnsFolder)).filePath(QString::fromStdString(arg));
         return QFileInfo::exists(inTurns) ? inTurns.toStdString() : arg;
     }
     QDir turns(QString::fromStdString(dirs.TurnsFolder));
@@ -200,7 +201,8 @@ int main(int argc, char** argv) {
     // A screenshot only reads: it makes no folder.
     if (const std::string err = ov::SetUpFolders(base, g.Dirs, args.screenshot.isEmpty()); !err.empty()) {
         std::fprintf(stderr, "%s\n", err.c_str());
-        if (args.screenshot.isEmpty()) QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromStdString(err));
+        if (args.screenshot.isEmpty())
+            QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromStdString(err));
         return 1;
     }
     ov::TMapOptions options;
@@ -225,7 +227,8 @@ int main(int argc, char** argv) {
             ov::TfrmSplash splash;
             if (args.windowShot.isEmpty()) splash.FadeIn();
             form.show();
-            const std::string named = args.positional.size() > 1 ? TurnToOpen(args.positional[1], g.Dirs) : std::string();
+            const std::string named =
+                args.positional.size() > 1 ? TurnToOpen(args.positional[1], g.Dirs) : std::string();
             form.Start(named);
         }
         if (args.scale > 0) {
@@ -242,7 +245,8 @@ int main(int argc, char** argv) {
     g.Map.SetInterval(50);
     g.Map.FSpeed = 1;
     std::vector<std::string> messages;
-    const std::string turn = TurnToOpen(args.positional.size() > 1 ? args.positional[1] : std::string(), g.Dirs);
+    const std::string turn =
+        TurnToOpen(args.positional.size() > 1 ? args.positional[1] : std::string(), g.Dirs);
     bool loaded = true;
     if (!turn.empty()) {
         const ov::LoadResult r = ov::LoadTurnFile(g, turn);

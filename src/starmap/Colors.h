@@ -32,9 +32,15 @@ TColor DarkenColor(TColor c, double p);
 /// The colour moved p percent of the way to white.
 TColor LightenColor(TColor c, double p);
 
-inline int RedOf(TColor c) { return static_cast<int>(c & 0xFF); }
-inline int GreenOf(TColor c) { return static_cast<int>((c >> 8) & 0xFF); }
-inline int BlueOf(TColor c) { return static_cast<int>((c >> 16) & 0xFF); }
+inline int RedOf(TColor c) {
+    return static_cast<int>(c & 0xFF);
+}
+inline int GreenOf(TColor c) {
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+inline int BlueOf(TColor c) {
+    return static_cast<int>((c >> 16) & 0xFF);
+}
 inline TColor MakeColor(int r, int g, int b) {
     return static_cast<TColor>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }

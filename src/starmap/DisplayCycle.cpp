@@ -9,10 +9,14 @@ namespace {
 
 bool Enabled(const TMapOptions& o, int32_t cat) {
     switch (cat) {
-        case 1: return o.CycleShowCommodities;
-        case 2: return o.CycleShowResources;
-        case 3: return o.CycleShowFacilities;
-        default: return false;
+        case 1:
+            return o.CycleShowCommodities;
+        case 2:
+            return o.CycleShowResources;
+        case 3:
+            return o.CycleShowFacilities;
+        default:
+            return false;
     }
 }
 
@@ -35,10 +39,14 @@ int32_t NeighbourCategory(const TMapOptions& o, int32_t cat, int step) {
 bool Shows(const TMapOptions& o, int32_t cat, int32_t type) {
     if (!Enabled(o, cat)) return true;
     switch (cat) {
-        case 1: return (type >= 0 && type <= 6) || type == 8;
-        case 2: return type == 0 || (type >= 9 && type <= 12);
-        case 3: return (type >= 0 && type <= 6) || (type >= 8 && type <= 12);
-        default: return true;
+        case 1:
+            return (type >= 0 && type <= 6) || type == 8;
+        case 2:
+            return type == 0 || (type >= 9 && type <= 12);
+        case 3:
+            return (type >= 0 && type <= 6) || (type >= 8 && type <= 12);
+        default:
+            return true;
     }
 }
 
@@ -78,10 +86,14 @@ std::string DisplayCycle::Advance(const GameState& g, const TMapOptions& o, bool
     }
     const std::string n = std::to_string(CycleType);
     switch (CycleCategory) {
-        case 1: return "CycleCategory=Commodities / CycleType=" + n;
-        case 2: return "CycleCategory=Production / CycleType=" + n;
-        case 3: return "CycleCategory=Facilities / CycleType=" + n;
-        default: return "CycleCategory=<UNKNOWN>";
+        case 1:
+            return "CycleCategory=Commodities / CycleType=" + n;
+        case 2:
+            return "CycleCategory=Production / CycleType=" + n;
+        case 3:
+            return "CycleCategory=Facilities / CycleType=" + n;
+        default:
+            return "CycleCategory=<UNKNOWN>";
     }
 }
 

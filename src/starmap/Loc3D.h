@@ -78,11 +78,18 @@ constexpr int32_t kBehindEye = -9999;
 constexpr int32_t kProjectionFailed = -99;
 
 class TLoc3D {
-public:
+  public:
     TLoc3D() = default;
     TLoc3D(int32_t XX, int32_t YY, int32_t ZZ, std::string Txt, TColor Clr, int32_t Sz, int32_t Ident,
            int32_t Plr, TPointType Typ)
-        : X(XX), Y(YY), Z(ZZ), Color(Clr), Text(std::move(Txt)), Size(Sz), ID(Ident), Player(Plr),
+        : X(XX),
+          Y(YY),
+          Z(ZZ),
+          Color(Clr),
+          Text(std::move(Txt)),
+          Size(Sz),
+          ID(Ident),
+          Player(Plr),
           PointType(Typ) {}
 
     int32_t X = 0, Y = 0, Z = 0;
@@ -110,7 +117,7 @@ struct TripValues {
 };
 
 class TLine3D {
-public:
+  public:
     TColor Color = 0;
     int32_t Size = 1;
     TLineType LineType = TLineType::BoundaryLine;

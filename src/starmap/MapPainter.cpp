@@ -123,12 +123,18 @@ void TMapPainter::Prefetch(const StackTable& st, const std::vector<uint32_t>& or
 const ThreeDScene::PointList* TMapPainter::ListOf(const StackObject& o) const {
     if (o.Rec < 0) return nullptr;
     switch (o.ObType) {
-        case stSystems: return &map_.FSystems;
-        case stPoints: return &map_.FPoints;
-        case stUnits: return &map_.FUnits;
-        case stMarkers: return &map_.FMarkers;
-        case stLabels: return &map_.FLabels;
-        default: return nullptr;
+        case stSystems:
+            return &map_.FSystems;
+        case stPoints:
+            return &map_.FPoints;
+        case stUnits:
+            return &map_.FUnits;
+        case stMarkers:
+            return &map_.FMarkers;
+        case stLabels:
+            return &map_.FLabels;
+        default:
+            return nullptr;
     }
 }
 

@@ -34,7 +34,7 @@ class GameState;
 class ThreeDScene;
 
 class TMapPainter {
-public:
+  public:
     TMapPainter(GameState& g, const TMapOptions& options, const TMapInputs& inputs, TSpriteBank& bank);
 
     /// What went wrong in a paint; empty when nothing did.
@@ -55,28 +55,28 @@ public:
     /// Source of the random pixels of minefields and the start of one-time transfer icons.
     std::mt19937 Random{12345};
 
-private:
-  /// The scene's layers: the star field, then in the depth order of the current rotation the
-  /// control regions, the empire names, the lines, and the objects far to near.
-  void DrawScene(TMapFrame& f);
-  void DrawObject(TMapFrame& f, uint8_t obType, int rec, int p);
-  void Prefetch(const StackTable& st, const std::vector<uint32_t>& order, size_t i) const;
-  const std::vector<std::unique_ptr<TLoc3D>>* ListOf(const StackObject& o) const;
-  static constexpr size_t kAhead = 8;
+  private:
+    /// The scene's layers: the star field, then in the depth order of the current rotation the
+    /// control regions, the empire names, the lines, and the objects far to near.
+    void DrawScene(TMapFrame& f);
+    void DrawObject(TMapFrame& f, uint8_t obType, int rec, int p);
+    void Prefetch(const StackTable& st, const std::vector<uint32_t>& order, size_t i) const;
+    const std::vector<std::unique_ptr<TLoc3D>>* ListOf(const StackObject& o) const;
+    static constexpr size_t kAhead = 8;
 
-  GameState& g_;
-  ThreeDScene& map_;
-  const TMapOptions& opt_;
-  const TMapInputs& in_;
+    GameState& g_;
+    ThreeDScene& map_;
+    const TMapOptions& opt_;
+    const TMapInputs& in_;
 
-  TMapCanvas canvas_;
-  TMapFacts facts_;
-  TPointsLayer points_;
-  TSystemsLayer systems_;
-  TUnitsLayer units_;
-  TLinesLayer lines_;
-  TLabelsLayer labels_;
-  TOverlaysLayer overlays_;
+    TMapCanvas canvas_;
+    TMapFacts facts_;
+    TPointsLayer points_;
+    TSystemsLayer systems_;
+    TUnitsLayer units_;
+    TLinesLayer lines_;
+    TLabelsLayer labels_;
+    TOverlaysLayer overlays_;
 };
 
 }  // namespace ov

@@ -15,7 +15,9 @@ namespace ov {
 
 namespace {
 
-bool HitsSystem(const TLoc3D& s, int32_t x, int32_t y) { return std::abs(s.SX - x) < 5 && std::abs(s.SY - y) < 5; }
+bool HitsSystem(const TLoc3D& s, int32_t x, int32_t y) {
+    return std::abs(s.SX - x) < 5 && std::abs(s.SY - y) < 5;
+}
 
 // A unit at a system is drawn offset to the lower right of the system's point.
 bool HitsUnit(const TLoc3D& u, const TMapSizes& z, int32_t x, int32_t y) {
@@ -23,7 +25,9 @@ bool HitsUnit(const TLoc3D& u, const TMapSizes& z, int32_t x, int32_t y) {
     return std::abs(u.SX + off - x) < z.UnitHitTolerance && std::abs(u.SY + off - y) < z.UnitHitTolerance;
 }
 
-bool Live(const TLoc3D& p) { return p.PointType != TPointType::ptNone; }
+bool Live(const TLoc3D& p) {
+    return p.PointType != TPointType::ptNone;
+}
 
 int32_t NextOwn(const ThreeDScene::PointList& list, int32_t& index, int dir,
                 const std::function<bool(const TLoc3D&)>& accept) {
@@ -89,8 +93,8 @@ std::vector<PickItem> PickItems(const GameState& g, int32_t x, int32_t y) {
     for (const auto& s : m.FSystems) {
         if (!Live(*s) || !HitsSystem(*s, x, y)) continue;
         items.push_back({1, s->ID,
-                         "S|" + std::to_string(s->ID) + "|" + s->Text + "|" + std::to_string(s->Player) + "|0|" +
-                             std::to_string(s->Size)});
+                         "S|" + std::to_string(s->ID) + "|" + s->Text + "|" + std::to_string(s->Player) +
+                             "|0|" + std::to_string(s->Size)});
     }
     return items;
 }
@@ -146,15 +150,17 @@ void RubberBandTo(GameState& g, int filter, int kind, int32_t id) {
     const TLoc3D* target = kind == 1 ? m.FindSystemObj(id) : m.FindUnitObj(id);
     if (!target) return;
     CalcCurrentLoc(g, g.SelUID, -1);
-    m.AddLine(g.CurrentLocX, g.CurrentLocY, g.CurrentLocZ, target->X, target->Y, target->Z, g.SelUID, clr::White,
-              filter == 1 ? TLineType::NewMoveLine : TLineType::NewJumpLine, "", 0);
+    m.AddLine(g.CurrentLocX, g.CurrentLocY, g.CurrentLocZ, target->X, target->Y, target->Z, g.SelUID,
+              clr::White, filter == 1 ? TLineType::NewMoveLine : TLineType::NewJumpLine, "", 0);
     m.Paint();
 }
 
 namespace {
 
 // "Distance: " with the distance as the windows show numbers.
-std::string DistanceText(double d) { return "Distance: " + LabelNumber(d); }
+std::string DistanceText(double d) {
+    return "Distance: " + LabelNumber(d);
+}
 
 }  // namespace
 
@@ -210,13 +216,19 @@ bool DestPicked(GameState& g, int Typ, int32_t ID) {
     // Only the labels of the window whose page asked.
     const std::string text = DestinationText(g, Typ, dest);
     switch (p.PickOwner) {
-        case 1: l.lblTransportDest = l.lblLinkDest = text; break;
+        case 1:
+            l.lblTransportDest = l.lblLinkDest = text;
+            break;
         case 2:
             l.lblUnitDest = l.lblJumpDest = text;
             l.lblUnitLoadFromDest = l.lblUnitUnloadToDest = unit ? text : std::string();
             break;
-        case 3: l.lblMissionDest = l.lblLeaderReportToDest = text; break;
-        case 4: l.lblNewCapital = ReplaceAll(text, "Destination: ", "New Capital: "); break;
+        case 3:
+            l.lblMissionDest = l.lblLeaderReportToDest = text;
+            break;
+        case 4:
+            l.lblNewCapital = ReplaceAll(text, "Destination: ", "New Capital: ");
+            break;
     }
     return true;
 }

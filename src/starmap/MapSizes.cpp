@@ -6,7 +6,9 @@
 namespace ov {
 
 namespace {
-int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
+int Round(double v) {
+    return static_cast<int>(std::nearbyint(v));
+}
 }  // namespace
 
 TMapSizes MapSizesFor(float scale) {

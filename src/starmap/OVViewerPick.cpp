@@ -22,7 +22,9 @@ constexpr int kBorder = 2;
 /// Room for the icon before the name and a little after it.
 constexpr int kExtraWidth = 52;
 
-QColor Q(TColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+QColor Q(TColor c) {
+    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
+}
 
 struct TUnitIcon {
     const char* Sprite = nullptr;
@@ -32,31 +34,45 @@ struct TUnitIcon {
 /// The icon of a unit type; no sprite for types without one.
 TUnitIcon UnitIcon(int32_t type) {
     switch (type) {
-        case 1: case 6: return {"ship-scout", 33};
-        case 2: return {"ship-transport", 33};
-        case 3: case 7: case 13: return {"ship-frigate", 33};
-        case 4: return {"ship-cruiser", 36};
-        case 5: return {"ship-runabout", 27};
-        case 8: return {"space-plague", 33};
-        case 9: return {"killer-robot", 33};
-        case 10: return {"ship-starbase", 36};
-        case 11: return {"sensor-buoy", 30};
-        default: return {};
+        case 1:
+        case 6:
+            return {"ship-scout", 33};
+        case 2:
+            return {"ship-transport", 33};
+        case 3:
+        case 7:
+        case 13:
+            return {"ship-frigate", 33};
+        case 4:
+            return {"ship-cruiser", 36};
+        case 5:
+            return {"ship-runabout", 27};
+        case 8:
+            return {"space-plague", 33};
+        case 9:
+            return {"killer-robot", 33};
+        case 10:
+            return {"ship-starbase", 36};
+        case 11:
+            return {"sensor-buoy", 30};
+        default:
+            return {};
     }
 }
 
 /// The list's delegate: every line is drawn by the picker and is one fixed height.
 class TPickerDelegate : public QStyledItemDelegate {
-public:
+  public:
     TPickerDelegate(TfrmPicker& picker, QObject* parent) : QStyledItemDelegate(parent), picker_(picker) {}
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         picker_.ListBox1DrawItem(*painter, index.row(), option.rect, option.state);
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
         return {option.rect.width(), TfrmPicker::kItemHeight};
     }
 
-private:
+  private:
     TfrmPicker& picker_;
 };
 
@@ -91,7 +107,8 @@ TfrmPicker::TfrmPicker(QWidget* parent, TSpriteBank& bank)
 }
 
 QRect TfrmPicker::PickerRect(int count, int widestName, QPoint origin, int32_t x, int32_t y) {
-    return {origin.x() + x + 10, origin.y() + y - 10, widestName + kExtraWidth, count * kItemHeight + 2 * kBorder};
+    return {origin.x() + x + 10, origin.y() + y - 10, widestName + kExtraWidth,
+            count * kItemHeight + 2 * kBorder};
 }
 
 void TfrmPicker::Fill(const std::vector<PickItem>& items, int32_t playerNum) {
@@ -108,12 +125,14 @@ void TfrmPicker::Fill(const std::vector<PickItem>& items, int32_t playerNum) {
 void TfrmPicker::Place(QPoint origin, int32_t x, int32_t y) {
     const QFontMetrics fm(ListBox1->font());
     int widest = 0;
-    for (int i = 0; i < ListBox1->count(); ++i) widest = std::max(widest, fm.horizontalAdvance(ListBox1->item(i)->text()));
+    for (int i = 0; i < ListBox1->count(); ++i)
+        widest = std::max(widest, fm.horizontalAdvance(ListBox1->item(i)->text()));
     setGeometry(PickerRect(ListBox1->count(), widest, origin, x, y));
     LayOut();
 }
 
-int TfrmPicker::Choose(const std::vector<PickItem>& items, QPoint origin, int32_t x, int32_t y, int32_t playerNum) {
+int TfrmPicker::Choose(const std::vector<PickItem>& items, QPoint origin, int32_t x, int32_t y,
+                       int32_t playerNum) {
     Fill(items, playerNum);
     if (items.empty()) return -1;
     Place(origin, x, y);
@@ -124,7 +143,8 @@ int TfrmPicker::Choose(const std::vector<PickItem>& items, QPoint origin, int32_
 
 void TfrmPicker::LayOut() {
     Panel1->setGeometry(0, 0, width(), height());
-    ListBox1->setGeometry(kBorder, kBorder, std::max(0, width() - 2 * kBorder), std::max(0, height() - 2 * kBorder));
+    ListBox1->setGeometry(kBorder, kBorder, std::max(0, width() - 2 * kBorder),
+                          std::max(0, height() - 2 * kBorder));
 }
 
 void TfrmPicker::resizeEvent(QResizeEvent* event) {

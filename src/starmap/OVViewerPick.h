@@ -26,7 +26,7 @@ namespace ov {
 class TfrmPicker : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     /// Height of one line in pixels.
     static constexpr int kItemHeight = 27;
 
@@ -61,12 +61,12 @@ public:
     QFrame* Panel1 = nullptr;
     QListWidget* ListBox1 = nullptr;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     /// Panel1 fills the window, ListBox1 the panel inside its 2-pixel border.
     void LayOut();
 

@@ -31,7 +31,8 @@ std::vector<std::vector<TTap>> ResampleTaps(int n, int m) {
         } else {
             const float lo = r * static_cast<float>(i), hi = r * static_cast<float>(i + 1);
             for (int j = static_cast<int>(lo); j <= static_cast<int>(hi) && j < n; ++j) {
-                const float overlap = std::min(static_cast<float>(j + 1), hi) - std::max(static_cast<float>(j), lo);
+                const float overlap =
+                    std::min(static_cast<float>(j + 1), hi) - std::max(static_cast<float>(j), lo);
                 if (overlap > 0) t.push_back({j, overlap / r});
             }
         }
@@ -73,7 +74,8 @@ std::vector<TPx> Resample(const TMaster& m, int width, int height) {
 
 void ApplyTintAlpha(std::vector<TPx>& px, TColor tint, double alpha) {
     if (tint != kNoTint) {
-        const float tR = static_cast<float>(RedOf(tint)) / 255.0f, tG = static_cast<float>(GreenOf(tint)) / 255.0f,
+        const float tR = static_cast<float>(RedOf(tint)) / 255.0f,
+                    tG = static_cast<float>(GreenOf(tint)) / 255.0f,
                     tB = static_cast<float>(BlueOf(tint)) / 255.0f;
         for (TPx& p : px) {
             if (p.A <= 0) continue;
@@ -90,20 +92,23 @@ void ApplyTintAlpha(std::vector<TPx>& px, TColor tint, double alpha) {
 }
 
 std::vector<TPx> GlowPixels(int width, int height, int strength, TColor colour) {
-    const float cR = static_cast<float>(RedOf(colour)) / 255.0f, cG = static_cast<float>(GreenOf(colour)) / 255.0f,
+    const float cR = static_cast<float>(RedOf(colour)) / 255.0f,
+                cG = static_cast<float>(GreenOf(colour)) / 255.0f,
                 cB = static_cast<float>(BlueOf(colour)) / 255.0f, s = static_cast<float>(strength) / 255.0f;
     const float hw = static_cast<float>(width) / 2, hh = static_cast<float>(height) / 2;
     std::vector<TPx> px(static_cast<size_t>(width) * static_cast<size_t>(height));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f - hw) / hw, v = (static_cast<float>(y) + 0.5f - hh) / hh;
+            const float u = (static_cast<float>(x) + 0.5f - hw) / hw,
+                        v = (static_cast<float>(y) + 0.5f - hh) / hh;
             const float d = std::sqrt(u * u + v * v);
             float a = 0;
             if (d < 1) {
                 const float t = std::min((1 - d) * 2, 1.0f);
                 a = (3 - 2 * t) * t * t * s;
             }
-            px[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = {cB * a, cG * a, cR * a, a};
+            px[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = {
+                cB * a, cG * a, cR * a, a};
         }
     return px;
 }
@@ -191,7 +196,8 @@ const TMaster* TSpriteBank::GetMaster(const std::string& name) {
     return &FMasters.emplace(name, std::move(m)).first->second;
 }
 
-const QImage* TSpriteBank::GetScaled(const std::string& name, int width, double alpha, TColor tint, int height) {
+const QImage* TSpriteBank::GetScaled(const std::string& name, int width, double alpha, TColor tint,
+                                     int height) {
     if (width < 1 || width > 1024 || height < 1 || height > 1024) return nullptr;
     std::string key = SpriteKey(name, width, height, tint, alpha);
     if (auto it = FCache.find(key); it != FCache.end()) return &it->second;
@@ -284,7 +290,8 @@ void BlendRow(uint32_t* dst, const uint32_t* src, int n) {
 
 void DrawBitmapAlpha(QImage& canvas, const QImage& bitmap, int x, int y) {
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);
-    const int x1 = std::min(x + bitmap.width(), canvas.width()), y1 = std::min(y + bitmap.height(), canvas.height());
+    const int x1 = std::min(x + bitmap.width(), canvas.width()),
+              y1 = std::min(y + bitmap.height(), canvas.height());
     if (x0 >= x1 || y0 >= y1) return;
     const bool opaqueCanvas = canvas.format() == QImage::Format_RGB32;
     uchar* const canvasBits = canvas.bits();  // once: scanLine() checks for sharing on every call
@@ -306,11 +313,12 @@ void DrawBitmapAlpha(QImage& canvas, const QImage& bitmap, int x, int y) {
 
 void DrawSprite(QImage& canvas, const std::string& name, const TRect& r, double alpha, TColor tint,
                 TSpriteBank& bank) {
-    if (const QImage* b = bank.GetScaled(name, r.Width(), alpha, tint, r.Height())) DrawBitmapAlpha(canvas, *b, r.Left, r.Top);
+    if (const QImage* b = bank.GetScaled(name, r.Width(), alpha, tint, r.Height()))
+        DrawBitmapAlpha(canvas, *b, r.Left, r.Top);
 }
 
-void DrawSpriteCentered(QImage& canvas, const std::string& name, int cx, double alpha, TColor tint, int width, int cy,
-                        TSpriteBank& bank) {
+void DrawSpriteCentered(QImage& canvas, const std::string& name, int cx, double alpha, TColor tint, int width,
+                        int cy, TSpriteBank& bank) {
     int height = width;
     if (const TMaster* m = bank.GetMaster(name); m && m->W != 0)
         height = std::max(1, static_cast<int>(std::nearbyint(static_cast<double>(width) * m->H / m->W)));
@@ -323,7 +331,8 @@ void DrawSpriteCentered(QImage& canvas, const std::string& name, int cx, double 
 }
 
 void DrawGlow(QImage& canvas, const TRect& r, TColor colour, int strength, TSpriteBank& bank) {
-    if (const QImage* b = bank.GetGlow(r.Width(), r.Height(), strength, colour)) DrawBitmapAlpha(canvas, *b, r.Left, r.Top);
+    if (const QImage* b = bank.GetGlow(r.Width(), r.Height(), strength, colour))
+        DrawBitmapAlpha(canvas, *b, r.Left, r.Top);
 }
 
 }  // namespace ov

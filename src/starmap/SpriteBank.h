@@ -72,7 +72,7 @@ std::string GlowKey(int width, int height, TColor colour, int strength);
 QString SpriteResourceName(const std::string& name);
 
 class TSpriteBank {
-public:
+  public:
     static constexpr size_t kMaxCacheEntries = 3000;
     static constexpr int64_t kMaxCachePixels = 24000000;
 
@@ -100,7 +100,7 @@ public:
     /// How many times a source was opened (a test sees that a missing name is not retried).
     int LoadAttempts() const { return loadAttempts_; }
 
-private:
+  private:
     bool Load(const std::string& name, TMaster& out);
 
     QString spritesFolder_, resourcePrefix_;

@@ -14,10 +14,11 @@ namespace {
 int32_t RoundHalfEvenL(long double v) {
     // Depths of galaxy coordinates times 100 stay far inside 64 bits; lrint rounds in the
     // default mode (to nearest, ties to even) without switching the rounding mode.
-    if (!(std::fabs(v) < 9.0e18L)) return v > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
+    if (!(std::fabs(v) < 9.0e18L))
+        return v > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
     const long long r = std::llrint(v);
-    return static_cast<int32_t>(std::clamp<long long>(r, std::numeric_limits<int32_t>::min(),
-                                                      std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<long long>(r, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 }  // namespace
 
@@ -40,7 +41,8 @@ std::pair<long double, long double> DepthAxis(int rotation) {
 }
 
 inline int32_t DepthKeyOf(const StackPos& p, long double c, long double s) {
-    const double rx = static_cast<double>(static_cast<long double>(p.dx) * c + static_cast<long double>(p.dz) * s);
+    const double rx =
+        static_cast<double>(static_cast<long double>(p.dx) * c + static_cast<long double>(p.dz) * s);
     return RoundHalfEvenL(static_cast<long double>(rx) * 100);
 }
 

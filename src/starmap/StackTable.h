@@ -49,7 +49,7 @@ struct StackPos {
 };
 
 class StackTable {
-public:
+  public:
     static constexpr int kRotations = 180;
     /// Largest scene whose 180 tables are all built at once. A turn at the game's limits (about
     /// 45,000 objects) sorts a rotation when it is first shown instead: a step to another turn
@@ -98,7 +98,7 @@ public:
     /// Waits until the tables are built.
     void Wait() const;
 
-private:
+  private:
     /// Objects from which the worker builds in the background (smaller scenes: at once).
     static constexpr size_t kBackgroundObjects = 2000;
 
@@ -107,7 +107,8 @@ private:
     /// The table of one rotation (lazily built scenes).
     void Compute(int rotation, Table& t) const;
     /// The tables of rotations a and a + 90; the second mirrors the first when it can.
-    void ComputePair(int a, std::vector<int32_t>& keysA, std::vector<int32_t>& keysB, Table& ta, Table& tb) const;
+    void ComputePair(int a, std::vector<int32_t>& keysA, std::vector<int32_t>& keysB, Table& ta,
+                     Table& tb) const;
     void Keys(int rotation, std::vector<int32_t>& keys) const;
     void SortKeys(const std::vector<int32_t>& keys, Table& t) const;
     /// Entries added after the build: at the end, on top of everything else.
@@ -117,8 +118,8 @@ private:
     std::vector<StackPos> positions_;  // of the objects present at Build
     size_t eagerLimit_;
     bool eager_ = true;
-    mutable std::array<Table, kRotations + 1> tables_;        // eager: every rotation
-    mutable std::list<std::pair<int, Table>> recent_;         // lazy: most recent first
+    mutable std::array<Table, kRotations + 1> tables_;  // eager: every rotation
+    mutable std::list<std::pair<int, Table>> recent_;   // lazy: most recent first
     // Builds tables_ from positions_ only; nothing else is touched by it while it runs.
     mutable std::thread worker_;
     mutable std::atomic<int> nextPair_{1};

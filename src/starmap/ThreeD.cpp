@@ -22,7 +22,9 @@ TThreeD::TThreeD(GameState& g, const TMapOptions& options, QWidget* parent, TSpr
     painter_.BackColor = m.FBackColor;
     m.OnPaint = [this] { Paint(); };
     // Jump lines take the colour of the jump's range class for the unit's drive.
-    Inputs.JumpRangeClass = [this](int32_t UID, int32_t distance) { return JumpRangeClass(g_, UID, distance); };
+    Inputs.JumpRangeClass = [this](int32_t UID, int32_t distance) {
+        return JumpRangeClass(g_, UID, distance);
+    };
 
     rotateTimer_.setInterval(std::max(m.FInterval, 1));
     connect(&rotateTimer_, &QTimer::timeout, this, [this] { g_.Map.Rotate(); });
@@ -46,7 +48,9 @@ TThreeD::TThreeD(GameState& g, const TMapOptions& options, QWidget* parent, TSpr
     OnSystemClicked = [this](int32_t SID, bool center, bool) { SystemClicked(g_, SID, center); };
     OnUnitClicked = [this](int32_t UID, bool center, bool) { UnitClicked(g_, UID, center); };
     OnDestPicked = [this](int typ, int32_t id) { DestPicked(g_, typ, id); };
-    ErrorBox = [this](const QString& text) { QMessageBox::critical(this, QStringLiteral("Orvanta Viewer"), text); };
+    ErrorBox = [this](const QString& text) {
+        QMessageBox::critical(this, QStringLiteral("Orvanta Viewer"), text);
+    };
     ResizeMe();
 }
 
@@ -56,7 +60,9 @@ TThreeD::~TThreeD() {
     g_.Map.OnPaint = nullptr;
 }
 
-ThreeDScene& TThreeD::Scene() { return g_.Map; }
+ThreeDScene& TThreeD::Scene() {
+    return g_.Map;
+}
 
 int TThreeD::PictureRatio() const {
     return std::clamp(static_cast<int>(std::lround(devicePixelRatioF())), 1, 4);
@@ -113,7 +119,9 @@ void TThreeD::SetActive(bool on) {
     }
 }
 
-void TThreeD::SetBackgroundColor(TColor c) { g_.Map.FBackColor = c; }
+void TThreeD::SetBackgroundColor(TColor c) {
+    g_.Map.FBackColor = c;
+}
 
 void TThreeD::BlinkTick() {
     const bool slow = painter_.BlinkSlow, flash = painter_.BlinkFlash;

@@ -16,8 +16,8 @@
 
 #include "config/MapOptions.h"
 #include "starmap/MapDrag.h"
-#include "starmap/MapPicking.h"
 #include "starmap/MapPainter.h"
+#include "starmap/MapPicking.h"
 #include "starmap/SpriteBank.h"
 
 namespace ov {
@@ -28,7 +28,7 @@ class ThreeDScene;
 class TThreeD : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     /// The control shows g.Map and reads the display options; both outlive it.
     TThreeD(GameState& g, const TMapOptions& options, QWidget* parent = nullptr,
             TSpriteBank& bank = SpriteBank());
@@ -106,7 +106,7 @@ public:
     /// How many painting errors were reported (at most one is shown).
     int ErrorCount() const { return errorCount_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -114,7 +114,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent* e) override;
 
-private:
+  private:
     void BlinkTick();
     void HoverOver(int kind, int32_t id);
     void ReportError(const std::string& message);

@@ -111,8 +111,8 @@ void ThreeDScene::AddMarker(int32_t X1, int32_t Y1, int32_t Z1, std::string Txt,
     FMarkers.push_back(std::make_unique<TLoc3D>(X1, Y1, Z1, std::move(Txt), Clr, a, b, Plr, Typ));
 }
 
-TLine3D& ThreeDScene::AddLine(int32_t X1, int32_t Y1, int32_t Z1, int32_t X2, int32_t Y2, int32_t Z2, int32_t ID,
-                              TColor Clr, TLineType Typ, std::string Txt, int32_t ObjTyp) {
+TLine3D& ThreeDScene::AddLine(int32_t X1, int32_t Y1, int32_t Z1, int32_t X2, int32_t Y2, int32_t Z2,
+                              int32_t ID, TColor Clr, TLineType Typ, std::string Txt, int32_t ObjTyp) {
     auto line = std::make_unique<TLine3D>();
     line->Color = Clr;
     line->Size = 1;
@@ -137,7 +137,8 @@ void ThreeDScene::UpdateMarkersAt(int32_t X1, int32_t Y1, int32_t Z1) {
 }
 
 void ThreeDScene::PutLineBetween(int A, int B) {
-    if (A < 0 || B < 0 || A >= static_cast<int>(FUnits.size()) || B >= static_cast<int>(FSystems.size())) return;
+    if (A < 0 || B < 0 || A >= static_cast<int>(FUnits.size()) || B >= static_cast<int>(FSystems.size()))
+        return;
     const TLoc3D& u = *FUnits[static_cast<size_t>(A)];
     const TLoc3D& s = *FSystems[static_cast<size_t>(B)];
     AddLine(u.X, u.Y, u.Z, s.X, s.Y, s.Z, u.ID, clr::White, TLineType::MoveLine, "", 0);
@@ -254,7 +255,8 @@ void ThreeDScene::DeleteLinesOf(TLineType LT, int32_t ID) {
     Paint();
 }
 
-void ThreeDScene::DeleteSpecificLine(TLineType LType, int32_t ID, int32_t DestX, int32_t DestY, int32_t DestZ) {
+void ThreeDScene::DeleteSpecificLine(TLineType LType, int32_t ID, int32_t DestX, int32_t DestY,
+                                     int32_t DestZ) {
     for (auto it = FLines.begin(); it != FLines.end(); ++it) {
         const TLine3D& l = **it;
         if (l.LineType == LType && l.Loc3D1.ID == ID && l.Loc3D2.SamePlace(DestX, DestY, DestZ)) {
@@ -268,7 +270,8 @@ void ThreeDScene::DeleteSpecificLine(TLineType LType, int32_t ID, int32_t DestX,
 void ThreeDScene::DeleteSpecificPoint(TPointType PType, int32_t DestX, int32_t DestY, int32_t DestZ) {
     for (size_t i = 0; i < FPoints.size(); ++i) {
         TLoc3D& p = *FPoints[i];
-        if (p.PointType != TPointType::ptStarField && p.PointType == PType && p.SamePlace(DestX, DestY, DestZ)) {
+        if (p.PointType != TPointType::ptStarField && p.PointType == PType &&
+            p.SamePlace(DestX, DestY, DestZ)) {
             RemovePtFromStack(stPoints, static_cast<int>(i));
             p.PointType = TPointType::ptNone;
             break;
@@ -303,9 +306,15 @@ void ThreeDScene::ConvertLines(TLineType from, TLineType to) {
     Paint();
 }
 
-void ThreeDScene::UpdateMoveLines() { ConvertLines(TLineType::NewMoveLine, TLineType::MoveLine); }
-void ThreeDScene::UpdateJumpLines() { ConvertLines(TLineType::NewJumpLine, TLineType::JumpLine); }
-void ThreeDScene::UpdateLinkLines() { ConvertLines(TLineType::NewLinkLine, TLineType::LinkLine); }
+void ThreeDScene::UpdateMoveLines() {
+    ConvertLines(TLineType::NewMoveLine, TLineType::MoveLine);
+}
+void ThreeDScene::UpdateJumpLines() {
+    ConvertLines(TLineType::NewJumpLine, TLineType::JumpLine);
+}
+void ThreeDScene::UpdateLinkLines() {
+    ConvertLines(TLineType::NewLinkLine, TLineType::LinkLine);
+}
 
 void ThreeDScene::Reset() {
     FPoints.clear();
@@ -376,7 +385,8 @@ TLoc3D* ThreeDScene::FindUnitObj(int32_t UID) const {
 
 TLoc3D* ThreeDScene::FindSystemIDHere(const TLoc3D& U3D) const {
     for (const auto& s : FSystems) {
-        if (s->PointType != TPointType::ptNone && s->SamePlace(U3D.X, U3D.Y, U3D.Z) && s->Player == U3D.Player)
+        if (s->PointType != TPointType::ptNone && s->SamePlace(U3D.X, U3D.Y, U3D.Z) &&
+            s->Player == U3D.Player)
             return s.get();
     }
     return nullptr;
@@ -613,8 +623,12 @@ void ThreeDScene::DetermineStackingOrder() {
     Stack.Build(std::move(objects), std::move(positions));
 }
 
-void ThreeDScene::AddPtToStack(int ObType, int Rec) { Stack.Add(static_cast<uint8_t>(ObType), Rec); }
+void ThreeDScene::AddPtToStack(int ObType, int Rec) {
+    Stack.Add(static_cast<uint8_t>(ObType), Rec);
+}
 
-void ThreeDScene::RemovePtFromStack(int ObType, int Rec) { Stack.Remove(static_cast<uint8_t>(ObType), Rec); }
+void ThreeDScene::RemovePtFromStack(int ObType, int Rec) {
+    Stack.Remove(static_cast<uint8_t>(ObType), Rec);
+}
 
 }  // namespace ov

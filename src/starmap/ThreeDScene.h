@@ -25,7 +25,7 @@ namespace ov {
 using Matrix4 = std::array<float, 16>;
 
 class ThreeDScene {
-public:
+  public:
     using PointList = std::vector<std::unique_ptr<TLoc3D>>;
     using LineList = std::vector<std::unique_ptr<TLine3D>>;
 
@@ -163,7 +163,7 @@ public:
         if (OnPaint) OnPaint();
     }
 
-private:
+  private:
     void DeleteLinesWhere(const std::function<bool(const TLine3D&)>& pred);
     void ConvertLines(TLineType from, TLineType to);
 

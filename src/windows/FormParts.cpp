@@ -1,15 +1,11 @@
 #include "windows/FormParts.h"
 
-#include "models/SystemWindowModel.h"
-
-#include <QKeyEvent>
-#include <algorithm>
-
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -18,9 +14,11 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "game/Fields.h"
 #include "game/GameState.h"
+#include "models/SystemWindowModel.h"
 #include "orders/OrderModel.h"
 #include "starmap/SpriteBank.h"
 #include "windows/ObjectList.h"
@@ -52,7 +50,8 @@ QPixmap Badge(const QString& text, QColor color, int size) {
 QPixmap CommodityPicture(const char* name, const QString& fallback, QColor color, int size) {
     std::string sprite = std::string("commodity-") + name;
     for (char& c : sprite) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (const QImage* img = SpriteBank().GetScaled(sprite, size, 1.0, kNoTint, size)) return QPixmap::fromImage(*img);
+    if (const QImage* img = SpriteBank().GetScaled(sprite, size, 1.0, kNoTint, size))
+        return QPixmap::fromImage(*img);
     return Badge(fallback, color, size);
 }
 
@@ -99,7 +98,9 @@ void MessageBoxHooks(QWidget* owner, std::function<bool(const QString&)>& ask,
         return QMessageBox::question(owner, QApplication::applicationName(), text,
                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
     };
-    show = [owner](const QString& text) { QMessageBox::information(owner, QApplication::applicationName(), text); };
+    show = [owner](const QString& text) {
+        QMessageBox::information(owner, QApplication::applicationName(), text);
+    };
 }
 
 QWidget* CommandPanel(const QString& name, QWidget* parent, QGridLayout*& grid) {
@@ -185,8 +186,7 @@ void AddCommands(QGridLayout* grid, QWidget* parent, const std::vector<CommandSp
 void ConnectOrderEditing(TObjectList* list, GameState& g, const std::function<bool(const QString&)>& ask,
                          const std::function<void(const QString&)>& show,
                          const std::function<OrderResult(int32_t orderIndex)>& remove,
-                         const std::function<void()>& refresh,
-                         const std::function<void()>& changed) {
+                         const std::function<void()>& refresh, const std::function<void()>& changed) {
     QObject::connect(list, &TObjectList::DeleteRequested, list,
                      [&g, &ask, &show, remove, refresh, &changed](int index) {
                          if (!ConfirmOrderDelete(g, ask, show)) return;

@@ -89,8 +89,7 @@ bool ConfirmOrderDelete(const GameState& g, const std::function<bool(const QStri
 void ConnectOrderEditing(TObjectList* list, GameState& g, const std::function<bool(const QString&)>& ask,
                          const std::function<void(const QString&)>& show,
                          const std::function<OrderResult(int32_t orderIndex)>& remove,
-                         const std::function<void()>& refresh,
-                         const std::function<void()>& changed);
+                         const std::function<void()>& refresh, const std::function<void()>& changed);
 
 /// A window's status line under its commands (named lblStatus, hidden until it has a text).
 QLabel* StatusLine(QWidget* parent);

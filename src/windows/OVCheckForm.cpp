@@ -14,7 +14,9 @@ namespace ov {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 // Return on the list activates the current finding, as a double-click does.
 class FindingList : public QTreeWidget {
@@ -54,8 +56,9 @@ TfrmCheck::TfrmCheck(GameState& g, QWidget* parent) : QWidget(parent, Qt::Tool),
     lvFindings->setRootIsDecorated(false);
     lvFindings->setAlternatingRowColors(true);
     lvFindings->setUniformRowHeights(true);
-    lvFindings->setHeaderLabels({QStringLiteral("Severity"), QStringLiteral("Check"), QStringLiteral("Object"),
-                                 QStringLiteral("Order"), QStringLiteral("What is wrong")});
+    lvFindings->setHeaderLabels({QStringLiteral("Severity"), QStringLiteral("Check"),
+                                 QStringLiteral("Object"), QStringLiteral("Order"),
+                                 QStringLiteral("What is wrong")});
     lvFindings->header()->setStretchLastSection(true);
     layout->addWidget(lvFindings, 1);
     // The selected finding in full, as long as it is.
@@ -66,7 +69,9 @@ TfrmCheck::TfrmCheck(GameState& g, QWidget* parent) : QWidget(parent, Qt::Tool),
     lblDetails->setMinimumHeight(3 * fontMetrics().lineSpacing());
     lblDetails->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(lblDetails);
-    auto* hint = new QLabel(QStringLiteral("Double-click a finding (or press Return) to open its object's window on the order."), this);
+    auto* hint = new QLabel(
+        QStringLiteral("Double-click a finding (or press Return) to open its object's window on the order."),
+        this);
     hint->setEnabled(false);
     layout->addWidget(hint);
     connect(lvFindings, &QTreeWidget::currentItemChanged, this, [this] { ShowDetails(); });
@@ -83,11 +88,12 @@ void TfrmCheck::RefreshData(bool forceShow) {
     size_t errors = 0;
     for (const OrderFinding& f : findings_) {
         errors += f.Severity == CheckSeverity::Error;
-        const QString order =
-            f.OrderIndex >= 0 ? QStringLiteral("#%1 %2").arg(f.OrderIndex + 1).arg(Q(f.Order)) : QStringLiteral("-");
-        auto* item = new QTreeWidgetItem(
-            {QString::fromLatin1(SeverityName(f.Severity)), QString::fromLatin1(CheckKindName(f.Kind)), Q(f.Object),
-             order, Q(f.Text)});
+        const QString order = f.OrderIndex >= 0
+                                  ? QStringLiteral("#%1 %2").arg(f.OrderIndex + 1).arg(Q(f.Order))
+                                  : QStringLiteral("-");
+        auto* item =
+            new QTreeWidgetItem({QString::fromLatin1(SeverityName(f.Severity)),
+                                 QString::fromLatin1(CheckKindName(f.Kind)), Q(f.Object), order, Q(f.Text)});
         item->setToolTip(4, Q(f.Text));
         item->setToolTip(3, order);
         if (f.Severity == CheckSeverity::Error) item->setForeground(0, QColor(0xC0, 0x10, 0x10));
@@ -122,8 +128,12 @@ void TfrmCheck::ShowDetails() {
         return;
     }
     const OrderFinding& f = findings_[static_cast<size_t>(row)];
-    QString head = QStringLiteral("<b>%1</b> &mdash; %2").arg(QString::fromLatin1(SeverityName(f.Severity)), Q(f.Object).toHtmlEscaped());
-    if (f.OrderIndex >= 0) head += QStringLiteral(", order #%1 &ldquo;%2&rdquo;").arg(f.OrderIndex + 1).arg(Q(f.Order).toHtmlEscaped());
+    QString head = QStringLiteral("<b>%1</b> &mdash; %2")
+                       .arg(QString::fromLatin1(SeverityName(f.Severity)), Q(f.Object).toHtmlEscaped());
+    if (f.OrderIndex >= 0)
+        head += QStringLiteral(", order #%1 &ldquo;%2&rdquo;")
+                    .arg(f.OrderIndex + 1)
+                    .arg(Q(f.Order).toHtmlEscaped());
     lblDetails->setText(head + QStringLiteral("<br>") + Q(f.Text).toHtmlEscaped());
 }
 

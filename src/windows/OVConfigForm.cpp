@@ -22,14 +22,18 @@ namespace {
 
 constexpr int kHelpRole = Qt::UserRole + 1;
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 QSize DesktopSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->virtualSize() : QSize(1920, 1080);
 }
 
-TWindowPlace PlaceOf(const QWidget* w) { return {w->x(), w->y(), w->width(), w->height()}; }
+TWindowPlace PlaceOf(const QWidget* w) {
+    return {w->x(), w->y(), w->width(), w->height()};
+}
 
 }  // namespace
 
@@ -155,7 +159,8 @@ std::string TfrmConfig::InstalledFont(const std::string& name) {
 void TfrmConfig::SelectFont(QComboBox* list, const std::string& name) {
     list->setCurrentIndex(list->findText(Q(name), Qt::MatchFixedString));
     // A stored font this computer lacks stays the setting; the map draws with a substitute.
-    list->setPlaceholderText(list->currentIndex() < 0 ? QStringLiteral("%1 (not installed)").arg(Q(name)) : QString());
+    list->setPlaceholderText(list->currentIndex() < 0 ? QStringLiteral("%1 (not installed)").arg(Q(name))
+                                                      : QString());
 }
 
 std::string TfrmConfig::FontText(const QComboBox* list) {
@@ -185,7 +190,8 @@ void TfrmConfig::LoadOptionConfiguration() {
 void TfrmConfig::chklbOptionsClickCheck(QListWidgetItem* changed) {
     for (int i = 0; i < chklbOptions->count(); ++i) {
         const QListWidgetItem* item = chklbOptions->item(i);
-        if (bool* flag = FindMapOption(options_, item->text().toStdString())) *flag = item->checkState() == Qt::Checked;
+        if (bool* flag = FindMapOption(options_, item->text().toStdString()))
+            *flag = item->checkState() == Qt::Checked;
     }
     g_.Map.DebugMode = options_.DebugMode;
     g_.Debug.Enabled = options_.DebugMode;
@@ -207,7 +213,8 @@ bool TfrmConfig::SaveOptionConfiguration() {
     c.Options.EmpireFont = FontText(cmbEmpireFont);
     for (int i = 0; i < chklbOptions->count(); ++i) {
         const QListWidgetItem* item = chklbOptions->item(i);
-        if (bool* flag = FindMapOption(c.Options, item->text().toStdString())) *flag = item->checkState() == Qt::Checked;
+        if (bool* flag = FindMapOption(c.Options, item->text().toStdString()))
+            *flag = item->checkState() == Qt::Checked;
     }
     if (TurnShown) {
         c.LastRotation = g_.Map.XRot;

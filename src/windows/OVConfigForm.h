@@ -24,7 +24,7 @@ class TThreeD;
 class TfrmConfig : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     /// options are the flags the map reads; g, options and store outlive the window.
     TfrmConfig(GameState& g, TMapOptions& options, SettingsStore& store, QWidget* parent = nullptr);
 
@@ -71,17 +71,17 @@ public:
     QComboBox *cmbMainFont, *cmbEmpireFont;
     QPushButton *btnClose, *SpeedButton1, *SpeedButton2;
 
-signals:
+  signals:
     /// The window was shown (true) or hidden (false): the main toolbar's "Config" button follows.
     void VisibilityChanged(bool visible);
     /// The bank draws of the ledger were recomputed.
     void LedgerChanged();
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
 
-private:
+  private:
     void ShowHelp(QListWidgetItem* item);
     void SetChecks(const TMapOptions& o);
     static void SelectFont(QComboBox* list, const std::string& name);

@@ -43,7 +43,8 @@ QIcon HeaderPicture(int picture) {
     if (picture < 0 || picture > 6) return {};
     const auto& p = kPictures[picture];
     const QString abbr = QString::fromLatin1(p.Abbr);
-    return QIcon(*p.Name ? CommodityPicture(p.Name, abbr, p.Color, kHeaderPicture) : Badge(abbr, p.Color, kHeaderPicture));
+    return QIcon(*p.Name ? CommodityPicture(p.Name, abbr, p.Color, kHeaderPicture)
+                         : Badge(abbr, p.Color, kHeaderPicture));
 }
 
 }  // namespace
@@ -67,19 +68,24 @@ class GridTableModel : public QAbstractTableModel {
         if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
             return Q(t_.Rows[static_cast<size_t>(index.row())].Cells[col]);
         if (role == Qt::TextAlignmentRole)
-            return QVariant::fromValue(t_.Columns[col].Number ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+            return QVariant::fromValue(t_.Columns[col].Number ? Qt::AlignCenter
+                                                              : Qt::AlignLeft | Qt::AlignVCenter);
         return {};
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
         const GridColumn& c = t_.Columns[static_cast<size_t>(section)];
         switch (role) {
-            case Qt::DisplayRole: return c.Picture >= 0 ? QVariant() : QVariant(Q(c.Title));
-            case Qt::DecorationRole: return c.Picture >= 0 ? QVariant(HeaderPicture(c.Picture)) : QVariant();
-            case Qt::ToolTipRole: return Q(c.Title);
+            case Qt::DisplayRole:
+                return c.Picture >= 0 ? QVariant() : QVariant(Q(c.Title));
+            case Qt::DecorationRole:
+                return c.Picture >= 0 ? QVariant(HeaderPicture(c.Picture)) : QVariant();
+            case Qt::ToolTipRole:
+                return Q(c.Title);
             case Qt::TextAlignmentRole:
                 return QVariant::fromValue(c.Number ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-            default: return {};
+            default:
+                return {};
         }
     }
     /// Around a rebuild of the table: the views start again.
@@ -96,7 +102,8 @@ namespace {
 // Sorts with the table's own comparison: names ignoring case, numbers by value.
 class GridSortProxy : public QSortFilterProxyModel {
   public:
-    GridSortProxy(const GridTableModel* source, QObject* parent) : QSortFilterProxyModel(parent), source_(source) {}
+    GridSortProxy(const GridTableModel* source, QObject* parent)
+        : QSortFilterProxyModel(parent), source_(source) {}
 
   protected:
     bool lessThan(const QModelIndex& l, const QModelIndex& r) const override {
@@ -148,8 +155,9 @@ TfrmDataGrid::TfrmDataGrid(GameState& g, QWidget* parent) : QWidget(parent, Qt::
     connect(btnExportCsv, &QPushButton::clicked, this, [this] { ExportCsv(CurrentList()); });
     const auto showGoods = [this, goods] {
         goods->setText(CurrentList() != GridList::Systems ? QString()
-                       : model_.GridShowsProduction    ? QStringLiteral("Goods: production per turn (F11: stock)")
-                                                       : QStringLiteral("Goods: stock (F11: production)"));
+                       : model_.GridShowsProduction
+                           ? QStringLiteral("Goods: production per turn (F11: stock)")
+                           : QStringLiteral("Goods: stock (F11: production)"));
     };
     connect(pcDataGrid, &QTabWidget::currentChanged, goods, showGoods);
     connect(grSystemList->model(), &QAbstractItemModel::modelReset, goods, showGoods);
@@ -232,7 +240,8 @@ QTableView* TfrmDataGrid::MakeTable(Page& p, const char* name) {
         QMenu menu(p.View);
         menu.addAction(QStringLiteral("Export to CSV..."), this, [this, &p] { ExportCsv(p.List); });
         if (p.List == GridList::Systems) {
-            QAction* production = menu.addAction(QStringLiteral("Show Production (F11)"), this, [this] { ToggleProduction(); });
+            QAction* production =
+                menu.addAction(QStringLiteral("Show Production (F11)"), this, [this] { ToggleProduction(); });
             production->setCheckable(true);
             production->setChecked(model_.GridShowsProduction);
         }
@@ -303,7 +312,8 @@ void TfrmDataGrid::Reloaded(Page& p) {
 
 void TfrmDataGrid::OrdersChanged() {
     if (stale_) return;
-    for (const DataGridModel::ChangedRow& c : model_.FollowOrderChanges()) PageOf(c.List).Source->RowChanged(c.Row);
+    for (const DataGridModel::ChangedRow& c : model_.FollowOrderChanges())
+        PageOf(c.List).Source->RowChanged(c.Row);
 }
 
 void TfrmDataGrid::ShowObject(GridList l, int32_t id) {
@@ -319,7 +329,8 @@ void TfrmDataGrid::SelectRow(Page& p, int32_t id) {
         return;
     }
     const QModelIndex at = p.Proxy->mapFromSource(p.Source->index(row, 0));
-    p.View->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    p.View->selectionModel()->setCurrentIndex(
+        at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     p.View->scrollTo(at);
 }
 
@@ -374,7 +385,8 @@ bool TfrmDataGrid::ExportCsv(GridList l) {
     if (path.isEmpty()) return false;
     const std::string error = ReplaceFile(S(path), CsvText(l));
     if (error.empty()) return true;
-    if (ShowMessage) ShowMessage(QStringLiteral("The table could not be saved as %1: %2").arg(path, Q(error)));
+    if (ShowMessage)
+        ShowMessage(QStringLiteral("The table could not be saved as %1: %2").arg(path, Q(error)));
     return false;
 }
 
@@ -392,10 +404,12 @@ void TfrmDataGrid::hideEvent(QHideEvent* e) {
 bool TfrmDataGrid::eventFilter(QObject* watched, QEvent* e) {
     // A key that moved through a table chooses the row it stopped at.
     if (e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat()) {
-        static const int kMoves[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+        static const int kMoves[] = {Qt::Key_Up,       Qt::Key_Down, Qt::Key_PageUp,
+                                     Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
         const int key = static_cast<QKeyEvent*>(e)->key();
         for (const Page& p : pages_)
-            if (watched == p.View && std::find(std::begin(kMoves), std::end(kMoves), key) != std::end(kMoves) &&
+            if (watched == p.View &&
+                std::find(std::begin(kMoves), std::end(kMoves), key) != std::end(kMoves) &&
                 p.View->currentIndex().isValid())
                 RowChosen(p, p.View->currentIndex().row());
     }

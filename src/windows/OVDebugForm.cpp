@@ -44,23 +44,28 @@ TDebugBox::TDebugBox(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowSta
         memo->clear();
         if (log_) log_->Clear();
     });
-    connect(btnTimeStamp, &QPushButton::clicked, this,
-            [this] { AddLine(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"))); });
+    connect(btnTimeStamp, &QPushButton::clicked, this, [this] {
+        AddLine(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")));
+    });
     connect(btnHide, &QPushButton::clicked, this, &QWidget::hide);
     connect(btnSave, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save Debug Log"), QString(),
-                                                          QStringLiteral("Text files (*.txt);;All files (*)"));
+        const QString path =
+            QFileDialog::getSaveFileName(this, QStringLiteral("Save Debug Log"), QString(),
+                                         QStringLiteral("Text files (*.txt);;All files (*)"));
         if (!path.isEmpty()) SaveToFile(path);
     });
     connect(btnLoad, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Load Debug Log"), QString(),
-                                                          QStringLiteral("Text files (*.txt);;All files (*)"));
+        const QString path =
+            QFileDialog::getOpenFileName(this, QStringLiteral("Load Debug Log"), QString(),
+                                         QStringLiteral("Text files (*.txt);;All files (*)"));
         if (!path.isEmpty()) LoadFromFile(path);
     });
     PlaceAtTopRight();
 }
 
-TDebugBox::~TDebugBox() { Detach(); }
+TDebugBox::~TDebugBox() {
+    Detach();
+}
 
 void TDebugBox::Attach(DebugLog& log) {
     Detach();
@@ -81,7 +86,9 @@ void TDebugBox::keyPressEvent(QKeyEvent* e) {
     QWidget::keyPressEvent(e);
 }
 
-void TDebugBox::AddLine(const QString& text) { memo->appendPlainText(text); }
+void TDebugBox::AddLine(const QString& text) {
+    memo->appendPlainText(text);
+}
 
 void TDebugBox::PlaceAtTopRight() {
     resize(kWidth, kHeight);

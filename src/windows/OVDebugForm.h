@@ -15,7 +15,7 @@ class DebugLog;
 class TDebugBox : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit TDebugBox(QWidget* parent = nullptr);
     ~TDebugBox() override;
 

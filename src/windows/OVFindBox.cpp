@@ -38,7 +38,8 @@ TFindBox::TFindBox(const GameState& g, QWidget* parent) : QFrame(parent, Qt::Pop
     lay->addWidget(edtFind);
     lay->addWidget(lstFound);
     connect(edtFind, &QLineEdit::textEdited, this, [this] { Search(); });
-    connect(lstFound, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { Choose(lstFound->row(item)); });
+    connect(lstFound, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { Choose(lstFound->row(item)); });
     hide();
 }
 
@@ -75,7 +76,8 @@ void TFindBox::Search() {
 void TFindBox::FitHeight() {
     const int lines = std::min(lstFound->count(), kMaxLines);
     lstFound->setVisible(lines > 0);
-    const int line = lstFound->sizeHintForRow(0) > 0 ? lstFound->sizeHintForRow(0) : fontMetrics().height() + 4;
+    const int line =
+        lstFound->sizeHintForRow(0) > 0 ? lstFound->sizeHintForRow(0) : fontMetrics().height() + 4;
     lstFound->setFixedHeight(lines * line + 2 * lstFound->frameWidth());
     const int width = parentWidget() ? std::min(kWidth, std::max(120, parentWidget()->width() - 20)) : kWidth;
     // The list was shown, hidden or resized just now: the layout's size hint is brought up to date
@@ -102,7 +104,9 @@ bool TFindBox::eventFilter(QObject* watched, QEvent* e) {
             if (parentWidget()) parentWidget()->setFocus();
             return true;
         case Qt::Key_Return:
-        case Qt::Key_Enter: Choose(); return true;
+        case Qt::Key_Enter:
+            Choose();
+            return true;
         case Qt::Key_Up:
         case Qt::Key_Down:
             if (watched == edtFind && !hits_.empty()) {
@@ -112,7 +116,8 @@ bool TFindBox::eventFilter(QObject* watched, QEvent* e) {
                 return true;
             }
             break;
-        default: break;
+        default:
+            break;
     }
     return QFrame::eventFilter(watched, e);
 }

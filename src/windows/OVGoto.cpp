@@ -48,8 +48,9 @@ TfrmGoto::TfrmGoto(const GameState& g, QWidget* parent) : QDialog(parent, Qt::To
 
     auto* coords = new QHBoxLayout;
     coords->setSpacing(4);
-    for (auto [edit, name, caption] : {std::tuple{&edtXLoc, "edtXLoc", "X:"}, std::tuple{&edtYLoc, "edtYLoc", "Y:"},
-                                       std::tuple{&edtZLoc, "edtZLoc", "Z:"}}) {
+    for (auto [edit, name, caption] :
+         {std::tuple{&edtXLoc, "edtXLoc", "X:"}, std::tuple{&edtYLoc, "edtYLoc", "Y:"},
+          std::tuple{&edtZLoc, "edtZLoc", "Z:"}}) {
         auto* label = new QLabel(QString::fromUtf8(caption), this);
         *edit = new QLineEdit(this);
         (*edit)->setObjectName(QString::fromUtf8(name));

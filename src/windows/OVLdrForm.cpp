@@ -36,17 +36,18 @@ TfrmLeader::TfrmLeader(GameState& g, const TMapOptions& options, QWidget* parent
     QGridLayout* bar = nullptr;
     pnlLeaderButtons = CommandPanel(QStringLiteral("pnlLeaderButtons"), this, bar);
     auto page = [this](LeaderPage p) { return [this, p] { OpenPage(p); }; };
-    AddCommands(bar, pnlLeaderButtons,
-                {
-                    {&btnNameLeader, "btnNameLeader", "Name", "Name Leader", page(LeaderPage::NameLeader)},
-                    {&btnLeaderReportTo, "btnLeaderReportTo", "Report To", "Report To", page(LeaderPage::ReportTo)},
-                    {&btnTrainLeader, "btnTrainLeader", "Train", "Train Leader", page(LeaderPage::TrainLeader)},
-                    {&btnStartMission, "btnStartMission", "Mission", "Send Leader on Mission",
-                     page(LeaderPage::Mission)},
-                    {&btnLeaderNote, "btnLeaderNote", "Note", "Attach Note", page(LeaderPage::LeaderNote)},
-                    {&btnLeaderWait, "btnLeaderWait", "Wait", "Wait", page(LeaderPage::LeaderWait)},
-                },
-                6);
+    AddCommands(
+        bar, pnlLeaderButtons,
+        {
+            {&btnNameLeader, "btnNameLeader", "Name", "Name Leader", page(LeaderPage::NameLeader)},
+            {&btnLeaderReportTo, "btnLeaderReportTo", "Report To", "Report To", page(LeaderPage::ReportTo)},
+            {&btnTrainLeader, "btnTrainLeader", "Train", "Train Leader", page(LeaderPage::TrainLeader)},
+            {&btnStartMission, "btnStartMission", "Mission", "Send Leader on Mission",
+             page(LeaderPage::Mission)},
+            {&btnLeaderNote, "btnLeaderNote", "Note", "Attach Note", page(LeaderPage::LeaderNote)},
+            {&btnLeaderWait, "btnLeaderWait", "Wait", "Wait", page(LeaderPage::LeaderWait)},
+        },
+        6);
     root->addWidget(pnlLeaderButtons);
     lblStatus = StatusLine(this);
     lblStatus->setWordWrap(true);
@@ -238,9 +239,9 @@ void TfrmLeader::RefreshData(bool forceShow) {
     lstLeaderResults->SetItems(v.lstLeaderResults);
     const LeaderCommands& c = v.Commands;
     const std::pair<QToolButton*, bool> buttons[] = {
-        {btnNameLeader, c.btnNameLeader},     {btnLeaderReportTo, c.btnLeaderReportTo},
-        {btnTrainLeader, c.btnTrainLeader},   {btnStartMission, c.btnStartMission},
-        {btnLeaderNote, c.btnLeaderNote},     {btnLeaderWait, c.btnLeaderWait}};
+        {btnNameLeader, c.btnNameLeader},   {btnLeaderReportTo, c.btnLeaderReportTo},
+        {btnTrainLeader, c.btnTrainLeader}, {btnStartMission, c.btnStartMission},
+        {btnLeaderNote, c.btnLeaderNote},   {btnLeaderWait, c.btnLeaderWait}};
     for (const auto& [button, on] : buttons) button->setEnabled(on);
     btnLeaderReportTo->setToolTip(Q(v.ReportToHint));
     UpdatePage();

@@ -71,7 +71,8 @@ class TfrmLeader : public QWidget {
     QStackedWidget* nbLeader = nullptr;
     QLineEdit *edtLeaderName = nullptr, *edtLeaderNote = nullptr;
     QGroupBox* gbLeaderReportTo = nullptr;
-    QLabel *lblLeaderReportToDest = nullptr, *lblLeaderReportToDist = nullptr, *lblLeaderReportToTime = nullptr;
+    QLabel *lblLeaderReportToDest = nullptr, *lblLeaderReportToDist = nullptr,
+           *lblLeaderReportToTime = nullptr;
     QComboBox *cbSkillTypes = nullptr, *cbMissionTypes = nullptr;
     QLabel *lblSkillCost = nullptr, *lblMissionSkillCost = nullptr, *lblMissionRisk = nullptr,
            *lblMissionDirections = nullptr, *lblMissionDest = nullptr;

@@ -64,12 +64,16 @@ class MessageTableModel : public QAbstractTableModel {
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(rows_.size());
     }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : kMessageColumnCount; }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : kMessageColumnCount;
+    }
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
         if (o != Qt::Horizontal || section < 0 || section >= kMessageColumnCount) return {};
-        if (role == Qt::DisplayRole) return QString::fromUtf8(MessageColumns()[static_cast<size_t>(section)].Caption);
+        if (role == Qt::DisplayRole)
+            return QString::fromUtf8(MessageColumns()[static_cast<size_t>(section)].Caption);
         if (role == Qt::TextAlignmentRole)
-            return QVariant::fromValue(IsNumberColumn(section) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+            return QVariant::fromValue(IsNumberColumn(section) ? Qt::AlignCenter
+                                                               : Qt::AlignLeft | Qt::AlignVCenter);
         return {};
     }
     QVariant data(const QModelIndex& i, int role) const override {
@@ -77,15 +81,20 @@ class MessageTableModel : public QAbstractTableModel {
         const std::string& cell = rows_[static_cast<size_t>(i.row())][static_cast<size_t>(i.column())];
         const bool locked = i.column() == mcLocked;
         switch (role) {
-            case Qt::DisplayRole: return locked ? QVariant() : Q(cell);
-            case kExportTextRole: return locked ? QVariant(Q(cell)) : QVariant();
-            case Qt::DecorationRole: return locked && ToInt(cell) != 0 ? QVariant(LockPicture()) : QVariant();
+            case Qt::DisplayRole:
+                return locked ? QVariant() : Q(cell);
+            case kExportTextRole:
+                return locked ? QVariant(Q(cell)) : QVariant();
+            case Qt::DecorationRole:
+                return locked && ToInt(cell) != 0 ? QVariant(LockPicture()) : QVariant();
             case Qt::ToolTipRole:
                 if (i.column() == mcMessage) return Q(cell);
                 return locked && ToInt(cell) != 0 ? QVariant(QStringLiteral("Locked")) : QVariant();
             case Qt::TextAlignmentRole:
-                return QVariant::fromValue(IsNumberColumn(i.column()) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-            default: return {};
+                return QVariant::fromValue(IsNumberColumn(i.column()) ? Qt::AlignCenter
+                                                                      : Qt::AlignLeft | Qt::AlignVCenter);
+            default:
+                return {};
         }
     }
     const MessageRow& Row(int r) const { return rows_[static_cast<size_t>(r)]; }
@@ -97,7 +106,8 @@ class MessageTableModel : public QAbstractTableModel {
 // The "Show Markers" filter and the sort: numbers as numbers, texts ignoring case.
 class MessageFilter : public QSortFilterProxyModel {
   public:
-    explicit MessageFilter(MessageTableModel* source, QObject* parent) : QSortFilterProxyModel(parent), source_(source) {
+    explicit MessageFilter(MessageTableModel* source, QObject* parent)
+        : QSortFilterProxyModel(parent), source_(source) {
         setSourceModel(source);
     }
     void SetMarkersOnly(bool on) {
@@ -170,7 +180,8 @@ TfrmMessageGrid::TfrmMessageGrid(const GameState& g, QWidget* parent) : QWidget(
     pal.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0x87, 0xCE, 0xEB));  // sky blue
     pal.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
     grMessages->setPalette(pal);
-    connect(grMessages, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { ActivateRow(i.row()); });
+    connect(grMessages, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& i) { ActivateRow(i.row()); });
     grMessages->installEventFilter(this);
     grMessages->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grMessages, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -181,7 +192,9 @@ TfrmMessageGrid::TfrmMessageGrid(const GameState& g, QWidget* parent) : QWidget(
     root->addWidget(grMessages, 1);
 
     ChooseFile = [this](const QString& name) { return ChooseCsvFile(this, name); };
-    ShowMessage = [this](const QString& text) { QMessageBox::warning(this, QApplication::applicationName(), text); };
+    ShowMessage = [this](const QString& text) {
+        QMessageBox::warning(this, QApplication::applicationName(), text);
+    };
     resize(980, 340);
     UpdateCount();
 }
@@ -266,7 +279,8 @@ void TfrmMessageGrid::ActivateRow(int shownRow) {
 void TfrmMessageGrid::ExportCsv() {
     const QString name = g_.TurnFileA.empty()
                              ? QStringLiteral("messages.csv")
-                             : QString::fromStdString(g_.TurnFileA).section(QLatin1Char('.'), 0, -2) + QStringLiteral("-messages.csv");
+                             : QString::fromStdString(g_.TurnFileA).section(QLatin1Char('.'), 0, -2) +
+                                   QStringLiteral("-messages.csv");
     const QString failed = ExportTableCsv(grMessages, name, ChooseFile);
     if (!failed.isEmpty() && ShowMessage) ShowMessage(failed);
 }

@@ -20,7 +20,9 @@ namespace ov {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 /// The wait cursor while a request blocks the window.
 struct WaitCursor {
@@ -34,7 +36,8 @@ const char* kSendCode = "Send me a code";
 
 QString OrdersText(const TOnlineGame& g, bool changedSinceSent) {
     if (g.Turn == 0) return QStringLiteral("No turn yet");
-    if (g.Closed) return g.Sent.empty() ? QStringLiteral("Not sent; turn closed") : QStringLiteral("Sent; turn closed");
+    if (g.Closed)
+        return g.Sent.empty() ? QStringLiteral("Not sent; turn closed") : QStringLiteral("Sent; turn closed");
     if (changedSinceSent) return QString::fromUtf8(kChangedSinceSent);
     if (g.Sent == "?") return QStringLiteral("Sent");
     if (!g.Sent.empty()) return QStringLiteral("Sent ") + Q(FormatDue(g.Sent));
@@ -133,9 +136,9 @@ void TfrmOnline::CreateOnline(bool atStartup) {
     FList->setSelectionBehavior(QAbstractItemView::SelectRows);
     FList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FList->setAllColumnsShowFocus(true);
-    const std::pair<const char*, int> columns[] = {{"Game", 50},       {"Title", 170},       {"Position", 60},
-                                                   {"Turn", 50},       {"Orders due", 135}, {"Your orders", 175},
-                                                   {"On this PC", 75}};
+    const std::pair<const char*, int> columns[] = {
+        {"Game", 50},        {"Title", 170},       {"Position", 60},  {"Turn", 50},
+        {"Orders due", 135}, {"Your orders", 175}, {"On this PC", 75}};
     QStringList captions;
     for (const auto& [caption, width] : columns) captions << QString::fromUtf8(caption);
     FList->setHeaderLabels(captions);
@@ -197,7 +200,8 @@ void TfrmOnline::CloseOpenWindow() {
 }
 
 QString TfrmOnline::ShowOnline(TMailbox& box, GameState& g, bool atStartup, QWidget* parent,
-                               std::function<bool(const TOnlineGame&)> beforeSend, std::function<void()> sent) {
+                               std::function<bool(const TOnlineGame&)> beforeSend,
+                               std::function<void()> sent) {
     if (TfrmOnline* open = OpenWindow()) {
         open->raise();
         open->activateWindow();
@@ -231,8 +235,8 @@ void TfrmOnline::showEvent(QShowEvent* e) {
 
 void TfrmOnline::UpdateSignInControls() {
     const bool in = box_.SignedIn();
-    for (QWidget* w : {static_cast<QWidget*>(FEmail), static_cast<QWidget*>(FCode), static_cast<QWidget*>(FBtnSendCode),
-                       static_cast<QWidget*>(FBtnSignIn)})
+    for (QWidget* w : {static_cast<QWidget*>(FEmail), static_cast<QWidget*>(FCode),
+                       static_cast<QWidget*>(FBtnSendCode), static_cast<QWidget*>(FBtnSignIn)})
         w->setEnabled(!in);
     FBtnSignOut->setEnabled(in);
     if (!in)
@@ -273,7 +277,9 @@ void TfrmOnline::FillGameList() {
         FList->setCurrentItem(select);
         select->setSelected(true);
     }
-    FWho->setText(box_.MailboxPlayerName.empty() ? QString() : QStringLiteral("Signed in as ") + Q(box_.MailboxPlayerName));
+    FWho->setText(box_.MailboxPlayerName.empty()
+                      ? QString()
+                      : QStringLiteral("Signed in as ") + Q(box_.MailboxPlayerName));
     UpdateGameButtons();
 }
 
@@ -372,10 +378,12 @@ void TfrmOnline::RefreshClick() {
         if (!r.Ok)
             SetStatus(Q(r.Message));
         else if (box_.OnlineGames.empty())
-            SetStatus(QStringLiteral("You are signed in, but you are not in any game yet. The moderator will add you."));
+            SetStatus(QStringLiteral(
+                "You are signed in, but you are not in any game yet. The moderator will add you."));
         else
-            SetStatus(QStringLiteral("%1 game(s) found. Double-click a game to download and open its newest turn.")
-                          .arg(box_.OnlineGames.size()));
+            SetStatus(
+                QStringLiteral("%1 game(s) found. Double-click a game to download and open its newest turn.")
+                    .arg(box_.OnlineGames.size()));
     }
     UpdateSignInControls();  // a 401 has signed the computer out
 }
@@ -482,9 +490,10 @@ void TfrmOnline::SendClick() {
     if (r.Ok) {
         RefreshClick();
         if (OnOrdersSent) OnOrdersSent();
-        SetStatus(QStringLiteral("Orders for game %1, turn %2 sent. You can send them again until the turn closes.")
-                      .arg(game.Game)
-                      .arg(game.Turn));
+        SetStatus(
+            QStringLiteral("Orders for game %1, turn %2 sent. You can send them again until the turn closes.")
+                .arg(game.Game)
+                .arg(game.Turn));
         return;
     }
     if (!box_.SignedIn()) {

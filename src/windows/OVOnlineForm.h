@@ -37,7 +37,7 @@ MailboxResult RunTransferWithProgress(TMailbox& box, TMailboxTransfer& job, cons
 class TfrmOnline : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     /// box and g outlive the window. atStartup: opened because no turn was loaded at start (the
     /// close button then reads "Quit").
     TfrmOnline(TMailbox& box, GameState& g, bool atStartup, QWidget* parent = nullptr);

@@ -22,8 +22,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <limits>
 
 #include "config/MapOptions.h"
@@ -285,8 +285,8 @@ QWidget* TfrmPlayer::BuildOrdersTab() {
         Page(page, title, b);
         connect(box, &QComboBox::currentIndexChanged, this, [this] { UpdatePage(); });
     };
-    treatyPage(PlayerPage::ProposeTreaty, QStringLiteral("Propose Treaty With Who?"), "cbProposeTreatyPlayers",
-               cbProposeTreatyPlayers);
+    treatyPage(PlayerPage::ProposeTreaty, QStringLiteral("Propose Treaty With Who?"),
+               "cbProposeTreatyPlayers", cbProposeTreatyPlayers);
     treatyPage(PlayerPage::BreakTreaty, QStringLiteral("Break A Treaty With Who?"), "cbBreakTreatyPlayers",
                cbBreakTreatyPlayers);
     {  // Invest In Tech.
@@ -390,7 +390,8 @@ void TfrmPlayer::FillChart() {
         s->replace(points);
         s->setVisible(true);
     }
-    for (QLegendMarker* m : chart->legend()->markers()) ShowSeriesAndMarker(m, palette().color(QPalette::WindowText));
+    for (QLegendMarker* m : chart->legend()->markers())
+        ShowSeriesAndMarker(m, palette().color(QPalette::WindowText));
     auto* bottom = qobject_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
     for (const QString& label : bottom->categoriesLabels()) bottom->remove(label);
     const int n = static_cast<int>(c.Labels.size());
@@ -403,23 +404,26 @@ void TfrmPlayer::FillChart() {
 
 void TfrmPlayer::FillChoiceLists() {
     FillPlayers(cbPlayerNames, PlayerWindowModel::PlayerChoices(g_.Lists.cbPlayerNames, true));
-    FillPlayers(cbProposeTreatyPlayers, PlayerWindowModel::PlayerChoices(g_.Lists.cbProposeTreatyPlayers, false));
+    FillPlayers(cbProposeTreatyPlayers,
+                PlayerWindowModel::PlayerChoices(g_.Lists.cbProposeTreatyPlayers, false));
     FillPlayers(cbBreakTreatyPlayers, PlayerWindowModel::PlayerChoices(g_.Lists.cbBreakTreatyPlayers, false));
 }
 
 void TfrmPlayer::RefreshData(bool forceShow) {
     const PlayerWindowView v = model_.View();
     setWindowTitle(v.Caption.empty() ? QStringLiteral("Player") : Q(v.Caption));
-    if (model_.Page() != PlayerPage::EmpireManifesto) mmoEmpireManifesto->setPlainText(Q(v.mmoEmpireManifesto));
+    if (model_.Page() != PlayerPage::EmpireManifesto)
+        mmoEmpireManifesto->setPlainText(Q(v.mmoEmpireManifesto));
     lblPlayerName->setText(Q(v.lblPlayerName));
     lblPlayerEmail->setText(Q(v.lblPlayerEmail));
     lblPlayerTech->setText(Q(v.lblPlayerTech));
     for (size_t k = 0; k < RatingLabels.size(); ++k) {
         const RatingRow& r = v.Ratings[k];
         RatingLabels[k]->setText(Q(r.Text));
-        RatingLabels[k]->setStyleSheet(r.Text.empty() ? QString()
-                                                      : QStringLiteral("background-color: %1; color: black")
-                                                            .arg(ToQColor(r.Color).name()));
+        RatingLabels[k]->setStyleSheet(
+            r.Text.empty()
+                ? QString()
+                : QStringLiteral("background-color: %1; color: black").arg(ToQColor(r.Color).name()));
         RatingBars[k]->setValue(r.Position);
     }
     for (TObjectList* l : {lstPlayerOrders, lstPlayerResults, lstPlayerMessages, lstPlayerRelations})
@@ -475,7 +479,8 @@ void TfrmPlayer::DestinationPicked() {
 void TfrmPlayer::OpenPage(PlayerPage page) {
     model_.OpenPage(page);
     for (int i = 0; i < nbPlayer->count(); ++i)
-        if (nbPlayer->widget(i)->property("page").toInt() == static_cast<int>(page)) nbPlayer->setCurrentIndex(i);
+        if (nbPlayer->widget(i)->property("page").toInt() == static_cast<int>(page))
+            nbPlayer->setCurrentIndex(i);
     {
         const QSignalBlocker block(pcPlayers);
         pcPlayers->setCurrentWidget(tsOrders);
@@ -494,7 +499,8 @@ void TfrmPlayer::OpenPage(PlayerPage page) {
             break;
         case PlayerPage::ProposeTreaty:
         case PlayerPage::BreakTreaty: {
-            QComboBox* box = page == PlayerPage::ProposeTreaty ? cbProposeTreatyPlayers : cbBreakTreatyPlayers;
+            QComboBox* box =
+                page == PlayerPage::ProposeTreaty ? cbProposeTreatyPlayers : cbBreakTreatyPlayers;
             box->setCurrentIndex(box->count() > 0 ? 0 : -1);
             box->setFocus();
             break;

@@ -1,7 +1,6 @@
 #include "windows/OVReplay.h"
 
 #include <QHBoxLayout>
-#include <algorithm>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -9,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "game/GameState.h"
 #include "starmap/Colors.h"
@@ -42,7 +42,8 @@ void DrawShot(QPainter& p, QPointF from, QPointF to, int32_t hits, double k, con
         p.setPen(QPen(color, 3));
         p.drawLine(from, to);
         p.setPen(QColor(0xFF, 0xF0, 0xA0));
-        p.drawText(QRectF(to.x() - 30, to.y() - 16 - 20 * k, 60, 16), Qt::AlignCenter, QStringLiteral("-%1").arg(hits));
+        p.drawText(QRectF(to.x() - 30, to.y() - 16 - 20 * k, 60, 16), Qt::AlignCenter,
+                   QStringLiteral("-%1").arg(hits));
     } else {
         p.setPen(QPen(color, 1.5, Qt::DashLine));
         p.drawLine(from, from + (to - from) * 0.55);
@@ -101,7 +102,8 @@ void TReplayArena::paintEvent(QPaintEvent*) {
         p.setBrush(QColor(0xD0, 0x30, 0x30));
         p.drawRect(QRectF(bar.left(), bar.top(), bar.width() * part, bar.height()));
         p.setPen(QColor(0xC0, 0xC0, 0xC8));
-        p.drawText(QRectF(c.x() - 100, below + 42, 200, 16), Qt::AlignCenter, QStringLiteral("Damage taken: %1").arg(damage));
+        p.drawText(QRectF(c.x() - 100, below + 42, 200, 16), Qt::AlignCenter,
+                   QStringLiteral("Damage taken: %1").arg(damage));
     };
     side(a, battle_->Attacker, view_.AttackerDamage);
     side(d, battle_->Defender, view_.DefenderDamage);
@@ -130,8 +132,8 @@ TfrmReplay::TfrmReplay(const GameState& g, QWidget* parent) : QWidget(parent, Qt
     root->addWidget(lblEvent);
 
     auto* buttons = new QHBoxLayout;
-    const auto button = [this, buttons](QPushButton*& b, const char* name, const char* caption, const char* hint,
-                                        auto onClick) {
+    const auto button = [this, buttons](QPushButton*& b, const char* name, const char* caption,
+                                        const char* hint, auto onClick) {
         b = new QPushButton(QString::fromUtf8(caption), this);
         b->setObjectName(QString::fromUtf8(name));
         b->setToolTip(QString::fromUtf8(hint));
@@ -213,7 +215,8 @@ void TfrmReplay::Show() {
     lblBattle->setText(Q(v.lblBattle));
     lblRound->setText(Q(v.lblRound));
     lblEvent->setText(Q(v.lblEvent));
-    wbReplay->SetView(player_.Empty() ? nullptr : &player_.Battles()[static_cast<size_t>(player_.BattleIndex())], v);
+    wbReplay->SetView(
+        player_.Empty() ? nullptr : &player_.Battles()[static_cast<size_t>(player_.BattleIndex())], v);
     btnBack->setEnabled(v.CanStepBack);
     btnForward->setEnabled(v.CanStepForward);
     btnPlay->setEnabled(v.CanStepForward || playTimer_->isActive());
@@ -234,11 +237,20 @@ void TfrmReplay::hideEvent(QHideEvent* e) {
 
 void TfrmReplay::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
-        case Qt::Key_Left: StepBack(); return;
-        case Qt::Key_Right: StepForward(); return;
-        case Qt::Key_Space: TogglePlay(); return;
-        case Qt::Key_Escape: hide(); return;
-        default: QWidget::keyPressEvent(e);
+        case Qt::Key_Left:
+            StepBack();
+            return;
+        case Qt::Key_Right:
+            StepForward();
+            return;
+        case Qt::Key_Space:
+            TogglePlay();
+            return;
+        case Qt::Key_Escape:
+            hide();
+            return;
+        default:
+            QWidget::keyPressEvent(e);
     }
 }
 

@@ -118,7 +118,8 @@ TfrmUnit::TfrmUnit(GameState& g, const TMapOptions& options, QWidget* parent)
     for (TObjectList* list : {lstUnitOrders, lstUnitResults, lstUnitLeaders}) {
         connect(list, &TObjectList::EscapePressed, this, [this] { ShowInfo(); });
         connect(list, &TObjectList::RowActivated, this, [this, list](int row) {
-            ActivateListItem(*list, row, OnLeaderClicked, list == lstUnitResults && OnResultAt ? OnResultAt : OnCenterAt);
+            ActivateListItem(*list, row, OnLeaderClicked,
+                             list == lstUnitResults && OnResultAt ? OnResultAt : OnCenterAt);
         });
     }
     lstUnitOrders->SetOrdersMovable(true);
@@ -272,7 +273,8 @@ QWidget* TfrmUnit::BuildOrdersTab() {
         what->setObjectName(load ? QStringLiteral("cbLoadCommodity") : QStringLiteral("cbUnloadCommodity"));
         what->setMinimumWidth(180);
         auto* except = new QCheckBox(QStringLiteral("All Except Amt Listed"), b);
-        except->setObjectName(load ? QStringLiteral("chkLoadAllExcept") : QStringLiteral("chkUnloadAllExcept"));
+        except->setObjectName(load ? QStringLiteral("chkLoadAllExcept")
+                                   : QStringLiteral("chkUnloadAllExcept"));
         QLabel* place = NamedLabel(
             load ? QStringLiteral("lblUnitLoadCurrLoc") : QStringLiteral("lblUnitUnloadCurrLoc"), b);
         QLabel* partner = NamedLabel(
@@ -570,7 +572,8 @@ void TfrmUnit::UpdatePage() {
             ready = !edtUnitName->text().trimmed().isEmpty();
             break;
         case UnitPage::MoveUnit:
-            for (QLabel* label : {lblUnitDest, lblUnitMoveDist, lblUnitMoveTotalDist}) label->setStyleSheet({});
+            for (QLabel* label : {lblUnitDest, lblUnitMoveDist, lblUnitMoveTotalDist})
+                label->setStyleSheet({});
             lblSpeed->setText(Q(UnitWindowModel::SpeedText(sbSpeed->Position())));
             lblUnitDest->setText(Q(l.lblUnitDest));
             lblUnitMoveDist->setText(Q(l.lblUnitMoveDist));
@@ -578,7 +581,8 @@ void TfrmUnit::UpdatePage() {
             ready = model_.MoveReady();
             break;
         case UnitPage::JumpUnit:
-            for (QLabel* label : {lblJumpDest, lblUnitJumpDist, lblUnitJumpTotalDist}) label->setStyleSheet({});
+            for (QLabel* label : {lblJumpDest, lblUnitJumpDist, lblUnitJumpTotalDist})
+                label->setStyleSheet({});
             lblJumpDest->setText(Q(l.lblJumpDest));
             lblUnitJumpDist->setText(Q(l.lblUnitJumpDist));
             lblUnitJumpTotalDist->setText(Q(l.lblUnitJumpTotalDist));

@@ -2,8 +2,9 @@
 // TObjectList: the owner-drawn list of the object windows (orders, results, leaders). Each item
 // is a "|" line whose first field is its kind: 1 an order in progress (red, read-only), 2 an own
 // order (notes in bold blue; with debug mode its order index at the right), 4 a result (red when
-// its fifth field is negative, green when it is positive in lists that ask for it), 5 a leader; the sixth field is the text shown. Own orders can be
-// deleted with the Delete key and moved by drag and drop; the window is asked to do it.
+// its fifth field is negative, green when it is positive in lists that ask for it), 5 a leader; the sixth
+// field is the text shown. Own orders can be deleted with the Delete key and moved by drag and drop; the
+// window is asked to do it.
 
 #include <QListWidget>
 #include <functional>

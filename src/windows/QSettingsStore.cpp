@@ -2,7 +2,8 @@
 
 namespace ov {
 
-QSettingsStore::QSettingsStore() : settings_(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kelvaro")) {}
+QSettingsStore::QSettingsStore()
+    : settings_(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kelvaro")) {}
 
 QSettingsStore::QSettingsStore(const QString& iniFile) : settings_(iniFile, QSettings::IniFormat) {}
 

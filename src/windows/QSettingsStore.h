@@ -11,7 +11,7 @@
 namespace ov {
 
 class QSettingsStore : public SettingsStore {
-public:
+  public:
     /// The user's settings of organisation "Kelvaro".
     QSettingsStore();
     /// Settings kept in an ini file of that path (tests, portable set-ups).
@@ -27,7 +27,7 @@ public:
 
     QSettings& Settings() { return settings_; }
 
-private:
+  private:
     QSettings settings_;
     int held_ = 0;
     bool unwritten_ = false;

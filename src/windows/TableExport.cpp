@@ -41,7 +41,9 @@ QString ExportTableCsv(const QTableView* view, const QString& suggestedName,
     const QString path = chooseFile ? chooseFile(suggestedName) : QString();
     if (path.isEmpty()) return {};
     const std::string failed = ReplaceFile(path.toStdString(), VisibleTableCsv(view));
-    return failed.empty() ? QString() : QStringLiteral("The table could not be saved to %1: %2").arg(path, QString::fromStdString(failed));
+    return failed.empty() ? QString()
+                          : QStringLiteral("The table could not be saved to %1: %2")
+                                .arg(path, QString::fromStdString(failed));
 }
 
 QString ChooseCsvFile(QWidget* parent, const QString& suggestedName) {

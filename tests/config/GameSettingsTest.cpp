@@ -1,9 +1,9 @@
-#include "config/GameSettings.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "config/GameSettings.h"
 
 namespace {
 
@@ -103,18 +103,12 @@ TEST(GameSettings, TypedReadsFallBackToTheDefaultOnForeignText) {
     };
     // Defaults below: 7, 2.5, true.
     const Case cases[] = {
-        {"42", 42, 42.0, true},
-        {"0", 0, 0.0, false},
-        {"-3", -3, -3.0, true},
-        {"1.25", 7, 1.25, true},
-        {"", 7, 2.5, true},
-        {"abc", 7, 2.5, true},
-        {"12abc", 7, 2.5, true},
-        {"2147483648", 7, 2147483648.0, true},
-        {"false", 7, 2.5, false},
-        {"true", 7, 2.5, true},
-        {"nan", 7, 2.5, true},
-        {"inf", 7, 2.5, true},
+        {"42", 42, 42.0, true},   {"0", 0, 0.0, false},
+        {"-3", -3, -3.0, true},   {"1.25", 7, 1.25, true},
+        {"", 7, 2.5, true},       {"abc", 7, 2.5, true},
+        {"12abc", 7, 2.5, true},  {"2147483648", 7, 2147483648.0, true},
+        {"false", 7, 2.5, false}, {"true", 7, 2.5, true},
+        {"nan", 7, 2.5, true},    {"inf", 7, 2.5, true},
     };
     for (const Case& k : cases) {
         s.RegWrite("V", std::string(k.text));
@@ -139,7 +133,8 @@ TEST(GameSettings, ToolWindowsAreKeptInsideTheDesktop) {
         {{-2147483647, 5, 400, 300}, {0, 5, 400, 300}},
     };
     for (const Case& k : cases) {
-        EXPECT_EQ(KeepInsideDesktop(k.stored, 1920, 1080), k.expected) << k.stored.Left << "," << k.stored.Top;
+        EXPECT_EQ(KeepInsideDesktop(k.stored, 1920, 1080), k.expected)
+            << k.stored.Left << "," << k.stored.Top;
     }
 
     MemorySettingsStore store;

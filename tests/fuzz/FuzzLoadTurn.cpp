@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ov::GameState g;
     g.GameNum = 5;
     g.PlayerNum = 3;
-    const ov::LoadResult r = ov::LoadTurnFromBytes(g, std::string_view(reinterpret_cast<const char*>(data), size));
+    const ov::LoadResult r =
+        ov::LoadTurnFromBytes(g, std::string_view(reinterpret_cast<const char*>(data), size));
     if (r.Complete) {
         g.BuildGoodsTables();
         g.SelectSystem(7);

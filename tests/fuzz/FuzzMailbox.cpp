@@ -130,8 +130,8 @@ int StatusFrom(std::string_view s) {
     if (s.size() < 3) return 0;
     if (s[0] >= '0' && s[0] <= '9' && s[1] >= '0' && s[1] <= '9' && s[2] >= '0' && s[2] <= '9')
         return (s[0] - '0') * 100 + (s[1] - '0') * 10 + (s[2] - '0');
-    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned char>(s[0]) << 8 |
-                                                      static_cast<unsigned char>(s[1])));
+    return static_cast<int16_t>(
+        static_cast<uint16_t>(static_cast<unsigned char>(s[0]) << 8 | static_cast<unsigned char>(s[1])));
 }
 
 }  // namespace
@@ -149,11 +149,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view all(reinterpret_cast<const char*>(data), size);
     const std::string rest(all.substr(1));
     switch (all[0]) {
-        case 'g': CheckGameList(rest); break;
-        case 'd': CheckDue(rest); break;
-        case 'e': CheckErrorTexts(StatusFrom(rest), rest.size() >= 3 ? rest.substr(3) : std::string()); break;
-        case 'u': CheckAddress(rest); break;
-        case 'j': CheckJsonEscape(rest); break;
+        case 'g':
+            CheckGameList(rest);
+            break;
+        case 'd':
+            CheckDue(rest);
+            break;
+        case 'e':
+            CheckErrorTexts(StatusFrom(rest), rest.size() >= 3 ? rest.substr(3) : std::string());
+            break;
+        case 'u':
+            CheckAddress(rest);
+            break;
+        case 'j':
+            CheckJsonEscape(rest);
+            break;
         default: {
             const std::string whole(all);
             CheckGameList(whole);

@@ -11,8 +11,8 @@ TEST(Fields, GetFieldTrimsAndHandlesMissingFields) {
         int n;
         const char* want;
     } cases[] = {
-        {"a|b||d", 3, ""}, {"a|b", 5, ""}, {" \t7 |x", 1, "7"}, {"a|b", 0, ""}, {"a| b |c", 2, "b"},
-        {"a|b|", 3, ""},   {"", 1, ""},    {"last", 1, "last"},
+        {"a|b||d", 3, ""},   {"a|b", 5, ""},  {" \t7 |x", 1, "7"}, {"a|b", 0, ""},
+        {"a| b |c", 2, "b"}, {"a|b|", 3, ""}, {"", 1, ""},         {"last", 1, "last"},
     };
     for (const auto& c : cases) EXPECT_EQ(GetField(c.line, c.n), c.want) << c.line << " #" << c.n;
     EXPECT_EQ(GetFieldSp(" \tx\t |y", 1), "\tx\t");
@@ -25,8 +25,12 @@ TEST(Fields, SplitKeepsAtMostTheFieldsAsked) {
         size_t most;
         V want;
     } cases[] = {
-        {"a|b|c", 99, V{"a", "b", "c"}}, {"a|b|c", 2, V{"a", "b"}}, {"a|b|c", 3, V{"a", "b", "c"}},
-        {"a||", 2, V{"a", ""}},          {"", 1, V{""}},            {"| x |", 99, V{"", " x ", ""}},
+        {"a|b|c", 99, V{"a", "b", "c"}},
+        {"a|b|c", 2, V{"a", "b"}},
+        {"a|b|c", 3, V{"a", "b", "c"}},
+        {"a||", 2, V{"a", ""}},
+        {"", 1, V{""}},
+        {"| x |", 99, V{"", " x ", ""}},
     };
     std::vector<std::string_view> out{"stale"};
     for (const auto& c : cases) {
@@ -97,9 +101,16 @@ TEST(Vocabulary, Words) {
     struct H {
         int h;
         const char* w;
-    } health[] = {{-3, "Dead"},   {0, "Dead"},  {1, "Critically Injured"}, {20, "Critically Injured"},
-                  {21, "Seriously Injured"}, {50, "Seriously Injured"}, {51, "Injured"}, {99, "Injured"},
-                  {100, ""},      {150, ""}};
+    } health[] = {{-3, "Dead"},
+                  {0, "Dead"},
+                  {1, "Critically Injured"},
+                  {20, "Critically Injured"},
+                  {21, "Seriously Injured"},
+                  {50, "Seriously Injured"},
+                  {51, "Injured"},
+                  {99, "Injured"},
+                  {100, ""},
+                  {150, ""}};
     for (const auto& c : health) EXPECT_EQ(HealthWord(c.h), c.w) << c.h;
     EXPECT_EQ(PostureWord(4), "Offensive");
     EXPECT_EQ(PostureWord(6), "???");

@@ -23,8 +23,9 @@ void Load(GameState& g, const std::string& body) {
 
 TEST(GameState, AccessorsReadAndWriteTheFirstMatchingLine) {
     GameState g;
-    Load(g, "[Units]\n3|1|2|3|2|Alpha|0|5|10|1|c| 100 \n3|1|2|3|2|Beta|0|5|10|1|c|100|1|0|0|0|0|1\n"
-            "[Players]\n3|Terrans|x\n");
+    Load(g,
+         "[Units]\n3|1|2|3|2|Alpha|0|5|10|1|c| 100 \n3|1|2|3|2|Beta|0|5|10|1|c|100|1|0|0|0|0|1\n"
+         "[Players]\n3|Terrans|x\n");
     EXPECT_EQ(g.GetUnitField(100, 6), "Alpha");
     EXPECT_EQ(g.GetUnitField(100, 18), "");  // line with only 12 fields
     EXPECT_EQ(g.GetUnitField(999, 6), "");
@@ -67,7 +68,8 @@ TEST(GameState, GoodsTables) {
          "[Stockpile]\n3|0|7|0|1|12.5\n3|0|7|0|2|13.5\n3|0|0|100|1|7.5\n3|0|7|0|45|3\n3|0|77|0|1|5\n"
          "[FacilityTypes]\n1|Commerce Center\n2|Transport Hub\n3|Soldier School\n"
          "[CommodityTypes]\n1|Credits\n2|Metals\n3|Population\n4|Iron\n5|Food\n");
-    const int home = g.Map.FindSystemRecByID(7), free = g.Map.FindSystemRecByID(8), foe = g.Map.FindSystemRecByID(9);
+    const int home = g.Map.FindSystemRecByID(7), free = g.Map.FindSystemRecByID(8),
+              foe = g.Map.FindSystemRecByID(9);
     EXPECT_EQ(g.Goods.SystemGoods(home, 1).Stock, 12);  // halves to even
     EXPECT_EQ(g.Goods.SystemGoods(home, 2).Stock, 14);
     EXPECT_EQ(g.Goods.SystemGoods(home, 45).Stock, 3);  // ids above 30 are kept
@@ -93,7 +95,9 @@ TEST(GameState, GoodsTables) {
 
 TEST(GameState, SelectionFollowsTheMap) {
     GameState g;
-    Load(g, "[Systems]\n3|0|0|0|1|Home|1|||7|0\n3|0|0|0|1|Odd|12|||8|0\n[Units]\n3|0|0|0|2|Ship|0|5|10|1|c|100\n");
+    Load(g,
+         "[Systems]\n3|0|0|0|1|Home|1|||7|0\n3|0|0|0|1|Odd|12|||8|0\n[Units]\n3|0|0|0|2|Ship|0|5|10|1|c|"
+         "100\n");
     EXPECT_TRUE(g.SelectSystem(7));
     EXPECT_EQ(g.SelSysIndex, 0);
     EXPECT_FALSE(g.SelectSystem(8));  // a system the map does not show

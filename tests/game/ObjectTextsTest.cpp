@@ -7,7 +7,7 @@ using namespace ov;
 
 namespace {
 class ObjectTexts : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g.GameNum = 5;
         g.PlayerNum = 3;
@@ -16,13 +16,15 @@ protected:
             "[GameStats]\nStarDate=310512\n"
             "[Systems]\n3|10|0|0|1|Sol|1|||7\n5|50|0|0|1|Vega|1|||8\n"
             "[Units]\n3|10|0|0|2|Hawk|0|5|10|1|c|100\n"
-            "[Leaders]\n3|500|7|0|Kirk|90|1|Command (50)|1|3\n3|501|0|100|Spock|20|2|?|6|5\n3|0|7|0|Ghost|1|1|x|1|3\n"
+            "[Leaders]\n3|500|7|0|Kirk|90|1|Command "
+            "(50)|1|3\n3|501|0|100|Spock|20|2|?|6|5\n3|0|7|0|Ghost|1|1|x|1|3\n"
             "[Modules]\n0|0|100|1|1|2\n0|0|100|9|3|3\n"
             "[Stockpile]\n3|0|7|0|1|12.5\n3|0|7|0|4|1\n3|0|7|0|5|3\n3|0|7|0|6|2\n"
             "[ModuleTypes]\n1|Shields\n"
             "[CommodityTypes]\n1|Credits\n4|Ancient Artifact\n5|Alien Spores\n"
             "[Results]\n310512|7|0|0|1|2|3|4|Sol built a farm|4|1\n310512|7|0|0|0|0|0|-1|hidden|4|1\n"
-            "310512|0|0|0|0|0|0|1|Message From Vega|1|1\n310512|0|0|0|0|0|0|1|Your relationship with Vega|1|1\n"
+            "310512|0|0|0|0|0|0|1|Message From Vega|1|1\n310512|0|0|0|0|0|0|1|Your relationship with "
+            "Vega|1|1\n"
             "310512|7|0|0|0|0|0|1|Order In Progress: Build Facility Farm|4|1|0|0|1\n"
             "[Players]\n3|Terrans\n5|Vegans\n"
             "[SrvEndAFile]\n");

@@ -78,8 +78,10 @@ TEST(TurnFiles, RenameOldTurnFiles) {
     Folders f;
     ASSERT_EQ(SetUpFolders(tmp.path().string(), f), "");
     const auto dir = tmp / "old";
-    ovtest::WriteFile(dir / "OV3105x03A.OVT", "junk\r\n[GameStats]\r\nGame=5\r\nPlayer=3\r\nStarDate=310512\r\n");
-    ovtest::WriteFile(dir / "OV3105x03B.OVT", "[GameStats]\nPlayer=3\nGame=5\nStarDate=310512\n");  // wrong order
+    ovtest::WriteFile(dir / "OV3105x03A.OVT",
+                      "junk\r\n[GameStats]\r\nGame=5\r\nPlayer=3\r\nStarDate=310512\r\n");
+    ovtest::WriteFile(dir / "OV3105x03B.OVT",
+                      "[GameStats]\nPlayer=3\nGame=5\nStarDate=310512\n");  // wrong order
     ovtest::WriteFile(dir / "OVabc.OVT", "no stats here\n");
     ovtest::WriteFile(dir / "OV3106x03A.OVT", "[GameStats]\nGame=5\nPlayer=3\nStarDate=310612\n");
     ovtest::WriteFile(f.TurnsFolder + "OV005D3106P03A.OVT", "already there");  // never replaced

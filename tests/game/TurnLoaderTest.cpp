@@ -19,8 +19,8 @@ std::unique_ptr<Loaded> LoadBody(const std::string& body, int game = 5, int play
     auto l = std::make_unique<Loaded>();
     l->g.GameNum = game;
     l->g.PlayerNum = player;
-    l->r = LoadTurnFromBytes(l->g, "[GameStats]\r\nGame=5\r\nPlayer=3\r\nStarDate=310512\r\n" + body +
-                                       "\r\n[SrvEndAFile]\r\n");
+    l->r = LoadTurnFromBytes(
+        l->g, "[GameStats]\r\nGame=5\r\nPlayer=3\r\nStarDate=310512\r\n" + body + "\r\n[SrvEndAFile]\r\n");
     return l;
 }
 
@@ -209,8 +209,9 @@ TEST(TurnLoader, SystemsOnTheMap) {
 // off, though no record is read past its 17th field. Fields after those change nothing.
 TEST(TurnLoader, FieldsPastTheLastOneReadChangeNothing) {
     const std::string many(100000, '|');
-    auto l = LoadBody("[Systems]\n3|10|0|0|2|Own|3||1|7|0" + many + "\n[Units]\n3|10|0|0|2|Ship|0|5|10|1|c|100" + many +
-                      "\n[VictoryPoints]\n3105|1|2|3|4|5|6|7|8|9|10|11" + many + "7");
+    auto l =
+        LoadBody("[Systems]\n3|10|0|0|2|Own|3||1|7|0" + many + "\n[Units]\n3|10|0|0|2|Ship|0|5|10|1|c|100" +
+                 many + "\n[VictoryPoints]\n3105|1|2|3|4|5|6|7|8|9|10|11" + many + "7");
     ASSERT_TRUE(l->r.Complete);
     const GameState& g = l->g;
     ASSERT_EQ(g.Map.FSystems.size(), 1u);
@@ -227,8 +228,10 @@ TEST(TurnLoader, FieldsPastTheLastOneReadChangeNothing) {
 TEST(TurnLoader, UnitsLeadersAndSystemHere) {
     auto l = LoadBody(
         "[Systems]\n3|5|5|5|1|First|1|||7\n3|5|5|5|1|Second|1|||8\n"
-        "[Units]\n3|5|5|5|2|Ship|0|5|10|1|c|100\n3|6|6|6|11|Buoy|0|0|10|1|c|101\n3|6|6|6|12|Mines|0|1|10|1|c|102\n"
-        "[Leaders]\n3|500|7|0|Kirk|90|1|Command|1|3\n3|501|0|101|Spock|100|2|?|6|5\n3|502|0|999|Lost|100|1|?|0|3");
+        "[Units]\n3|5|5|5|2|Ship|0|5|10|1|c|100\n3|6|6|6|11|Buoy|0|0|10|1|c|101\n3|6|6|6|12|Mines|0|1|10|1|c|"
+        "102\n"
+        "[Leaders]\n3|500|7|0|Kirk|90|1|Command|1|3\n3|501|0|101|Spock|100|2|?|6|5\n3|502|0|999|Lost|100|1|?|"
+        "0|3");
     const GameState& g = l->g;
     EXPECT_EQ(g.Map.FUnits[0]->SystemHere, 1);  // the later of two systems at the place
     EXPECT_EQ(g.Map.FUnits[1]->SystemHere, -1);
@@ -301,8 +304,9 @@ TEST(TurnLoader, ResultsMarkersProbesAndOrdersInProgress) {
 }
 
 TEST(TurnLoader, SensorLogsByAge) {
-    auto l = LoadBody("[SensorLogs]\n310412|1|1|1|0|0|0|100|0|1\n310362|1|1|1|0|0|0|100|0|1\n"
-                      "310212|1|1|1|0|0|0|100|0|1\n310211|1|1|1|0|0|0|100|0|1\n310500|2|2|2|0|0|0|101|0|2");
+    auto l = LoadBody(
+        "[SensorLogs]\n310412|1|1|1|0|0|0|100|0|1\n310362|1|1|1|0|0|0|100|0|1\n"
+        "310212|1|1|1|0|0|0|100|0|1\n310211|1|1|1|0|0|0|100|0|1\n310500|2|2|2|0|0|0|101|0|2");
     const GameState& g = l->g;
     std::vector<TColor> colors;
     for (const auto& line : g.Map.FLines)
@@ -314,7 +318,8 @@ TEST(TurnLoader, SensorLogsByAge) {
 TEST(TurnLoader, TypeListsPlayersEmpiresAndVictoryPoints) {
     auto l = LoadBody(
         "[Systems]\n3|10|0|0|1|A|1|||7\n3|21|3|0|1|B|1|||8\n"
-        "[UnitTypes]\n1|Scout\n2|Pirate Raider\n3|Space Plague X\n4|Sensor Buoy Mk2\n5|Alien Ship\n6|Alien Ships\n"
+        "[UnitTypes]\n1|Scout\n2|Pirate Raider\n3|Space Plague X\n4|Sensor Buoy Mk2\n5|Alien Ship\n6|Alien "
+        "Ships\n"
         "7|Minefield\n8|Cruiser\n9|Frigate\n"
         "[ModuleTypes]\n1|Shields\n2|Cargo\n3|Beams\n"
         "[CommodityTypes]\n1|Credits\n2|Population\n3|Colonists\n4|Ancient Artifact\n5|Alien Spores\n6|Iron\n"
@@ -328,7 +333,8 @@ TEST(TurnLoader, TypeListsPlayersEmpiresAndVictoryPoints) {
               (std::vector<std::string>{"Credits", "Colonists", "Ancient Artifact", "Alien Spores"}));
     EXPECT_EQ(g.Lists.cbTransportCommodityType, (std::vector<std::string>{"Credits", "Colonists"}));
     EXPECT_EQ(g.Lists.cbTradeCommodityTypeIn, (std::vector<std::string>{"Credits"}));
-    EXPECT_EQ(g.Lists.cbPlayerNames, (std::vector<std::string>{"0|<All Player Empires>", "5|Player #5 - Vegans"}));
+    EXPECT_EQ(g.Lists.cbPlayerNames,
+              (std::vector<std::string>{"0|<All Player Empires>", "5|Player #5 - Vegans"}));
     EXPECT_EQ(g.Lists.cbProposeTreatyPlayers, (std::vector<std::string>{"5|Player #5 - Vegans"}));
     EXPECT_EQ(g.TechLevel, 3);
     EXPECT_EQ(g.PlayerWindow.Ratings[0].Text, " 40%");
@@ -346,7 +352,8 @@ TEST(TurnLoader, TypeListsPlayersEmpiresAndVictoryPoints) {
     // One label pair for empire 3 (the -1 line and the empire without systems add none).
     std::vector<const TLoc3D*> labels;
     for (const auto& p : g.Map.FPoints)
-        if (p->PointType == TPointType::ptEmpire || p->PointType == TPointType::ptEmpire2) labels.push_back(p.get());
+        if (p->PointType == TPointType::ptEmpire || p->PointType == TPointType::ptEmpire2)
+            labels.push_back(p.get());
     ASSERT_EQ(labels.size(), 2u);
     EXPECT_EQ((Place3{labels[0]->X, labels[0]->Y, labels[0]->Z}), (Place3{15, 1, 0}));  // truncated averages
     EXPECT_EQ(labels[1]->Y, 6);
@@ -474,6 +481,7 @@ TEST(TurnLoader, FixtureLoadsWithoutMessagesAndEncodingsMatch) {
     // The same report in Windows-1252 with an accented name reads as UTF-8.
     GameState h;
     h.GameNum = 5, h.PlayerNum = 3;
-    LoadTurnFromBytes(h, "[GameStats]\nGame=5\nPlayer=3\n[Systems]\n3|0|0|0|1|Caf\xe9|1|||7\n[SrvEndAFile]\n");
+    LoadTurnFromBytes(h,
+                      "[GameStats]\nGame=5\nPlayer=3\n[Systems]\n3|0|0|0|1|Caf\xe9|1|||7\n[SrvEndAFile]\n");
     EXPECT_EQ(h.GetSystemField(7, 6), "Caf\xc3\xa9");
 }

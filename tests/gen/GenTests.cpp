@@ -54,7 +54,8 @@ TEST(Gen, DemoIsByteIdenticalForOneSeedAndNamedPerTurn) {
 
     std::vector<std::string> expected;
     for (int turn = 3101; turn <= 3105; ++turn)
-        for (const char* kind : {"A", "B"}) expected.push_back("OV001D" + std::to_string(turn) + "P03" + kind + ".OVT");
+        for (const char* kind : {"A", "B"})
+            expected.push_back("OV001D" + std::to_string(turn) + "P03" + kind + ".OVT");
     ASSERT_EQ(FileNames(a / "Turns"), expected);
     for (const auto& name : expected)
         EXPECT_EQ(ovtest::ReadFile(a / "Turns" / name), ovtest::ReadFile(b / "Turns" / name)) << name;
@@ -137,21 +138,24 @@ TEST(Gen, LargeTurnHasTheSectionSizesAndIsRepeatable) {
     ASSERT_EQ(FileNames(a / "Turns"), (std::vector<std::string>{"OV009D4200P01A.OVT", "OV009D4200P01B.OVT"}));
     const fs::path report = a / "Turns" / "OV009D4200P01A.OVT";
     EXPECT_EQ(ovtest::ReadFile(report), ovtest::ReadFile(b / "big.ovt"));
-    EXPECT_EQ(ovtest::ReadFile(a / "Turns" / "OV009D4200P01B.OVT"), ovtest::ReadFile(b / "OV009D4200P01B.OVT"));
+    EXPECT_EQ(ovtest::ReadFile(a / "Turns" / "OV009D4200P01B.OVT"),
+              ovtest::ReadFile(b / "OV009D4200P01B.OVT"));
 
     std::map<std::string, int> count;
     std::string section;
     const auto lines = Lines(report);
     for (const auto& l : lines) {
-        if (!l.empty() && l.front() == '[') section = l;
-        else ++count[section];
+        if (!l.empty() && l.front() == '[')
+            section = l;
+        else
+            ++count[section];
     }
     const std::map<std::string, int> expected = {
-        {"[GameStats]", 5},       {"[Systems]", 20000},    {"[Units]", 5000},        {"[Leaders]", 2000},
-        {"[Facilities]", 30000},  {"[Modules]", 12000},    {"[Production]", 40000},  {"[Stockpile]", 8000},
-        {"[UnitTypes]", 14},      {"[SkillTypes]", 12},    {"[FacilityTypes]", 12},  {"[ModuleTypes]", 11},
-        {"[CommodityTypes]", 16}, {"[MissionTypes]", 8},   {"[SensorLogs]", 12000},  {"[Results]", 10000},
-        {"[Replays]", 200},       {"[Empires]", 16},       {"[Players]", 17},        {"[VictoryPoints]", 100},
+        {"[GameStats]", 5},       {"[Systems]", 20000},  {"[Units]", 5000},       {"[Leaders]", 2000},
+        {"[Facilities]", 30000},  {"[Modules]", 12000},  {"[Production]", 40000}, {"[Stockpile]", 8000},
+        {"[UnitTypes]", 14},      {"[SkillTypes]", 12},  {"[FacilityTypes]", 12}, {"[ModuleTypes]", 11},
+        {"[CommodityTypes]", 16}, {"[MissionTypes]", 8}, {"[SensorLogs]", 12000}, {"[Results]", 10000},
+        {"[Replays]", 200},       {"[Empires]", 16},     {"[Players]", 17},       {"[VictoryPoints]", 100},
     };
     EXPECT_EQ(count, expected);
     EXPECT_EQ(lines.back(), "[SrvEndAFile]");
@@ -163,8 +167,9 @@ TEST(Gen, LargeTurnHasTheSectionSizesAndIsRepeatable) {
 TEST(Gen, BadArgumentsExitWith2) {
     ovtest::TempDir dir;
     const std::string d = dir.path().string();
-    for (const std::string& args : {std::string(), std::string("demo"), "small " + d, "demo " + d + " --seed",
-                                   "demo " + d + " --seed x1", "demo " + d + " --sed 3", "large " + d + " 3"})
+    for (const std::string& args :
+         {std::string(), std::string("demo"), "small " + d, "demo " + d + " --seed",
+          "demo " + d + " --seed x1", "demo " + d + " --sed 3", "large " + d + " 3"})
         EXPECT_EQ(RunGen(args), 2) << args;
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }

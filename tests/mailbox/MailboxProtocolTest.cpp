@@ -37,7 +37,7 @@ TEST(MailboxGameList, ReadsEveryFieldAndTolerantValues) {
     EXPECT_FALSE(g[0].Closed);
     EXPECT_EQ(g[1].Game, 2);  // a number sent as text still counts
     EXPECT_EQ(g[1].Turn, 0);
-    EXPECT_TRUE(g[1].Closed);  // "closed" compares ignoring case
+    EXPECT_TRUE(g[1].Closed);   // "closed" compares ignoring case
     EXPECT_EQ(g[1].Sent, "?");  // "returned" without a usable time
     EXPECT_EQ(g[1].FileA, "");
     EXPECT_TRUE(g[2].Closed);
@@ -111,10 +111,10 @@ TEST(MailboxFormatDue, DatesAndLocalTimes) {
         {"2024-02-29", "Thu 29 Feb 2024"},
         {"2024-03-05T14:07:00Z", "Tue 5 Mar, 5:07 pm"},
         {"2024-03-05T09:30:59", "Tue 5 Mar, 12:30 pm"},
-        {"2024-03-05T21:00:00Z", "Wed 6 Mar, 12:00 am"},   // crosses midnight
-        {"2024-12-31T22:15:00Z", "Wed 1 Jan, 1:15 am"},    // and the year
+        {"2024-03-05T21:00:00Z", "Wed 6 Mar, 12:00 am"},  // crosses midnight
+        {"2024-12-31T22:15:00Z", "Wed 1 Jan, 1:15 am"},   // and the year
         {"2024-03-05T03:05:00Z", "Tue 5 Mar, 6:05 am"},
-        {"2023-02-29", "2023-02-29"},                      // not a calendar date
+        {"2023-02-29", "2023-02-29"},  // not a calendar date
         {"2024-13-01T10:00:00Z", "2024-13-01T10:00:00Z"},
         {"2024-03-05T24:00:00Z", "2024-03-05T24:00:00Z"},  // not a time
         {"2024-03-0", "2024-03-0"},
@@ -122,7 +122,10 @@ TEST(MailboxFormatDue, DatesAndLocalTimes) {
         {"", ""},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(FormatDue(in), out) << in;
-    if (old) ::setenv("TZ", saved.c_str(), 1); else ::unsetenv("TZ");
+    if (old)
+        ::setenv("TZ", saved.c_str(), 1);
+    else
+        ::unsetenv("TZ");
     ::tzset();
 }
 
@@ -141,9 +144,12 @@ TEST(MailboxMessages, FailedRequests) {
               "Your sign-in has ended (it expired, or you were signed out). Please sign in again.");
     EXPECT_EQ(MailboxErrorText(resp(404, "")), "The mailbox has no such turn or game for you.");
     EXPECT_EQ(MailboxErrorText(resp(413, "")), "The orders file is too large for the mailbox.");
-    EXPECT_EQ(MailboxErrorText(resp(423, "")), "Orders for this turn are closed: the moderator is already running it.");
-    EXPECT_EQ(MailboxErrorText(resp(500, R"({"error":"disk full"})")), "The turn mailbox answered 500 (disk full).");
-    EXPECT_EQ(MailboxErrorText(resp(502, "<html>bad gateway</html>")), "The turn mailbox answered 502 (no details).");
+    EXPECT_EQ(MailboxErrorText(resp(423, "")),
+              "Orders for this turn are closed: the moderator is already running it.");
+    EXPECT_EQ(MailboxErrorText(resp(500, R"({"error":"disk full"})")),
+              "The turn mailbox answered 500 (disk full).");
+    EXPECT_EQ(MailboxErrorText(resp(502, "<html>bad gateway</html>")),
+              "The turn mailbox answered 502 (no details).");
     EXPECT_EQ(LoginErrorText(resp(500, R"({"error":"disk full"})")), "Disk full.");
     EXPECT_EQ(LoginErrorText(resp(429, R"({"error":""})")), "The turn mailbox answered 429.");
 }

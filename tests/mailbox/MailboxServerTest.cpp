@@ -39,7 +39,7 @@ void MakeMailboxFolder(const TempDir& dir) {
 }
 
 class MailboxOnline : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         MakeMailboxFolder(serverDir);
         game.Dirs.TurnsFolder = (viewerDir / "Turns/").string();
@@ -87,19 +87,21 @@ TEST_F(MailboxOnline, SignInListAndSignOut) {
     Start();
     MailboxResult r = box->StartSignIn("nobody@example.org");
     EXPECT_FALSE(r.Ok);
-    EXPECT_EQ(r.Message, std::string("That address isn't registered yet. New players sign up at ") + kSignUpSite +
-                             ", or ask the game moderator to add you.");
+    EXPECT_EQ(r.Message, std::string("That address isn't registered yet. New players sign up at ") +
+                             kSignUpSite + ", or ask the game moderator to add you.");
     EXPECT_EQ(server->CodeFor("nobody@example.org"), "");
 
     r = box->StartSignIn("  Ann@Example.org ");
     EXPECT_TRUE(r.Ok);
-    EXPECT_EQ(r.Message, "If that address is registered, a 6-digit code is on its way. It works for 10 minutes. "
-                         "Check your spam folder too.");
+    EXPECT_EQ(r.Message,
+              "If that address is registered, a 6-digit code is on its way. It works for 10 minutes. "
+              "Check your spam folder too.");
     r = box->VerifySignIn("Ann@Example.org", "000000x");
     EXPECT_FALSE(r.Ok);
     EXPECT_EQ(r.Message, "That code is wrong or has expired.");
     EXPECT_FALSE(box->SignedIn());
-    EXPECT_EQ(box->RefreshGames().Message, "Sign in first: enter your e-mail address and click Send me a code.");
+    EXPECT_EQ(box->RefreshGames().Message,
+              "Sign in first: enter your e-mail address and click Send me a code.");
 
     r = box->VerifySignIn(" Ann@Example.org ", " " + server->CodeFor(kAnn) + " ");
     ASSERT_TRUE(r.Ok) << r.Message;
@@ -190,7 +192,8 @@ TEST(MailboxText, DownloadProgress) {
         {3'500'000, 3'500'000, "3.3 MB of 3.3 MB (100 %)"},
         {512, 2048, "0 KB of 2 KB (25 %)"},
     };
-    for (const auto& c : cases) EXPECT_EQ(DownloadProgressText(c.got, c.total), c.text) << c.got << " " << c.total;
+    for (const auto& c : cases)
+        EXPECT_EQ(DownloadProgressText(c.got, c.total), c.text) << c.got << " " << c.total;
 }
 
 TEST_F(MailboxOnline, SendOrdersThenDownloadFetchesTheReturnedOrders) {
@@ -236,7 +239,9 @@ TEST_F(MailboxOnline, SendRefusals) {
 
     TOnlineGame g = box->OnlineGames[0];
     r = box->SendOrders(g);
-    EXPECT_EQ(r.Message, "This computer has no orders form for this turn (OV001D3105P03B.OVT). Download the turn first.");
+    EXPECT_EQ(
+        r.Message,
+        "This computer has no orders form for this turn (OV001D3105P03B.OVT). Download the turn first.");
 
     // An older turn: the mailbox answers 409 and the sign-in stays.
     g.Turn = 3104;
@@ -259,7 +264,8 @@ TEST_F(MailboxOnline, EndedSignInSignsOut) {
     ASSERT_TRUE(other.PostJson("/v1/logout", "{}").Ok());
 
     const MailboxResult r = box->DownloadTurn(box->OnlineGames[0]);
-    EXPECT_EQ(r.Message, "Your sign-in has ended (it expired, or you were signed out). Please sign in again.");
+    EXPECT_EQ(r.Message,
+              "Your sign-in has ended (it expired, or you were signed out). Please sign in again.");
     EXPECT_FALSE(box->SignedIn());
     EXPECT_TRUE(box->OnlineGames.empty());
     EXPECT_FALSE(std::filesystem::exists(Turns("OV001D3105P03A.OVT")));

@@ -84,7 +84,8 @@ TEST(WebClientText, NetErrorTextMapsCurlFailures) {
 TEST(WebClientText, MailboxBaseUrlFromIni) {
     ovtest::TempDir dir;
     EXPECT_EQ(MailboxBaseUrl((dir / "none.ini").string()), kDefaultMailboxUrl);
-    ovtest::WriteFile(dir / "a.ini", "[Other]\r\nUrl=https://wrong\r\n[Web]\r\nUrl = https://127.0.0.1:9/m \r\n");
+    ovtest::WriteFile(dir / "a.ini",
+                      "[Other]\r\nUrl=https://wrong\r\n[Web]\r\nUrl = https://127.0.0.1:9/m \r\n");
     EXPECT_EQ(MailboxBaseUrl((dir / "a.ini").string()), "https://127.0.0.1:9/m");
     ovtest::WriteFile(dir / "b.ini", "[Web]\nUrl=   \n");
     EXPECT_EQ(MailboxBaseUrl((dir / "b.ini").string()), kDefaultMailboxUrl);

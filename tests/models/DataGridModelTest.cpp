@@ -53,8 +53,9 @@ TEST(DataGrid, SystemTableListsOwnSystemsWithStockAndHiddenPlace) {
     std::vector<std::string> titles, visible;
     for (const GridColumn& c : t.Columns) titles.push_back(c.Title);
     for (const int c : t.VisibleColumns()) visible.push_back(t.Columns[static_cast<size_t>(c)].Title);
-    EXPECT_EQ(titles, (std::vector<std::string>{"System", "Credits", "Metals", "Fuel", "Food", "Colonists", "Soldiers",
-                                                "Unused", "Control", "Notes", "XLoc", "YLoc", "ZLoc", "ID"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"System", "Credits", "Metals", "Fuel", "Food", "Colonists",
+                                                "Soldiers", "Unused", "Control", "Notes", "XLoc", "YLoc",
+                                                "ZLoc", "ID"}));
     EXPECT_EQ(visible.size(), 10u);
     EXPECT_EQ(t.Columns[1].Picture, 6);
     // Own systems in the map's order; the foreign and the neutral one are left out.
@@ -79,8 +80,9 @@ TEST(DataGrid, StockIsRoundedLineByLineHalvesToEvenAndProductionAddsResources) {
     }
     // Two lines of 2.5 are 2 + 2; another commodity id goes nowhere.
     auto g = Fixture({{"[UnitTypes]", "3|0|40|0|4|2.5\n3|0|40|0|4|2.5\n3|0|40|0|7|50\n"},
-                      {"[Stockpile]", "[Production]\n3|0|40|0|1|5\n3|0|40|0|9|7\n3|0|40|0|10|3\n3|0|40|0|13|1\n"
-                                      "3|0|0|0|1|99\n"}});
+                      {"[Stockpile]",
+                       "[Production]\n3|0|40|0|1|5\n3|0|40|0|9|7\n3|0|40|0|10|3\n3|0|40|0|13|1\n"
+                       "3|0|0|0|1|99\n"}});
     DataGridModel m(*g);
     m.FillSystemList();
     EXPECT_EQ(Cell(m.Systems, kDunokan, "Metals"), "4");
@@ -92,9 +94,10 @@ TEST(DataGrid, StockIsRoundedLineByLineHalvesToEvenAndProductionAddsResources) {
 }
 
 TEST(DataGrid, UnitTableLeavesOutTypes11And12AndOthersUnits) {
-    auto g = Fixture({{"[Leaders]", "3|30|0|0|11|Buoy|0|1|1|1|1|110|1|0|0|0|0|0\n"
-                                    "3|30|0|0|12|Mines|0|1|1|1|1|111|1|0|0|0|0|0\n"
-                                    "3|30|0|0|9|Oddity|4|7.5|1|1|1|112|1|0|0|0|0|0\n"},
+    auto g = Fixture({{"[Leaders]",
+                       "3|30|0|0|11|Buoy|0|1|1|1|1|110|1|0|0|0|0|0\n"
+                       "3|30|0|0|12|Mines|0|1|1|1|1|111|1|0|0|0|0|0\n"
+                       "3|30|0|0|9|Oddity|4|7.5|1|1|1|112|1|0|0|0|0|0\n"},
                       {"[UnitTypes]", "3|0|0|100|2|3.5\n3|0|0|100|5|40\n3|0|0|100|1|999\n"}});
     DataGridModel m(*g);
     m.FillUnitList();
@@ -109,16 +112,18 @@ TEST(DataGrid, UnitTableLeavesOutTypes11And12AndOthersUnits) {
 }
 
 TEST(DataGrid, LeaderNamesAssignmentsAndHealth) {
-    auto g = Fixture({{"[Facilities]", "3|502|50|0|Kass|15|2|Spying (5)|1|5\n"
-                                       "3|503|0|777|Lost|abc|1|?|1|7\n"
-                                       "5|504|50|0|Tor|0|1|x|1|5\n"
-                                       "3|0|20|0|Nobody|100|1|x|1|3\n"}});
+    auto g = Fixture({{"[Facilities]",
+                       "3|502|50|0|Kass|15|2|Spying (5)|1|5\n"
+                       "3|503|0|777|Lost|abc|1|?|1|7\n"
+                       "5|504|50|0|Tor|0|1|x|1|5\n"
+                       "3|0|20|0|Nobody|100|1|x|1|3\n"}});
     DataGridModel m(*g);
     m.FillLeaderList();
     const GridTable& t = m.Leaders;
     // Leaders whose id is not positive are left out; every owner's leaders are listed.
-    EXPECT_EQ(Column(t, "Leader"), (std::vector<std::string>{"Ilse", "Oren", "Kass (Kethari Dominion) ** CAPTURED **",
-                                                              "Lost", "Tor (Kethari Dominion)"}));
+    EXPECT_EQ(Column(t, "Leader"),
+              (std::vector<std::string>{"Ilse", "Oren", "Kass (Kethari Dominion) ** CAPTURED **", "Lost",
+                                        "Tor (Kethari Dominion)"}));
     EXPECT_EQ(Column(t, "Assignment"),
               (std::vector<std::string>{"Belelia", "Freighter \"Lodestar\"", "Vexhold", "", "Vexhold"}));
     // The leader window's words: "Good" when healthy or no health is given.
@@ -139,10 +144,13 @@ TEST(DataGrid, SortsNamesIgnoringCaseAndNumbersByValue) {
         for (const size_t r : t.SortedRows(col, up)) out.push_back(t.Rows[r].Cells[0]);
         return out;
     };
-    EXPECT_EQ(names(0, true), (std::vector<std::string>{"alpha", "Belelia", "beta", "Cyrene", "Dunokan", "Orvanta"}));
+    EXPECT_EQ(names(0, true),
+              (std::vector<std::string>{"alpha", "Belelia", "beta", "Cyrene", "Dunokan", "Orvanta"}));
     // Credits 9 and 10 sort as numbers; equal values keep the map's order.
-    EXPECT_EQ(names(1, true), (std::vector<std::string>{"alpha", "Cyrene", "beta", "Belelia", "Dunokan", "Orvanta"}));
-    EXPECT_EQ(names(1, false), (std::vector<std::string>{"Orvanta", "Dunokan", "Belelia", "Cyrene", "beta", "alpha"}));
+    EXPECT_EQ(names(1, true),
+              (std::vector<std::string>{"alpha", "Cyrene", "beta", "Belelia", "Dunokan", "Orvanta"}));
+    EXPECT_EQ(names(1, false),
+              (std::vector<std::string>{"Orvanta", "Dunokan", "Belelia", "Cyrene", "beta", "alpha"}));
 }
 
 TEST(DataGrid, RowsFollowRenamesNotesAndNewOrders) {
@@ -158,8 +166,8 @@ TEST(DataGrid, RowsFollowRenamesNotesAndNewOrders) {
     EXPECT_EQ(Cell(m.Leaders, kGovernor, "Assignment"), "New Bel");
     std::vector<std::pair<GridList, int>> rows;
     for (const auto& c : changed) rows.emplace_back(c.List, c.Row);
-    EXPECT_EQ(rows, (std::vector<std::pair<GridList, int>>{{GridList::Systems, 1}, {GridList::Units, 1},
-                                                            {GridList::Leaders, 0}}));
+    EXPECT_EQ(rows, (std::vector<std::pair<GridList, int>>{
+                        {GridList::Systems, 1}, {GridList::Units, 1}, {GridList::Leaders, 0}}));
     EXPECT_TRUE(m.FollowOrderChanges().empty());
     // An id without a row changes nothing.
     EXPECT_EQ(m.UpdateSystemInGrid(kVexhold), -1);
@@ -205,11 +213,12 @@ TEST(Find, PartialIgnoringCaseOwnFirstAndPrefixesFirst) {
     };
     // Own objects first; in each group the names that begin with the text first, then by name.
     EXPECT_EQ(found("EL"), (std::vector<std::string>{"Belelia / System"}));
-    EXPECT_EQ(found("s"), (std::vector<std::string>{"Stranger / Alien Ship", "Swift / Runabout", "Ilse / Leader",
-                                                    "Lodestar / Freighter"}));
-    EXPECT_EQ(found("r"), (std::vector<std::string>{"Cyrene / System", "Lodestar / Freighter", "Oren / Leader",
-                                                    "Orvanta / System", "Stranger / Alien Ship",
-                                                    "Raider / Pirate Raider (Pirate)", "Nowhere / System (Neutral)"}));
+    EXPECT_EQ(found("s"), (std::vector<std::string>{"Stranger / Alien Ship", "Swift / Runabout",
+                                                    "Ilse / Leader", "Lodestar / Freighter"}));
+    EXPECT_EQ(found("r"),
+              (std::vector<std::string>{"Cyrene / System", "Lodestar / Freighter", "Oren / Leader",
+                                        "Orvanta / System", "Stranger / Alien Ship",
+                                        "Raider / Pirate Raider (Pirate)", "Nowhere / System (Neutral)"}));
     EXPECT_EQ(found("vex"), (std::vector<std::string>{"Vexhold / System (Kethari Dominion)"}));
     EXPECT_TRUE(found("").empty());
     EXPECT_TRUE(found("zz").empty());

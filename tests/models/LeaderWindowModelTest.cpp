@@ -67,10 +67,17 @@ TEST_F(LeaderModel, InfoTabOfOwnLeaders) {
 
 TEST_F(LeaderModel, HealthWords) {
     const std::pair<const char*, const char*> cases[] = {
-        {"", "Good"},      {"100", "Good"}, {"150", "Good"}, {"-5", "Good"},
-        {"0", "Dead"},     {"15", "Critically Injured"},     {"20", "Critically Injured"},
-        {"21", "Seriously Injured"},        {"50", "Seriously Injured"},
-        {"51", "Injured"}, {"99", "Injured"},
+        {"", "Good"},
+        {"100", "Good"},
+        {"150", "Good"},
+        {"-5", "Good"},
+        {"0", "Dead"},
+        {"15", "Critically Injured"},
+        {"20", "Critically Injured"},
+        {"21", "Seriously Injured"},
+        {"50", "Seriously Injured"},
+        {"51", "Injured"},
+        {"99", "Injured"},
     };
     for (const auto& [health, word] : cases) {
         g->SetLeaderField(kGovernor, lfHealth, health);
@@ -87,13 +94,13 @@ TEST_F(LeaderModel, ButtonsOfFreeAndCapturedLeaders) {
         const char* plr;
     };
     const Case cases[] = {
-        {"3", "3", "1", true, true, "Orvan Republic"},                    // own, free
-        {"3", "5", "1", true, true, "Kethari Dominion"},                  // own, serving another
-        {"5", "5", "1", false, false, "Kethari Dominion"},                // foreign, free
-        {"3", "3", "2", false, true, "Orvan Republic ** CAPTURED **"},    // own, held at home
-        {"5", "3", "2", false, true, "Orvan Republic ** CAPTURED **"},    // foreign, held by us
-        {"3", "5", "2", false, false, "Kethari Dominion ** CAPTURED **"}, // own, held by them
-        {"5", "7", "2", false, false, " ** CAPTURED **"},                 // a third empire's prisoner
+        {"3", "3", "1", true, true, "Orvan Republic"},                     // own, free
+        {"3", "5", "1", true, true, "Kethari Dominion"},                   // own, serving another
+        {"5", "5", "1", false, false, "Kethari Dominion"},                 // foreign, free
+        {"3", "3", "2", false, true, "Orvan Republic ** CAPTURED **"},     // own, held at home
+        {"5", "3", "2", false, true, "Orvan Republic ** CAPTURED **"},     // foreign, held by us
+        {"3", "5", "2", false, false, "Kethari Dominion ** CAPTURED **"},  // own, held by them
+        {"5", "7", "2", false, false, " ** CAPTURED **"},                  // a third empire's prisoner
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.owner) + "/" + c.reportTo + "/" + c.status);
@@ -126,8 +133,9 @@ TEST_F(LeaderModel, ReportToDistanceAndTime) {
         int32_t sid;
         const char *dist, *time;
     };
-    for (const Case& c : {Case{70, "Distance: 4.00", "Time: 3 hours"}, Case{kCyrene, "Distance: 10.00", "Time: 5 hours"},
-                          Case{71, "Distance: 9.00", "Time: 4 hours"}}) {
+    for (const Case& c :
+         {Case{70, "Distance: 4.00", "Time: 3 hours"}, Case{kCyrene, "Distance: 10.00", "Time: 5 hours"},
+          Case{71, "Distance: 9.00", "Time: 4 hours"}}) {
         SCOPED_TRACE(c.sid);
         ASSERT_TRUE(m.OpenPage(LeaderPage::ReportTo));
         const DestLabels& l = g->Pick.Labels;
@@ -197,9 +205,9 @@ TEST_F(LeaderModel, TrainPreselectsTheFirstSkillByItsExactName) {
         {"Diplomacy (40)", "Diplomacy"},
         {"Trade (25%), Diplomacy (60%)", "Trade"},
         {"Pilot(3)", "Pilot"},
-        {"Pilo (3)", ""},        // no skill of that name
-        {"Diplomacy", ""},       // no "("
-        {"D(3)", ""},            // "(" among the first two characters
+        {"Pilo (3)", ""},   // no skill of that name
+        {"Diplomacy", ""},  // no "("
+        {"D(3)", ""},       // "(" among the first two characters
         {"(40) Diplomacy", ""},
         {"", ""},
     };
@@ -221,7 +229,8 @@ TEST_F(LeaderModel, TrainingPriceByUniversities) {
     };
     ASSERT_TRUE(m.OpenPage(LeaderPage::TrainLeader));
     for (const auto& [working, cost] : cases) {
-        g->FacilityList.SetLine(static_cast<size_t>(g->FacilityList.Find(kBelelia, 5)), std::string("3|0|20|5|") + working + "|9");
+        g->FacilityList.SetLine(static_cast<size_t>(g->FacilityList.Find(kBelelia, 5)),
+                                std::string("3|0|20|5|") + working + "|9");
         EXPECT_EQ(m.SkillCostText("Diplomacy"), cost) << working;
     }
     EXPECT_EQ(m.SkillCostText(""), "");
@@ -305,9 +314,10 @@ TEST_F(LeaderModel, EveryPageGivesAnOrderThatSurvivesAReload) {
     EXPECT_TRUE(m.NameOk("Ilse|Prime").Added);
 
     const std::vector<std::string> made = OrderDescriptions(*g);
-    EXPECT_EQ(made, (std::vector<std::string>{"Ilse Report To System Cyrene", "Learn Diplomacy Skill for Ilse",
-                                              "Mission: Survey - Ship \"Raider\"", "Note: Keepan eyeon Vexhold",
-                                              "Wait Until Hour: 30", "Rename Leader Ilse to IlsePrime"}));
+    EXPECT_EQ(made,
+              (std::vector<std::string>{"Ilse Report To System Cyrene", "Learn Diplomacy Skill for Ilse",
+                                        "Mission: Survey - Ship \"Raider\"", "Note: Keepan eyeon Vexhold",
+                                        "Wait Until Hour: 30", "Rename Leader Ilse to IlsePrime"}));
     const LeaderWindowView v = m.View();
     EXPECT_EQ(v.Caption, "IlsePrime");
     EXPECT_EQ(v.lblLeaderNotes, "Keepan eyeon Vexhold");

@@ -20,7 +20,8 @@ std::unique_ptr<GameState> Turn() {
 
 TEST(MessageCenterModel, CategoryAndPriorityWords) {
     const std::vector<std::pair<int32_t, std::string>> categories = {
-        {0, ""}, {1, "Info"}, {2, "News"}, {5, "Production"}, {8, "Combat"}, {9, "Marker"}, {10, ""}, {-1, ""}};
+        {0, ""},       {1, "Info"},   {2, "News"}, {5, "Production"},
+        {8, "Combat"}, {9, "Marker"}, {10, ""},    {-1, ""}};
     for (const auto& [n, word] : categories) EXPECT_EQ(CategoryWord(n), word) << n;
     const std::vector<std::pair<int32_t, std::string>> priorities = {
         {0, ""}, {1, "Low"}, {2, "Medium"}, {3, "High"}, {4, "Critical"}, {5, ""}};
@@ -31,8 +32,8 @@ TEST(MessageCenterModel, OneRowPerResultInFileOrder) {
     const auto g = Turn();
     const std::vector<MessageRow> rows = FillMessageList(*g);
     ASSERT_EQ(rows.size(), 6u);
-    const MessageRow first = {"310412", "20", "0", "0", "Belelia built a Farm.", "Builds", "Medium",
-                              "1",      "0",  "20", "0", "0"};
+    const MessageRow first = {"310412", "20", "0", "0", "Belelia built a Farm.", "Builds", "Medium", "1",
+                              "0",      "20", "0", "0"};
     EXPECT_EQ(rows[0], first);
     EXPECT_EQ(rows[1][mcLocked], "1");
     EXPECT_EQ(rows[1][mcCategory], "Combat");
@@ -65,9 +66,9 @@ TEST(GotoModel, EntryPlaces) {
     const std::vector<std::pair<std::string, std::optional<Place3>>> cases = {
         {"Orvanta|10|0|0", Place3{10, 0, 0}},
         {"Far Point|-120|45|-7", Place3{-120, 45, -7}},
-        {"", std::nullopt},                  // the empty first entry
-        {"Broken|a|1|2", std::nullopt},      // a coordinate that does not parse
-        {"Void|-9999|0|0", std::nullopt},    // the invalid-number value
+        {"", std::nullopt},                // the empty first entry
+        {"Broken|a|1|2", std::nullopt},    // a coordinate that does not parse
+        {"Void|-9999|0|0", std::nullopt},  // the invalid-number value
         {"Short|1|2", std::nullopt},
     };
     for (const auto& [entry, place] : cases) EXPECT_EQ(GotoEntryPlace(entry), place) << entry;
@@ -133,8 +134,8 @@ TEST(ReplayModel, BattlesAtAPlace) {
 TEST(ReplayModel, RoundCountFollowsTheLongerOfCountAndDetail) {
     GameState g;
     const std::vector<std::pair<std::string, size_t>> cases = {
-        {"1|1|1|1|1|0|0|2|s|1:1|2:2|3:3|4:4", 4},    // more round fields than the count
-        {"1|1|1|1|1|0|0|5|s|1:1", 5},                 // fewer
+        {"1|1|1|1|1|0|0|2|s|1:1|2:2|3:3|4:4", 4},      // more round fields than the count
+        {"1|1|1|1|1|0|0|5|s|1:1", 5},                  // fewer
         {"1|1|1|1|1|0|0|100000|s", kMaxReplayRounds},  // capped
         {"1|1|1|1|1|0|0|-3|s", 0},
         {"1|1|1|1|1|0|0|x", 0},
@@ -156,7 +157,9 @@ TEST(ReplayModel, RoundCountFollowsTheLongerOfCountAndDetail) {
     EXPECT_EQ(v.DefenderDamage, INT32_MAX);
     EXPECT_EQ(v.AttackerDamage, 5);
     EXPECT_EQ(v.DamageScale, INT32_MAX);
-    EXPECT_EQ(v.lblEvent, "No detail was recorded for this round.\nAfter 3 rounds Unknown took 5 damage and Unknown took 2147483647.");
+    EXPECT_EQ(v.lblEvent,
+              "No detail was recorded for this round.\nAfter 3 rounds Unknown took 5 damage and Unknown took "
+              "2147483647.");
 }
 
 TEST(ReplayModel, StepsThroughRoundsAndOnToTheNextBattle) {
@@ -167,7 +170,8 @@ TEST(ReplayModel, StepsThroughRoundsAndOnToTheNextBattle) {
     ReplayView v = p.View();
     EXPECT_EQ(v.lblBattle, "Battle 1 of 2: Swift against Raider (StarDate 3104.55 at 12/-40/7)");
     EXPECT_EQ(v.lblRound, "Before the battle (3 rounds)");
-    EXPECT_EQ(v.lblEvent, "Attacker: Swift (Runabout, Orvan Republic)\nDefender: Raider (Pirate Raider, Pirate)");
+    EXPECT_EQ(v.lblEvent,
+              "Attacker: Swift (Runabout, Orvan Republic)\nDefender: Raider (Pirate Raider, Pirate)");
     EXPECT_FALSE(v.CanStepBack);
     EXPECT_TRUE(v.CanStepForward);
 
@@ -179,7 +183,8 @@ TEST(ReplayModel, StepsThroughRoundsAndOnToTheNextBattle) {
         {"Round 1 of 3", "Swift hits Raider for 4. Raider hits Swift for 1.", 1, 4},
         {"Round 2 of 3", "Swift misses. Raider hits Swift for 2.", 3, 4},
         {"Round 3 of 3",
-         "Swift hits Raider for 6. Raider misses.\nAfter 3 rounds Swift took 3 damage and Raider took 10.", 3, 10},
+         "Swift hits Raider for 6. Raider misses.\nAfter 3 rounds Swift took 3 damage and Raider took 10.", 3,
+         10},
         {"Before the battle (2 rounds)", "Attacker: Raider (Pirate Raider, Pirate)\nDefender: Unknown", 0, 0},
         {"Round 1 of 2", "No detail was recorded for this round.", 0, 0},
     };

@@ -32,9 +32,7 @@ struct PlayerModel : ::testing::Test {
         for (int n = 1; n <= 11; ++n) s += (n > 1 ? "|" : "") + GetField(g->OrderList.back(), n);
         return s;
     }
-    void ReadOrders(const std::string& lines) {
-        ReadOrdersFromBytes(*g, OrdersFile(lines));
-    }
+    void ReadOrders(const std::string& lines) { ReadOrdersFromBytes(*g, OrdersFile(lines)); }
 };
 
 }  // namespace
@@ -49,8 +47,8 @@ TEST(PlayerRatings, TextColourAndBarPosition) {
         int32_t bar;
     };
     const Case cases[] = {
-        {100, "100%", clr::Lime, 100}, {49, " 49%", clr::Red, 49},  {50, " 50%", clr::Yellow, 50},
-        {99, " 99%", clr::Yellow, 99}, {0, "  0%", clr::Red, 0},    {250, "250%", clr::Lime, 100},
+        {100, "100%", clr::Lime, 100}, {49, " 49%", clr::Red, 49}, {50, " 50%", clr::Yellow, 50},
+        {99, " 99%", clr::Yellow, 99}, {0, "  0%", clr::Red, 0},   {250, "250%", clr::Lime, 100},
         {-5, " -5%", clr::Red, 0},
     };
     for (const Case& c : cases) {
@@ -100,14 +98,18 @@ TEST_F(PlayerModel, InfoAndLists) {
 // Empires>" comes first in the recipient box only.
 TEST_F(PlayerModel, PlayerChoices) {
     const std::vector<std::string> empires = {"5|Player #5 - Kethari Dominion", "1|Player #1 - First Light",
-                                              "11|Player #11 - Eleventh Hour", "12|Player #12 - Twelfth Night"};
+                                              "11|Player #11 - Eleventh Hour",
+                                              "12|Player #12 - Twelfth Night"};
     EXPECT_EQ(g->Lists.cbProposeTreatyPlayers, empires);
     EXPECT_EQ(g->Lists.cbBreakTreatyPlayers, empires);
     EXPECT_EQ(g->Lists.cbPlayerNames.front(), "0|<All Player Empires>");
-    EXPECT_EQ(std::vector<std::string>(g->Lists.cbPlayerNames.begin() + 1, g->Lists.cbPlayerNames.end()), empires);
+    EXPECT_EQ(std::vector<std::string>(g->Lists.cbPlayerNames.begin() + 1, g->Lists.cbPlayerNames.end()),
+              empires);
 
-    const std::vector<std::string> items = {"0|Nobody", "x|Nameless", "900|Monsters", "899|Last", "-3|Minus", "5|Five"};
-    EXPECT_EQ(PlayerWindowModel::PlayerChoices(items, false), (std::vector<std::string>{"899|Last", "5|Five"}));
+    const std::vector<std::string> items = {"0|Nobody", "x|Nameless", "900|Monsters",
+                                            "899|Last", "-3|Minus",   "5|Five"};
+    EXPECT_EQ(PlayerWindowModel::PlayerChoices(items, false),
+              (std::vector<std::string>{"899|Last", "5|Five"}));
     EXPECT_EQ(PlayerWindowModel::PlayerChoices(items, true),
               (std::vector<std::string>{"0|<All Player Empires>", "899|Last", "5|Five"}));
 }
@@ -159,7 +161,8 @@ TEST_F(PlayerModel, PagesGiveTheirOrders) {
         std::string recipient, text, order, description;
     };
     const Case messages[] = {
-        {"0|<All Player Empires>", "Hello", "0|0|0|3|MESAG|0|0|0|0|0|Hello", "Message to All Players: \"Hello\""},
+        {"0|<All Player Empires>", "Hello", "0|0|0|3|MESAG|0|0|0|0|0|Hello",
+         "Message to All Players: \"Hello\""},
         {"5|Player #5 - Kethari Dominion", "Hi", "0|0|0|3|MESAG|0|0|0|0|5|Hi",
          "Message to Kethari Dominion: \"Hi\""},
         {"0|<All Player Empires>", text61, "0|0|0|3|MESAG|0|0|0|0|0|" + text61,
@@ -265,8 +268,9 @@ TEST_F(PlayerModel, PastTurnChangesNothing) {
 // "("); an answer rewrites the line in place.
 TEST_F(PlayerModel, TreatyQuestionAndAnswer) {
     ReadOrders(FileLine(0, 0, 0, "TECH", 0, 0, 0, 10, 0, "") + "\r\n" +
-               FileLine(0, 0, 0, "REPLY", 0, 0, 0, 4, 5, "") + "\r\n" + FileLine(0, 0, 0, "REPLY", 0, 0, 0, 4, 77, "") +
-               "\r\n" + FileLine(0, 0, 0, "REPLY", 0, 0, 0, 4, 1, "") + "\r\n");
+               FileLine(0, 0, 0, "REPLY", 0, 0, 0, 4, 5, "") + "\r\n" +
+               FileLine(0, 0, 0, "REPLY", 0, 0, 0, 4, 77, "") + "\r\n" +
+               FileLine(0, 0, 0, "REPLY", 0, 0, 0, 4, 1, "") + "\r\n");
     ASSERT_EQ(g->OrderList.size(), 4u);
     const auto q = m.TreatyQuestionAt(1);
     ASSERT_TRUE(q);
@@ -300,8 +304,9 @@ TEST_F(PlayerModel, TreatyQuestionAndAnswer) {
 // The round after a load asks each pending proposal in list order, looked up again each time;
 // one left unanswered is not asked again; a past turn asks nothing.
 TEST_F(PlayerModel, TreatyRound) {
-    ReadOrders(FileLine(0, 0, 0, "REPLY", 0, 0, 0, 4, 5, "") + "\r\n" + FileLine(0, 0, 0, "TECH", 0, 0, 0, 10, 0, "") +
-               "\r\n" + FileLine(0, 0, 0, "REPLY", 0, 0, 0, 4, 11, "") + "\r\n" +
+    ReadOrders(FileLine(0, 0, 0, "REPLY", 0, 0, 0, 4, 5, "") + "\r\n" +
+               FileLine(0, 0, 0, "TECH", 0, 0, 0, 10, 0, "") + "\r\n" +
+               FileLine(0, 0, 0, "REPLY", 0, 0, 0, 4, 11, "") + "\r\n" +
                FileLine(0, 0, 0, "REPLY", 0, 0, 0, 4, 1, "") + "\r\n");
     ASSERT_TRUE(g->PendingTreatyReplies);
     TreatyRound round;

@@ -476,7 +476,8 @@ TEST_F(UnitModel, OrderLinesCarryTheirLegsTripValues) {
     auto values = [this] {
         std::vector<Values> out;
         for (const auto& l : g->Map.FLines)
-            if ((l->LineType == TLineType::MoveLine || l->LineType == TLineType::JumpLine) && l->ID() == kFreighter)
+            if ((l->LineType == TLineType::MoveLine || l->LineType == TLineType::JumpLine) &&
+                l->ID() == kFreighter)
                 out.push_back({l->Length, l->LengthSum, l->Time, l->TimeSum, l->Fuel, l->FuelSum});
         return out;
     };

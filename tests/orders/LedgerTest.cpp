@@ -25,8 +25,8 @@ std::string Row(const std::string& timeAndText, const std::string& amount, int b
     return s + std::string(6 - amount.size(), ' ') + amount + PadLeftInt(balance, 6);
 }
 
-void System(GameState& g, const char* code, int32_t sid, const std::string& text, int p1 = 0, int p2 = 0, int p4 = 0,
-            int p5 = 0) {
+void System(GameState& g, const char* code, int32_t sid, const std::string& text, int p1 = 0, int p2 = 0,
+            int p4 = 0, int p5 = 0) {
     ASSERT_TRUE(AddOrder(g, okSystem, code, sid, code, text, p1, p2, 0, p4, p5).Done);
 }
 
@@ -48,7 +48,8 @@ TEST(Ledger, AListingIsFixedWidthWithARunningBalance) {
     EXPECT_EQ(l.Selected, 4);
     EXPECT_EQ(g->LedgerCommodity, g->Types.CTypeCredits);
     // Metals: the purchase's 100 with nothing in stock.
-    EXPECT_EQ(Listing(*g, kDunokan, "Metals")[1], Row("3105.00  Commerce Center Facility Purchase", "-100", -100));
+    EXPECT_EQ(Listing(*g, kDunokan, "Metals")[1],
+              Row("3105.00  Commerce Center Facility Purchase", "-100", -100));
     // -1 lists the commodity last listed; no system or no commodity lists nothing.
     EXPECT_EQ(UpdateLedgerFor(*g, kDunokan, 0, -1).Lines[0], "*** Metals ***");
     EXPECT_TRUE(UpdateLedgerFor(*g, 0, 0, -1).Lines.empty());
@@ -74,7 +75,8 @@ TEST(Ledger, TheBankLendsWhatAPurchaseLacks) {
     // Deleting the order that made the draw takes the draw away at once.
     ASSERT_TRUE(DeleteOrder(*g, 1).Done);
     EXPECT_EQ(Listing(*g, kCapital, "Credits")[2], std::string(62, '-'));
-    EXPECT_EQ(Listing(*g, kBelelia, "Credits").back(), "Ending Credits Balance:                                     20");
+    EXPECT_EQ(Listing(*g, kBelelia, "Credits").back(),
+              "Ending Credits Balance:                                     20");
 }
 
 TEST(Ledger, TransfersMoveAtMostWhatTheSourceHasAtTheStart) {
@@ -85,9 +87,11 @@ TEST(Ledger, TransfersMoveAtMostWhatTheSourceHasAtTheStart) {
     for (const Case& c : cases) {
         auto g = LoadFixture();
         System(*g, "XFER", kCyrene, "Credits", 0, 0, c.amount, kDunokan);  // Cyrene has 10
-        EXPECT_EQ(Listing(*g, kCyrene, "Credits")[2], Row(std::string("3105.00  ") + c.debit, "-10", 0)) << c.amount;
+        EXPECT_EQ(Listing(*g, kCyrene, "Credits")[2], Row(std::string("3105.00  ") + c.debit, "-10", 0))
+            << c.amount;
         // Ten apart: the credits arrive after 20 hours.
-        EXPECT_EQ(Listing(*g, kDunokan, "Credits")[2], Row("3105.20  Transfer from Cyrene", "10", 510)) << c.amount;
+        EXPECT_EQ(Listing(*g, kDunokan, "Credits")[2], Row("3105.20  Transfer from Cyrene", "10", 510))
+            << c.amount;
     }
     // A commodity that is not in the table books nothing.
     auto g = LoadFixture();
@@ -111,7 +115,8 @@ TEST(Ledger, OnePassBalancesAreTheLedgerBalances) {
         const int32_t C = g->CommodityTypeID(commodity);
         for (int32_t hour : {g->StarDate - 1, g->StarDate, g->StarDate + 20, g->StarDate + 99}) {
             const auto sums = L.SystemBalances(hour, C);
-            for (int32_t sid : {int32_t{kCapital}, int32_t{kBelelia}, int32_t{kCyrene}, int32_t{kDunokan}, int32_t{99}}) {
+            for (int32_t sid :
+                 {int32_t{kCapital}, int32_t{kBelelia}, int32_t{kCyrene}, int32_t{kDunokan}, int32_t{99}}) {
                 const auto it = sums.find(sid);
                 EXPECT_EQ(it == sums.end() ? 0 : it->second, L.LedgerBalance(hour, sid, 0, C))
                     << commodity << " at " << hour << " in " << sid;
@@ -171,9 +176,12 @@ TEST(Ledger, CostAmounts) {
         const char* word;
         int32_t amount;
     } cases[] = {
-        {"200 Credits, 100 Metals, 50 Hours", "Credits", 200}, {"200 Credits, 100 Metals, 50 Hours", "Metals", 100},
-        {"300 Credits, 1200 Metals", "Metals", 1200},          {"80 Credits, 5 Food", "Food", 5},
-        {"80 Credits", "Food", 0},                            {"Credits", "Credits", 0},
+        {"200 Credits, 100 Metals, 50 Hours", "Credits", 200},
+        {"200 Credits, 100 Metals, 50 Hours", "Metals", 100},
+        {"300 Credits, 1200 Metals", "Metals", 1200},
+        {"80 Credits, 5 Food", "Food", 5},
+        {"80 Credits", "Food", 0},
+        {"Credits", "Credits", 0},
         {"", "Credits", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(CostAmount(c.text, c.word), c.amount) << c.text << " / " << c.word;
@@ -207,7 +215,8 @@ void NaiveBankDraws(GameState& g, Ledger& L) {
         for (int32_t H = g.StarDate; H <= g.StarDate + 99; ++H) {
             for (size_t i = 0; i < L.Count(); ++i) {
                 const TLedgerRec& e = L[i];
-                if (e.SrcSID != s->ID || e.StarDate != H || e.CTypeID != credits || e.Action < 2 || e.Action > 6)
+                if (e.SrcSID != s->ID || e.StarDate != H || e.CTypeID != credits || e.Action < 2 ||
+                    e.Action > 6)
                     continue;
                 const int64_t B = L.LedgerBalance(H, s->ID, 0, credits);
                 if (B >= 0) continue;
@@ -240,7 +249,8 @@ TEST(Ledger, IndexedBankDrawsEqualThePlainWalk) {
             p.DstSID = systems[pick(0, 5)];
             p.Delay = pick(0, 30);
             g->PostLedgerEntry(p);
-            if (pick(1, 10) == 1) g->TheLedger.Free(static_cast<size_t>(pick(0, static_cast<int>(g->TheLedger.Count()) - 1)));
+            if (pick(1, 10) == 1)
+                g->TheLedger.Free(static_cast<size_t>(pick(0, static_cast<int>(g->TheLedger.Count()) - 1)));
         }
         Ledger plain = g->TheLedger;
         NaiveBankDraws(*g, plain);
@@ -250,7 +260,8 @@ TEST(Ledger, IndexedBankDrawsEqualThePlainWalk) {
             const TLedgerRec &a = g->TheLedger[i], &b = plain[i];
             draws += a.Action == laBankDraw;
             EXPECT_TRUE(a.Action == b.Action && a.Amount == b.Amount && a.StarDate == b.StarDate &&
-                        a.SrcSID == b.SrcSID && a.DstSID == b.DstSID && a.Text1 == b.Text1 && a.Text2 == b.Text2)
+                        a.SrcSID == b.SrcSID && a.DstSID == b.DstSID && a.Text1 == b.Text1 &&
+                        a.Text2 == b.Text2)
                 << "seed " << seed << " slot " << i;
         }
     }

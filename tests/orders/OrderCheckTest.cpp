@@ -13,8 +13,8 @@ using namespace ovtest;
 
 namespace {
 
-OrderResult Give(GameState& g, OrderOwnerKind kind, int32_t owner, const std::string& code, int p1 = 0, int p2 = 0,
-                 int p3 = 0, int p4 = 0, int p5 = 0, const std::string& text = {}) {
+OrderResult Give(GameState& g, OrderOwnerKind kind, int32_t owner, const std::string& code, int p1 = 0,
+                 int p2 = 0, int p3 = 0, int p4 = 0, int p5 = 0, const std::string& text = {}) {
     OrderRequest r;
     r.Kind = kind;
     r.OwnerID = owner;
@@ -46,26 +46,31 @@ TEST(OrderCheck, EachCheckFindsItsMistake) {
              for (int i = 0; i < 5; ++i) Give(g, okSystem, kCyrene, "BLDFC", 0, 0, 0, 0, 0, "University");
          },
          CheckKind::Balance, CheckSeverity::Error, "System Orvanta", -1,
-         "Credits goes below zero from hour 0 of the turn: 240 short at the lowest (-240 at hour 0), after the bank's "
+         "Credits goes below zero from hour 0 of the turn: 240 short at the lowest (-240 at hour 0), after "
+         "the bank's "
          "draws for other systems."},
         {"a transfer beyond the hub's range",
-         [](GameState& g) { Give(g, okSystem, kCapital, "XFER", 0, 0, 0, 5, kFarpoint, "Food"); }, CheckKind::Transfer,
-         CheckSeverity::Error, "System Orvanta", 0, "Farpoint is 80.00 away, beyond the transport range of 40"},
+         [](GameState& g) { Give(g, okSystem, kCapital, "XFER", 0, 0, 0, 5, kFarpoint, "Food"); },
+         CheckKind::Transfer, CheckSeverity::Error, "System Orvanta", 0,
+         "Farpoint is 80.00 away, beyond the transport range of 40"},
         {"a transfer from a system without a hub",
-         [](GameState& g) { Give(g, okSystem, kBelelia, "XFER", 0, 0, 0, 5, kCapital, "Food"); }, CheckKind::Transfer,
-         CheckSeverity::Error, "System Belelia", 0, "Belelia has no working transport hub"},
+         [](GameState& g) { Give(g, okSystem, kBelelia, "XFER", 0, 0, 0, 5, kCapital, "Food"); },
+         CheckKind::Transfer, CheckSeverity::Error, "System Belelia", 0,
+         "Belelia has no working transport hub"},
         {"a move beyond the fuel",
          [](GameState& g) {
              Give(g, okUnit, kFreighter, "MOVE", 40, 0, 0, 10);
              Give(g, okUnit, kFreighter, "MOVE", 90, 0, 0, 10);
          },
-         CheckKind::Fuel, CheckSeverity::Error, "Ship Lodestar", 1, "needs 16.67 fuel, but the ship will carry only 10.00"},
+         CheckKind::Fuel, CheckSeverity::Error, "Ship Lodestar", 1,
+         "needs 16.67 fuel, but the ship will carry only 10.00"},
         {"an order queued past the end of the turn",
          [](GameState& g) {
              Give(g, okUnit, kFreighter, "UWAIT", 0, 0, 0, 150);
              Give(g, okUnit, kFreighter, "PSTUR", 0, 0, 0, 0, 2);
          },
-         CheckKind::Time, CheckSeverity::Warning, "Ship Lodestar", 1, "starts at hour 150.00, after the end of the turn"},
+         CheckKind::Time, CheckSeverity::Warning, "Ship Lodestar", 1,
+         "starts at hour 150.00, after the end of the turn"},
         {"a leader that reports after the end of the turn",
          [](GameState& g) {
              Give(g, okLeader, kGovernor, "LWAIT", 0, 0, 0, 120);
@@ -76,7 +81,9 @@ TEST(OrderCheck, EachCheckFindsItsMistake) {
          [](GameState& g) { AddOrder(g, okLeader, "LNOTE", 777, "Note: x", "x"); }, CheckKind::Gone,
          CheckSeverity::Error, "Leader #777", 0, "This turn's report has no leader 777"},
         {"a ship sent after one the report does not have",
-         [](GameState& g) { AddOrder(g, okUnit, "MOVE", kFreighter, "Lodestar Moving", "", 10, 0, 0, 4, 999); },
+         [](GameState& g) {
+             AddOrder(g, okUnit, "MOVE", kFreighter, "Lodestar Moving", "", 10, 0, 0, 4, 999);
+         },
          CheckKind::Gone, CheckSeverity::Error, "Ship Lodestar", 0, "aimed at ship 999"},
         {"two renames of one system",
          [](GameState& g) {
@@ -86,16 +93,17 @@ TEST(OrderCheck, EachCheckFindsItsMistake) {
          CheckKind::Conflict, CheckSeverity::Warning, "System Belle", 1,
          "Renamed twice: first to \"Bel\", then to \"Belle\""},
         {"a rename to the name of another own system",
-         [](GameState& g) { Give(g, okSystem, kCyrene, "NAME", 0, 0, 0, 0, 0, "Dunokan"); }, CheckKind::Conflict,
-         CheckSeverity::Warning, "System Dunokan", 0, "Another of your systems is named \"Dunokan\" too."},
+         [](GameState& g) { Give(g, okSystem, kCyrene, "NAME", 0, 0, 0, 0, 0, "Dunokan"); },
+         CheckKind::Conflict, CheckSeverity::Warning, "System Dunokan", 0,
+         "Another of your systems is named \"Dunokan\" too."},
         {"the capital moved to a foreign system",
          [](GameState& g) { Give(g, okEmpire, 0, "CHNG", 0, 0, 0, 0, kVexhold); }, CheckKind::Conflict,
          CheckSeverity::Error, "Empire", 0, "The capital cannot move to Vexhold: it is not your system."},
         {"a treaty proposal without an answer",
          [](GameState& g) { Give(g, okEmpire, 0, "REPLY", 0, 0, 0, 4, 5); }, CheckKind::Unanswered,
          CheckSeverity::Warning, "Empire", 0, "The treaty proposal has no answer yet"},
-        {"order lines that could not be read",
-         [](GameState& g) { g.UnreadOrderLines = 2; }, CheckKind::Unanswered, CheckSeverity::Warning, "Empire", -1,
+        {"order lines that could not be read", [](GameState& g) { g.UnreadOrderLines = 2; },
+         CheckKind::Unanswered, CheckSeverity::Warning, "Empire", -1,
          "2 lines of the orders file could not be read"},
         {"orders changed on a past turn",
          [](GameState& g) {
@@ -105,8 +113,8 @@ TEST(OrderCheck, EachCheckFindsItsMistake) {
              MoveOrder(g, 1, 0);
          },
          CheckKind::Closed, CheckSeverity::Error, "Empire", -1, "changed on a past turn"},
-        {"a mailbox that has closed the turn", [](GameState&) {}, CheckKind::Closed, CheckSeverity::Error, "Empire", -1,
-         "The turn mailbox has closed the orders", OrderCheckOptions{true}},
+        {"a mailbox that has closed the turn", [](GameState&) {}, CheckKind::Closed, CheckSeverity::Error,
+         "Empire", -1, "The turn mailbox has closed the orders", OrderCheckOptions{true}},
     };
     for (const Case& c : cases) {
         auto g = LoadHubFixture();
@@ -154,9 +162,11 @@ TEST(OrderCheck, ErrorsComeFirstAndTheJsonCarriesEveryField) {
     EXPECT_EQ(found[1].Severity, CheckSeverity::Warning);
     EXPECT_TRUE(HasCheckErrors(found));
     const std::string json = FindingsJson(found);
-    EXPECT_NE(json.find("{\"severity\": \"Error\", \"check\": \"Transfer\", \"object\": \"System Belelia\", "
-                        "\"objectKind\": \"system\", \"objectId\": 20, \"order\": \"Belelia Transfer 5 Fo\\\"od to "),
-              std::string::npos)
+    EXPECT_NE(
+        json.find(
+            "{\"severity\": \"Error\", \"check\": \"Transfer\", \"object\": \"System Belelia\", "
+            "\"objectKind\": \"system\", \"objectId\": 20, \"order\": \"Belelia Transfer 5 Fo\\\"od to "),
+        std::string::npos)
         << json;
     EXPECT_NE(json.find("\"orderIndex\": 1"), std::string::npos);
     EXPECT_EQ(FindingsJson({}), "[]\n");

@@ -33,21 +33,22 @@ Snapshot Take(GameState& g) {
     s.File = OrdersFileText(g);
     for (const TLedgerRec& e : g.TheLedger.Entries()) {
         if (e.Action == laFree) continue;
-        s.Ledger.push_back(std::to_string(e.Action) + " " + std::to_string(e.OrderRec) + " " + std::to_string(e.StarDate) +
-                           " " + std::to_string(e.SrcSID) + ">" + std::to_string(e.DstSID) + " " +
-                           std::to_string(e.SrcUID) + ">" + std::to_string(e.DstUID) + " " + std::to_string(e.CTypeID) +
-                           " " + std::to_string(e.Amount) + " " + std::to_string(e.HrsDelayed) + " " + e.Text1 + "|" +
-                           e.Text2);
+        s.Ledger.push_back(
+            std::to_string(e.Action) + " " + std::to_string(e.OrderRec) + " " + std::to_string(e.StarDate) +
+            " " + std::to_string(e.SrcSID) + ">" + std::to_string(e.DstSID) + " " + std::to_string(e.SrcUID) +
+            ">" + std::to_string(e.DstUID) + " " + std::to_string(e.CTypeID) + " " +
+            std::to_string(e.Amount) + " " + std::to_string(e.HrsDelayed) + " " + e.Text1 + "|" + e.Text2);
     }
     for (const auto& l : g.Map.FLines)
-        s.Lines.push_back(std::to_string(static_cast<int>(l->LineType)) + " " + std::to_string(l->ID()) + " " +
-                          Place(l->Loc3D1) + ">" + Place(l->Loc3D2) + " " + l->Loc3D1.Text + " " +
-                          std::to_string(l->ObjType) + " " + std::to_string(l->Color) + " " + Fixed2(l->Time) + " " +
-                          Fixed2(l->FuelSum));
+        s.Lines.push_back(std::to_string(static_cast<int>(l->LineType)) + " " + std::to_string(l->ID()) +
+                          " " + Place(l->Loc3D1) + ">" + Place(l->Loc3D2) + " " + l->Loc3D1.Text + " " +
+                          std::to_string(l->ObjType) + " " + std::to_string(l->Color) + " " +
+                          Fixed2(l->Time) + " " + Fixed2(l->FuelSum));
     // Deleted markers and points stay in the map's lists with no kind; the stars are no order's.
     for (const auto& m : g.Map.FMarkers)
         if (m->PointType != TPointType::ptNone)
-            s.Markers.push_back(Place(*m) + " " + m->Text + " " + std::to_string(static_cast<int>(m->PointType)));
+            s.Markers.push_back(Place(*m) + " " + m->Text + " " +
+                                std::to_string(static_cast<int>(m->PointType)));
     for (const auto& p : g.Map.FPoints)
         if (p->PointType != TPointType::ptNone && p->PointType != TPointType::ptStarField)
             s.Points.push_back(Place(*p) + " " + std::to_string(static_cast<int>(p->PointType)));
@@ -62,7 +63,8 @@ Snapshot Take(GameState& g) {
 // The first part that differs, for the failure message; empty when the two are the same.
 std::string Diff(const Snapshot& a, const Snapshot& b) {
     if (a.File != b.File) return "orders file:\n" + a.File + "\n---\n" + b.File;
-    const auto list = [](const char* what, const std::vector<std::string>& x, const std::vector<std::string>& y) {
+    const auto list = [](const char* what, const std::vector<std::string>& x,
+                         const std::vector<std::string>& y) {
         if (x == y) return std::string();
         std::string out = std::string(what) + ":\n";
         for (const auto& s : x)
@@ -76,7 +78,9 @@ std::string Diff(const Snapshot& a, const Snapshot& b) {
            list("names", a.Names, b.Names);
 }
 
-void Give(GameState& g, const OrderRequest& r) { ASSERT_TRUE(GiveOrder(g, r).Done) << r.Code; }
+void Give(GameState& g, const OrderRequest& r) {
+    ASSERT_TRUE(GiveOrder(g, r).Done) << r.Code;
+}
 
 // A few orders already given, with lines, a marker and ledger entries.
 void GiveFirstOrders(GameState& g) {

@@ -20,8 +20,12 @@ size_t EntriesOf(const GameState& g, int32_t ref) {
 struct Recorder : OrderObserver {
     std::vector<std::string> events;
     void OrderAdded(size_t i) override { events.push_back("added " + std::to_string(i)); }
-    void OrderDeleted(size_t i, const std::string&) override { events.push_back("deleted " + std::to_string(i)); }
-    void OrderMoved(size_t a, size_t b) override { events.push_back("moved " + std::to_string(a) + ">" + std::to_string(b)); }
+    void OrderDeleted(size_t i, const std::string&) override {
+        events.push_back("deleted " + std::to_string(i));
+    }
+    void OrderMoved(size_t a, size_t b) override {
+        events.push_back("moved " + std::to_string(a) + ">" + std::to_string(b));
+    }
     void LedgerListed(const LedgerListing& l) override { events.push_back("ledger " + l.Title); }
 };
 
@@ -58,8 +62,8 @@ TEST(OrderModel, PastTurnsRefuseChangesExceptWhileTheOrdersFileIsRead) {
     g->IsCurrentTurn = false;
     g->OrdersModified = false;
     const size_t ledger = g->TheLedger.Count();
-    for (const OrderResult& r :
-         {AddOrder(*g, okSystem, "SWAIT", kBelelia, "Wait", "", 0, 0, 0, 5), DeleteOrder(*g, 0), CanModifyOrders(*g)}) {
+    for (const OrderResult& r : {AddOrder(*g, okSystem, "SWAIT", kBelelia, "Wait", "", 0, 0, 0, 5),
+                                 DeleteOrder(*g, 0), CanModifyOrders(*g)}) {
         EXPECT_FALSE(r.Done);
         EXPECT_EQ(r.Message, "This isn't the current turn. You can't modify it.");
     }
@@ -79,10 +83,10 @@ TEST(OrderModel, PastTurnsRefuseChangesExceptWhileTheOrdersFileIsRead) {
 // deleting one order never takes another order's entries with it.
 TEST(OrderModel, LedgerEntriesFollowTheirOrdersThroughDeletesAndMoves) {
     auto g = LoadFixture();
-    AddOrder(*g, okSystem, "BLDFC", kDunokan, "Build Farm Facility", "Farm");            // 2 entries
-    AddOrder(*g, okSystem, "SWAIT", kDunokan, "Wait Until Hour: 5", "", 0, 0, 0, 5);      // none
-    AddOrder(*g, okSystem, "TRCOL", kBelelia, "Train 4 Colonists", "", 0, 0, 0, 4);       // 3 entries
-    AddOrder(*g, okSystem, "BLDUN", kDunokan, "Build Runabout Unit", "Runabout");         // 1 entry
+    AddOrder(*g, okSystem, "BLDFC", kDunokan, "Build Farm Facility", "Farm");         // 2 entries
+    AddOrder(*g, okSystem, "SWAIT", kDunokan, "Wait Until Hour: 5", "", 0, 0, 0, 5);  // none
+    AddOrder(*g, okSystem, "TRCOL", kBelelia, "Train 4 Colonists", "", 0, 0, 0, 4);   // 3 entries
+    AddOrder(*g, okSystem, "BLDUN", kDunokan, "Build Runabout Unit", "Runabout");     // 1 entry
     ASSERT_EQ(EntriesOf(*g, 1), 2u);
     ASSERT_EQ(EntriesOf(*g, 3), 3u);
     ASSERT_EQ(EntriesOf(*g, 4), 1u);
@@ -144,8 +148,9 @@ TEST(OrderModel, ObserverHearsOfChangesButNotWhileTheFileIsRead) {
     DeleteOrder(*g, 0);
     g->LoadingOrders = true;
     AddOrder(*g, okSystem, "SWAIT", kDunokan, "Wait", "", 0, 0, 0, 7);
-    EXPECT_EQ(rec.events, (std::vector<std::string>{"added 0", "added 1", "moved 1>0",
-                                                    "ledger Credits Ledger for System Dunokan", "deleted 0"}));
+    EXPECT_EQ(rec.events,
+              (std::vector<std::string>{"added 0", "added 1", "moved 1>0",
+                                        "ledger Credits Ledger for System Dunokan", "deleted 0"}));
 }
 
 TEST(OrderModel, RenamingASystemChangesOnlyTheDescriptionsAimedAtIt) {
@@ -154,7 +159,8 @@ TEST(OrderModel, RenamingASystemChangesOnlyTheDescriptionsAimedAtIt) {
     g->SetSystemField(kBelelia, 6, "Food");
     AddOrder(*g, okSystem, "XFER", kDunokan, "Dunokan Transfer 5 Food to Food", "Food", 0, 0, 0, 5, kBelelia);
     AddOrder(*g, okSystem, "LINK", kCyrene, "Cyrene Link To Food", "", 0, 0, 0, 0, kBelelia);
-    AddOrder(*g, okSystem, "XFER", kDunokan, "Dunokan Transfer 5 Food to Cyrene", "Food", 0, 0, 0, 5, kCyrene);
+    AddOrder(*g, okSystem, "XFER", kDunokan, "Dunokan Transfer 5 Food to Cyrene", "Food", 0, 0, 0, 5,
+             kCyrene);
     AddOrder(*g, okSystem, "BLDFC", kBelelia, "Build Food Facility", "Farm", 0, 0, 0, 0, kBelelia);
     RenameOrderTargets(*g, kBelelia, "Food", "Bread");
     EXPECT_EQ(g->OrderList[0], "0|40|0|3|XFER|0|0|0|5|20|Food|0|0|Dunokan Transfer 5 Bread to Bread");
@@ -181,7 +187,8 @@ TEST(OrderModel, TreatyRepliesAndPendingBuilds) {
     // A farm ordered now and one in progress: two pending builds.
     AddOrder(*g, okSystem, "BLDFC", kBelelia, "Build Farm Facility", "Farm");
     AddOrder(*g, okSystem, "BLDFC", kCyrene, "Build Farm Facility", "Farm");
-    g->InProgressOrders.push_back("0|20|0|3|INPRG|0|0|0|0|0|x|0|0|Order In Progress: Build Facility Farm (5 Hrs Left)");
+    g->InProgressOrders.push_back(
+        "0|20|0|3|INPRG|0|0|0|0|0|x|0|0|Order In Progress: Build Facility Farm (5 Hrs Left)");
     EXPECT_EQ(PendingFacilityBuilds(*g, kBelelia, "Farm"), 2);
     EXPECT_EQ(PendingFacilityBuilds(*g, kBelelia, "University"), 0);
 }

@@ -61,7 +61,8 @@ TEST(OrdersFile, EveryOrderIsRebuiltWithItsDescription) {
          "Cyrene Transfer All Except 10 Metals to Dunokan"},
         {FileLine(0, kCyrene, 0, "XFER", 1, 0, 0, 999, kDunokan, "Food"),
          "Cyrene Transfer All Food to Dunokan (Recurring)"},
-        {FileLine(0, kCyrene, 0, "XFER", 0, 0, 0, 40, kDunokan, "Metals"), "Cyrene Transfer 40 Metals to Dunokan"},
+        {FileLine(0, kCyrene, 0, "XFER", 0, 0, 0, 40, kDunokan, "Metals"),
+         "Cyrene Transfer 40 Metals to Dunokan"},
         {FileLine(0, kCyrene, 0, "XFER", 0, 0, 0, 40, 99, "Metals"), ""},
         {FileLine(0, kCyrene, 0, "XFER", 0, 0, 0, 40, kDunokan, ""), ""},
         {FileLine(0, kCyrene, 0, "LINK", 0, 0, 0, 0, kDunokan, ""), "Cyrene Link To Dunokan"},
@@ -78,18 +79,25 @@ TEST(OrdersFile, EveryOrderIsRebuiltWithItsDescription) {
         {FileLine(kFreighter, 0, 0, "PSTUR", 0, 0, 0, 0, 3, ""), "Posture changed to Evasive"},
         {FileLine(kFreighter, 0, 0, "PSTUR", 0, 0, 0, 0, 4, ""), ""},
         {FileLine(kFreighter, 0, 0, "MOVE", 20, 0, 0, 5, 0, ""), "Lodestar Moving speed 5 to Belelia"},
-        {FileLine(kFreighter, 0, 0, "MOVE", 10, 12, 0, 5, kRaider, ""), "Lodestar Moving speed 5 to intercept Raider"},
+        {FileLine(kFreighter, 0, 0, "MOVE", 10, 12, 0, 5, kRaider, ""),
+         "Lodestar Moving speed 5 to intercept Raider"},
         {FileLine(kFreighter, 0, 0, "JUMP", 30, 0, 0, 0, 0, ""), "Lodestar Jumping to Cyrene"},
-        {FileLine(kFreighter, 0, 0, "JUMP", 5, 5, 5, 0, kAlien, ""), "Lodestar Jumping to intercept Stranger"},
+        {FileLine(kFreighter, 0, 0, "JUMP", 5, 5, 5, 0, kAlien, ""),
+         "Lodestar Jumping to intercept Stranger"},
         {FileLine(kFreighter, 0, 0, "MOVE", 1, 1, 1, 2, 0, ""), "Lodestar Moving speed 2 to ???"},
         {FileLine(kFreighter, 0, 0, "LOAD", 0, 0, 0, 20, 0, "Food"), "Lodestar Loading 20 Food"},
         {FileLine(kFreighter, 0, 0, "LOAD", 0, 1, 0, 5, kRunabout, "Food"),
          "Lodestar Loading all except 5 Food from Swift"},
-        {FileLine(kFreighter, 0, 0, "UNLD", 0, 0, 0, 7, kRunabout, "Metals"), "Lodestar Unloading 7 Metals to Swift"},
-        {FileLine(kFreighter, 0, 0, "UNLD", 0, 1, 0, 3, 0, "Metals"), "Lodestar Unloading all except 3 Metals"},
-        {FileLine(kFreighter, 0, 0, "PROBE", 1, 2, 3, 5, 0, "Sensor Buoy"), "Lodestar Deploying Sensor Buoy at 1/2/3"},
-        {FileLine(kFreighter, 0, 0, "PROBE", 4, 5, 6, 0, 0, "Minefield"), "Lodestar Deploying Minefield at 4/5/6"},
-        {FileLine(kFreighter, 0, 0, "PROBE", 7, 8, -9, 0, 0, "Sensor Buoy"), "Lodestar Firing Probe at 7/8/-9"},
+        {FileLine(kFreighter, 0, 0, "UNLD", 0, 0, 0, 7, kRunabout, "Metals"),
+         "Lodestar Unloading 7 Metals to Swift"},
+        {FileLine(kFreighter, 0, 0, "UNLD", 0, 1, 0, 3, 0, "Metals"),
+         "Lodestar Unloading all except 3 Metals"},
+        {FileLine(kFreighter, 0, 0, "PROBE", 1, 2, 3, 5, 0, "Sensor Buoy"),
+         "Lodestar Deploying Sensor Buoy at 1/2/3"},
+        {FileLine(kFreighter, 0, 0, "PROBE", 4, 5, 6, 0, 0, "Minefield"),
+         "Lodestar Deploying Minefield at 4/5/6"},
+        {FileLine(kFreighter, 0, 0, "PROBE", 7, 8, -9, 0, 0, "Sensor Buoy"),
+         "Lodestar Firing Probe at 7/8/-9"},
         {FileLine(kFreighter, 0, 0, "UNOTE", 0, 0, 0, 0, 0, "Fragile cargo"), "Note: Fragile cargo"},
         {FileLine(kFreighter, 0, 0, "SDEST", 0, 0, 0, 0, 0, ""), "SELF DESTRUCT! Goodbye Cruel World..."},
         {FileLine(kFreighter, 0, 0, "UWAIT", 0, 0, 0, 60, 0, ""), "Wait Until Hour: 60"},
@@ -103,7 +111,8 @@ TEST(OrdersFile, EveryOrderIsRebuiltWithItsDescription) {
         {FileLine(0, 0, kPassenger, "RPTTO", 20, 0, 0, 0, kBelelia, ""), "Oren Release To System Belelia"},
         {FileLine(0, 0, kGovernor, "TRAIN", 0, 0, 0, 0, 0, "Diplomacy"), "Learn Diplomacy Skill for Ilse"},
         {FileLine(0, 0, kGovernor, "MISSN", 40, 0, 0, 0, kDunokan, "Survey"), "Mission: Survey - Dunokan"},
-        {FileLine(0, 0, kGovernor, "MISSN", 0, 0, 0, 0, kRaider, "Survey"), "Mission: Survey - Ship \"Raider\""},
+        {FileLine(0, 0, kGovernor, "MISSN", 0, 0, 0, 0, kRaider, "Survey"),
+         "Mission: Survey - Ship \"Raider\""},
         {FileLine(0, 0, kGovernor, "MISSN", 0, 0, 0, 0, 999, "Survey"), ""},
         {FileLine(0, 0, kGovernor, "LNOTE", 0, 0, 0, 0, 0, "Brave"), "Note: Brave"},
         {FileLine(0, 0, kGovernor, "LWAIT", 0, 0, 0, 20, 0, ""), "Wait Until Hour: 20"},
@@ -126,13 +135,16 @@ TEST(OrdersFile, EveryOrderIsRebuiltWithItsDescription) {
         {FileLine(0, 0, 0, "TECH", 0, 0, 0, 100, 0, ""), "Invest 100 Credits in Technology Research"},
         {FileLine(0, 0, 0, "TECH", 0, 0, 0, 0, 0, ""), ""},
         {FileLine(0, 0, 0, "SWAIT", 0, 0, 0, 5, 0, ""), ""},
-        {FileLine(0, 0, 0, "NAME", 0, 0, 0, 0, 0, "Orvan Star Republic"), "Rename Empire to Orvan Star Republic"},
+        {FileLine(0, 0, 0, "NAME", 0, 0, 0, 0, 0, "Orvan Star Republic"),
+         "Rename Empire to Orvan Star Republic"},
         {FileLine(0, 0, 0, "NAME", 0, 0, 0, 0, 0, "Ignored", 0), ""},  // nobody gives it
         // Renames.
-        {FileLine(0, kBelelia, 0, "NAME", 0, 0, 0, 0, 0, "New Belelia"), "Rename System \"Belelia\" to \"New Belelia\""},
+        {FileLine(0, kBelelia, 0, "NAME", 0, 0, 0, 0, 0, "New Belelia"),
+         "Rename System \"Belelia\" to \"New Belelia\""},
         {FileLine(kRunabout, 0, 0, "NAME", 0, 0, 0, 0, 0, "Kestrel"), "Rename Ship \"Swift\" to \"Kestrel\""},
         {FileLine(0, 0, kGovernor, "NAME", 0, 0, 0, 0, 0, "Ilse Varro"), "Rename Leader Ilse to Ilse Varro"},
-        {FileLine(0, kBelelia, 0, "XFER", 0, 0, 0, 1, kCyrene, "Food"), "New Belelia Transfer 1 Food to Cyrene"},
+        {FileLine(0, kBelelia, 0, "XFER", 0, 0, 0, 1, kCyrene, "Food"),
+         "New Belelia Transfer 1 Food to Cyrene"},
     };
     auto g = LoadFixture();
     g->SetLeaderField(kPassenger, 10, "5");
@@ -192,16 +204,17 @@ TEST(OrdersFile, EveryOrderIsRebuiltWithItsDescription) {
         if (l->LineType == TLineType::MoveLine || l->LineType == TLineType::JumpLine)
             moves.push_back({l->Loc3D1.X, l->Loc3D1.Y, l->Loc3D1.Z, l->Loc3D2.X, l->Loc3D2.Y, l->Loc3D2.Z});
     EXPECT_EQ(moves, (std::vector<std::array<int32_t, 6>>{{10, 0, 0, 20, 0, 0},
-                                                         {20, 0, 0, 10, 12, 0},
-                                                         {10, 12, 0, 30, 0, 0},
-                                                         {30, 0, 0, 5, 5, 5},
-                                                         {5, 5, 5, 1, 1, 1}}));
+                                                          {20, 0, 0, 10, 12, 0},
+                                                          {10, 12, 0, 30, 0, 0},
+                                                          {30, 0, 0, 5, 5, 5},
+                                                          {5, 5, 5, 1, 1, 1}}));
     EXPECT_EQ(g->Map.FLines.size() - linesBefore, 10u);
     EXPECT_EQ(g->Map.FMarkers.back()->Text, "Watch");
     std::vector<TPointType> points;
     for (const auto& p : g->Map.FPoints)
         if (p->PointType != TPointType::ptStarField) points.push_back(p->PointType);
-    EXPECT_EQ(points, (std::vector<TPointType>{TPointType::ptSensorBuoy, TPointType::ptMinefield, TPointType::ptProbe}));
+    EXPECT_EQ(points, (std::vector<TPointType>{TPointType::ptSensorBuoy, TPointType::ptMinefield,
+                                               TPointType::ptProbe}));
 
     // The unit's trip fields are there for every one of its orders, recomputed.
     size_t withTrips = 0;
@@ -212,7 +225,8 @@ TEST(OrdersFile, EveryOrderIsRebuiltWithItsDescription) {
 // Player 3's recurring transfer of 40 Metals from system 20 to 30 is written as below.
 TEST(OrdersFile, WritingTakesTheDescriptionOutAndKeepsTheTripValues) {
     auto g = LoadFixture();
-    AddOrder(*g, okSystem, "XFER", kBelelia, "X Transfer 40 Metals to Y (Recurring)", "Metals", 1, 0, 0, 40, kCyrene);
+    AddOrder(*g, okSystem, "XFER", kBelelia, "X Transfer 40 Metals to Y (Recurring)", "Metals", 1, 0, 0, 40,
+             kCyrene);
     g->SelectUnit(kFreighter);
     AddOrder(*g, okUnit, "MOVE", kFreighter, "Lodestar Moving speed 2 to Vexhold", "", 10, 12, 0, 2);
     // A description that also occurs as the text does not take the text with it.
@@ -230,13 +244,15 @@ TEST(OrdersFile, TripValuesInTheFileAreRecomputed) {
     ReadOrdersFromBytes(*g, OrdersFile(FileLine(kFreighter, 0, 0, "MOVE", 10, 12, 0, 2, 0, "") +
                                        "|99.00|99.00|99.00|99.00|99.00|99.00|Old description\r\n"));
     ASSERT_EQ(g->OrderList.size(), 1u);
-    EXPECT_EQ(OrderFileLine(g->OrderList[0]), "100|0|0|3|MOVE|10|12|0|2|0||0|0|120.00|2.00|12.00|120.00|2.00|12.00");
+    EXPECT_EQ(OrderFileLine(g->OrderList[0]),
+              "100|0|0|3|MOVE|10|12|0|2|0||0|0|120.00|2.00|12.00|120.00|2.00|12.00");
     EXPECT_EQ(GetField(g->OrderList[0], 14), "Lodestar Moving speed 2 to Vexhold");
 }
 
 TEST(OrdersFile, AnotherPlayersFileEndsTheReading) {
     auto g = LoadFixture();
-    const OrdersReadResult r = ReadOrdersFromBytes(*g, OrdersFile(FileLine(0, kCyrene, 0, "SWAIT", 0, 0, 0, 5, 0, "") + "\r\n", 4));
+    const OrdersReadResult r =
+        ReadOrdersFromBytes(*g, OrdersFile(FileLine(0, kCyrene, 0, "SWAIT", 0, 0, 0, 5, 0, "") + "\r\n", 4));
     EXPECT_EQ(r.Messages, std::vector<std::string>{"B Turn File has Mis-Matched Player Number!"});
     EXPECT_FALSE(r.Complete);
     EXPECT_TRUE(g->OrderList.empty());
@@ -249,8 +265,8 @@ TEST(OrdersFile, AnotherPlayersFileEndsTheReading) {
 TEST(OrdersFile, ANegativeTargetPlayerLosesOnlyItsOwnLine) {
     auto g = LoadFixture();
     const std::string peace = FileLine(0, 0, 0, "PEACE", 0, 0, 0, 0, -5, "");
-    const OrdersReadResult r =
-        ReadOrdersFromBytes(*g, OrdersFile(peace + "\r\n" + FileLine(0, kCyrene, 0, "SWAIT", 0, 0, 0, 5, 0, "") + "\r\n"));
+    const OrdersReadResult r = ReadOrdersFromBytes(
+        *g, OrdersFile(peace + "\r\n" + FileLine(0, kCyrene, 0, "SWAIT", 0, 0, 0, 5, 0, "") + "\r\n"));
     EXPECT_TRUE(r.Complete);
     EXPECT_EQ(r.Skipped, std::vector<std::string>{"line 7 (\"PEACE\" names player -5): " + peace});
     EXPECT_EQ(g->UnreadOrderLines, 1);
@@ -346,11 +362,17 @@ TEST(OrdersFile, WindowsCodePageBothWays) {
     TempDir dir;
     const std::string path = (dir / "OV005D3105P03B.OVT").string();
     auto g = LoadFixture();
-    AddOrder(*g, okEmpire, "PNOTE", 3, "Note", "Caf\xC3\xA9 \xE2\x82\xAC" "5 \xE2\x9C\x93");
+    AddOrder(*g, okEmpire, "PNOTE", 3, "Note",
+             "Caf\xC3\xA9 \xE2\x82\xAC"
+             "5 \xE2\x9C\x93");
     ASSERT_TRUE(WriteOrdersFile(*g, path).Written);
-    EXPECT_NE(ReadFile(path).find("|Caf\xE9 \x80" "5 ?|"), std::string::npos);
+    EXPECT_NE(ReadFile(path).find("|Caf\xE9 \x80"
+                                  "5 ?|"),
+              std::string::npos);
     ReadOrdersFile(*g, path);
-    EXPECT_EQ(GetField(g->OrderList.at(0), 11), "Caf\xC3\xA9 \xE2\x82\xAC" "5 ?");
+    EXPECT_EQ(GetField(g->OrderList.at(0), 11),
+              "Caf\xC3\xA9 \xE2\x82\xAC"
+              "5 ?");
 }
 
 // What the viewer wrote reads back into the same file, byte for byte.
@@ -396,7 +418,8 @@ TEST(OrdersFile, TheTurnLoaderReadsTheOrdersBesideTheReport) {
                   "line 9 (\"BREAK\" names player -1): 0|0|0|3|BREAK|0|0|0|0|-1||0|0\n\n"
                   "Before your orders are saved over it, the file as it is will be kept as "
                   "OV005D3105P03B.OVT.original."});
-    EXPECT_EQ(Descriptions(g), (std::vector<std::string>{"Build Farm Facility", "Peace Treaty Proposed By Kethari Dominion"}));
+    EXPECT_EQ(Descriptions(g),
+              (std::vector<std::string>{"Build Farm Facility", "Peace Treaty Proposed By Kethari Dominion"}));
     EXPECT_TRUE(g.PendingTreatyReplies);
     EXPECT_EQ(g.TheLedger.LedgerBalance(g.StarDate, kBelelia, 0, g.Types.CTypeCredits), 100 - 80);
 }
@@ -404,12 +427,14 @@ TEST(OrdersFile, TheTurnLoaderReadsTheOrdersBesideTheReport) {
 // What the object windows list for orders read from the file.
 TEST(OrdersFile, RebuiltOrdersAsTheWindowsListThem) {
     auto g = LoadFixture();
-    g->InProgressOrders.push_back("100|0|0|3|INPRG|0|0|0|0|0|x|0|0|Order In Progress: Lodestar Build Shields Module");
-    ReadOrdersFromBytes(*g, OrdersFile(FileLine(kFreighter, 0, 0, "BLDMD", 0, 0, 0, 0, 0, "Shields") + "\r\n" +
-                                       FileLine(kFreighter, 0, 0, "MOVE", 20, 0, 0, 5, 0, "") + "\r\n" +
-                                       FileLine(0, kCyrene, 0, "XFER", 0, 0, 0, 4, kDunokan, "Food") + "\r\n" +
-                                       FileLine(0, 0, kGovernor, "LWAIT", 0, 0, 0, 9, 0, "") + "\r\n" +
-                                       FileLine(0, 0, 0, "TECH", 0, 0, 0, 9, 0, "") + "\r\n"));
+    g->InProgressOrders.push_back(
+        "100|0|0|3|INPRG|0|0|0|0|0|x|0|0|Order In Progress: Lodestar Build Shields Module");
+    ReadOrdersFromBytes(*g,
+                        OrdersFile(FileLine(kFreighter, 0, 0, "BLDMD", 0, 0, 0, 0, 0, "Shields") + "\r\n" +
+                                   FileLine(kFreighter, 0, 0, "MOVE", 20, 0, 0, 5, 0, "") + "\r\n" +
+                                   FileLine(0, kCyrene, 0, "XFER", 0, 0, 0, 4, kDunokan, "Food") + "\r\n" +
+                                   FileLine(0, 0, kGovernor, "LWAIT", 0, 0, 0, 9, 0, "") + "\r\n" +
+                                   FileLine(0, 0, 0, "TECH", 0, 0, 0, 9, 0, "") + "\r\n"));
     EXPECT_EQ(UnitOrderItems(*g, kFreighter, "\r").Text,
               "1|0|0|0|0|Order In Progress: Lodestar Build Shields\r"
               "2|0|0|0|0|Build Shields\r"
@@ -424,7 +449,8 @@ TEST(OrdersFile, AnOversizedFileIsRefused) {
     TempDir dir;
     const std::string path = (dir / "OV005D3105P03B.OVT").string();
     std::string big = OrdersFile("");
-    while (big.size() <= kMaxOrdersFileBytes) big += FileLine(0, kCyrene, 0, "SNOTE", 0, 0, 0, 1, 0, "x") + "\r\n";
+    while (big.size() <= kMaxOrdersFileBytes)
+        big += FileLine(0, kCyrene, 0, "SNOTE", 0, 0, 0, 1, 0, "x") + "\r\n";
     WriteFile(path, big);
     auto g = LoadFixture();
     AddOrder(*g, okSystem, "SWAIT", kCyrene, "Wait Until Hour: 5", "", 0, 0, 0, 5);
@@ -446,12 +472,12 @@ TEST(OrdersFile, UnreadLinesAreReportedAndTheOriginalIsKeptBeforeASave) {
     const std::string orders = (dir / "Turns/OV005D3105P03B.OVT").string();
     WriteFile(report, FixtureReport());
     const std::vector<std::string> bad = {
-        FileLine(0, kCyrene, 0, "BL#FC", 0, 0, 0, 0, 0, "Farm"),        // damaged code
-        FileLine(kRunabout, 0, 0, "PSTUR", 0, 0, 0, 0, 7, ""),          // posture out of range
-        FileLine(0, kCyrene, 0, "XFER", 0, 0, 0, 4, 987654, "Food"),    // transfer to no system
-        FileLine(0, 0, 0, "TECH", 0, 0, 0, 0, 0, ""),                   // nothing to invest
-        FileLine(0, 0, kGovernor, "TRAIN", 0, 0, 0, 0, 0, ""),          // no skill
-        FileLine(0, 424242, 0, "BLDFC", 0, 0, 0, 0, 0, "Farm"),         // no such system
+        FileLine(0, kCyrene, 0, "BL#FC", 0, 0, 0, 0, 0, "Farm"),      // damaged code
+        FileLine(kRunabout, 0, 0, "PSTUR", 0, 0, 0, 0, 7, ""),        // posture out of range
+        FileLine(0, kCyrene, 0, "XFER", 0, 0, 0, 4, 987654, "Food"),  // transfer to no system
+        FileLine(0, 0, 0, "TECH", 0, 0, 0, 0, 0, ""),                 // nothing to invest
+        FileLine(0, 0, kGovernor, "TRAIN", 0, 0, 0, 0, 0, ""),        // no skill
+        FileLine(0, 424242, 0, "BLDFC", 0, 0, 0, 0, 0, "Farm"),       // no such system
     };
     std::string body = FileLine(0, kBelelia, 0, "BLDFC", 0, 0, 0, 0, 0, "Farm") + "\r\n";
     for (const auto& l : bad) body += l + "\r\n";
@@ -465,7 +491,11 @@ TEST(OrdersFile, UnreadLinesAreReportedAndTheOriginalIsKeptBeforeASave) {
     EXPECT_EQ(r.SkippedOrderLines.size(), bad.size());
     ASSERT_EQ(r.Messages.size(), 1u);
     const std::string& m = r.Messages[0];
-    EXPECT_EQ(m.rfind("6 order lines of the orders file OV005D3105P03B.OVT could not be read and were left out:\n\nline 8 (", 0), 0u) << m;
+    EXPECT_EQ(m.rfind("6 order lines of the orders file OV005D3105P03B.OVT could not be read and were left "
+                      "out:\n\nline 8 (",
+                      0),
+              0u)
+        << m;
     EXPECT_NE(m.find(bad[4]), std::string::npos) << m;  // the first five are shown
     EXPECT_EQ(m.find(bad[5]), std::string::npos) << m;
     EXPECT_NE(
@@ -563,11 +593,13 @@ TEST(OrdersFile, AFileOutOfReachIsReportedAndNotWrittenOver) {
     EXPECT_TRUE(r.Found);
     EXPECT_FALSE(r.Complete);
     ASSERT_EQ(r.Messages.size(), 1u);
-    EXPECT_EQ(r.Messages[0], "Cannot read the orders file " + path.string() + ": Too many levels of symbolic links");
+    EXPECT_EQ(r.Messages[0],
+              "Cannot read the orders file " + path.string() + ": Too many levels of symbolic links");
     ASSERT_TRUE(AddOrder(*g, okSystem, "SWAIT", kCyrene, "Wait Until Hour: 5", "", 0, 0, 0, 5).Done);
     const OrdersWriteResult w = WriteOrdersFile(*g, path.string());
     EXPECT_FALSE(w.Written);
-    EXPECT_NE(w.Message.find("could not be kept as it was (Too many levels of symbolic links)"), std::string::npos)
+    EXPECT_NE(w.Message.find("could not be kept as it was (Too many levels of symbolic links)"),
+              std::string::npos)
         << w.Message;
     EXPECT_TRUE(std::filesystem::is_symlink(path));
     EXPECT_TRUE(g->OrdersModified);

@@ -32,10 +32,12 @@ TEST(Trips, LegFuelAndHours) {
         int32_t speed;
         double fuel, hours;
     } cases[] = {
-        {plain, false, 3, 4, 80},      {plain, false, 7, 4, 20 / 7.0 * 12}, {plain, false, 2, 2, 120},
-        {plain, false, 1, 1, 240},     {plain, false, 0, 0, 0},             {plain, false, -1, 4, 0},
-        {plain, true, 0, 12, 3},       {plain, true, 9, 12, 3},             {runabout, false, 3, 4 / 3.0, 80},
-        {runabout, true, 0, 4, 3},     {alien, false, 3, 0, 80},            {alien, true, 0, 0, 3},
+        {plain, false, 3, 4, 80},          {plain, false, 7, 4, 20 / 7.0 * 12},
+        {plain, false, 2, 2, 120},         {plain, false, 1, 1, 240},
+        {plain, false, 0, 0, 0},           {plain, false, -1, 4, 0},
+        {plain, true, 0, 12, 3},           {plain, true, 9, 12, 3},
+        {runabout, false, 3, 4 / 3.0, 80}, {runabout, true, 0, 4, 3},
+        {alien, false, 3, 0, 80},          {alien, true, 0, 0, 3},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(CalcLegFuel(c.rules, c.jump, c.speed, 12), c.fuel) << c.jump << " speed " << c.speed;
@@ -57,9 +59,12 @@ TEST(Trips, StoredOrderTimesOfAMoveAForeignLoadAndAWait) {
     Unit(*g, "MOVE", 10, 12, 0, 2);
     Unit(*g, "LOAD", 0, 0, 0, 20, 0, "Food");
     Unit(*g, "UWAIT", 0, 0, 0, 100);
-    EXPECT_EQ(TripFields(*g, 0), (std::vector<std::string>{"120.00", "2.00", "12.00", "120.00", "2.00", "12.00"}));
-    EXPECT_EQ(TripFields(*g, 1), (std::vector<std::string>{"25.00", "0.00", "0.00", "145.00", "2.00", "12.00"}));
-    EXPECT_EQ(TripFields(*g, 2), (std::vector<std::string>{"0.00", "0.00", "0.00", "145.00", "2.00", "12.00"}));
+    EXPECT_EQ(TripFields(*g, 0),
+              (std::vector<std::string>{"120.00", "2.00", "12.00", "120.00", "2.00", "12.00"}));
+    EXPECT_EQ(TripFields(*g, 1),
+              (std::vector<std::string>{"25.00", "0.00", "0.00", "145.00", "2.00", "12.00"}));
+    EXPECT_EQ(TripFields(*g, 2),
+              (std::vector<std::string>{"0.00", "0.00", "0.00", "145.00", "2.00", "12.00"}));
     EXPECT_EQ(g->UnitTimeline.Count, 3);
     EXPECT_EQ(g->UnitTimeline.Hours[1], 120);
     EXPECT_EQ(g->UnitTimeline.Hours[3], 145);
@@ -71,10 +76,10 @@ TEST(Trips, LoadHoursDependOnWhoOwnsTheSystemThereAndModulesOnShipyards) {
         const char* code;
         const char* hours;
     } cases[] = {
-        {10, 0, 0, "LOAD", "5.00"},   // own capital
+        {10, 0, 0, "LOAD", "5.00"},    // own capital
         {10, 12, 0, "UNLD", "25.00"},  // another player's system
         {10, 0, 12, "LOAD", "25.00"},  // nobody's system
-        {11, 0, 0, "LOAD", "5.00"},   // no system there
+        {11, 0, 0, "LOAD", "5.00"},    // no system there
         {10, 0, 0, "BLDMD", "16.00"},  // 3 shipyards: 50 div 3
         {20, 0, 0, "BLDMD", "0.00"},   // no shipyard
     };
@@ -83,7 +88,8 @@ TEST(Trips, LoadHoursDependOnWhoOwnsTheSystemThereAndModulesOnShipyards) {
         g->SelectUnit(kFreighter);
         Unit(*g, "MOVE", c.x, c.y, c.z, 5);
         Unit(*g, c.code, 0, 0, 0, 5, 0, "Shields");
-        EXPECT_EQ(GetField(g->OrderList[1], 15), c.hours) << c.code << " at " << c.x << "/" << c.y << "/" << c.z;
+        EXPECT_EQ(GetField(g->OrderList[1], 15), c.hours)
+            << c.code << " at " << c.x << "/" << c.y << "/" << c.z;
     }
 }
 
@@ -118,7 +124,7 @@ TEST(Trips, LabelsShowTwoDecimals) {
     const TripLabels l = UnitMoveDistLabels(TripValues{12, 4, 80, 24.5, 8.125, 160});
     EXPECT_EQ(l.Distance, "Distance: 12.00 (Fuel: 4.00, Hours: 80.00)");
     EXPECT_EQ(l.Total, "Total Dist: 24.50 (Fuel: 8.13, Hours: 160.00)");  // halves away from zero
-    EXPECT_EQ(LabelNumber(1234567.891), "1234567.90");  // eight significant digits
+    EXPECT_EQ(LabelNumber(1234567.891), "1234567.90");                    // eight significant digits
 }
 
 TEST(Trips, ProjectedPositionsOfUnitsAndLeaders) {
@@ -175,14 +181,15 @@ TEST(Trips, JumpRangeClasses) {
         int32_t distance;
         int cls;
     } cases[] = {
-        {3, kFreighter, 20, 1},  {3, kFreighter, 21, 2},  {3, kFreighter, 30, 2}, {3, kFreighter, 31, 3},
-        {2, kFreighter, 0, 3},   {2, kFreighter, 20, 3},  {2, kRunabout, 20, 1},  {2, kRunabout, 21, 3},
-        {3, kAlien, 100, 1},     {3, kAlien, 101, 2},     {3, kAlien, 200, 2},    {3, kAlien, 201, 3},
-        {7, kFreighter, 0, 1},   {7, kFreighter, 1, 3},
+        {3, kFreighter, 20, 1}, {3, kFreighter, 21, 2}, {3, kFreighter, 30, 2}, {3, kFreighter, 31, 3},
+        {2, kFreighter, 0, 3},  {2, kFreighter, 20, 3}, {2, kRunabout, 20, 1},  {2, kRunabout, 21, 3},
+        {3, kAlien, 100, 1},    {3, kAlien, 101, 2},    {3, kAlien, 200, 2},    {3, kAlien, 201, 3},
+        {7, kFreighter, 0, 1},  {7, kFreighter, 1, 3},
     };
     for (const Case& c : cases) {
         g->TechLevel = c.tech;
-        EXPECT_EQ(JumpRangeClass(*g, c.unit, c.distance), c.cls) << c.tech << " " << c.unit << " " << c.distance;
+        EXPECT_EQ(JumpRangeClass(*g, c.unit, c.distance), c.cls)
+            << c.tech << " " << c.unit << " " << c.distance;
     }
     g->TechLevel = 3;
     MarkJumpRange(*g, kFreighter);
@@ -192,6 +199,7 @@ TEST(Trips, JumpRangeClasses) {
 }
 
 TEST(Trips, ReportToHours) {
-    const std::pair<double, int32_t> cases[] = {{0, 3}, {4, 3}, {7, 4}, {9, 4}, {10, 5}, {11, 6}, {100.4, 50}};
+    const std::pair<double, int32_t> cases[] = {{0, 3},  {4, 3},  {7, 4},     {9, 4},
+                                                {10, 5}, {11, 6}, {100.4, 50}};
     for (const auto& [d, h] : cases) EXPECT_EQ(ReportToHours(d), h) << d;
 }

@@ -2,6 +2,7 @@
 // map selection that selects the grid's row, a row chosen in the grid that selects on the map,
 // the double-click, F11 kept by the grid, a rename reaching its row, and Ctrl+F with Enter.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <QAction>
 #include <QApplication>
@@ -11,7 +12,6 @@
 #include <QTableView>
 #include <QTest>
 #include <cstdlib>
-#include <sys/wait.h>
 
 #include "TestSupport.h"
 #include "config/MapOptions.h"
@@ -23,9 +23,9 @@
 #include "starmap/ThreeD.h"
 #include "windows/OVDataGridForm.h"
 #include "windows/OVFindBox.h"
-#include "windows/OVUnitForm.h"
 #include "windows/OVPlayerForm.h"
 #include "windows/OVSysForm.h"
+#include "windows/OVUnitForm.h"
 #include "windows/QSettingsStore.h"
 
 namespace {
@@ -36,7 +36,8 @@ namespace fs = std::filesystem;
 // The demo game's newest turn (game 1, player 3) opened in a main window, in a folder of its own.
 struct GridViewer {
     GridViewer() : store(QString::fromStdString((dir / "settings.ini").string())) {
-        const std::string cmd = std::string("\"") + OVGEN_PATH + "\" demo \"" + dir.path().string() + "\" > /dev/null 2>&1";
+        const std::string cmd =
+            std::string("\"") + OVGEN_PATH + "\" demo \"" + dir.path().string() + "\" > /dev/null 2>&1";
         const int rc = std::system(cmd.c_str());
         EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0);
         EXPECT_EQ(SetUpFolders(dir.path().string(), g.Dirs), "");
@@ -107,7 +108,8 @@ TEST(GridInMainWindow, GridButtonMapSelectionRowsAndDoubleClick) {
     // A rename in the system window reaches the row without a refill.
     ASSERT_TRUE(GiveOrder(v.g, {okSystem, first, "NAME", 0, 0, 0, 0, 0, "Grid Haven"}).Done);
     v.form->frmSystem->OnOrdersChanged();
-    EXPECT_EQ(systems->model()->index(systems->currentIndex().row(), 0).data().toString(), QStringLiteral("Grid Haven"));
+    EXPECT_EQ(systems->model()->index(systems->currentIndex().row(), 0).data().toString(),
+              QStringLiteral("Grid Haven"));
 
     v.form->tbGrid->trigger();
     EXPECT_FALSE(grid->isVisible());
@@ -139,7 +141,8 @@ TEST(GridInMainWindow, CtrlFFindsAShipByPartOfItsNameAndEnterSelectsAndCentres) 
     // Down to the ship's line, then Enter.
     const auto onShip = [&] {
         const int row = box->lstFound->currentRow();
-        return row >= 0 && hits[static_cast<size_t>(row)].ID == uid && hits[static_cast<size_t>(row)].Kind == GridList::Units;
+        return row >= 0 && hits[static_cast<size_t>(row)].ID == uid &&
+               hits[static_cast<size_t>(row)].Kind == GridList::Units;
     };
     for (size_t i = 0; i < hits.size() && !onShip(); ++i) QTest::keyClick(box->edtFind, Qt::Key_Down);
     ASSERT_TRUE(onShip());

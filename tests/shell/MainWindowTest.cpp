@@ -4,10 +4,17 @@
 #include <sys/wait.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -24,6 +31,8 @@
 #include "game/TurnLoader.h"
 #include "game/Vocabulary.h"
 #include "mailbox/MailboxProtocol.h"
+#include "models/GotoModel.h"
+#include "models/ReplayModel.h"
 #include "orders/OrderCheck.h"
 #include "orders/OrderCodes.h"
 #include "orders/OrderModel.h"
@@ -37,20 +46,11 @@
 #include "windows/OVCheckForm.h"
 #include "windows/OVConfigForm.h"
 #include "windows/OVGoto.h"
-#include "windows/OVMsgCenterForm.h"
-#include "windows/OVReplay.h"
-#include "models/GotoModel.h"
-#include "models/ReplayModel.h"
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QRadioButton>
-#include <QStatusBar>
-#include <QTableView>
-#include <QTabWidget>
 #include "windows/OVLdrForm.h"
+#include "windows/OVMsgCenterForm.h"
 #include "windows/OVOnlineForm.h"
 #include "windows/OVPlayerForm.h"
+#include "windows/OVReplay.h"
 #include "windows/OVSysForm.h"
 #include "windows/OVUnitForm.h"
 #include "windows/ObjectList.h"
@@ -65,7 +65,8 @@ namespace fs = std::filesystem;
 const fs::path& DemoBase() {
     static const ovtest::TempDir dir;
     static const bool made = [] {
-        const std::string cmd = std::string("\"") + OVGEN_PATH + "\" demo \"" + dir.path().string() + "\" > /dev/null 2>&1";
+        const std::string cmd =
+            std::string("\"") + OVGEN_PATH + "\" demo \"" + dir.path().string() + "\" > /dev/null 2>&1";
         const int rc = std::system(cmd.c_str());
         return WIFEXITED(rc) && WEXITSTATUS(rc) == 0;
     }();
@@ -102,9 +103,7 @@ struct Viewer {
         ASSERT_EQ(g.TurnFileA, TurnFile(starDate));
         ASSERT_TRUE(messages.empty()) << messages.front();
     }
-    void AddRename() {
-        ASSERT_TRUE(AddOrder(g, okSystem, "NAME", g.CapitalSID, "Rename", "New Haven").Done);
-    }
+    void AddRename() { ASSERT_TRUE(AddOrder(g, okSystem, "NAME", g.CapitalSID, "Rename", "New Haven").Done); }
 
     ovtest::TempDir dir;
     GameState g;
@@ -311,7 +310,8 @@ TEST(MainWindow, TheOpenDialogRenamesOldTurnFilesOfEachFolderItShows) {
     QFileDialog& dlg = *v.form->dlgLoadTurn;
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Orvanta - Load Turn"));
     EXPECT_EQ(dlg.nameFilters(), QStringList{QStringLiteral("Orvanta Turns (OV*A.OVT)")});
-    EXPECT_EQ(fs::path(dlg.directory().absolutePath().toStdString()), fs::path(v.g.Dirs.TurnsFolder).parent_path());
+    EXPECT_EQ(fs::path(dlg.directory().absolutePath().toStdString()),
+              fs::path(v.g.Dirs.TurnsFolder).parent_path());
     const fs::path old = v.dir / "download";
     ovtest::WriteFile(old / "OV3106x03A.OVT", "[GameStats]\r\nGame=1\r\nPlayer=3\r\nStarDate=310612\r\n");
     emit dlg.directoryEntered(QString::fromStdString(old.string()));
@@ -683,7 +683,8 @@ TEST(MainWindow, AClickOnAStackOpensThePickerWithTheUnitFirst) {
         QTimer::singleShot(0, [&, act] {
             TfrmPicker& p = *v.form->frmPicker;
             lines.clear();
-            for (int i = 0; i < p.ListBox1->count(); ++i) lines.push_back(p.ListBox1->item(i)->data(Qt::UserRole).toString().toStdString());
+            for (int i = 0; i < p.ListBox1->count(); ++i)
+                lines.push_back(p.ListBox1->item(i)->data(Qt::UserRole).toString().toStdString());
             act(p);
         });
     };
@@ -831,7 +832,8 @@ TEST(MainWindow, PlayerWindowAfterLoadsAndFromTheToolbar) {
     sys->AskYesNo = [](const QString&) { return true; };
     int row = -1;
     for (int r = 0; r < sys->lstSystemOrders->count() && row < 0; ++r)
-        if (sys->lstSystemOrders->OrderIndexAt(r) >= 0 && sys->lstSystemOrders->OrderIndexAt(r) < first) row = r;
+        if (sys->lstSystemOrders->OrderIndexAt(r) >= 0 && sys->lstSystemOrders->OrderIndexAt(r) < first)
+            row = r;
     ASSERT_GE(row, 0);
     sys->lstSystemOrders->setCurrentRow(row);
     QTest::keyClick(sys->lstSystemOrders, Qt::Key_Delete);
@@ -940,7 +942,8 @@ TEST(MainWindow, UnitWindowMovesAShipPickedOnTheMap) {
     moveTo(*targets[1]);
     const TLoc3D &a = *targets[0], &b = *targets[1];
     using Leg = std::array<int32_t, 6>;
-    EXPECT_EQ(legs(), (std::vector<Leg>{{ship.X, ship.Y, ship.Z, a.X, a.Y, a.Z}, {a.X, a.Y, a.Z, b.X, b.Y, b.Z}}));
+    EXPECT_EQ(legs(),
+              (std::vector<Leg>{{ship.X, ship.Y, ship.Z, a.X, a.Y, a.Z}, {a.X, a.Y, a.Z, b.X, b.Y, b.Z}}));
     // The rows of the two orders (after the ship's orders in progress, if any).
     std::vector<int> rows;
     for (int row = 0; row < unit->lstUnitOrders->count(); ++row)
@@ -950,7 +953,8 @@ TEST(MainWindow, UnitWindowMovesAShipPickedOnTheMap) {
     // The second leg first: both lines follow.
     emit unit->lstUnitOrders->MoveRequested(unit->lstUnitOrders->OrderIndexAt(rows[1]),
                                             unit->lstUnitOrders->OrderIndexAt(rows[0]));
-    EXPECT_EQ(legs(), (std::vector<Leg>{{ship.X, ship.Y, ship.Z, b.X, b.Y, b.Z}, {b.X, b.Y, b.Z, a.X, a.Y, a.Z}}));
+    EXPECT_EQ(legs(),
+              (std::vector<Leg>{{ship.X, ship.Y, ship.Z, b.X, b.Y, b.Z}, {b.X, b.Y, b.Z, a.X, a.Y, a.Z}}));
     // Delete the leg to b: the other one starts at the ship again.
     unit->AskYesNo = [](const QString&) { return true; };
     unit->lstUnitOrders->setCurrentRow(rows[0]);
@@ -1031,7 +1035,8 @@ TEST(MainWindow, MessageCenterFollowsEveryLoad) {
     EXPECT_TRUE(m->isVisible());
     EXPECT_EQ(m->ShownRowCount(), static_cast<int>(v.g.ResultList.size()));
     EXPECT_TRUE(v.form->tbMessages->isChecked());
-    if (const char* dir = std::getenv("OV_SHOT_DIR")) m->grab().save(QString::fromUtf8(dir) + "/messages.png");
+    if (const char* dir = std::getenv("OV_SHOT_DIR"))
+        m->grab().save(QString::fromUtf8(dir) + "/messages.png");
 
     const auto markers = [&v] {
         int n = 0;
@@ -1090,7 +1095,8 @@ TEST(MainWindow, BattleResultOfAShipOpensItsReplay) {
     };
     int battle = -1;
     for (int r = 0; r < results->count(); ++r)
-        if (results->ItemField(r, 2) == std::to_string(place[0]) && results->ItemField(r, 3) == std::to_string(place[1]))
+        if (results->ItemField(r, 2) == std::to_string(place[0]) &&
+            results->ItemField(r, 3) == std::to_string(place[1]))
             battle = r;
     ASSERT_GE(battle, 0);
     dclick(battle);
@@ -1108,7 +1114,8 @@ TEST(MainWindow, BattleResultOfAShipOpensItsReplay) {
     EXPECT_EQ(replay->lblRound->text(), QStringLiteral("Round 2") + of);
     replay->btnBack->click();
     EXPECT_EQ(replay->lblRound->text(), QStringLiteral("Round 1") + of);
-    if (const char* dir = std::getenv("OV_SHOT_DIR")) replay->grab().save(QString::fromUtf8(dir) + "/replay-demo.png");
+    if (const char* dir = std::getenv("OV_SHOT_DIR"))
+        replay->grab().save(QString::fromUtf8(dir) + "/replay-demo.png");
 
     dclick(battle);
     EXPECT_EQ(v.form->findChildren<TfrmReplay*>().size(), 1);
@@ -1222,7 +1229,8 @@ TEST(MainWindow, TheOrderCheckAndUndoRedoWorkFromEveryWindow) {
     EXPECT_EQ(first->text(0), "Error");
     EXPECT_EQ(first->text(1), "Transfer");
     EXPECT_EQ(first->text(3).toStdString(), "#" + std::to_string(n + 1) + " " + transfer);
-    EXPECT_TRUE(check->lblSummary->text().startsWith(QStringLiteral("%1 orders checked: 1 error").arg(n + 1)));
+    EXPECT_TRUE(
+        check->lblSummary->text().startsWith(QStringLiteral("%1 orders checked: 1 error").arg(n + 1)));
     emit check->lvFindings->itemDoubleClicked(first, 0);
     EXPECT_EQ(v.g.SelSID, cap);
     ASSERT_TRUE(sys->isVisible());
@@ -1240,8 +1248,9 @@ TEST(MainWindow, TheOrderCheckAndUndoRedoWorkFromEveryWindow) {
     sendAnyway = true;
     EXPECT_TRUE(v.form->CheckBeforeSend());
     ASSERT_EQ(asked.size(), 2);
-    EXPECT_EQ(asked[0],
-              "The order check found 1 error in your orders (listed in the Check Orders window).\n\nSend anyway?");
+    EXPECT_EQ(
+        asked[0],
+        "The order check found 1 error in your orders (listed in the Check Orders window).\n\nSend anyway?");
 
     // Undo from the system window: the check window and the Edit entries follow.
     QTest::keyClick(sys, Qt::Key_Z, Qt::ControlModifier);

@@ -11,11 +11,9 @@ TEST(Colors, DarkenKeepsHueAndGrey) {
         TColor want;
     } cases[] = {
         {clr::White, 50, 0x808080},  // 255 * 0.5 = 127.5 -> 128
-        {clr::Grey, 25, 0x606060},
-        {clr::Red, 50, 0x000080},
-        {0xFF8000, 25, 0xBF6000},    // blue 255 -> 191, green 128 * 0.75 = 96
-        {clr::Blue, 100, 0x000000},
-        {clr::Yellow, 0, clr::Yellow},
+        {clr::Grey, 25, 0x606060},  {clr::Red, 50, 0x000080},
+        {0xFF8000, 25, 0xBF6000},  // blue 255 -> 191, green 128 * 0.75 = 96
+        {clr::Blue, 100, 0x000000}, {clr::Yellow, 0, clr::Yellow},
     };
     for (const auto& c : cases) EXPECT_EQ(DarkenColor(c.in, c.p), c.want) << std::hex << c.in << " " << c.p;
 }

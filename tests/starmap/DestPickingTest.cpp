@@ -50,7 +50,7 @@ TEST_F(DestFixture, LeaderWindowGetsDistanceAndReportTime) {
         int32_t x, y;
         const char *dist, *time;
     } cases[] = {
-        {1, 1, "Distance: 1.41", "Time: 3 hours"},  {6, 0, "Distance: 6.00", "Time: 3 hours"},
+        {1, 1, "Distance: 1.41", "Time: 3 hours"},   {6, 0, "Distance: 6.00", "Time: 3 hours"},
         {7, 0, "Distance: 7.00", "Time: 4 hours"},  // 3.5 hours: to the even 4
         {9, 0, "Distance: 9.00", "Time: 4 hours"},  // 4.5 hours: to the even 4
         {11, 0, "Distance: 11.00", "Time: 6 hours"},

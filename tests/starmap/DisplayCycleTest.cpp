@@ -1,11 +1,10 @@
 // The F2 display cycle: the order of categories and types, the types each category shows, and
 // walks that come back to their start or have nothing to show.
-#include "starmap/DisplayCycle.h"
-
 #include <gtest/gtest.h>
 
 #include "config/MapOptions.h"
 #include "game/GameState.h"
+#include "starmap/DisplayCycle.h"
 
 namespace {
 
@@ -13,8 +12,10 @@ using namespace ov;
 
 struct Cycle : ::testing::Test {
     void Lists(int commodities, int facilities) {
-        for (int i = 1; i <= commodities; ++i) g.CommodityTypeList.Append(std::to_string(i) + "|C" + std::to_string(i));
-        for (int i = 1; i <= facilities; ++i) g.FacilityTypeList.Append(std::to_string(i) + "|F" + std::to_string(i));
+        for (int i = 1; i <= commodities; ++i)
+            g.CommodityTypeList.Append(std::to_string(i) + "|C" + std::to_string(i));
+        for (int i = 1; i <= facilities; ++i)
+            g.FacilityTypeList.Append(std::to_string(i) + "|F" + std::to_string(i));
     }
     void Enable(bool commodities, bool resources, bool facilities) {
         o.CycleShowCommodities = commodities;

@@ -1,7 +1,6 @@
-#include "starmap/MapDrag.h"
-
 #include <gtest/gtest.h>
 
+#include "starmap/MapDrag.h"
 #include "starmap/ThreeDScene.h"
 
 using namespace ov;

@@ -41,9 +41,9 @@ TEST_F(PickFixture, HitTestsFollowTheDrawnIcons) {
         int x, y;
         int32_t sys, unit;
     } cases[] = {
-        {104, 96, 10, 0},   {105, 100, 0, 0},  // systems: within 4 pixels
-        {119, 105, 0, 20},  {120, 112, 0, 0},  // unit at a system: |d| < 8 around (112, 112)
-        {100, 100, 10, 0},  {307, 293, 0, 21}, {308, 300, 0, 0},
+        {104, 96, 10, 0},  {105, 100, 0, 0},  // systems: within 4 pixels
+        {119, 105, 0, 20}, {120, 112, 0, 0},  // unit at a system: |d| < 8 around (112, 112)
+        {100, 100, 10, 0}, {307, 293, 0, 21}, {308, 300, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);

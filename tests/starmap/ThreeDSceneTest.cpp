@@ -9,7 +9,9 @@
 using namespace ov;
 
 namespace {
-TLoc3D At(int32_t x, int32_t y, int32_t z) { return TLoc3D(x, y, z, "", 0, 0, 0, 0, TPointType::ptGeneric); }
+TLoc3D At(int32_t x, int32_t y, int32_t z) {
+    return TLoc3D(x, y, z, "", 0, 0, 0, 0, TPointType::ptGeneric);
+}
 }  // namespace
 
 TEST(Projection, RotationMatrices) {
@@ -73,7 +75,10 @@ TEST(Projection, FailedProjectionIsOffScreenAndLogged) {
     EXPECT_EQ(p.SY, kProjectionFailed);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("Invalid floating point operation - PtID:42/X:1000000000/", 0), 0u) << lines[0];
-    EXPECT_NE(lines[0].find("/XTmp:20000000000/YTmp:0/ZTmp:179.999999997993/Txt:Far/Rot:180/Scale:20.00000000/SX:-99/SY:-99/"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("/XTmp:20000000000/YTmp:0/ZTmp:179.999999997993/Txt:Far/Rot:180/"
+                            "Scale:20.00000000/SX:-99/SY:-99/"),
+              std::string::npos)
+        << lines[0];
     EXPECT_NE(lines[0].find("/FLocX:0/FLocY:0/"), std::string::npos);
 }
 
@@ -108,7 +113,8 @@ TEST(View, DefaultScale) {
         int extent;  // FMax = +extent, FMin = -extent on every axis... as a total spread d
         float last;
         float want;
-    } cases[] = {{100, 0, 1.0f}, {1500, 0, 0.5f}, {1, 0, 20.0f}, {0, 0, 20.0f}, {100, 3.5f, 3.5f}, {500, 0, 0.2f}};
+    } cases[] = {{100, 0, 1.0f}, {1500, 0, 0.5f},   {1, 0, 20.0f},
+                 {0, 0, 20.0f},  {100, 3.5f, 3.5f}, {500, 0, 0.2f}};
     for (const auto& c : cases) {
         ThreeDScene s;
         s.FMax = At(c.extent, c.extent, c.extent);
@@ -162,8 +168,8 @@ TEST(Scene, NeighbourhoodLinesAndLookups) {
     EXPECT_EQ(s.FindSystemIDHere(probe), s.FSystems[2].get());
 
     s.PutLineBetween(0, 1);
-    s.PutLineBetween(1, 0);   // no such unit
-    s.PutLineBetween(0, 3);   // no such system
+    s.PutLineBetween(1, 0);  // no such unit
+    s.PutLineBetween(0, 3);  // no such system
     s.PutLineBetween(-1, 0);
     ASSERT_EQ(s.FLines.size(), 1u);
     EXPECT_EQ(s.FLines[0]->ID(), 100);
@@ -210,7 +216,8 @@ TEST(Stacking, OrderFarToNearForEveryRotation) {
     EXPECT_EQ(s.Stack.Entry(33, 4).DepthPct, 0);
     s.RemovePtFromStack(1, 1);
     for (int rot : {1, 90, 180})
-        for (int i = 0; i <= s.Stack.StackCount(); ++i) EXPECT_FALSE(s.Stack.Entry(rot, i).ObType == 1 && s.Stack.Entry(rot, i).Rec == 1);
+        for (int i = 0; i <= s.Stack.StackCount(); ++i)
+            EXPECT_FALSE(s.Stack.Entry(rot, i).ObType == 1 && s.Stack.Entry(rot, i).Rec == 1);
 }
 
 TEST(Stacking, SameDepthEverywhereGivesFullPercent) {

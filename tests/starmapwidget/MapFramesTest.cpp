@@ -53,9 +53,22 @@ TEST(MapFrames, DemoTurnPaintsTheSamePixels) {
     const Frame frames[] = {
         {"fitted, defaults", 0, 0, false, false, 0, 0, {0x11584c8aa83a8890ull, 0x17b9000afe14fdbeull}},
         {"zoom 12, everything on", 12, 0, true, false, 0, 0, {0x7b1482d82ce1fe58ull, 0xc7e5419184703d34ull}},
-        {"zoom 6, rotated, neighbourhood, colonists", 6, 25, true, true, 1, 6,
+        {"zoom 6, rotated, neighbourhood, colonists",
+         6,
+         25,
+         true,
+         true,
+         1,
+         6,
          {0x6ee35b88c87c2627ull, 0x6ee35b88c87c2627ull}},
-        {"zoom 3, rotated far, facilities", 3, 70, false, false, 3, 1, {0x4eb703c8094f4ce2ull, 0xe911ab43ca4004bdull}},
+        {"zoom 3, rotated far, facilities",
+         3,
+         70,
+         false,
+         false,
+         3,
+         1,
+         {0x4eb703c8094f4ce2ull, 0xe911ab43ca4004bdull}},
     };
     const bool print = std::getenv("OV_PRINT_FRAME_SUMS") != nullptr;
     const char* saveDir = std::getenv("OV_SAVE_FRAMES");

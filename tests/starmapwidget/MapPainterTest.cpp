@@ -283,13 +283,15 @@ TEST_F(MapFixture, LinkLinesAreNeverDrawnAndPlainTransfersUseTheirColours) {
     const TLoc3D link = Projected(0, 30, 0), xfer = Projected(0, 60, 0);
     EXPECT_TRUE(BoxOf(Qt::white, QRect(0, link.SY - 3, kW, 7)).isNull());
     const TColor navy30 = LightenColor(clr::Navy, 30);
-    const QRect plain = BoxOf(QColor(RedOf(navy30), GreenOf(navy30), BlueOf(navy30)), QRect(0, xfer.SY - 3, kW, 7));
+    const QRect plain =
+        BoxOf(QColor(RedOf(navy30), GreenOf(navy30), BlueOf(navy30)), QRect(0, xfer.SY - 3, kW, 7));
     EXPECT_GT(plain.width(), 150);
 }
 
 TEST(DiscStamps, FillTheSamePixelsAsThePainter) {
     TDiscStamps stamps;
-    const int sizes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 21, 22, 33, 34, 47, 64, 95, 96};
+    const int sizes[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
+                         12, 13, 15, 16, 21, 22, 33, 34, 47, 64, 95, 96};
     for (int w : sizes)
         for (int h : {w, w + 1, w / 2 + 3}) {
             if (h > 96) continue;
@@ -303,8 +305,8 @@ TEST(DiscStamps, FillTheSamePixelsAsThePainter) {
                     p.setBrush(QColor(0x40, 0x80, 0xC0));
                     p.drawEllipse(QRectF(at.x(), at.y(), w, h));
                 }
-                ASSERT_TRUE(stamps.Fill(stamped.bits(), stamped.bytesPerLine(), stamped.width(), stamped.height(), at.x(),
-                                        at.y(), w, h, 0xFF4080C0u));
+                ASSERT_TRUE(stamps.Fill(stamped.bits(), stamped.bytesPerLine(), stamped.width(),
+                                        stamped.height(), at.x(), at.y(), w, h, 0xFF4080C0u));
                 EXPECT_EQ(stamped, expected) << w << " x " << h << " at " << at.x() << ", " << at.y();
             }
         }

@@ -58,7 +58,9 @@ struct PickerFixture : ::testing::Test {
     }
 };
 
-QColor Q(TColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+QColor Q(TColor c) {
+    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
+}
 
 int CountOf(const QImage& img, QColor c, QRect r) {
     int n = 0;
@@ -76,8 +78,8 @@ int ShadesOf(const QImage& img, QColor c, QRect r) {
         for (int x = r.left(); x <= r.right(); ++x) {
             const QColor p = img.pixelColor(x, y);
             const double k = static_cast<double>(std::max({p.red(), p.green(), p.blue()})) / top;
-            n += k >= 0.5 && std::abs(p.red() - k * c.red()) <= 2 && std::abs(p.green() - k * c.green()) <= 2 &&
-                 std::abs(p.blue() - k * c.blue()) <= 2;
+            n += k >= 0.5 && std::abs(p.red() - k * c.red()) <= 2 &&
+                 std::abs(p.green() - k * c.green()) <= 2 && std::abs(p.blue() - k * c.blue()) <= 2;
         }
     return n;
 }
@@ -122,7 +124,8 @@ TEST(PickerRect, SizeFollowsLinesAndNamePlaceFollowsPointer) {
         {3, 117, {-1920, 8}, 640, 5, {-1270, 3, 169, 85}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TfrmPicker::PickerRect(c.count, c.widest, c.origin, c.x, c.y), c.want) << c.count << " lines";
+        EXPECT_EQ(TfrmPicker::PickerRect(c.count, c.widest, c.origin, c.x, c.y), c.want)
+            << c.count << " lines";
 }
 
 TEST_F(PickerFixture, PlaceSizesToTheWidestNameAndIsReusable) {
@@ -180,7 +183,8 @@ TEST_F(PickerFixture, DestroyedUnitOfAnotherPlayerIsStruckOutInThatPlayersColour
     const QColor colour = Q(EmpireColors(2));
     const QImage whole = Line("U|5|Wasp Wasp|2|0|12");
     const QImage struck = Line("U|5|Wasp Wasp|2|1|12");
-    const int textWidth = QFontMetrics(picker->ListBox1->font()).horizontalAdvance(QStringLiteral("Wasp Wasp"));
+    const int textWidth =
+        QFontMetrics(picker->ListBox1->font()).horizontalAdvance(QStringLiteral("Wasp Wasp"));
 
     EXPECT_GT(ShadesOf(whole, colour, kNameArea), 0);
     EXPECT_LT(LongestRun(whole, colour), textWidth / 2);
@@ -192,7 +196,7 @@ TEST_F(PickerFixture, DestroyedUnitOfAnotherPlayerIsStruckOutInThatPlayersColour
 TEST_F(PickerFixture, UnownedSystemHasSilverNameAndUntintedSun) {
     const QImage img = Line("S|7|Sol|0|0|3");
     EXPECT_GT(ShadesOf(img, Q(clr::Silver), kNameArea), 10);
-    EXPECT_LE(Brightest(img, kNameArea), 0xC0);  // grey, but not white
+    EXPECT_LE(Brightest(img, kNameArea), 0xC0);           // grey, but not white
     EXPECT_EQ(img.pixelColor(0, 13), QColor(Qt::black));  // the sun's square starts at 7
     const QColor sun = img.pixelColor(20, 13);
     EXPECT_NEAR(sun.red(), 128, 1);

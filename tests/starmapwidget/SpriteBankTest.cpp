@@ -177,12 +177,32 @@ TEST(SpriteBank, FileOverridesTheBuiltInImage) {
 
 TEST(SpriteBank, EveryDrawnNameHasABuiltInImage) {
     TSpriteBank bank(QStringLiteral("/nonexistent/"));
-    for (const char* n : {"sun", "nova", "black-hole", "alert", "target", "ship-runabout", "ship-scout",
-                          "ship-transport", "ship-frigate", "ship-cruiser", "ship-starbase", "killer-robot",
-                          "space-plague", "sensor-buoy", "commodity-credits", "commodity-metals", "commodity-fuel",
-                          "commodity-food", "commodity-soldiers", "commodity-colonists", "commodity-credits-alt",
-                          "commodity-metals-alt", "commodity-fuel-alt", "commodity-food-alt",
-                          "commodity-soldiers-alt", "commodity-colonists-alt"})
+    for (const char* n : {"sun",
+                          "nova",
+                          "black-hole",
+                          "alert",
+                          "target",
+                          "ship-runabout",
+                          "ship-scout",
+                          "ship-transport",
+                          "ship-frigate",
+                          "ship-cruiser",
+                          "ship-starbase",
+                          "killer-robot",
+                          "space-plague",
+                          "sensor-buoy",
+                          "commodity-credits",
+                          "commodity-metals",
+                          "commodity-fuel",
+                          "commodity-food",
+                          "commodity-soldiers",
+                          "commodity-colonists",
+                          "commodity-credits-alt",
+                          "commodity-metals-alt",
+                          "commodity-fuel-alt",
+                          "commodity-food-alt",
+                          "commodity-soldiers-alt",
+                          "commodity-colonists-alt"})
         EXPECT_NE(bank.GetMaster(n), nullptr) << n;
 }
 
@@ -241,11 +261,14 @@ TEST(SpriteBank, BlendingMatchesTheChannelFormulaForEveryAlpha) {
             auto* s = reinterpret_cast<uint32_t*>(bitmap.scanLine(y));
             auto* d = reinterpret_cast<uint32_t*>(canvas.scanLine(y));
             for (int x = 0; x < w; ++x) {
-                const uint32_t c = valid ? static_cast<uint32_t>(std::min(x, y)) : static_cast<uint32_t>(x & 255);
-                s[x] = static_cast<uint32_t>(y) << 24 | c << 16 | (c / 2) << 8 | (255 - c) * (valid ? y : 255) / 255;
+                const uint32_t c =
+                    valid ? static_cast<uint32_t>(std::min(x, y)) : static_cast<uint32_t>(x & 255);
+                s[x] = static_cast<uint32_t>(y) << 24 | c << 16 | (c / 2) << 8 |
+                       (255 - c) * (valid ? y : 255) / 255;
             }
             for (int x = 0; x < w + 2; ++x)
-                d[x] = static_cast<uint32_t>((x * 7 + y * 13) & 255) << 24 | static_cast<uint32_t>((x * 3 + y) & 255) << 16 |
+                d[x] = static_cast<uint32_t>((x * 7 + y * 13) & 255) << 24 |
+                       static_cast<uint32_t>((x * 3 + y) & 255) << 16 |
                        static_cast<uint32_t>((x + y * 5) & 255) << 8 | static_cast<uint32_t>((x * 11) & 255);
         }
         QImage expected = canvas.copy();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <stdexcept>
 
@@ -145,9 +145,7 @@ struct ClickFixture : WidgetFixture {
         g.Map.DetermineStackingOrder();
         w->Paint();
     }
-    QPoint At(int sysIndex) const {
-        return {g.Map.FSystems[sysIndex]->SX, g.Map.FSystems[sysIndex]->SY};
-    }
+    QPoint At(int sysIndex) const { return {g.Map.FSystems[sysIndex]->SX, g.Map.FSystems[sysIndex]->SY}; }
     void Click(QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::mousePress(w.get(), Qt::LeftButton, mods, p);
         QTest::mouseRelease(w.get(), Qt::LeftButton, mods, p);
@@ -210,7 +208,8 @@ TEST_F(ClickFixture, DestinationPickDrawsTheRubberBandInsteadOfSelecting) {
     g.Pick.PickFilter = 2;
     g.Pick.PickOwner = 2;
 
-    QMouseEvent hover(QEvent::MouseMove, At(1), w->mapToGlobal(At(1)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent hover(QEvent::MouseMove, At(1), w->mapToGlobal(At(1)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(w.get(), &hover);
     EXPECT_EQ(w->cursor().shape(), Qt::BitmapCursor);
     EXPECT_FALSE(w->cursor().pixmap().isNull());

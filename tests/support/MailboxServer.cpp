@@ -18,12 +18,16 @@ namespace ovtest {
 const TestCertificate& TestCertificate::Get() {
     static TempDir dir;
     static const TestCertificate cert = [] {
-        TestCertificate c{(dir / "cert.pem").string(), (dir / "key.pem").string(), (dir / "other.pem").string()};
+        TestCertificate c{(dir / "cert.pem").string(), (dir / "key.pem").string(),
+                          (dir / "other.pem").string()};
         const std::string req =
-            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=127.0.0.1 "
+            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj "
+            "/CN=127.0.0.1 "
             "-addext subjectAltName=IP:127.0.0.1,DNS:localhost ";
         if (std::system((req + "-keyout " + c.Key + " -out " + c.Cert + " 2>/dev/null").c_str()) != 0 ||
-            std::system((req + "-keyout " + (dir / "other.key").string() + " -out " + c.OtherCa + " 2>/dev/null").c_str()) != 0)
+            std::system(
+                (req + "-keyout " + (dir / "other.key").string() + " -out " + c.OtherCa + " 2>/dev/null")
+                    .c_str()) != 0)
             throw std::runtime_error("openssl could not make a test certificate");
         return c;
     }();
@@ -45,7 +49,7 @@ MailboxServer::MailboxServer(const std::filesystem::path& folder, const std::vec
     const auto& cert = TestCertificate::Get();
     log_ = logDir_ / "console.txt";
     std::vector<std::string> args = {MAILBOXD_PATH, "--folder", folder.string(), "--port", "0",
-                                     "--cert", cert.Cert, "--key", cert.Key};
+                                     "--cert",      cert.Cert,  "--key",         cert.Key};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

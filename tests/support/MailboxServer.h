@@ -51,7 +51,7 @@ std::string RefusedName(const std::string& name, const char* why, int game = 1);
 std::filesystem::path Bait(const std::string& turnsFolder, const std::string& name);
 
 class MailboxServer {
-public:
+  public:
     explicit MailboxServer(const std::filesystem::path& folder, const std::vector<std::string>& extra = {});
     ~MailboxServer();
     MailboxServer(const MailboxServer&) = delete;
@@ -72,7 +72,7 @@ public:
     /// The code the server printed for email (waits for it briefly); empty when none came.
     std::string CodeFor(const std::string& email) const;
 
-private:
+  private:
     TempDir logDir_;
     std::filesystem::path log_;
     pid_t pid_ = -1;

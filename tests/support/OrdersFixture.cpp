@@ -83,7 +83,9 @@ std::unique_ptr<ov::GameState> LoadReport(const std::string& report) {
 
 }  // namespace
 
-std::unique_ptr<ov::GameState> LoadFixture() { return LoadReport(FixtureReport()); }
+std::unique_ptr<ov::GameState> LoadFixture() {
+    return LoadReport(FixtureReport());
+}
 
 std::unique_ptr<ov::GameState> LoadHubFixture() {
     std::string report = FixtureReport();
@@ -100,7 +102,8 @@ std::unique_ptr<ov::GameState> LoadFixtureWith(const std::string& ownRatings, co
                                                const std::string& sections) {
     std::string report = FixtureReport();
     const std::string own = "3|Orvan Republic|We trade|Alice||||||||a@x||||3|40|50|99|100|120\n";
-    report.replace(report.find(own), own.size(), "3|Orvan Republic|We trade|Alice||||||||a@x||||" + ownRatings + "\n");
+    report.replace(report.find(own), own.size(),
+                   "3|Orvan Republic|We trade|Alice||||||||a@x||||" + ownRatings + "\n");
     // The players are the report's last section: more lines go before its end, then the sections.
     report.insert(report.find("[SrvEndAFile]"), players + sections);
     return LoadReport(report);
@@ -146,11 +149,11 @@ std::string OrdersFile(const std::string& orderLines, int player) {
            "\r\nStarDate=310500\r\nViewerVersion=v3.7.5\r\n[Orders]\r\n" + orderLines + "[VwrEndBFile]\r\n";
 }
 
-std::string FileLine(int uid, int sid, int lid, const std::string& code, int p1, int p2, int p3, int p4, int p5,
-                     const std::string& text, int player) {
-    return std::to_string(uid) + "|" + std::to_string(sid) + "|" + std::to_string(lid) + "|" + std::to_string(player) +
-           "|" + code + "|" + std::to_string(p1) + "|" + std::to_string(p2) + "|" + std::to_string(p3) + "|" +
-           std::to_string(p4) + "|" + std::to_string(p5) + "|" + text + "|0|0";
+std::string FileLine(int uid, int sid, int lid, const std::string& code, int p1, int p2, int p3, int p4,
+                     int p5, const std::string& text, int player) {
+    return std::to_string(uid) + "|" + std::to_string(sid) + "|" + std::to_string(lid) + "|" +
+           std::to_string(player) + "|" + code + "|" + std::to_string(p1) + "|" + std::to_string(p2) + "|" +
+           std::to_string(p3) + "|" + std::to_string(p4) + "|" + std::to_string(p5) + "|" + text + "|0|0";
 }
 
 std::vector<std::string> OrderDescriptions(const ov::GameState& g) {

@@ -13,12 +13,12 @@ namespace ovtest {
 
 /// Ids of the fixture's objects.
 enum : int32_t {
-    kCapital = 10,   // "Orvanta" at 10/0/0, the bank, 1000 credits, 3 shipyards
-    kBelelia = 20,   // at 20/0/0, 100 credits, 2 universities, 3 colonist schools
-    kCyrene = 30,    // at 30/0/0, 10 credits
-    kDunokan = 40,   // at 40/0/0, 500 credits
-    kVexhold = 50,   // foreign (player 5) at 10/12/0, 12 from the capital
-    kNowhere = 60,   // neutral at 10/0/12
+    kCapital = 10,     // "Orvanta" at 10/0/0, the bank, 1000 credits, 3 shipyards
+    kBelelia = 20,     // at 20/0/0, 100 credits, 2 universities, 3 colonist schools
+    kCyrene = 30,      // at 30/0/0, 10 credits
+    kDunokan = 40,     // at 40/0/0, 500 credits
+    kVexhold = 50,     // foreign (player 5) at 10/12/0, 12 from the capital
+    kNowhere = 60,     // neutral at 10/0/12
     kFreighter = 100,  // "Lodestar" at the capital
     kRunabout = 101,   // "Swift" at Belelia
     kAlien = 102,      // "Stranger" (an Alien Ship) at 5/5/5
@@ -61,8 +61,8 @@ std::unique_ptr<ov::GameState> LoadResultsFixture();
 std::string OrdersFile(const std::string& orderLines, int player = 3);
 
 /// An order line for the orders file: fields 1 to 13.
-std::string FileLine(int uid, int sid, int lid, const std::string& code, int p1, int p2, int p3, int p4, int p5,
-                     const std::string& text, int player = 3);
+std::string FileLine(int uid, int sid, int lid, const std::string& code, int p1, int p2, int p3, int p4,
+                     int p5, const std::string& text, int player = 3);
 
 /// The descriptions of g's orders, in list order.
 std::vector<std::string> OrderDescriptions(const ov::GameState& g);

@@ -63,16 +63,18 @@ TEST(OvTurn, EveryDemoTurnChecksCleanAndDumpsEverything) {
         ASSERT_EQ(RunTool({"dump", file, "--json"}, out, err), 0) << file;
         const Json j = Json::parse(out);
         EXPECT_TRUE(j["Messages"].empty());
-        for (const char* list : {"SystemList", "UnitList", "LeaderList", "FacilityList", "ModuleList", "ProductionList",
-                                 "StockpileList", "UnitTypeList", "SkillTypeList", "FacilityTypeList", "ModuleTypeList",
-                                 "CommodityTypeList", "MissionTypeList", "SensorLogList", "ResultList", "ReplayList",
-                                 "PlayerList", "InProgressOrders", "Ledger"})
+        for (const char* list :
+             {"SystemList", "UnitList", "LeaderList", "FacilityList", "ModuleList", "ProductionList",
+              "StockpileList", "UnitTypeList", "SkillTypeList", "FacilityTypeList", "ModuleTypeList",
+              "CommodityTypeList", "MissionTypeList", "SensorLogList", "ResultList", "ReplayList",
+              "PlayerList", "InProgressOrders", "Ledger"})
             EXPECT_FALSE(j[list].empty()) << file << " " << list;
         for (const auto& [name, id] : j["TypeIds"].items()) EXPECT_NE(id, 0) << file << " " << name;
         for (const char* scene : {"FSystems", "FUnits", "FPoints", "FMarkers", "FLines"})
             EXPECT_FALSE(j["Scene"][scene].empty()) << file << " " << scene;
         EXPECT_EQ(j["Scene"]["StarFieldCount"], 3000);
-        for (const auto& [name, list] : j["WindowLists"].items()) EXPECT_GT(list.size(), 1u) << file << " " << name;
+        for (const auto& [name, list] : j["WindowLists"].items())
+            EXPECT_GT(list.size(), 1u) << file << " " << name;
         EXPECT_FALSE(j["Goods"]["SystemGoods"].empty());
         EXPECT_FALSE(j["Goods"]["UnitCargo"].empty());
     }
@@ -86,9 +88,11 @@ TEST(OvTurn, DemoCoversTheKindsTheMapDraws) {
     for (const auto& s : j["Scene"]["FSystems"]) systems.insert(s["PointType"]);
     for (const auto& p : j["Scene"]["FPoints"]) points.insert(p["PointType"]);
     for (const auto& l : j["Scene"]["FLines"]) lines.insert(l["LineType"]);
-    for (const char* k : {"ptSystem", "ptNebula", "ptBlackHole", "ptPulsar", "ptMinefield", "ptNova", "ptSuperNova"})
+    for (const char* k :
+         {"ptSystem", "ptNebula", "ptBlackHole", "ptPulsar", "ptMinefield", "ptNova", "ptSuperNova"})
         EXPECT_TRUE(systems.count(k)) << k;
-    for (const char* k : {"ptOldProbe", "ptEmpire", "ptEmpire2", "ptSpottedShip"}) EXPECT_TRUE(points.count(k)) << k;
+    for (const char* k : {"ptOldProbe", "ptEmpire", "ptEmpire2", "ptSpottedShip"})
+        EXPECT_TRUE(points.count(k)) << k;
     for (const char* k : {"BreadcrumbLine", "LinkLine", "SupplyLine"}) EXPECT_TRUE(lines.count(k)) << k;
     EXPECT_TRUE(j["HasNewMessages"]);
 }
@@ -120,7 +124,8 @@ TEST(OvTurn, DemoOrdersReadWithDescriptionsLedgersAndTrips) {
     ovtest::TempDir copy;
     std::filesystem::copy(Demo().path(), copy.path(), std::filesystem::copy_options::recursive);
     for (const auto& demoReport : DemoReports()) {
-        const std::string report = (copy / "Turns" / std::filesystem::path(demoReport).filename().string()).string();
+        const std::string report =
+            (copy / "Turns" / std::filesystem::path(demoReport).filename().string()).string();
         const std::string orders = OrdersFileFor(report);
         const std::string original = ovtest::ReadFile(orders);
         std::string out, err;
@@ -158,7 +163,8 @@ TEST(OvTurn, DemoOrdersReadWithDescriptionsLedgersAndTrips) {
 
         std::string unit;
         for (const auto& l : j["OrderList"])
-            if (ov::IntField(l.get<std::string>(), 1) > 0) unit = std::to_string(ov::IntField(l.get<std::string>(), 1));
+            if (ov::IntField(l.get<std::string>(), 1) > 0)
+                unit = std::to_string(ov::IntField(l.get<std::string>(), 1));
         ASSERT_FALSE(unit.empty());
         ASSERT_EQ(RunTool({"trips", report, "--unit", unit}, out, err), 0) << err;
         const auto trips = SplitLines(out);
@@ -342,7 +348,8 @@ TEST(OvTurn, ShowPlayerPrintsThePlayerWindow) {
 
     std::string out, err;
     ASSERT_EQ(RunTool({"order", report, "empire", "0", "TECH", "p4=40"}, out, err), 0) << err;
-    EXPECT_EQ(ShowPlayer(report)["lstPlayerOrders"].back(), "2|0|0|0|27|Invest 40 Credits in Technology Research");
+    EXPECT_EQ(ShowPlayer(report)["lstPlayerOrders"].back(),
+              "2|0|0|0|27|Invest 40 Credits in Technology Research");
     EXPECT_EQ(RunTool({"show", "player", report}, out, err), 2);  // --json is required
     EXPECT_EQ(RunTool({"show", "player", report, "3", "--json"}, out, err), 2);
 }
@@ -445,7 +452,9 @@ TEST(OvTurn, ShowLeaderPrintsTheLeaderWindow) {
     for (const auto& [button, enabled] : foreign["Commands"].items()) EXPECT_FALSE(enabled) << button;
 
     std::string out, err;
-    ASSERT_EQ(RunTool({"order", report, "leader", "701", "RPTTO", "p1=210", "p2=-150", "p3=-40", "p5=308"}, out, err), 0)
+    ASSERT_EQ(RunTool({"order", report, "leader", "701", "RPTTO", "p1=210", "p2=-150", "p3=-40", "p5=308"},
+                      out, err),
+              0)
         << err;
     const Json moved = ShowLeader(report, "701");
     EXPECT_EQ(moved["lstLeaderOrders"], (Json{"2|210|-150|-40|27|Report To System Vexis"}));
@@ -754,8 +763,8 @@ TEST(OvTurn, GridPrintsTheTablesTheWindowShows) {
     ASSERT_EQ(RunTool({"grid", report, "systems", "--csv"}, out, err), 0) << err;
     const auto rows = ParseCsv(out);
     ASSERT_GE(rows.size(), 2u);
-    EXPECT_EQ(rows[0], (std::vector<std::string>{"System", "Credits", "Metals", "Fuel", "Food", "Colonists", "Soldiers",
-                                                 "Unused", "Control", "Notes"}));
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"System", "Credits", "Metals", "Fuel", "Food", "Colonists",
+                                                 "Soldiers", "Unused", "Control", "Notes"}));
     size_t own = 0;
     for (const auto& line : g.SystemList) own += IntField(line, sfOwner, -1) == 3;
     EXPECT_EQ(rows.size(), own + 1);
@@ -791,8 +800,8 @@ TEST(OvTurn, MessagesListTheResultsAsTheMessageCenterDoes) {
     ASSERT_EQ(RunTool({"messages", file, "--csv"}, out, err), 0) << err;
     auto rows = ParseCsv(out);
     ASSERT_EQ(rows.size(), g.ResultList.size() + 1);
-    EXPECT_EQ(rows[0], (std::vector<std::string>{"StarDate", "SystemID", "UnitID", "LeaderID", "Message", "Category",
-                                                 "Priority", "Locked"}));
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"StarDate", "SystemID", "UnitID", "LeaderID", "Message",
+                                                 "Category", "Priority", "Locked"}));
     EXPECT_EQ(rows[1][4], GetField(g.ResultList[0], 9));
 
     ASSERT_EQ(RunTool({"messages", file, "--csv", "--markers"}, out, err), 0);
@@ -845,8 +854,8 @@ TEST(OvTurn, CheckOrdersPassesTheDemoTurnAndFailsOnAnError) {
         if (d > farthest) farthest = d, far = s->ID;
     }
     ASSERT_GT(farthest, GetTransportRange(g, g.CapitalSID));
-    ASSERT_EQ(RunTool({"order", report, "system", std::to_string(g.CapitalSID), "XFER", "text=Metals", "p4=10",
-                       "p5=" + std::to_string(far)},
+    ASSERT_EQ(RunTool({"order", report, "system", std::to_string(g.CapitalSID), "XFER", "text=Metals",
+                       "p4=10", "p5=" + std::to_string(far)},
                       out, err),
               0)
         << err;
@@ -864,9 +873,9 @@ TEST(OvTurn, HelpAndVersionPrintAndSucceedAWrongLineSaysHow) {
         EXPECT_EQ(RunTool({flag}, out, err), 0) << flag;
         EXPECT_TRUE(err.empty());
         // Every command is explained.
-        for (const char* cmd :
-             {"summary", "check", "dump", "orders", "ledger", "trips", "rewrite", "show system", "show unit",
-              "show leader", "show player", "order FILE", "trade", "grid", "messages", "check-orders", "--version"})
+        for (const char* cmd : {"summary", "check", "dump", "orders", "ledger", "trips", "rewrite",
+                                "show system", "show unit", "show leader", "show player", "order FILE",
+                                "trade", "grid", "messages", "check-orders", "--version"})
             EXPECT_NE(out.find(cmd), std::string::npos) << flag << " lacks " << cmd;
     }
     std::string out, err;

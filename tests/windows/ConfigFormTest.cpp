@@ -1,5 +1,3 @@
-#include "windows/OVConfigForm.h"
-
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
@@ -11,6 +9,7 @@
 #include "config/SettingsStore.h"
 #include "game/GameState.h"
 #include "starmap/ThreeD.h"
+#include "windows/OVConfigForm.h"
 #include "windows/OVDebugForm.h"
 #include "windows/QSettingsStore.h"
 
@@ -38,7 +37,9 @@ struct Viewer {
         form->chklbOptionsClickCheck();
         form->TurnShown = true;  // as the main window says after a turn loaded
     }
-    bool Checked(const char* caption) const { return form->OptionItem(QString::fromUtf8(caption))->checkState() == Qt::Checked; }
+    bool Checked(const char* caption) const {
+        return form->OptionItem(QString::fromUtf8(caption))->checkState() == Qt::Checked;
+    }
 
     GameState g;
     TMapOptions options;
@@ -66,7 +67,9 @@ TEST(ConfigForm, ListsEveryOptionSortedWithItsHelp) {
     size_t n = 0;
     const TMapOptionItem* items = MapOptionItems(n);
     ASSERT_EQ(static_cast<size_t>(v.form->chklbOptions->count()), n);
-    for (size_t i = 0; i < n; ++i) EXPECT_EQ(v.form->chklbOptions->item(static_cast<int>(i))->text(), QString::fromUtf8(items[i].Caption));
+    for (size_t i = 0; i < n; ++i)
+        EXPECT_EQ(v.form->chklbOptions->item(static_cast<int>(i))->text(),
+                  QString::fromUtf8(items[i].Caption));
     EXPECT_EQ(v.form->windowTitle(), "Configuration");
 
     v.form->show();
@@ -77,7 +80,8 @@ TEST(ConfigForm, ListsEveryOptionSortedWithItsHelp) {
                           v.form->chklbOptions->visualItemRect(item).center());
     };
     click("Markers: Show Text");
-    EXPECT_EQ(v.form->lblConfigHelp->text(), "Controls whether the text associated with an \"attention\" marker is displayed.");
+    EXPECT_EQ(v.form->lblConfigHelp->text(),
+              "Controls whether the text associated with an \"attention\" marker is displayed.");
     click("Show Leaders");  // an option without help clears the label
     EXPECT_EQ(v.form->lblConfigHelp->text(), "");
 }

@@ -48,7 +48,9 @@ struct DataGridForm : ::testing::Test {
         for (size_t i = 1; i < rows.size(); ++i) out.push_back(rows[i][0]);
         return out;
     }
-    static QPoint RowPoint(QTableView* v, int row) { return v->visualRect(v->model()->index(row, 0)).center(); }
+    static QPoint RowPoint(QTableView* v, int row) {
+        return v->visualRect(v->model()->index(row, 0)).center();
+    }
     void ClickHeader(QTableView* v, int col) {
         QHeaderView* h = v->horizontalHeader();
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(col) + 5, 5));
@@ -62,8 +64,8 @@ TEST_F(DataGridForm, ShowsTheTablesWithHiddenColumnsAndHeaderPictures) {
     EXPECT_EQ(form->pcDataGrid->currentWidget(), form->tsSystems);
     const auto rows = Shown(GridList::Systems);
     ASSERT_EQ(rows.size(), 6u);
-    EXPECT_EQ(rows[0], (std::vector<std::string>{"System", "Credits", "Metals", "Fuel", "Food", "Colonists", "Soldiers",
-                                                 "Unused", "Control", "Notes"}));
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"System", "Credits", "Metals", "Fuel", "Food", "Colonists",
+                                                 "Soldiers", "Unused", "Control", "Notes"}));
     EXPECT_TRUE(form->grSystemList->isColumnHidden(13));
     const QAbstractItemModel* m = form->grSystemList->model();
     EXPECT_FALSE(m->headerData(1, Qt::Horizontal, Qt::DecorationRole).isNull());
@@ -74,11 +76,14 @@ TEST_F(DataGridForm, ShowsTheTablesWithHiddenColumnsAndHeaderPictures) {
 }
 
 TEST_F(DataGridForm, HeaderClicksSortNamesAToZAndNumbersLargestFirst) {
-    EXPECT_EQ(Names(GridList::Systems), (std::vector<std::string>{"Orvanta", "Belelia", "Cyrene", "Dunokan", "origin"}));
+    EXPECT_EQ(Names(GridList::Systems),
+              (std::vector<std::string>{"Orvanta", "Belelia", "Cyrene", "Dunokan", "origin"}));
     ClickHeader(form->grSystemList, 0);
-    EXPECT_EQ(Names(GridList::Systems), (std::vector<std::string>{"Belelia", "Cyrene", "Dunokan", "origin", "Orvanta"}));
+    EXPECT_EQ(Names(GridList::Systems),
+              (std::vector<std::string>{"Belelia", "Cyrene", "Dunokan", "origin", "Orvanta"}));
     ClickHeader(form->grSystemList, 1);
-    EXPECT_EQ(Names(GridList::Systems), (std::vector<std::string>{"Orvanta", "Dunokan", "Belelia", "Cyrene", "origin"}));
+    EXPECT_EQ(Names(GridList::Systems),
+              (std::vector<std::string>{"Orvanta", "Dunokan", "Belelia", "Cyrene", "origin"}));
     ClickHeader(form->grSystemList, 1);
     EXPECT_EQ(Names(GridList::Systems).front(), "origin");
 }
@@ -166,7 +171,9 @@ TEST_F(DataGridForm, ExportsTheShownTableAsCsv) {
     EXPECT_FALSE(form->ExportCsv(GridList::Units));
     std::vector<QString> messages;
     form->ShowMessage = [&](const QString& m) { messages.push_back(m); };
-    form->ChooseCsvFile = [&](const QString&) { return QString::fromStdString((dir.path() / "no/such.csv").string()); };
+    form->ChooseCsvFile = [&](const QString&) {
+        return QString::fromStdString((dir.path() / "no/such.csv").string());
+    };
     EXPECT_FALSE(form->ExportCsv(GridList::Units));
     EXPECT_EQ(messages.size(), 1u);
 }

@@ -1,5 +1,3 @@
-#include "windows/OVDebugForm.h"
-
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -8,6 +6,7 @@
 
 #include "TestSupport.h"
 #include "game/DebugLog.h"
+#include "windows/OVDebugForm.h"
 
 namespace {
 

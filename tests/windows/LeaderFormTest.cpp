@@ -173,7 +173,8 @@ TEST_F(LeaderForm, CapturedLeader) {
     EXPECT_EQ(form->btnLeaderReportTo->toolTip(), QStringLiteral("Release/Move Prisoner"));
     EXPECT_TRUE(form->btnLeaderReportTo->isEnabled());
     EXPECT_TRUE(form->btnLeaderNote->isEnabled());
-    for (QToolButton* b : {form->btnNameLeader, form->btnTrainLeader, form->btnStartMission, form->btnLeaderWait})
+    for (QToolButton* b :
+         {form->btnNameLeader, form->btnTrainLeader, form->btnStartMission, form->btnLeaderWait})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     form->btnLeaderReportTo->click();
     EXPECT_EQ(form->gbLeaderReportTo->title(), QStringLiteral("Release/Move Leader To"));

@@ -39,13 +39,15 @@ struct MessageCenter : ::testing::Test {
     }
     std::vector<std::string> Shown(int column) const {
         std::vector<std::string> out;
-        for (int r = 0; r < form.ShownRowCount(); ++r) out.push_back((*form.RowAt(r))[static_cast<size_t>(column)]);
+        for (int r = 0; r < form.ShownRowCount(); ++r)
+            out.push_back((*form.RowAt(r))[static_cast<size_t>(column)]);
         return out;
     }
     int CurrentRow() const { return form.grMessages->currentIndex().row(); }
     void ClickHeader(int column) {
         QHeaderView* h = form.grMessages->horizontalHeader();
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(column) + 5, 5));
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(column) + 5, 5));
     }
 };
 
@@ -154,11 +156,12 @@ TEST_F(MessageCenter, ExportsTheShownRowsAndColumnsAsCsv) {
     EXPECT_TRUE(suggested.endsWith(QStringLiteral(".csv")));
     auto csv = ParseCsv(ReadFile(path));
     ASSERT_EQ(csv.size(), 8u);
-    EXPECT_EQ(csv[0], (std::vector<std::string>{"StarDate", "SystemID", "UnitID", "LeaderID", "Message", "Category",
-                                                "Priority", "Locked"}));
+    EXPECT_EQ(csv[0], (std::vector<std::string>{"StarDate", "SystemID", "UnitID", "LeaderID", "Message",
+                                                "Category", "Priority", "Locked"}));
     std::vector<std::string> priorities;
     for (size_t i = 1; i < csv.size(); ++i) priorities.push_back(csv[i][6]);
-    EXPECT_EQ(priorities, (std::vector<std::string>{"", "", "Critical", "Critical", "High", "Low", "Medium"}));
+    EXPECT_EQ(priorities,
+              (std::vector<std::string>{"", "", "Critical", "Critical", "High", "Low", "Medium"}));
     EXPECT_EQ(csv[3][7], "1");  // the locked combat result, as a number
     EXPECT_EQ(csv[4][4], "Fleet \"North\", ready\nfor orders");
 
@@ -174,10 +177,13 @@ TEST_F(MessageCenter, ExportsTheShownRowsAndColumnsAsCsv) {
     EXPECT_EQ(ParseCsv(ReadFile(path)).size(), 4u);
 
     // A folder that cannot be written: the player is told.
-    form.ChooseFile = [&](const QString&) { return QString::fromStdString((dir / "missing" / "x.csv").string()); };
+    form.ChooseFile = [&](const QString&) {
+        return QString::fromStdString((dir / "missing" / "x.csv").string());
+    };
     form.ExportCsv();
     ASSERT_EQ(failures.size(), 1u);
-    EXPECT_TRUE(failures[0].startsWith(QStringLiteral("The table could not be saved to"))) << failures[0].toStdString();
+    EXPECT_TRUE(failures[0].startsWith(QStringLiteral("The table could not be saved to")))
+        << failures[0].toStdString();
 }
 
 TEST(GotoDialog, ListsFillTheCoordinatesAndModesEnableTheirControls) {
@@ -199,7 +205,8 @@ TEST(GotoDialog, ListsFillTheCoordinatesAndModesEnableTheirControls) {
     EXPECT_TRUE(dlg.cmbGotoSystem->isEnabled());
     EXPECT_FALSE(dlg.cmbGotoUnit->isEnabled());
     dlg.cmbGotoSystem->setCurrentIndex(1);  // the alphabetically first system
-    EXPECT_EQ(dlg.edtXLoc->text() + "/" + dlg.edtYLoc->text() + "/" + dlg.edtZLoc->text(), QStringLiteral("20/0/0"));
+    EXPECT_EQ(dlg.edtXLoc->text() + "/" + dlg.edtYLoc->text() + "/" + dlg.edtZLoc->text(),
+              QStringLiteral("20/0/0"));
     dlg.cmbGotoSystem->setCurrentIndex(0);  // the empty entry changes nothing
     EXPECT_EQ(dlg.edtXLoc->text(), QStringLiteral("20"));
 

@@ -40,7 +40,7 @@ void MakeMailboxFolder(const TempDir& dir) {
 }
 
 class OnlineForm : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         MakeMailboxFolder(serverDir);
         game.Dirs.TurnsFolder = (viewerDir / "Turns/").string();
@@ -275,7 +275,8 @@ TEST_F(OnlineForm, FailuresEndInTheStatusLine) {
     answer = false;
     QTest::mouseClick(form->FBtnOpen, Qt::LeftButton);
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked[0].startsWith("The turn report was saved, but not the orders form: ")) << asked[0].toStdString();
+    EXPECT_TRUE(asked[0].startsWith("The turn report was saved, but not the orders form: "))
+        << asked[0].toStdString();
     EXPECT_TRUE(asked[0].endsWith("\n\nOpen the copy already on this computer?"));
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(Status(), asked[0].section("\n\n", 0, 0).toStdString());

@@ -80,8 +80,10 @@ QPainterPath Poly(std::initializer_list<QPointF> pts) {
     QPainterPath path;
     bool first = true;
     for (const QPointF& q : pts) {
-        if (first) path.moveTo(q);
-        else path.lineTo(q);
+        if (first)
+            path.moveTo(q);
+        else
+            path.lineTo(q);
         first = false;
     }
     path.closeSubpath();
@@ -96,7 +98,8 @@ void Runabout(QPainter& p, int, int) {
 
 void Scout(QPainter& p, int, int) {
     Engine(p, 26, 32, 6);
-    Ship(p, Poly({{28, 24}, {70, 26}, {118, 32}, {70, 38}, {28, 40}, {20, 46}, {36, 32}, {20, 18}}), QColor(90, 220, 140));
+    Ship(p, Poly({{28, 24}, {70, 26}, {118, 32}, {70, 38}, {28, 40}, {20, 46}, {36, 32}, {20, 18}}),
+         QColor(90, 220, 140));
     p.drawRect(QRectF(46, 30, 40, 4));
 }
 
@@ -109,7 +112,18 @@ void Transport(QPainter& p, int, int) {
 
 void Frigate(QPainter& p, int, int) {
     Engine(p, 24, 32, 7);
-    Ship(p, Poly({{26, 22}, {60, 20}, {70, 6}, {84, 6}, {80, 22}, {120, 32}, {80, 42}, {84, 58}, {70, 58}, {60, 44}, {26, 42}}),
+    Ship(p,
+         Poly({{26, 22},
+               {60, 20},
+               {70, 6},
+               {84, 6},
+               {80, 22},
+               {120, 32},
+               {80, 42},
+               {84, 58},
+               {70, 58},
+               {60, 44},
+               {26, 42}}),
          QColor(255, 120, 80));
     p.drawEllipse(QPointF(92, 32), 8, 4);
 }
@@ -117,7 +131,19 @@ void Frigate(QPainter& p, int, int) {
 void Cruiser(QPainter& p, int, int) {
     Engine(p, 12, 24, 6);
     Engine(p, 12, 40, 6);
-    Ship(p, Poly({{14, 16}, {50, 12}, {62, 2}, {80, 2}, {78, 14}, {124, 28}, {124, 36}, {78, 50}, {80, 62}, {62, 62}, {50, 52}, {14, 48}}),
+    Ship(p,
+         Poly({{14, 16},
+               {50, 12},
+               {62, 2},
+               {80, 2},
+               {78, 14},
+               {124, 28},
+               {124, 36},
+               {78, 50},
+               {80, 62},
+               {62, 62},
+               {50, 52},
+               {14, 48}}),
          QColor(200, 90, 255));
     p.drawRect(QRectF(30, 29, 70, 6));
     p.drawEllipse(QPointF(104, 32), 6, 4);
@@ -138,7 +164,8 @@ void Starbase(QPainter& p, int w, int h) {
     p.setBrush(QColor(255, 220, 120));
     for (int i = 0; i < 6; ++i) {
         const double a = i * M_PI / 3;
-        p.drawEllipse(QPointF(c.x() + w * 0.42 * std::cos(a), c.y() + h * 0.34 * std::sin(a)), h * 0.05, h * 0.05);
+        p.drawEllipse(QPointF(c.x() + w * 0.42 * std::cos(a), c.y() + h * 0.34 * std::sin(a)), h * 0.05,
+                      h * 0.05);
     }
 }
 
@@ -396,7 +423,8 @@ QImage Splash() {
         const double t = (rnd() % 10000) / 10000.0 * 4 * M_PI, arm = (rnd() % 2) * M_PI;
         const double spread = ((rnd() % 1000) / 1000.0 - 0.5) * (18 + t * 6);
         const double r = 18 + t * 22;
-        const double x = 400 + (r + spread) * std::cos(t + arm), y = 300 + (r + spread) * std::sin(t + arm) * 0.55;
+        const double x = 400 + (r + spread) * std::cos(t + arm),
+                     y = 300 + (r + spread) * std::sin(t + arm) * 0.55;
         const int hue = 200 + static_cast<int>(rnd() % 80);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor::fromHsv(hue % 360, 120, 255, 90));
@@ -477,7 +505,8 @@ int main(int argc, char** argv) {
     };
     bool ok = true;
     for (const Item& it : items)
-        ok &= Save(Make(it.w, it.h, it.draw), out + QStringLiteral("/sprites/SPR_") + it.name + QStringLiteral(".png"));
+        ok &= Save(Make(it.w, it.h, it.draw),
+                   out + QStringLiteral("/sprites/SPR_") + it.name + QStringLiteral(".png"));
     ok &= Save(Make(32, 32, [](QPainter& p, int w, int h) { Cursor(p, w, h, QColor(255, 255, 255), false); }),
                out + QStringLiteral("/cursors/XHAIR1.png"));
     ok &= Save(Make(32, 32, [](QPainter& p, int w, int h) { Cursor(p, w, h, QColor(80, 255, 120), true); }),

@@ -67,7 +67,8 @@ OrdersFile DemoWorld::Orders() {
 
     // System orders.
     static const int buildSite[] = {10, 0, 1, 11, -1};
-    static const char* buildFacility[] = {"Scanner", "Transport Hub", "Commerce Center", "Ground Base", "University"};
+    static const char* buildFacility[] = {"Scanner", "Transport Hub", "Commerce Center", "Ground Base",
+                                          "University"};
     sys(buildSite[t] < 0 ? cap.id : colonies_[static_cast<std::size_t>(buildSite[t])], ov::OrderCode::Bldfc,
         0, 0, 0, 0, 0, buildFacility[t]);
     static const char* buildUnit[] = {"Scout", "Freighter", "Frigate", "Destroyer", "Frigate"};
@@ -212,8 +213,12 @@ OrdersFile DemoWorld::Orders() {
         if (t == 4) moveTo(cr->id, cap.id, 5);
     }
     switch (t) {
-        case 0: moveTo(cast_.runabout, near[1], 10); break;
-        case 1: moveTo(cast_.runabout, cap.id, 10); break;
+        case 0:
+            moveTo(cast_.runabout, near[1], 10);
+            break;
+        case 1:
+            moveTo(cast_.runabout, cap.id, 10);
+            break;
         case 2:
             unit(cast_.runabout, ov::OrderCode::Name, 0, 0, 0, 0, 0, "Swift Kestrel");
             moveTo(cast_.runabout, near[2], 10);
@@ -221,7 +226,9 @@ OrdersFile DemoWorld::Orders() {
         case 3:
             unit(cast_.runabout, ov::OrderCode::Uwait, 0, 0, 0, 50, 0, "");
             break;
-        default: moveTo(cast_.runabout, cap.id, 10); break;
+        default:
+            moveTo(cast_.runabout, cap.id, 10);
+            break;
     }
     if (const UnitRec* pr = FindUnit(cast_.probe)) {
         const auto [x, y, z] = ProbeLeg(*pr);
@@ -355,7 +362,8 @@ void DemoWorld::ApplyOrder(const Order& o) {
             } else {
                 AddFacility(kDemoPlayer, s->id, type, 1, 1);
             }
-            later(Result(s->id, 0, 0, s->x, s->y, s->z, o.text + " Facility completed at " + s->name + ".", 4, 2));
+            later(Result(s->id, 0, 0, s->x, s->y, s->z, o.text + " Facility completed at " + s->name + ".", 4,
+                         2));
         } else if (o.code == ov::OrderCode::Salfc) {
             for (auto it = facilities_.begin(); it != facilities_.end(); ++it) {
                 if (it->sid == s->id && o.text == FacilityName(it->type)) {
@@ -390,8 +398,8 @@ void DemoWorld::ApplyOrder(const Order& o) {
             const std::string offered = o.text.substr(0, o.text.find('+'));
             const std::string wanted = o.text.substr(o.text.find('+') + 1);
             later(Result(s->id, 0, 0, s->x, s->y, s->z,
-                         "Traded " + std::to_string(o.p4) + " " + offered + " for " + std::to_string(o.p5) + " " +
-                             wanted + " at " + s->name + ".",
+                         "Traded " + std::to_string(o.p4) + " " + offered + " for " + std::to_string(o.p5) +
+                             " " + wanted + " at " + s->name + ".",
                          6, 1));
         }
         return;
@@ -412,12 +420,14 @@ void DemoWorld::ApplyOrder(const Order& o) {
             u->name = o.text;
         } else if (o.code == ov::OrderCode::Sdest) {
             const int uid = u->id;
-            units_.erase(std::remove_if(units_.begin(), units_.end(), [uid](const UnitRec& x) { return x.id == uid; }),
-                         units_.end());
+            units_.erase(
+                std::remove_if(units_.begin(), units_.end(), [uid](const UnitRec& x) { return x.id == uid; }),
+                units_.end());
             modules_.erase(std::remove_if(modules_.begin(), modules_.end(),
                                           [uid](const ModuleRec& m) { return m.uid == uid; }),
                            modules_.end());
-            stock_.erase(std::remove_if(stock_.begin(), stock_.end(), [uid](const StockRec& s) { return s.uid == uid; }),
+            stock_.erase(std::remove_if(stock_.begin(), stock_.end(),
+                                        [uid](const StockRec& s) { return s.uid == uid; }),
                          stock_.end());
             if (cast_.wreck == uid) cast_.wreck = 0;
         } else if (o.code == ov::OrderCode::Prvtr) {
@@ -437,18 +447,19 @@ void DemoWorld::ApplyOrder(const Order& o) {
                 modules_.push_back({kDemoPlayer, nextModuleId_++, u->id, type, 1, 1});
             }
             u->openSlots = std::max(0, u->openSlots - 1);
-            later(Result(0, u->id, 0, u->x, u->y, u->z, o.text + " Module installed on " + u->name + ".", 4, 1));
+            later(Result(0, u->id, 0, u->x, u->y, u->z, o.text + " Module installed on " + u->name + ".", 4,
+                         1));
         } else if (o.code == ov::OrderCode::Probe) {
             const int ux = u->id;
             if (o.text == "Probe") {
-                later(Result(0, ux, 0, o.p1, o.p2, o.p3, "PROBE LAUNCH Order Complete: " + CoordText(o.p1, o.p2, o.p3),
-                             3, 2));
+                later(Result(0, ux, 0, o.p1, o.p2, o.p3,
+                             "PROBE LAUNCH Order Complete: " + CoordText(o.p1, o.p2, o.p3), 3, 2));
             } else {
                 const bool buoy = o.text == "Sensor Buoy";
                 const int id = AddUnit(kDemoPlayer, buoy ? ut::SensorBuoy : ut::Minefield,
                                        buoy ? "Watchpoint Gamma" : "Orvan Mines 2", o.p1, o.p2, o.p3);
-                later(Result(0, id, 0, o.p1, o.p2, o.p3, o.text + " deployed at " + CoordText(o.p1, o.p2, o.p3) + ".", 3,
-                             2));
+                later(Result(0, id, 0, o.p1, o.p2, o.p3,
+                             o.text + " deployed at " + CoordText(o.p1, o.p2, o.p3) + ".", 3, 2));
             }
         }
         return;
@@ -478,9 +489,11 @@ void DemoWorld::ApplyOrder(const Order& o) {
                 l->uid = o.p5;
             }
         } else if (o.code == ov::OrderCode::Train) {
-            later(Result(l->sid, 0, l->id, 0, 0, 0, l->name + " completed training in " + o.text + ".", 1, 1));
+            later(
+                Result(l->sid, 0, l->id, 0, 0, 0, l->name + " completed training in " + o.text + ".", 1, 1));
         } else if (o.code == ov::OrderCode::Missn) {
-            later(Result(0, 0, l->id, 0, 0, 0, "Mission " + o.text + " by " + l->name + ": report filed.", 1, 2));
+            later(Result(0, 0, l->id, 0, 0, 0, "Mission " + o.text + " by " + l->name + ": report filed.", 1,
+                         2));
         }
         return;
     }

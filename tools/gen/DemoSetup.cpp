@@ -58,10 +58,14 @@ const ColonyPlan kColonyPlans[] = {
 // The commodity a working resource facility turns its resource into.
 int OutputOf(int resource) {
     switch (resource) {
-        case ct::Population: return ct::Credits;
-        case ct::Iron: return ct::Metals;
-        case ct::Tilium: return ct::Fuel;
-        default: return ct::Food;
+        case ct::Population:
+            return ct::Credits;
+        case ct::Iron:
+            return ct::Metals;
+        case ct::Tilium:
+            return ct::Fuel;
+        default:
+            return ct::Food;
     }
 }
 
@@ -134,8 +138,10 @@ void DemoWorld::MakeSystems() {
         cap.defense = rng_.Range(40, 60);
         cap.rangeRadius = e.pid == kDemoPlayer ? 25 : rng_.Range(10, 20);
         const int capTmp = add(cap);
-        if (e.pid == kDemoPlayer) ownCapitalTmp = capTmp;
-        else otherCapitalsTmp.push_back(capTmp);
+        if (e.pid == kDemoPlayer)
+            ownCapitalTmp = capTmp;
+        else
+            otherCapitalsTmp.push_back(capTmp);
 
         for (int i = 1; i < e.systems; ++i) {
             SystemRec s;
@@ -265,7 +271,7 @@ void DemoWorld::ShapeHomeRegion() {
         for (int attempt = 0;; ++attempt) {
             const bool strict = attempt < 2000;
             const auto near = Near(cap.x + layout_.Range(-rx, rx), cap.y + layout_.Range(lowY, highY),
-                                    cap.z + layout_.Range(-4, 4));
+                                   cap.z + layout_.Range(-4, 4));
             const int x = std::get<0>(near), y = std::get<1>(near), z = std::get<2>(near);
             auto tooClose = [&](const Point& p) {
                 const int dx = std::get<0>(p) - x, dy = std::get<1>(p) - y, dz = std::get<2>(p) - z;
@@ -373,12 +379,14 @@ void DemoWorld::MakeUnits() {
         const char* name;
     };
     const Foreign foreign[] = {
-        {1, ut::Frigate, "Kethari Blade"},   {1, ut::Scout, "Kethari Eye"},      {1, ut::Cruiser, "Dominion Wrath"},
-        {1, ut::Freighter, "Kethari Hauler"}, {2, ut::Freighter, "Concord Trader"}, {2, ut::SensorBuoy, "Concord Buoy"},
-        {2, ut::Frigate, "Concord Aegis"},   {4, ut::Frigate, "Vex Lance"},       {4, ut::Minefield, "Vex Mines"},
-        {4, ut::Scout, "Vex Seeker"},        {5, ut::Frigate, "Ardent Spear"},    {5, ut::Runabout, "Ardent Skiff"},
-        {5, ut::Scout, "Ardent Scout"},      {6, ut::Cruiser, "Tarsis Hammer"},   {6, ut::Destroyer, "Tarsis Fang"},
-        {6, ut::SensorBuoy, "Tarsis Watch"},
+        {1, ut::Frigate, "Kethari Blade"},    {1, ut::Scout, "Kethari Eye"},
+        {1, ut::Cruiser, "Dominion Wrath"},   {1, ut::Freighter, "Kethari Hauler"},
+        {2, ut::Freighter, "Concord Trader"}, {2, ut::SensorBuoy, "Concord Buoy"},
+        {2, ut::Frigate, "Concord Aegis"},    {4, ut::Frigate, "Vex Lance"},
+        {4, ut::Minefield, "Vex Mines"},      {4, ut::Scout, "Vex Seeker"},
+        {5, ut::Frigate, "Ardent Spear"},     {5, ut::Runabout, "Ardent Skiff"},
+        {5, ut::Scout, "Ardent Scout"},       {6, ut::Cruiser, "Tarsis Hammer"},
+        {6, ut::Destroyer, "Tarsis Fang"},    {6, ut::SensorBuoy, "Tarsis Watch"},
     };
     names_.Reserve("Watchpoint Gamma");
     names_.Reserve("Orvan Mines 2");
@@ -431,7 +439,8 @@ void DemoWorld::MakeLeaders() {
     const int cap = capital_;
     cast_.governor = AddLeader(3, cap, 0, "Ilse Varro", 100, 8, "Diplomacy (60%), Trade (25%)");
     cast_.admiral = AddLeader(3, 0, cast_.cruiser, "Tomas Reyk", 85, 1, "Tactics (55%), Leadership (40%)");
-    cast_.navigator = AddLeader(3, 0, cast_.scout1, "Anja Solberg", 51, 2, "Navigation (70%), Piloting (30%)");
+    cast_.navigator =
+        AddLeader(3, 0, cast_.scout1, "Anja Solberg", 51, 2, "Navigation (70%), Piloting (30%)");
     cast_.engineer = AddLeader(3, colonies_[0], 0, "Dax Morrow", 50, 3, "Engineering (45%)");
     cast_.doctor = AddLeader(3, 0, cast_.freighter1, "Mira Tal", 100, 4, "Medicine (40%), Research (10%)");
     cast_.spy = AddLeader(3, colonies_[4], 0, "Corvin Hale", 21, 5, "Espionage (65%), Piloting (15%)");
@@ -439,7 +448,8 @@ void DemoWorld::MakeLeaders() {
     cast_.merchant = AddLeader(3, 0, cast_.freighter2, "Bram Okafor", 90, 7, "Trade (50%), Diplomacy (20%)");
     cast_.general = AddLeader(3, 0, cast_.frigate1, "Lena Quist", 20, 9, "Tactics (35%), Leadership (30%)");
     cast_.farmer = AddLeader(3, colonies_[6], 0, "Oren Vale", 100, 10, "Agronomy (55%)");
-    cast_.archeologist = AddLeader(3, 0, cast_.scout2, "Sefa Kimura", 70, 11, "Archeology (60%), Navigation (15%)");
+    cast_.archeologist =
+        AddLeader(3, 0, cast_.scout2, "Sefa Kimura", 70, 11, "Archeology (60%), Navigation (15%)");
     AddLeader(3, colonies_[2], 0, "Quill Aster", 0, 6, "Research (30%)");  // died in the last turn
     // The player's spy, turned and now serving the Vex Collective at their capital.
     cast_.heldLeader = AddLeader(3, otherCapitals_[2], 0, "Rook Delane", 35, 5, "Espionage (50%)");
@@ -457,9 +467,10 @@ void DemoWorld::MakeLeaders() {
 void DemoWorld::MakeFacilities() {
     const int cap = capital_;
     const int capital[][3] = {
-        {ft::CommerceCenter, 3, 3}, {ft::ColonistSchool, 2, 2}, {ft::SoldierSchool, 1, 1}, {ft::Metalworks, 2, 3},
-        {ft::Refinery, 1, 1},       {ft::Farm, 2, 2},           {ft::Palace, 1, 1},        {ft::Scanner, 3, 3},
-        {ft::TransportHub, 2, 2},   {ft::Shipyard, 3, 3},       {ft::GroundBase, 1, 2},    {ft::University, 2, 2},
+        {ft::CommerceCenter, 3, 3}, {ft::ColonistSchool, 2, 2}, {ft::SoldierSchool, 1, 1},
+        {ft::Metalworks, 2, 3},     {ft::Refinery, 1, 1},       {ft::Farm, 2, 2},
+        {ft::Palace, 1, 1},         {ft::Scanner, 3, 3},        {ft::TransportHub, 2, 2},
+        {ft::Shipyard, 3, 3},       {ft::GroundBase, 1, 2},     {ft::University, 2, 2},
     };
     for (const auto& f : capital) AddFacility(kDemoPlayer, cap, f[0], f[1], f[2]);
 
@@ -530,7 +541,8 @@ void DemoWorld::MakeModules() {
         {cast_.starbase, mt::Minesweeper, 2, 2},   {cast_.destroyer, mt::Missiles, 4, 4},
         {cast_.destroyer, mt::ArmorPlating, 2, 3}, {cast_.wreck, mt::Shields, 0, 2},
     };
-    for (const auto& f : fits) modules_.push_back({kDemoPlayer, nextModuleId_++, f.uid, f.type, f.intact, f.total});
+    for (const auto& f : fits)
+        modules_.push_back({kDemoPlayer, nextModuleId_++, f.uid, f.type, f.intact, f.total});
 }
 
 void DemoWorld::MakeProduction() {
@@ -555,7 +567,8 @@ void DemoWorld::MakeProduction() {
         add(kDemoPlayer, sid, plan.resource, plan.amount);
         const int second = resources[(plan.resource - ct::Population + rng_.Range(1, 3)) % 4];
         add(kDemoPlayer, sid, second, rng_.Range(3, 12));
-        if (plan.facility != 0 && plan.working > 0) add(kDemoPlayer, sid, OutputOf(plan.resource), plan.amount * plan.working);
+        if (plan.facility != 0 && plan.working > 0)
+            add(kDemoPlayer, sid, OutputOf(plan.resource), plan.amount * plan.working);
         if (rng_.Chance(50)) add(kDemoPlayer, sid, ct::Food, rng_.Range(4, 20));
     }
     for (int sid : otherCapitals_) {
@@ -586,7 +599,8 @@ void DemoWorld::MakeStockpile() {
     const int fixedCredits[] = {125, 135, 105, 115, 25};
     for (std::size_t i = 0; i < colonies_.size(); ++i) {
         const int sid = colonies_[i];
-        if (i < std::size(fixedCredits)) AddStock(kDemoPlayer, sid, 0, ct::Credits, fixedCredits[i], false, true);
+        if (i < std::size(fixedCredits))
+            AddStock(kDemoPlayer, sid, 0, ct::Credits, fixedCredits[i], false, true);
         else {
             const int whole = rng_.Range(50, 400);
             AddStock(kDemoPlayer, sid, 0, ct::Credits, whole * 10 + (rng_.Chance(50) ? 5 : 0));
@@ -633,8 +647,10 @@ void DemoWorld::MakePlayers() {
     const Seat seats[] = {
         {"Harald Venn", "Kethari", "harald.venn@example.org",
          "The Dominion endures. Those who trade with us prosper; those who do not, learn.", 0x0000FF},
-        {"Amara Quinn", "Human", "amara.quinn@example.org", "Free trade, open lanes and a seat for every world.", 0x00FF00},
-        {"Sam Ortega", "Orvan", "sam.ortega@example.org", "A young republic looking for friends among the stars.", 0x00FFFF},
+        {"Amara Quinn", "Human", "amara.quinn@example.org",
+         "Free trade, open lanes and a seat for every world.", 0x00FF00},
+        {"Sam Ortega", "Orvan", "sam.ortega@example.org",
+         "A young republic looking for friends among the stars.", 0x00FFFF},
         {"Ludo Marsh", "Vex", "ludo.marsh@example.net", "We are many. We are patient.", 0xFF00FF},
         {"Pia Lind", "Ardentine", "pia.lind@example.net", "", 0xFF8000},
         {"Koji Arai", "Tarsian", "koji.arai@example.com", "Strength through order.", 0x8080FF},
@@ -652,7 +668,8 @@ void DemoWorld::MakePlayers() {
         p.color = seat.color;
         p.email = seat.email;
         p.tech = PlayerTech(e.pid);
-        p.ratings = {rng_.Range(30, 90), rng_.Range(30, 90), rng_.Range(30, 90), rng_.Range(30, 90), rng_.Range(30, 90)};
+        p.ratings = {rng_.Range(30, 90), rng_.Range(30, 90), rng_.Range(30, 90), rng_.Range(30, 90),
+                     rng_.Range(30, 90)};
         players_.push_back(p);
     }
     PlayerRec gm;
@@ -719,9 +736,12 @@ int DemoWorld::AddUnit(int owner, int type, const std::string& name, int x, int 
     u.hits = t.maxHits;
     u.maxSpeed = t.speed;
     u.posture = (type == ut::SensorBuoy || type == ut::Minefield || type == ut::Probe) ? 0 : rng_.Range(1, 3);
-    if (type == ut::SensorBuoy || type == ut::Minefield || type == ut::Probe) u.crew = "Automated";
-    else if (owner == 0) u.crew = "None";
-    else u.crew = crews[rng_.Range(0, 4)];
+    if (type == ut::SensorBuoy || type == ut::Minefield || type == ut::Probe)
+        u.crew = "Automated";
+    else if (owner == 0)
+        u.crew = "None";
+    else
+        u.crew = crews[rng_.Range(0, 4)];
     u.id = nextUnitId_;
     nextUnitId_ += rng_.Range(1, 3);
     u.scanRange = t.scanRange;
@@ -768,12 +788,18 @@ void DemoWorld::AddStock(int owner, int sid, int uid, int ctype, int tenths, boo
 
 int DemoWorld::PlayerTech(int pid) const {
     switch (pid) {
-        case 1: return 4;
-        case 2: return 3;
-        case kDemoPlayer: return turn_ < 2 ? 2 : 3;
-        case 4: return 3;
-        case 5: return 1;
-        default: return 2;
+        case 1:
+            return 4;
+        case 2:
+            return 3;
+        case kDemoPlayer:
+            return turn_ < 2 ? 2 : 3;
+        case 4:
+            return 3;
+        case 5:
+            return 1;
+        default:
+            return 2;
     }
 }
 

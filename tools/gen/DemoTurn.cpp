@@ -15,11 +15,16 @@ namespace {
 // The player's standing with each other empire, turn by turn, as the relations results say it.
 std::string Relationship(int pid, int turn) {
     switch (pid) {
-        case 1: return turn < 4 ? "Neutral (no treaty)" : "Neutral (peace proposed by them at 3104.60)";
-        case 2: return turn < 2 ? "Neutral (no treaty)" : "Peace (treaty signed 3102.40)";
-        case 4: return turn < 2 ? "Neutral (peace proposed by them at 3101.80)" : "Peace (treaty signed 3102.10)";
-        case 5: return "Hostile (border incidents)";
-        default: return turn < 4 ? "Peace (treaty signed 3099.50)" : "War (treaty broken 3104.20)";
+        case 1:
+            return turn < 4 ? "Neutral (no treaty)" : "Neutral (peace proposed by them at 3104.60)";
+        case 2:
+            return turn < 2 ? "Neutral (no treaty)" : "Peace (treaty signed 3102.40)";
+        case 4:
+            return turn < 2 ? "Neutral (peace proposed by them at 3101.80)" : "Peace (treaty signed 3102.10)";
+        case 5:
+            return "Hostile (border incidents)";
+        default:
+            return turn < 4 ? "Peace (treaty signed 3099.50)" : "War (treaty broken 3104.20)";
     }
 }
 
@@ -31,7 +36,8 @@ std::vector<int> DemoWorld::NearColonies() {
     std::stable_sort(sorted.begin(), sorted.end(), [this, &cap](int a, int b) {
         const SystemRec* sa = FindSystem(a);
         const SystemRec* sb = FindSystem(b);
-        return Dist(sa->x, sa->y, sa->z, cap.x, cap.y, cap.z) < Dist(sb->x, sb->y, sb->z, cap.x, cap.y, cap.z);
+        return Dist(sa->x, sa->y, sa->z, cap.x, cap.y, cap.z) <
+               Dist(sb->x, sb->y, sb->z, cap.x, cap.y, cap.z);
     });
     return sorted;
 }
@@ -103,7 +109,9 @@ GeneratedTurn DemoWorld::MakeTurn() {
         p.vp = victoryTable_[static_cast<std::size_t>(turn_)][static_cast<std::size_t>(p.id)];
         p.score = p.vp * 10 + p.systems;
         p.lastOrders = turn_ == 0 ? 0 : stardate_ - 100 + 95;
-        p.relation = p.id == kDemoPlayer ? "Self" : Relationship(p.id, turn_).substr(0, Relationship(p.id, turn_).find(' '));
+        p.relation = p.id == kDemoPlayer
+                         ? "Self"
+                         : Relationship(p.id, turn_).substr(0, Relationship(p.id, turn_).find(' '));
         if (p.id == kDemoPlayer) {
             // Financial climbs to 100 in the last turn, talent is full, materials stay just short of half.
             p.ratings = {std::min(100, 52 + 12 * turn_), 100, 60 + 5 * turn_, 49, 30 + 15 * turn_};
@@ -123,8 +131,8 @@ std::vector<ResultRec> DemoWorld::Results(std::vector<ReplayRec>& replays) {
 
     // Empire-wide news, messages and relations (no system, unit or leader).
     if (t == 0) {
-        ResultRec welcome = Result(0, 0, 0, 0, 0, 0,
-                                   "Welcome to the Orvanta galaxy. Your empire begins at " + cap.name + ".", 1, 3);
+        ResultRec welcome = Result(
+            0, 0, 0, 0, 0, 0, "Welcome to the Orvanta galaxy. Your empire begins at " + cap.name + ".", 1, 3);
         welcome.locked = 1;
         out.push_back(welcome);
     } else {
@@ -134,8 +142,8 @@ std::vector<ResultRec> DemoWorld::Results(std::vector<ReplayRec>& replays) {
                              1, 1));
     }
     if (t == 2)
-        out.push_back(Result(0, 0, 0, 0, 0, 0, "Technology research complete: your empire has reached tech level 3.",
-                             1, 3));
+        out.push_back(Result(0, 0, 0, 0, 0, 0,
+                             "Technology research complete: your empire has reached tech level 3.", 1, 3));
     static const char* news[] = {
         "The Galactic Council opens the Orvanta galaxy to settlement. Six empires have been founded.",
         "The Vex Collective and the Solar Concord have signed a trade agreement.",
@@ -145,12 +153,15 @@ std::vector<ResultRec> DemoWorld::Results(std::vector<ReplayRec>& replays) {
     };
     out.push_back(Result(0, 0, 0, 0, 0, 0, news[t], 2, 2));
     static const char* messages[][2] = {
-        {"Message From Kethari Dominion: Greetings, neighbour. Our fleets mean you no harm - for now.", nullptr},
+        {"Message From Kethari Dominion: Greetings, neighbour. Our fleets mean you no harm - for now.",
+         nullptr},
         {"Message From Solar Concord: We welcome your proposal and look forward to open trade lanes.",
          "Message From Vex Collective: The Collective proposes a treaty of peace with the Republic."},
         {"Message From Vex Collective: The Collective thanks the Republic for its wisdom.", nullptr},
-        {"Message From Tarsis Hegemony: Your ships stray too close to Tarsis. Consider this a warning.", nullptr},
-        {"Message From Kethari Dominion: We propose a formal peace between our peoples. Reply before the next turn.",
+        {"Message From Tarsis Hegemony: Your ships stray too close to Tarsis. Consider this a warning.",
+         nullptr},
+        {"Message From Kethari Dominion: We propose a formal peace between our peoples. Reply before the "
+         "next turn.",
          "Message From Tarsis Hegemony: Perhaps we were hasty. The Hegemony offers peace."},
     };
     for (const char* m : messages[t])
@@ -194,8 +205,8 @@ std::vector<ResultRec> DemoWorld::Results(std::vector<ReplayRec>& replays) {
                              std::to_string(45 - 5 * t) + " Hrs Left)",
                          4, 2, 1));
     if (const UnitRec* sb = FindUnit(cast_.starbase))
-        out.push_back(Result(0, sb->id, 0, sb->x, sb->y, sb->z, "Order In Progress: Build Shields Module (20 Hrs Left)",
-                             4, 1, 1));
+        out.push_back(Result(0, sb->id, 0, sb->x, sb->y, sb->z,
+                             "Order In Progress: Build Shields Module (20 Hrs Left)", 4, 1, 1));
     const SystemRec& school = *FindSystem(colonies_[0]);
     out.push_back(Result(school.id, 0, 0, school.x, school.y, school.z,
                          "Order In Progress: Train 4 Colonists (25 Hrs Left)", 4, 1, 1));
@@ -203,20 +214,21 @@ std::vector<ResultRec> DemoWorld::Results(std::vector<ReplayRec>& replays) {
     // Production and waste.
     out.push_back(Result(cap.id, 0, 0, cap.x, cap.y, cap.z,
                          cap.name + " produced " + std::to_string(120 + 5 * t) + " Credits, " +
-                             std::to_string(70 + 5 * t) + " Metals, 20 Fuel and " + std::to_string(80 + 5 * t) +
-                             " Food.",
+                             std::to_string(70 + 5 * t) + " Metals, 20 Fuel and " +
+                             std::to_string(80 + 5 * t) + " Food.",
                          5, 1));
     const SystemRec& waste = *FindSystem(colonies_[8]);
     out.push_back(Result(waste.id, 0, 0, waste.x, waste.y, waste.z,
-                         "Population of " + waste.name + " is wasted: its Commerce Center is damaged.", 5, 2));
+                         "Population of " + waste.name + " is wasted: its Commerce Center is damaged.", 5,
+                         2));
 
     // Shipments under way: one that names its source, one whose "from" comes after the hours,
     // and in odd turns one with no source at all.
     const std::vector<int> near = NearColonies();
     const SystemRec& dest = *FindSystem(near[0]);
     out.push_back(Result(dest.id, 0, 0, dest.x, dest.y, dest.z,
-                         "Order In Progress: shipment of " + std::to_string(25 + 5 * t) + " Metals from " + cap.name +
-                             " (" + std::to_string(12 + t) + " Hrs Left)",
+                         "Order In Progress: shipment of " + std::to_string(25 + 5 * t) + " Metals from " +
+                             cap.name + " (" + std::to_string(12 + t) + " Hrs Left)",
                          6, 2, 1));
     out.push_back(Result(cap.id, 0, 0, cap.x, cap.y, cap.z,
                          "Order In Progress: shipment of " + std::to_string(40 + t) + " Food (" +
@@ -224,8 +236,8 @@ std::vector<ResultRec> DemoWorld::Results(std::vector<ReplayRec>& replays) {
                          6, 1, 1));
     if (t % 2 == 1) {
         const SystemRec& d2 = *FindSystem(near[1]);
-        out.push_back(Result(d2.id, 0, 0, d2.x, d2.y, d2.z, "Order In Progress: shipment of 15 Fuel (30 Hrs Left)", 6,
-                             1, 1));
+        out.push_back(Result(d2.id, 0, 0, d2.x, d2.y, d2.z,
+                             "Order In Progress: shipment of 15 Fuel (30 Hrs Left)", 6, 1, 1));
     }
 
     // Repairs.
@@ -241,9 +253,9 @@ std::vector<ResultRec> DemoWorld::Results(std::vector<ReplayRec>& replays) {
         const std::string aType = UnitTypeById(a->type).name;
         const std::string dType = UnitTypeById(d->type).name;
         ResultRec r = Result(0, a->id, 0, a->x, a->y, a->z,
-                             "Combat at " + CoordText(a->x, a->y, a->z) + ": " + aType + " " + a->name + " engaged " +
-                                 dType + " " + d->name + ". " + d->name + " took " + std::to_string(damage) +
-                                 " damage.",
+                             "Combat at " + CoordText(a->x, a->y, a->z) + ": " + aType + " " + a->name +
+                                 " engaged " + dType + " " + d->name + ". " + d->name + " took " +
+                                 std::to_string(damage) + " damage.",
                              8, 4);
         out.push_back(r);
         replays.push_back({r.stardate, r.x, r.y, r.z, nextReplayId_++, a->id, d->id, rng_.Range(2, 9),
@@ -252,10 +264,11 @@ std::vector<ResultRec> DemoWorld::Results(std::vector<ReplayRec>& replays) {
     };
     if (t == 0) {
         if (const UnitRec* w = FindUnit(cast_.wreck)) {
-            ResultRec r = Result(0, w->id, 0, w->x, w->y, w->z,
-                                 "Frigate " + w->name + " was destroyed in combat with Pirate Raider Red Maw at " +
-                                     CoordText(w->x, w->y, w->z) + ".",
-                                 8, 4);
+            ResultRec r =
+                Result(0, w->id, 0, w->x, w->y, w->z,
+                       "Frigate " + w->name + " was destroyed in combat with Pirate Raider Red Maw at " +
+                           CoordText(w->x, w->y, w->z) + ".",
+                       8, 4);
             out.push_back(r);
             replays.push_back({r.stardate, r.x, r.y, r.z, nextReplayId_++, cast_.pirate2, w->id, 6,
                                "Red Maw against " + w->name});
@@ -282,15 +295,18 @@ std::vector<ResultRec> DemoWorld::Results(std::vector<ReplayRec>& replays) {
     // Leaders.
     if (t == 0) {
         if (const LeaderRec* p = FindLeader(cast_.prisoner))
-            out.push_back(Result(cap.id, 0, p->id, cap.x, cap.y, cap.z,
-                                 p->name + " of " + EmpireName(p->owner) + " was captured at " + cap.name + ".", 8, 3));
+            out.push_back(
+                Result(cap.id, 0, p->id, cap.x, cap.y, cap.z,
+                       p->name + " of " + EmpireName(p->owner) + " was captured at " + cap.name + ".", 8, 3));
         if (const LeaderRec* g = FindLeader(cast_.general))
-            out.push_back(Result(0, 0, g->id, 0, 0, 0, g->name + " was critically injured in the last battle.", 8, 3));
+            out.push_back(
+                Result(0, 0, g->id, 0, 0, 0, g->name + " was critically injured in the last battle.", 8, 3));
     }
     if (const LeaderRec* nav = FindLeader(cast_.navigator)) {
         const SystemRec& target = *FindSystem(unowned_[static_cast<std::size_t>(t) + 1]);
         out.push_back(Result(0, 0, nav->id, target.x, target.y, target.z,
-                             "Order In Progress: Mission Survey - " + target.name + " (30 Hrs Left)", 1, 1, 1));
+                             "Order In Progress: Mission Survey - " + target.name + " (30 Hrs Left)", 1, 1,
+                             1));
     }
 
     // An entry the object windows do not list.
@@ -374,8 +390,10 @@ void DemoWorld::RecordSightings(int fromDate, int toDate) {
 void DemoWorld::UpdateEconomy() {
     for (auto& s : stock_) {
         if (s.frozen || s.owner != kDemoPlayer) continue;
-        if (s.sid == capital_ && s.ctype == ct::Credits) s.tenths += 1000 + rng_.Range(0, 9) * 5;
-        else s.tenths = std::max(10, s.tenths + rng_.Range(-30, 60) * 5);
+        if (s.sid == capital_ && s.ctype == ct::Credits)
+            s.tenths += 1000 + rng_.Range(0, 9) * 5;
+        else
+            s.tenths = std::max(10, s.tenths + rng_.Range(-30, 60) * 5);
     }
     for (auto& p : production_)
         if (p.sid == capital_ && p.ctype <= ct::Food) p.amount += 5;
@@ -385,7 +403,8 @@ void DemoWorld::UpdateEconomy() {
     }
     if (LeaderRec* g = FindLeader(cast_.general)) g->health = std::min(100, g->health + 10);
     if (LeaderRec* s = FindLeader(cast_.spy)) s->health = std::min(100, s->health + 5);
-    if (UnitRec* f1 = FindUnit(cast_.frigate1)) f1->hits = std::min(80, f1->hits + 6 - (turn_ % 2 == 0 ? 10 : 0));
+    if (UnitRec* f1 = FindUnit(cast_.frigate1))
+        f1->hits = std::min(80, f1->hits + 6 - (turn_ % 2 == 0 ? 10 : 0));
     if (UnitRec* p2 = FindUnit(cast_.pirate2)) p2->hits = std::max(5, p2->hits - 6);
 }
 

@@ -52,7 +52,7 @@ struct PendingResult {
 };
 
 class DemoWorld {
-public:
+  public:
     explicit DemoWorld(std::uint64_t seed);
 
     /// The report and orders of the current turn.
@@ -60,7 +60,7 @@ public:
     /// Carries out the orders and the other empires' moves; the galaxy is then at the next turn.
     void Advance(const OrdersFile& orders);
 
-private:
+  private:
     // DemoSetup.cpp
     void MakeSystems();
     void ShapeHomeRegion();
@@ -89,9 +89,11 @@ private:
     /// The player's colonies, nearest to the capital first.
     std::vector<int> NearColonies();
     int AddUnit(int owner, int type, const std::string& name, int x, int y, int z);
-    int AddLeader(int owner, int sid, int uid, const std::string& name, int health, int cls, const std::string& skills);
+    int AddLeader(int owner, int sid, int uid, const std::string& name, int health, int cls,
+                  const std::string& skills);
     void AddFacility(int owner, int sid, int type, int working, int total);
-    void AddStock(int owner, int sid, int uid, int ctype, int tenths, bool artifact = false, bool frozen = false);
+    void AddStock(int owner, int sid, int uid, int ctype, int tenths, bool artifact = false,
+                  bool frozen = false);
     /// The point of the home region nearest to (x, y, z): where the player's ships go.
     std::array<int, 3> Near(int x, int y, int z) const { return home_.Clamp(x, y, z); }
     /// Where the probe's leg of this turn ends: it crosses the region corner to corner.
@@ -124,15 +126,15 @@ private:
     std::vector<VictoryRow> victoryTable_;
     std::vector<PendingResult> pending_;
 
-    int capital_ = 0;               // the player's capital
-    std::vector<int> colonies_;     // the player's other systems, in the order of the colony plans
+    int capital_ = 0;                 // the player's capital
+    std::vector<int> colonies_;       // the player's other systems, in the order of the colony plans
     std::vector<int> otherCapitals_;  // capitals of empires 1, 2, 4, 5, 6
     int pirateHaven_ = 0;
     // The stretch of the galaxy around the capital that the player's sensors cover: the home
     // empire, the stars charted around it, and every ship the player sees.
     Region home_;
-    std::vector<int> unowned_;      // unowned star systems
-    std::set<int> visited_;         // systems the explorer has been sent to
+    std::vector<int> unowned_;  // unowned star systems
+    std::set<int> visited_;     // systems the explorer has been sent to
     DemoCast cast_;
 };
 

@@ -32,8 +32,9 @@ long long PointKey(int x, int y, int z) {
 }
 
 class LargeBuilder {
-public:
-    explicit LargeBuilder(std::uint64_t seed) : rng_(seed * 0x9E3779B97F4A7C15ull + 0x5EEDull), names_(rng_) {}
+  public:
+    explicit LargeBuilder(std::uint64_t seed)
+        : rng_(seed * 0x9E3779B97F4A7C15ull + 0x5EEDull), names_(rng_) {}
 
     GeneratedTurn Build() {
         GeneratedTurn g;
@@ -58,7 +59,7 @@ public:
         return g;
     }
 
-private:
+  private:
     void Systems();
     void Units();
     void Leaders();
@@ -129,15 +130,18 @@ void LargeBuilder::Systems() {
         int nearest = 0;
         double best = 1e9;
         for (int e = 0; e < kEmpireCount; ++e) {
-            const double d = Dist(s.x, s.y, s.z, homes_[static_cast<std::size_t>(e)].x,
-                                  homes_[static_cast<std::size_t>(e)].y, homes_[static_cast<std::size_t>(e)].z);
+            const double d =
+                Dist(s.x, s.y, s.z, homes_[static_cast<std::size_t>(e)].x,
+                     homes_[static_cast<std::size_t>(e)].y, homes_[static_cast<std::size_t>(e)].z);
             if (d < best) {
                 best = d;
                 nearest = e + 1;
             }
         }
-        if (best < 260.0 && rng_.Chance(85)) s.owner = nearest;
-        else if (rng_.Chance(1)) s.owner = 999;
+        if (best < 260.0 && rng_.Chance(85))
+            s.owner = nearest;
+        else if (rng_.Chance(1))
+            s.owner = 999;
         s.kind = (s.owner != 0 || rng_.Chance(90)) ? rng_.Range(1, 5) : rng_.Range(6, 11);
         s.name = s.kind <= 5 ? names_.Star() : names_.Special(s.kind);
         s.size = rng_.Range(1, 3);
@@ -156,8 +160,10 @@ void LargeBuilder::Systems() {
     std::size_t ownCap = 0, lastOther = 0;
     for (std::size_t i = 0; i < made.size(); ++i) {
         if (!made[i].capital) continue;
-        if (made[i].owner == kLargePlayer) ownCap = i;
-        else lastOther = std::max(lastOther, i);
+        if (made[i].owner == kLargePlayer)
+            ownCap = i;
+        else
+            lastOther = std::max(lastOther, i);
     }
     if (ownCap < lastOther) std::swap(made[ownCap], made[lastOther]);
 
@@ -202,23 +208,30 @@ int LargeBuilder::NearestOwn(int index, int exclude) const {
 
 void LargeBuilder::Units() {
     unitsOf_.assign(kEmpireCount + 1, {});
-    const int empireTypes[] = {ut::Scout,    ut::Freighter,  ut::Frigate,   ut::Frigate,  ut::Cruiser,
-                               ut::Runabout, ut::Probe,      ut::Destroyer, ut::Freighter, ut::SensorBuoy,
-                               ut::Minefield, ut::Starbase};
+    const int empireTypes[] = {ut::Scout,     ut::Freighter,  ut::Frigate,   ut::Frigate,
+                               ut::Cruiser,   ut::Runabout,   ut::Probe,     ut::Destroyer,
+                               ut::Freighter, ut::SensorBuoy, ut::Minefield, ut::Starbase};
     static const char* crews[] = {"Green", "Regular", "Veteran", "Elite", "Skeleton"};
     int nextId = 50001;
     r_.units.reserve(large::Units);
     for (int i = 0; i < large::Units; ++i) {
         UnitRec u;
         const int roll = rng_.Range(0, 99);
-        if (i < 700) u.owner = kLargePlayer;
-        else if (roll < 4) u.owner = 999;
-        else if (roll < 5) u.owner = 0;
-        else u.owner = rng_.Range(2, kEmpireCount);
+        if (i < 700)
+            u.owner = kLargePlayer;
+        else if (roll < 4)
+            u.owner = 999;
+        else if (roll < 5)
+            u.owner = 0;
+        else
+            u.owner = rng_.Range(2, kEmpireCount);
 
-        if (u.owner == 999) u.type = ut::PirateRaider;
-        else if (u.owner == 0) u.type = rng_.Pick(std::vector<int>{ut::SpacePlague, ut::KillerRobot, ut::AlienShip});
-        else u.type = empireTypes[rng_.Range(0, 11)];
+        if (u.owner == 999)
+            u.type = ut::PirateRaider;
+        else if (u.owner == 0)
+            u.type = rng_.Pick(std::vector<int>{ut::SpacePlague, ut::KillerRobot, ut::AlienShip});
+        else
+            u.type = empireTypes[rng_.Range(0, 11)];
 
         const SystemRec* base;
         if (u.owner >= 1 && u.owner <= kEmpireCount) {
@@ -242,8 +255,8 @@ void LargeBuilder::Units() {
         u.maxSpeed = t.speed;
         u.posture = rng_.Range(0, 3);
         u.crew = (u.type == ut::SensorBuoy || u.type == ut::Minefield || u.type == ut::Probe) ? "Automated"
-                 : u.owner == 0                                                                ? "None"
-                                                                                               : crews[rng_.Range(0, 4)];
+                 : u.owner == 0                                                               ? "None"
+                                : crews[rng_.Range(0, 4)];
         u.id = nextId;
         nextId += rng_.Range(1, 3);
         u.scanRange = t.scanRange;
@@ -254,7 +267,8 @@ void LargeBuilder::Units() {
         u.privateer = u.owner >= 1 && u.type <= ut::Destroyer && rng_.Chance(3);
         r_.units.push_back(u);
         if (u.owner >= 1 && u.owner <= kEmpireCount) unitsOf_[static_cast<std::size_t>(u.owner)].push_back(i);
-        if (u.owner == kLargePlayer && u.hits > 0 && t.speed > 0 && u.type != ut::SensorBuoy) ownUnits_.push_back(i);
+        if (u.owner == kLargePlayer && u.hits > 0 && t.speed > 0 && u.type != ut::SensorBuoy)
+            ownUnits_.push_back(i);
     }
 }
 
@@ -267,9 +281,11 @@ void LargeBuilder::Leaders() {
         const auto& owned = ownedBy_[static_cast<std::size_t>(l.owner)];
         const auto& units = unitsOf_[static_cast<std::size_t>(l.owner)];
         if (rng_.Chance(50) || units.empty())
-            l.sid = Sys(owned[static_cast<std::size_t>(rng_.Range(0, static_cast<int>(owned.size()) - 1))]).id;
+            l.sid =
+                Sys(owned[static_cast<std::size_t>(rng_.Range(0, static_cast<int>(owned.size()) - 1))]).id;
         else
-            l.uid = Unit(units[static_cast<std::size_t>(rng_.Range(0, static_cast<int>(units.size()) - 1))]).id;
+            l.uid =
+                Unit(units[static_cast<std::size_t>(rng_.Range(0, static_cast<int>(units.size()) - 1))]).id;
         l.name = names_.Leader();
         l.health = rng_.Chance(60) ? 100 : rng_.Range(0, 99);
         l.cls = rng_.Range(1, 11);
@@ -278,7 +294,8 @@ void LargeBuilder::Leaders() {
             l.skills = std::string(SkillName(skill)) + " (" + std::to_string(rng_.Range(5, 90)) + "%)";
             if (rng_.Chance(40)) {
                 const int second = rng_.Range(1, SkillCount());
-                l.skills += std::string(", ") + SkillName(second) + " (" + std::to_string(rng_.Range(5, 60)) + "%)";
+                l.skills +=
+                    std::string(", ") + SkillName(second) + " (" + std::to_string(rng_.Range(5, 60)) + "%)";
             }
         } else {
             l.skills = "?";
@@ -295,13 +312,15 @@ void LargeBuilder::Facilities() {
     // Round robin over the empires' systems, one new facility type per system and pass.
     std::vector<int> owned;
     for (int e = 1; e <= kEmpireCount; ++e)
-        owned.insert(owned.end(), ownedBy_[static_cast<std::size_t>(e)].begin(), ownedBy_[static_cast<std::size_t>(e)].end());
+        owned.insert(owned.end(), ownedBy_[static_cast<std::size_t>(e)].begin(),
+                     ownedBy_[static_cast<std::size_t>(e)].end());
     std::sort(owned.begin(), owned.end());
     std::vector<unsigned> has(owned.size(), 0);
     r_.facilities.reserve(large::Facilities);
     int id = 300001;
     while (static_cast<int>(r_.facilities.size()) < large::Facilities) {
-        for (std::size_t k = 0; k < owned.size() && static_cast<int>(r_.facilities.size()) < large::Facilities; ++k) {
+        for (std::size_t k = 0;
+             k < owned.size() && static_cast<int>(r_.facilities.size()) < large::Facilities; ++k) {
             if (has[k] == (1u << ft::Count) - 1) continue;
             int type = rng_.Range(1, ft::Count);
             while (has[k] & (1u << (type - 1))) type = type % ft::Count + 1;
@@ -322,26 +341,29 @@ void LargeBuilder::Modules() {
     int id = 400001;
     r_.modules.reserve(large::Modules);
     while (static_cast<int>(r_.modules.size()) < large::Modules) {
-        for (std::size_t k = 0; k < fitted.size() && static_cast<int>(r_.modules.size()) < large::Modules; ++k) {
+        for (std::size_t k = 0; k < fitted.size() && static_cast<int>(r_.modules.size()) < large::Modules;
+             ++k) {
             if (has[k] == (1u << mt::Count) - 1) continue;
             int type = rng_.Range(1, mt::Count);
             while (has[k] & (1u << (type - 1))) type = type % mt::Count + 1;
             has[k] |= 1u << (type - 1);
             const UnitRec& u = Unit(fitted[k]);
             const int total = rng_.Range(1, 4);
-            r_.modules.push_back({u.owner, id++, u.id, type, rng_.Chance(15) ? rng_.Range(0, total - 1) : total, total});
+            r_.modules.push_back(
+                {u.owner, id++, u.id, type, rng_.Chance(15) ? rng_.Range(0, total - 1) : total, total});
         }
     }
 }
 
 void LargeBuilder::Production() {
-    const int kinds[] = {ct::Population, ct::Iron, ct::Tilium, ct::Agriculture,
-                         ct::Credits,    ct::Metals, ct::Fuel,  ct::Food};
+    const int kinds[] = {ct::Population, ct::Iron,   ct::Tilium, ct::Agriculture,
+                         ct::Credits,    ct::Metals, ct::Fuel,   ct::Food};
     std::vector<unsigned> has(stars_.size(), 0);
     int id = 200001;
     r_.production.reserve(large::Production);
     while (static_cast<int>(r_.production.size()) < large::Production) {
-        for (std::size_t k = 0; k < stars_.size() && static_cast<int>(r_.production.size()) < large::Production; ++k) {
+        for (std::size_t k = 0;
+             k < stars_.size() && static_cast<int>(r_.production.size()) < large::Production; ++k) {
             if (has[k] == 0xFFu) continue;
             int slot = rng_.Range(0, 7);
             while (has[k] & (1u << slot)) slot = (slot + 1) % 8;
@@ -354,7 +376,8 @@ void LargeBuilder::Production() {
 }
 
 void LargeBuilder::Stockpile() {
-    const int goods[] = {ct::Credits, ct::Metals, ct::Fuel, ct::Food, ct::Colonists, ct::Soldiers, ct::Probes, ct::Medicine};
+    const int goods[] = {ct::Credits,   ct::Metals,   ct::Fuel,   ct::Food,
+                         ct::Colonists, ct::Soldiers, ct::Probes, ct::Medicine};
     int id = 600001;
     r_.stockpile.reserve(large::Stockpile);
     auto amount = [this]() {
@@ -370,7 +393,8 @@ void LargeBuilder::Stockpile() {
     // Goods at the empires' systems: the player's own first, one commodity per line.
     std::vector<int> owned;
     for (int e = 1; e <= kEmpireCount; ++e)
-        owned.insert(owned.end(), ownedBy_[static_cast<std::size_t>(e)].begin(), ownedBy_[static_cast<std::size_t>(e)].end());
+        owned.insert(owned.end(), ownedBy_[static_cast<std::size_t>(e)].begin(),
+                     ownedBy_[static_cast<std::size_t>(e)].end());
     const int atSystems = 6000;
     for (std::size_t k = 0; static_cast<int>(r_.stockpile.size()) < atSystems; k = (k + 1) % owned.size()) {
         const SystemRec& s = Sys(owned[k]);
@@ -383,10 +407,12 @@ void LargeBuilder::Stockpile() {
     std::vector<int> holds;
     for (int i = 0; i < static_cast<int>(r_.units.size()); ++i)
         if (Unit(i).capacity > 0 && Unit(i).owner >= 1 && Unit(i).owner <= kEmpireCount) holds.push_back(i);
-    for (std::size_t k = 0; static_cast<int>(r_.stockpile.size()) < large::Stockpile; k = (k + 1) % holds.size()) {
+    for (std::size_t k = 0; static_cast<int>(r_.stockpile.size()) < large::Stockpile;
+         k = (k + 1) % holds.size()) {
         const UnitRec& u = Unit(holds[k]);
         const int pass = (static_cast<int>(r_.stockpile.size()) - atSystems) / static_cast<int>(holds.size());
-        r_.stockpile.push_back({u.owner, id++, 0, u.id, goods[(pass + static_cast<int>(k)) % 8], amount() / 10, false, false});
+        r_.stockpile.push_back(
+            {u.owner, id++, 0, u.id, goods[(pass + static_cast<int>(k)) % 8], amount() / 10, false, false});
     }
 }
 
@@ -425,7 +451,8 @@ void LargeBuilder::Results() {
     const auto& own = ownedBy_[kLargePlayer];
     r_.results.reserve(large::Results);
     int ref = 1;
-    auto add = [&](int sid, int uid, int lid, int x, int y, int z, std::string msg, int cat, int prio, int inProgress) {
+    auto add = [&](int sid, int uid, int lid, int x, int y, int z, std::string msg, int cat, int prio,
+                   int inProgress) {
         ResultRec m;
         m.stardate = inProgress ? kLargeStarDate : kLargeStarDate - 100 + rng_.Range(0, 99);
         m.sid = sid;
@@ -447,7 +474,8 @@ void LargeBuilder::Results() {
         return Sys(own[static_cast<std::size_t>(rng_.Range(0, static_cast<int>(own.size()) - 1))]);
     };
     auto ownUnit = [&]() -> const UnitRec& {
-        return Unit(ownUnits_[static_cast<std::size_t>(rng_.Range(0, static_cast<int>(ownUnits_.size()) - 1))]);
+        return Unit(
+            ownUnits_[static_cast<std::size_t>(rng_.Range(0, static_cast<int>(ownUnits_.size()) - 1))]);
     };
 
     // Shipments and other orders under way (these feed the ledger, so there are few). One draw
@@ -455,12 +483,13 @@ void LargeBuilder::Results() {
     for (int i = 0; i < 40; ++i) {
         const SystemRec& d = ownSystem();
         const int amount = rng_.Range(5, 200);
-        const char* goods = CommodityName(rng_.Pick(std::vector<int>{ct::Metals, ct::Food, ct::Fuel, ct::Credits}));
+        const char* goods =
+            CommodityName(rng_.Pick(std::vector<int>{ct::Metals, ct::Food, ct::Fuel, ct::Credits}));
         const std::string source = ownSystem().name;
         const int hours = rng_.Range(1, 99);
         add(d.id, 0, 0, d.x, d.y, d.z,
-            "Order In Progress: shipment of " + std::to_string(amount) + " " + goods + " from " + source + " (" +
-                std::to_string(hours) + " Hrs Left)",
+            "Order In Progress: shipment of " + std::to_string(amount) + " " + goods + " from " + source +
+                " (" + std::to_string(hours) + " Hrs Left)",
             6, 2, 1);
     }
     for (int i = 0; i < 10; ++i) {
@@ -477,17 +506,21 @@ void LargeBuilder::Results() {
         const char* facility = FacilityName(rng_.Range(1, ft::Count));
         const int hours = rng_.Range(5, 95);
         add(s.id, 0, 0, s.x, s.y, s.z,
-            std::string("Order In Progress: Build Facility ") + facility + " (" + std::to_string(hours) + " Hrs Left)",
+            std::string("Order In Progress: Build Facility ") + facility + " (" + std::to_string(hours) +
+                " Hrs Left)",
             4, 2, 1);
     }
     for (int i = 0; i < 20; ++i) {
         const UnitRec& u = ownUnit();
-        add(0, u.id, 0, u.x, u.y, u.z, "PROBE LAUNCH Order Complete: " + CoordText(u.x + 20, u.y - 15, u.z + 5), 3, 2, 0);
+        add(0, u.id, 0, u.x, u.y, u.z,
+            "PROBE LAUNCH Order Complete: " + CoordText(u.x + 20, u.y - 15, u.z + 5), 3, 2, 0);
     }
     for (int i = 1; i <= kEmpireCount; ++i) {
         if (i == kLargePlayer) continue;
-        add(0, 0, 0, 0, 0, 0, "Your relationship with Empire #" + std::to_string(i) + " is Neutral (no treaty)", 2, 2, 0);
-        if (i % 3 == 0) add(0, 0, 0, 0, 0, 0, "Message From Empire #" + std::to_string(i) + ": Greetings.", 2, 3, 0);
+        add(0, 0, 0, 0, 0, 0,
+            "Your relationship with Empire #" + std::to_string(i) + " is Neutral (no treaty)", 2, 2, 0);
+        if (i % 3 == 0)
+            add(0, 0, 0, 0, 0, 0, "Message From Empire #" + std::to_string(i) + ": Greetings.", 2, 3, 0);
     }
 
     while (static_cast<int>(r_.results.size()) < large::Results) {
@@ -495,15 +528,18 @@ void LargeBuilder::Results() {
         const int cat = n % 9 + 1;
         const int prio = (n / 9) % 4 + 1;
         switch (cat) {
-            case 3: case 7: case 8: {
+            case 3:
+            case 7:
+            case 8: {
                 const UnitRec& u = ownUnit();
-                static const char* verbs[] = {"", "", "", "arrived at", "", "", "", "repaired 5 hits at", "fought at"};
+                static const char* verbs[] = {
+                    "", "", "", "arrived at", "", "", "", "repaired 5 hits at", "fought at"};
                 add(0, u.id, 0, u.x, u.y, u.z,
                     u.name + " " + verbs[cat] + " " + CoordText(u.x, u.y, u.z) + ".", cat, prio, 0);
                 if (cat == 8 && static_cast<int>(r_.replays.size()) < large::Replays)
                     r_.replays.push_back({kLargeStarDate - rng_.Range(1, 99), u.x, u.y, u.z,
-                                          900001 + static_cast<int>(r_.replays.size()), u.id, 0, rng_.Range(2, 9),
-                                          u.name + " in battle"});
+                                          900001 + static_cast<int>(r_.replays.size()), u.id, 0,
+                                          rng_.Range(2, 9), u.name + " in battle"});
                 break;
             }
             case 9: {
@@ -512,8 +548,8 @@ void LargeBuilder::Results() {
                 break;
             }
             case 1: {
-                const LeaderRec& l = r_.leaders[static_cast<std::size_t>(
-                    ownLeaders_[static_cast<std::size_t>(rng_.Range(0, static_cast<int>(ownLeaders_.size()) - 1))])];
+                const LeaderRec& l = r_.leaders[static_cast<std::size_t>(ownLeaders_[static_cast<std::size_t>(
+                    rng_.Range(0, static_cast<int>(ownLeaders_.size()) - 1))])];
                 add(0, 0, l.id, 0, 0, 0, l.name + " reports for duty.", 1, prio, 0);
                 break;
             }
@@ -522,8 +558,8 @@ void LargeBuilder::Results() {
                 break;
             default: {
                 const SystemRec& s = ownSystem();
-                static const char* what[] = {"", "", "", "", "completed a build", "produced its quota",
-                                             "received a transfer"};
+                static const char* what[] = {
+                    "", "", "", "", "completed a build", "produced its quota", "received a transfer"};
                 add(s.id, 0, 0, s.x, s.y, s.z, s.name + " " + what[cat] + ".", cat, prio, 0);
                 break;
             }
@@ -562,7 +598,8 @@ void LargeBuilder::Players() {
         p.relation = e == kLargePlayer ? "Self" : "Neutral";
         p.vp = 100 + e * 7;
         p.tech = e == kLargePlayer ? 4 : rng_.Range(1, 5);
-        p.ratings = {rng_.Range(20, 100), rng_.Range(20, 100), rng_.Range(20, 100), rng_.Range(20, 100), rng_.Range(20, 100)};
+        p.ratings = {rng_.Range(20, 100), rng_.Range(20, 100), rng_.Range(20, 100), rng_.Range(20, 100),
+                     rng_.Range(20, 100)};
         r_.players.push_back(p);
     }
     PlayerRec gm;
@@ -599,7 +636,8 @@ OrdersFile LargeBuilder::Orders() {
     auto push = [&f](Order o) { f.orders.push_back(std::move(o)); };
     const auto& own = ownedBy_[kLargePlayer];
     const SystemRec& cap = Sys(capitals_[kLargePlayer]);
-    static const char* movable[] = {"Credits", "Metals", "Fuel", "Food", "Colonists", "Soldiers", "Probes", "Medicine"};
+    static const char* movable[] = {"Credits",   "Metals",   "Fuel",   "Food",
+                                    "Colonists", "Soldiers", "Probes", "Medicine"};
 
     for (int k = 0; k < 60 && k < static_cast<int>(own.size()); ++k) {
         const SystemRec& s = Sys(own[static_cast<std::size_t>(k)]);
@@ -648,7 +686,9 @@ OrdersFile LargeBuilder::Orders() {
     for (int k = 0; k < 120 && k < static_cast<int>(ownUnits_.size()); ++k) {
         const UnitRec& u = Unit(ownUnits_[static_cast<std::size_t>(k)]);
         switch (k % 12) {
-            case 0: case 1: case 2:
+            case 0:
+            case 1:
+            case 2:
                 push({u.id, 0, 0, ov::OrderCode::Move, u.x + rng_.Range(-25, 25), u.y + rng_.Range(-25, 25),
                       u.z + rng_.Range(-10, 10), std::max(1, u.maxSpeed), 0, ""});
                 break;
@@ -695,7 +735,8 @@ OrdersFile LargeBuilder::Orders() {
                 push({0, 0, l.id, ov::OrderCode::Rptto, cap.x, cap.y, cap.z, 0, cap.id, ""});
                 break;
             case 2: {
-                const SystemRec& t = Sys(stars_[static_cast<std::size_t>(rng_.Range(0, static_cast<int>(stars_.size()) - 1))]);
+                const SystemRec& t =
+                    Sys(stars_[static_cast<std::size_t>(rng_.Range(0, static_cast<int>(stars_.size()) - 1))]);
                 push({0, 0, l.id, ov::OrderCode::Missn, t.x, t.y, t.z, 0, t.id,
                       MissionName(rng_.Range(1, MissionCount()))});
                 break;
@@ -722,6 +763,8 @@ OrdersFile LargeBuilder::Orders() {
 
 }  // namespace
 
-GeneratedTurn BuildLargeTurn(std::uint64_t seed) { return LargeBuilder(seed).Build(); }
+GeneratedTurn BuildLargeTurn(std::uint64_t seed) {
+    return LargeBuilder(seed).Build();
+}
 
 }  // namespace ovgen

@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
                 std::string name = report.filename().string();
                 const std::size_t at = name.rfind("A.OVT");
                 fs::path orders = report.parent_path() / nameB;
-                if (at != std::string::npos && at + 5 == name.size()) orders = report.parent_path() / name.replace(at, 5, "B.OVT");
+                if (at != std::string::npos && at + 5 == name.size())
+                    orders = report.parent_path() / name.replace(at, 5, "B.OVT");
                 WriteTurn(report, orders, turn);
             }
         }

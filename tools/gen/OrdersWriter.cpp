@@ -14,7 +14,9 @@ namespace {
 
 using Point = std::tuple<int, int, int>;
 
-long long Hundredths(double v) { return std::llround(v * 100.0); }
+long long Hundredths(double v) {
+    return std::llround(v * 100.0);
+}
 
 double Distance(const Point& a, const Point& b) {
     const int dx = std::get<0>(a) - std::get<0>(b);
@@ -38,7 +40,7 @@ struct UnitTrip {
 
 // Works out the trip fields of every unit order, in order, as the viewer stores them.
 class TripCalculator {
-public:
+  public:
     TripCalculator(const TurnReport& report) : report_(report) {
         for (const auto& u : report.units) units_.emplace(u.id, &u);
         for (const auto& s : report.systems) systemsAt_.emplace(Point{s.x, s.y, s.z}, &s);
@@ -61,13 +63,18 @@ public:
             if (typeName == "Runabout") fuel = fuel / 3.0;
             if (typeName == "Alien Ship") fuel = 0.0;
             if (!jump) {
-                if (o.p4 == 2) fuel = fuel / 2.0;
-                else if (o.p4 == 1) fuel = fuel / 4.0;
-                else if (o.p4 == 0) fuel = 0.0;
+                if (o.p4 == 2)
+                    fuel = fuel / 2.0;
+                else if (o.p4 == 1)
+                    fuel = fuel / 4.0;
+                else if (o.p4 == 0)
+                    fuel = 0.0;
             }
             double hours = 0.0;
-            if (jump) hours = 3.0 * JumpMultiplier(trip.jumps++);
-            else if (o.p4 >= 1) hours = 20.0 / o.p4 * d;
+            if (jump)
+                hours = 3.0 * JumpMultiplier(trip.jumps++);
+            else if (o.p4 >= 1)
+                hours = 20.0 / o.p4 * d;
             legDistance = Hundredths(d);
             legFuel = Hundredths(fuel);
             legHours = Hundredths(hours);
@@ -89,7 +96,7 @@ public:
                       HundredthsText(trip.hours), HundredthsText(trip.fuel), HundredthsText(trip.distance));
     }
 
-private:
+  private:
     const SystemRec* SystemAt(const Point& p) const {
         auto it = systemsAt_.find(p);
         return it == systemsAt_.end() ? nullptr : it->second;
@@ -109,7 +116,8 @@ private:
 
 }  // namespace
 
-std::vector<std::string> OrdersLines(const OrdersFile& f, const TurnReport& report, const std::string& viewerVersion) {
+std::vector<std::string> OrdersLines(const OrdersFile& f, const TurnReport& report,
+                                     const std::string& viewerVersion) {
     std::vector<std::string> out = {
         "[GameStats]",
         "Game=" + std::to_string(f.game),

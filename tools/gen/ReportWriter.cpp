@@ -57,17 +57,16 @@ std::vector<std::string> ReportLines(const TurnReport& r) {
     });
     Section(out, "[Units]", r.units, [](const UnitRec& u) {
         return Fields(u.owner, u.x, u.y, u.z, u.type, u.name, u.status, u.hits, u.maxSpeed, u.posture, u.crew,
-                      u.id, u.scanRange, u.openSlots, u.freeCargo, u.capacity, u.jumpBonus, u.privateer ? 1 : 0);
+                      u.id, u.scanRange, u.openSlots, u.freeCargo, u.capacity, u.jumpBonus,
+                      u.privateer ? 1 : 0);
     });
     Section(out, "[Leaders]", r.leaders, [](const LeaderRec& l) {
         return Fields(l.owner, l.id, l.sid, l.uid, l.name, l.health, l.status, l.skills, l.cls, l.reportTo);
     });
-    Section(out, "[Facilities]", r.facilities, [](const FacilityRec& f) {
-        return Fields(f.owner, f.id, f.sid, f.type, f.working, f.total);
-    });
-    Section(out, "[Modules]", r.modules, [](const ModuleRec& m) {
-        return Fields(m.owner, m.id, m.uid, m.type, m.intact, m.total);
-    });
+    Section(out, "[Facilities]", r.facilities,
+            [](const FacilityRec& f) { return Fields(f.owner, f.id, f.sid, f.type, f.working, f.total); });
+    Section(out, "[Modules]", r.modules,
+            [](const ModuleRec& m) { return Fields(m.owner, m.id, m.uid, m.type, m.intact, m.total); });
     Section(out, "[Production]", r.production, [](const ProductionRec& p) {
         return Fields(p.owner, p.id, p.sid, p.capacity, p.ctype, p.amount);
     });
@@ -84,19 +83,19 @@ std::vector<std::string> ReportLines(const TurnReport& r) {
         return Fields(s.seen, s.x, s.y, s.z, s.px, s.py, s.pz, s.uid, s.owner, s.kind, s.what);
     });
     Section(out, "[Results]", r.results, [](const ResultRec& m) {
-        return Fields(m.stardate, m.sid, m.uid, m.lid, m.x, m.y, m.z, m.ref, m.message, m.category, m.priority,
-                      m.viewed, m.locked, m.inProgress);
+        return Fields(m.stardate, m.sid, m.uid, m.lid, m.x, m.y, m.z, m.ref, m.message, m.category,
+                      m.priority, m.viewed, m.locked, m.inProgress);
     });
     Section(out, "[Replays]", r.replays, [](const ReplayRec& p) {
-        return Fields(p.stardate, p.x, p.y, p.z, p.id, p.attacker, p.defender, p.rounds, p.summary) + RoundFields(p);
+        return Fields(p.stardate, p.x, p.y, p.z, p.id, p.attacker, p.defender, p.rounds, p.summary) +
+               RoundFields(p);
     });
-    Section(out, "[Empires]", r.empires, [](const EmpireRec& e) {
-        return Fields(e.pid, e.name, e.systems, e.color, e.labelSize);
-    });
+    Section(out, "[Empires]", r.empires,
+            [](const EmpireRec& e) { return Fields(e.pid, e.name, e.systems, e.color, e.labelSize); });
     Section(out, "[Players]", r.players, [](const PlayerRec& p) {
-        return Fields(p.id, p.empire, p.manifesto, p.name, p.race, p.joined, p.systems, p.units, p.status, p.color,
-                      p.score, p.email, p.lastOrders, p.relation, p.vp, p.tech, p.ratings[0], p.ratings[1],
-                      p.ratings[2], p.ratings[3], p.ratings[4]);
+        return Fields(p.id, p.empire, p.manifesto, p.name, p.race, p.joined, p.systems, p.units, p.status,
+                      p.color, p.score, p.email, p.lastOrders, p.relation, p.vp, p.tech, p.ratings[0],
+                      p.ratings[1], p.ratings[2], p.ratings[3], p.ratings[4]);
     });
     Section(out, "[VictoryPoints]", r.victoryPoints, [](const VictoryRow& v) {
         std::string line = std::to_string(v[0]);

@@ -7,7 +7,7 @@ namespace ovgen {
 /// Seeded random numbers that are the same on every machine and compiler: a SplitMix64
 /// stream, reduced to ranges by plain modulo (the tiny bias does not matter for test data).
 class Rng {
-public:
+  public:
     explicit Rng(std::uint64_t seed) : state_(seed) {}
 
     std::uint64_t Next() {
@@ -40,7 +40,7 @@ public:
         }
     }
 
-private:
+  private:
     std::uint64_t state_;
 };
 

@@ -4,10 +4,18 @@
 
 namespace ovgen {
 
-inline std::string ToText(int v) { return std::to_string(v); }
-inline std::string ToText(long long v) { return std::to_string(v); }
-inline std::string ToText(const std::string& s) { return s; }
-inline std::string ToText(const char* s) { return s; }
+inline std::string ToText(int v) {
+    return std::to_string(v);
+}
+inline std::string ToText(long long v) {
+    return std::to_string(v);
+}
+inline std::string ToText(const std::string& s) {
+    return s;
+}
+inline std::string ToText(const char* s) {
+    return s;
+}
 
 /// The arguments as one "|"-separated record line.
 template <class... Args>

@@ -17,7 +17,8 @@ std::string ZeroPad(int value, std::size_t width) {
 
 std::string TurnFileName(int game, int turn, int player, char kind) {
     const int t = turn > 9998 ? turn / 100 : turn;
-    return "OV" + ZeroPad(game, 3) + "D" + std::to_string(t).substr(0, 4) + "P" + ZeroPad(player, 2) + kind + ".OVT";
+    return "OV" + ZeroPad(game, 3) + "D" + std::to_string(t).substr(0, 4) + "P" + ZeroPad(player, 2) + kind +
+           ".OVT";
 }
 
 void WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {

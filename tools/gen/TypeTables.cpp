@@ -31,11 +31,21 @@ struct Commodity {
     int spaces;
 };
 const Commodity kCommodities[] = {
-    {"Credits", "1.00", 0},           {"Colonists", "5.00", 10},        {"Soldiers", "8.00", 10},
-    {"Metals", "2.00", 1},            {"Fuel", "1.50", 1},              {"Food", "1.00", 1},
-    {"Probes", "12.00", 5},           {"Medicine", "4.50", 1},          {"Population", "0.00", 0},
-    {"Iron", "0.00", 0},              {"Tilium", "0.00", 0},            {"Agriculture", "0.00", 0},
-    {"Ancient Artifact", "250.00", 10}, {"Alien Crystals", "40.00", 75}, {"Precursor Artifact", "400.00", 10},
+    {"Credits", "1.00", 0},
+    {"Colonists", "5.00", 10},
+    {"Soldiers", "8.00", 10},
+    {"Metals", "2.00", 1},
+    {"Fuel", "1.50", 1},
+    {"Food", "1.00", 1},
+    {"Probes", "12.00", 5},
+    {"Medicine", "4.50", 1},
+    {"Population", "0.00", 0},
+    {"Iron", "0.00", 0},
+    {"Tilium", "0.00", 0},
+    {"Agriculture", "0.00", 0},
+    {"Ancient Artifact", "250.00", 10},
+    {"Alien Crystals", "40.00", 75},
+    {"Precursor Artifact", "400.00", 10},
     {"Alien Spores", "25.00", 75},
 };
 
@@ -95,8 +105,10 @@ struct Mission {
 };
 const Mission kMissions[] = {
     {"Spy", "Espionage 20%, 50 Credits", "50", "Medium", "Pick a system or a ship to spy on."},
-    {"Sabotage", "Espionage 40%, 120 Credits", "75", "High", "Pick a system whose facilities are to be damaged."},
-    {"Negotiate", "Diplomacy 30%, 80 Credits", "100", "Low", "Pick a system of the empire to negotiate with."},
+    {"Sabotage", "Espionage 40%, 120 Credits", "75", "High",
+     "Pick a system whose facilities are to be damaged."},
+    {"Negotiate", "Diplomacy 30%, 80 Credits", "100", "Low",
+     "Pick a system of the empire to negotiate with."},
     {"Survey", "Navigation 10%, 20 Credits", "40", "Low", "Pick a system to survey for resources."},
     {"Excavate", "Archeology 25%, 60 Credits", "100", "Medium", "Pick a system with a known artifact site."},
     {"Rescue", "Tactics 35%, 100 Credits", "60", "High", "Pick a system or a ship where a leader is held."},
@@ -105,28 +117,32 @@ const Mission kMissions[] = {
 };
 
 const std::vector<std::string> kStarStarts = {
-    "Al", "Bel", "Cor", "Dra", "El", "Fen", "Gal", "Hel", "Ir", "Jor", "Kal", "Lyr", "Mir", "Nor", "Or",
-    "Pel", "Quar", "Ris", "Sel", "Tor", "Ul", "Vel", "Wyr", "Xan", "Yor", "Zel", "Ar", "Bra", "Cy", "Dun"};
+    "Al",  "Bel",  "Cor", "Dra", "El",  "Fen", "Gal", "Hel", "Ir",  "Jor", "Kal", "Lyr", "Mir", "Nor", "Or",
+    "Pel", "Quar", "Ris", "Sel", "Tor", "Ul",  "Vel", "Wyr", "Xan", "Yor", "Zel", "Ar",  "Bra", "Cy",  "Dun"};
 const std::vector<std::string> kStarMiddles = {"a", "e", "i", "o", "u", "ae", "io", ""};
 const std::vector<std::string> kStarEnds = {"nor", "this", "ran", "dus", "mar", "vex", "lia", "ton",
-                                            "rax", "gos", "phi", "ria", "kan", "lon", "sus", "tis"};
-const std::vector<std::string> kStarTags = {"Prime", "Minor", "Major", "II", "III", "IV", "Alpha",
-                                            "Beta", "Gamma", "Delta", "Tau", "Sigma"};
+                                            "rax", "gos",  "phi", "ria", "kan", "lon", "sus", "tis"};
+const std::vector<std::string> kStarTags = {"Prime", "Minor", "Major", "II",    "III", "IV",
+                                            "Alpha", "Beta",  "Gamma", "Delta", "Tau", "Sigma"};
 const std::vector<std::string> kShipWords = {
-    "Resolute", "Vigilant", "Wanderer", "Lodestar", "Bulwark", "Nightjar", "Pathfinder", "Meridian",
-    "Harbinger", "Stalwart", "Kestrel", "Osprey", "Tenacity", "Arbiter", "Sentinel", "Drifter",
-    "Cinder", "Halcyon", "Zephyr", "Corsair", "Valiant", "Endeavour", "Perseverance", "Aurora",
-    "Talon", "Gauntlet", "Reverie", "Solace", "Tempest", "Vanguard", "Warden", "Zenith"};
-const std::vector<std::string> kFirstNames = {
-    "Ilse", "Tomas", "Anja", "Dax", "Mira", "Corvin", "Yuna", "Bram", "Lena", "Oren", "Sefa", "Rook",
-    "Tavi", "Jarl", "Nadia", "Quill", "Hesper", "Ivo", "Kira", "Lucan", "Maren", "Nils", "Odile", "Petra"};
-const std::vector<std::string> kLastNames = {
-    "Varro", "Reyk", "Solberg", "Morrow", "Tal", "Hale", "Sato", "Okafor", "Quist", "Vale", "Kimura",
-    "Delane", "Mensah", "Eskel", "Ferro", "Aster", "Lowe", "Brandt", "Castell", "Dunmore", "Everly"};
+    "Resolute",  "Vigilant", "Wanderer", "Lodestar", "Bulwark",  "Nightjar",  "Pathfinder",   "Meridian",
+    "Harbinger", "Stalwart", "Kestrel",  "Osprey",   "Tenacity", "Arbiter",   "Sentinel",     "Drifter",
+    "Cinder",    "Halcyon",  "Zephyr",   "Corsair",  "Valiant",  "Endeavour", "Perseverance", "Aurora",
+    "Talon",     "Gauntlet", "Reverie",  "Solace",   "Tempest",  "Vanguard",  "Warden",       "Zenith"};
+const std::vector<std::string> kFirstNames = {"Ilse", "Tomas", "Anja",  "Dax",   "Mira",   "Corvin",
+                                              "Yuna", "Bram",  "Lena",  "Oren",  "Sefa",   "Rook",
+                                              "Tavi", "Jarl",  "Nadia", "Quill", "Hesper", "Ivo",
+                                              "Kira", "Lucan", "Maren", "Nils",  "Odile",  "Petra"};
+const std::vector<std::string> kLastNames = {"Varro",   "Reyk",    "Solberg", "Morrow", "Tal",    "Hale",
+                                             "Sato",    "Okafor",  "Quist",   "Vale",   "Kimura", "Delane",
+                                             "Mensah",  "Eskel",   "Ferro",   "Aster",  "Lowe",   "Brandt",
+                                             "Castell", "Dunmore", "Everly"};
 
 }  // namespace
 
-const std::vector<UnitType>& UnitTypes() { return kUnitTypes; }
+const std::vector<UnitType>& UnitTypes() {
+    return kUnitTypes;
+}
 
 const UnitType& UnitTypeById(int id) {
     for (const auto& t : kUnitTypes)
@@ -134,19 +150,34 @@ const UnitType& UnitTypeById(int id) {
     return kUnitTypes.front();
 }
 
-const char* CommodityName(int id) { return kCommodities[id - 1].name; }
-const char* FacilityName(int id) { return kFacilities[id - 1].name; }
-const char* ModuleName(int id) { return kModules[id - 1].name; }
-const char* SkillName(int id) { return kSkills[id - 1].name; }
-int SkillCount() { return static_cast<int>(std::size(kSkills)); }
-const char* MissionName(int id) { return kMissions[id - 1].name; }
-int MissionCount() { return static_cast<int>(std::size(kMissions)); }
+const char* CommodityName(int id) {
+    return kCommodities[id - 1].name;
+}
+const char* FacilityName(int id) {
+    return kFacilities[id - 1].name;
+}
+const char* ModuleName(int id) {
+    return kModules[id - 1].name;
+}
+const char* SkillName(int id) {
+    return kSkills[id - 1].name;
+}
+int SkillCount() {
+    return static_cast<int>(std::size(kSkills));
+}
+const char* MissionName(int id) {
+    return kMissions[id - 1].name;
+}
+int MissionCount() {
+    return static_cast<int>(std::size(kMissions));
+}
 
 std::vector<std::string> UnitTypeLines() {
     std::vector<std::string> lines;
     lines.reserve(std::size(kUnitTypes));
     for (const auto& t : kUnitTypes)
-        lines.push_back(Fields(t.id, t.name, t.maxHits, t.cost, t.speed, t.moduleSpaces, t.cargo, t.scanRange));
+        lines.push_back(
+            Fields(t.id, t.name, t.maxHits, t.cost, t.speed, t.moduleSpaces, t.cargo, t.scanRange));
     return lines;
 }
 
@@ -214,16 +245,24 @@ std::string NameMaker::Special(int kind) {
     const std::string& start = rng_.Pick(kStarStarts);
     const std::string base = start + rng_.Pick(kStarEnds);
     switch (kind) {
-        case 6: return Unique(base + " Nebula");
-        case 7: return Unique(base + " Maw");
-        case 8: return Unique("Pulsar " + base);
-        case 9: return Unique(base + " Minefield");
-        case 10: return Unique("Nova " + base);
-        default: return Unique(base + " Remnant");
+        case 6:
+            return Unique(base + " Nebula");
+        case 7:
+            return Unique(base + " Maw");
+        case 8:
+            return Unique("Pulsar " + base);
+        case 9:
+            return Unique(base + " Minefield");
+        case 10:
+            return Unique("Nova " + base);
+        default:
+            return Unique(base + " Remnant");
     }
 }
 
-std::string NameMaker::Ship() { return Unique(rng_.Pick(kShipWords)); }
+std::string NameMaker::Ship() {
+    return Unique(rng_.Pick(kShipWords));
+}
 
 std::string NameMaker::Leader() {
     const std::string& first = rng_.Pick(kFirstNames);

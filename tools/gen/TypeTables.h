@@ -12,8 +12,8 @@ namespace ovgen {
 
 namespace ct {  // commodity type ids
 constexpr int Credits = 1, Colonists = 2, Soldiers = 3, Metals = 4, Fuel = 5, Food = 6, Probes = 7,
-              Medicine = 8, Population = 9, Iron = 10, Tilium = 11, Agriculture = 12,
-              AncientArtifact = 13, AlienCrystals = 14, PrecursorArtifact = 15, AlienSpores = 16;
+              Medicine = 8, Population = 9, Iron = 10, Tilium = 11, Agriculture = 12, AncientArtifact = 13,
+              AlienCrystals = 14, PrecursorArtifact = 15, AlienSpores = 16;
 }
 namespace ft {  // facility type ids
 constexpr int CommerceCenter = 1, ColonistSchool = 2, SoldierSchool = 3, Metalworks = 4, Refinery = 5,
@@ -63,7 +63,7 @@ std::vector<std::string> MissionTypeLines();
 
 /// Makes names that are unique within one maker.
 class NameMaker {
-public:
+  public:
     explicit NameMaker(Rng& rng) : rng_(rng) {}
     std::string Star();
     /// A name for a system of kind 6..11 (nebula, black hole, ...).
@@ -73,7 +73,7 @@ public:
     /// Marks a fixed name as taken.
     void Reserve(const std::string& name) { used_.insert(name); }
 
-private:
+  private:
     std::string Unique(std::string candidate);
     Rng& rng_;
     std::set<std::string> used_;

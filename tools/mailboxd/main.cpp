@@ -128,7 +128,7 @@ Answer Error(int status, const std::string& text) {
 }
 
 class Mailbox {
-public:
+  public:
     Mailbox(std::string folder, std::string hostileNames)
         : folder_(std::move(folder)), hostileNames_(std::move(hostileNames)) {
         Load();
@@ -141,8 +141,10 @@ public:
             if (!p.empty()) parts.push_back(p);
         if (parts.size() < 2 || parts[0] != "v1") return Error(404, "no such endpoint");
         const std::string& what = parts[1];
-        if (r.method == "POST" && parts.size() == 3 && what == "login" && parts[2] == "start") return Start(r);
-        if (r.method == "POST" && parts.size() == 3 && what == "login" && parts[2] == "verify") return Verify(r);
+        if (r.method == "POST" && parts.size() == 3 && what == "login" && parts[2] == "start")
+            return Start(r);
+        if (r.method == "POST" && parts.size() == 3 && what == "login" && parts[2] == "verify")
+            return Verify(r);
         if (r.method == "POST" && parts.size() == 2 && what == "logout") {
             tokens_.erase(r.token);
             return Answer{};
@@ -161,7 +163,8 @@ public:
             }
         }
         const bool seated = HasSeat(*acc, g, p);
-        if (r.method == "GET" && parts.size() == 6 && what == "turn" && (parts[5] == "A" || parts[5] == "B")) {
+        if (r.method == "GET" && parts.size() == 6 && what == "turn" &&
+            (parts[5] == "A" || parts[5] == "B")) {
             if (!seated) return Error(404, "no such game");
             return FileAnswer(fs::path(folder_) / ov::TurnFileBaseName(g, t, p, parts[5]));
         }
@@ -184,7 +187,7 @@ public:
     // Read before the request body when the path is known to be refused.
     size_t MaxBody() const { return kMaxUploadBytes + 1; }
 
-private:
+  private:
     void Load() {
         const fs::path cfg = fs::path(folder_) / "mailbox.json";
         if (fs::exists(cfg)) {
@@ -196,7 +199,8 @@ private:
                 accounts_.push_back(acc);
             }
             for (const auto& g : j.value("games", json::array()))
-                games_.push_back({g.value("game", 0), g.value("title", ""), g.value("due", ""), g.value("closed", false)});
+                games_.push_back(
+                    {g.value("game", 0), g.value("title", ""), g.value("due", ""), g.value("closed", false)});
             return;
         }
         // No account file: one demo account sits in every game found among the turn files.
@@ -271,7 +275,8 @@ private:
 
     Answer Start(const Request& r) {
         const json j = json::parse(r.body, nullptr, false);
-        if (!j.is_object() || !j.contains("email") || !j["email"].is_string()) return Error(400, "an e-mail address is needed");
+        if (!j.is_object() || !j.contains("email") || !j["email"].is_string())
+            return Error(400, "an e-mail address is needed");
         const std::string email = Lower(Trim(j["email"].get<std::string>()));
         if (!FindAccount(email)) return JsonAnswer(json{{"status", "need_name"}}.dump());
         const std::string code = RandomDigits(6);
@@ -286,7 +291,8 @@ private:
         const std::string email = Lower(Trim(j.value("email", "")));
         const std::string code = Trim(j.value("code", ""));
         const auto it = codes_.find(email);
-        if (it == codes_.end() || it->second.first != code || std::chrono::steady_clock::now() > it->second.second)
+        if (it == codes_.end() || it->second.first != code ||
+            std::chrono::steady_clock::now() > it->second.second)
             return Error(400, "that code is wrong or has expired");
         codes_.erase(it);
         const std::string token = RandomHex(40);
@@ -300,8 +306,8 @@ private:
         for (const auto& s : a.seats) {
             const Game g = FindGame(s.game);
             const int t = LatestTurn(s.game, s.position);
-            json e{{"game", s.game}, {"position", s.position}, {"latestTurn", t}, {"title", g.title},
-                   {"due", g.due}, {"closed", g.closed}};
+            json e{{"game", s.game},   {"position", s.position}, {"latestTurn", t},
+                   {"title", g.title}, {"due", g.due},           {"closed", g.closed}};
             if (t > 0) e["files"] = {{"A", ListedName(s, t, "A")}, {"B", ListedName(s, t, "B")}};
             const fs::path ret = ReturnPath(s.game, s.position, t);
             if (t > 0 && fs::exists(ret)) {
@@ -339,22 +345,32 @@ private:
 
 const char* Reason(int status) {
     switch (status) {
-        case 200: return "OK";
-        case 302: return "Found";
-        case 400: return "Bad Request";
-        case 401: return "Unauthorized";
-        case 404: return "Not Found";
-        case 409: return "Conflict";
-        case 413: return "Payload Too Large";
-        case 423: return "Locked";
-        default: return "Status";
+        case 200:
+            return "OK";
+        case 302:
+            return "Found";
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 404:
+            return "Not Found";
+        case 409:
+            return "Conflict";
+        case 413:
+            return "Payload Too Large";
+        case 423:
+            return "Locked";
+        default:
+            return "Status";
     }
 }
 
 bool WriteAll(SSL* ssl, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
-        const int n = SSL_write(ssl, bytes.data() + done, static_cast<int>(std::min<size_t>(bytes.size() - done, 1 << 20)));
+        const int n = SSL_write(ssl, bytes.data() + done,
+                                static_cast<int>(std::min<size_t>(bytes.size() - done, 1 << 20)));
         if (n <= 0) return false;
         done += static_cast<size_t>(n);
     }
@@ -385,7 +401,8 @@ bool ReadRequest(SSL* ssl, Request& r, size_t maxBody, bool& tooLarge) {
         const std::string name = Lower(Trim(line.substr(0, colon)));
         const std::string value = Trim(line.substr(colon + 1));
         if (name == "content-length") length = std::strtoull(value.c_str(), nullptr, 10);
-        if (name == "authorization" && Lower(value.substr(0, 7)) == "bearer ") r.token = Trim(value.substr(7));
+        if (name == "authorization" && Lower(value.substr(0, 7)) == "bearer ")
+            r.token = Trim(value.substr(7));
         if (name == "authorization" && Lower(value) == "bearer") r.token.clear();
     }
     if (length > maxBody) {
@@ -409,8 +426,10 @@ void Serve(SSL* ssl, Mailbox& box, const Options& o) {
     Answer a;
     const bool odd = !o.misbehave.empty() && r.path.rfind(o.misbehavePath, 0) == 0;
     const std::string kind = o.misbehave.substr(0, o.misbehave.find('='));
-    const std::string arg = o.misbehave.find('=') == std::string::npos ? "" : o.misbehave.substr(o.misbehave.find('=') + 1);
-    if (odd && kind == "delay") std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(arg.c_str())));
+    const std::string arg =
+        o.misbehave.find('=') == std::string::npos ? "" : o.misbehave.substr(o.misbehave.find('=') + 1);
+    if (odd && kind == "delay")
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(arg.c_str())));
     if (odd && kind == "drop") {
         std::cout << "mailboxd: " << r.method << " " << r.path << " -> dropped" << std::endl;
         return;
@@ -484,14 +503,22 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (i + 1 >= argc) return Usage();
         const std::string v = argv[++i];
-        if (a == "--folder") o.folder = v;
-        else if (a == "--port") o.port = std::atoi(v.c_str());
-        else if (a == "--cert") o.cert = v;
-        else if (a == "--key") o.key = v;
-        else if (a == "--misbehave") o.misbehave = v;
-        else if (a == "--misbehave-path") o.misbehavePath = v;
-        else if (a == "--hostile-names") o.hostileNames = v;
-        else return Usage();
+        if (a == "--folder")
+            o.folder = v;
+        else if (a == "--port")
+            o.port = std::atoi(v.c_str());
+        else if (a == "--cert")
+            o.cert = v;
+        else if (a == "--key")
+            o.key = v;
+        else if (a == "--misbehave")
+            o.misbehave = v;
+        else if (a == "--misbehave-path")
+            o.misbehavePath = v;
+        else if (a == "--hostile-names")
+            o.hostileNames = v;
+        else
+            return Usage();
     }
     if (o.folder.empty() || o.cert.empty() || o.key.empty() || !fs::is_directory(o.folder)) return Usage();
     if (!o.hostileNames.empty() && std::find(std::begin(kHostileKinds), std::end(kHostileKinds),

@@ -59,8 +59,8 @@ bool GridCommandOptionsValid(const std::vector<std::string>& options) {
     return true;
 }
 
-int RunGridCommand(const std::vector<std::string>& options, const GameState& g, const LoadResult& r, std::ostream& out,
-                   std::ostream& err) {
+int RunGridCommand(const std::vector<std::string>& options, const GameState& g, const LoadResult& r,
+                   std::ostream& out, std::ostream& err) {
     if (!r.Complete) {
         for (const auto& m : r.Messages) err << m << "\n";
         return 1;

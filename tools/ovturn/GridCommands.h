@@ -16,7 +16,7 @@ bool IsGridCommand(const std::string& cmd);
 /// and --csv, each at most once.
 bool GridCommandOptionsValid(const std::vector<std::string>& options);
 /// Prints the table of the loaded turn; returns the exit code.
-int RunGridCommand(const std::vector<std::string>& options, const GameState& g, const LoadResult& r, std::ostream& out,
-                   std::ostream& err);
+int RunGridCommand(const std::vector<std::string>& options, const GameState& g, const LoadResult& r,
+                   std::ostream& out, std::ostream& err);
 
 }  // namespace ov

@@ -27,7 +27,8 @@ bool IsMessageCommand(const std::string& cmd) {
 
 bool MessageCommandOptionsValid(const std::vector<std::string>& options) {
     for (const std::string& o : options)
-        if ((o != "--markers" && o != "--csv") || std::count(options.begin(), options.end(), o) > 1) return false;
+        if ((o != "--markers" && o != "--csv") || std::count(options.begin(), options.end(), o) > 1)
+            return false;
     return true;
 }
 

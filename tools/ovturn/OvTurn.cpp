@@ -132,7 +132,8 @@ int RunOvTurn(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const std::string& file = args[show ? 2 : 1];
     const std::vector<std::string> options(args.begin() + (show ? 3 : 2), args.end());
     const bool known = cmd == "summary" || cmd == "check" || cmd == "check-orders" || cmd == "dump" ||
-                       IsOrderCommand(cmd) || IsWindowCommand(cmd) || IsGridCommand(cmd) || IsMessageCommand(cmd);
+                       IsOrderCommand(cmd) || IsWindowCommand(cmd) || IsGridCommand(cmd) ||
+                       IsMessageCommand(cmd);
     if (!known || (cmd == "dump" && (options.size() != 1 || options[0] != "--json")) ||
         ((cmd == "summary" || cmd == "check") && !options.empty()) ||
         (cmd == "check-orders" && !(options.empty() || (options.size() == 1 && options[0] == "--json"))) ||
@@ -190,8 +191,8 @@ int RunOvTurn(const std::vector<std::string>& args, std::ostream& out, std::ostr
         for (const auto& m : r.Messages) err << m << "\n";
         const std::vector<OrderFinding> findings = CheckOrders(g);
         if (options.empty()) {
-            out << (findings.empty() ? std::string("No problems found in ") + std::to_string(g.OrderList.size()) +
-                                           " orders.\n"
+            out << (findings.empty() ? std::string("No problems found in ") +
+                                           std::to_string(g.OrderList.size()) + " orders.\n"
                                      : FindingsText(findings));
         } else {
             out << FindingsJson(findings);
@@ -202,7 +203,8 @@ int RunOvTurn(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (IsWindowCommand(cmd)) return RunWindowCommand(cmd, options, g, r, out, err);
     if (IsGridCommand(cmd)) return RunGridCommand(options, g, r, out, err);
     if (IsMessageCommand(cmd)) return RunMessageCommand(options, g, r, out, err);
-    out << DumpState(g, r.Messages).dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    out << DumpState(g, r.Messages).dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+        << "\n";
     return r.Complete ? 0 : 1;
 }
 

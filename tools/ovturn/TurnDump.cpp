@@ -10,15 +10,24 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-Json Lines(const std::vector<std::string>& lines) { return Json(lines); }
-Json Lines(const RecordList& list) { return Json(list.Lines()); }
+Json Lines(const std::vector<std::string>& lines) {
+    return Json(lines);
+}
+Json Lines(const RecordList& list) {
+    return Json(list.Lines());
+}
 
 Json Loc(const TLoc3D& p) {
-    return Json{{"X", p.X},         {"Y", p.Y},
-                {"Z", p.Z},         {"SX", p.SX},
-                {"SY", p.SY},       {"Color", p.Color},
-                {"Text", p.Text},   {"Size", p.Size},
-                {"ID", p.ID},       {"Player", p.Player},
+    return Json{{"X", p.X},
+                {"Y", p.Y},
+                {"Z", p.Z},
+                {"SX", p.SX},
+                {"SY", p.SY},
+                {"Color", p.Color},
+                {"Text", p.Text},
+                {"Size", p.Size},
+                {"ID", p.ID},
+                {"Player", p.Player},
                 {"PointType", PointTypeName(p.PointType)},
                 {"DataBits", p.DataBits},
                 {"SystemHere", p.SystemHere}};
@@ -48,7 +57,9 @@ Json Line(const TLine3D& l) {
                 {"FuelSum", l.FuelSum}};
 }
 
-Json Xyz(const TLoc3D& p) { return Json{{"X", p.X}, {"Y", p.Y}, {"Z", p.Z}}; }
+Json Xyz(const TLoc3D& p) {
+    return Json{{"X", p.X}, {"Y", p.Y}, {"Z", p.Z}};
+}
 
 Json TypeIdsJson(const TypeIds& t) {
     return Json{{"CTypeCredits", t.CTypeCredits},
@@ -105,12 +116,14 @@ Json GoodsJson(const GameState& g) {
     });
     std::map<int32_t, std::map<int32_t, int32_t>> units;
     g.Goods.ForEachCargoCell([&](int u, int32_t k, int32_t v) {
-        if (v && u >= 0 && static_cast<size_t>(u) < g.Map.FUnits.size()) units[g.Map.FUnits[static_cast<size_t>(u)]->ID][k] = v;
+        if (v && u >= 0 && static_cast<size_t>(u) < g.Map.FUnits.size())
+            units[g.Map.FUnits[static_cast<size_t>(u)]->ID][k] = v;
     });
     Json sg = Json::object();
     for (const auto& [sid, cells] : systems) {
         Json o = Json::object();
-        for (const auto& [k, c] : cells) o[std::to_string(k)] = Json{{"Stock", c.Stock}, {"Prod", c.Prod}, {"Fac", c.Fac}};
+        for (const auto& [k, c] : cells)
+            o[std::to_string(k)] = Json{{"Stock", c.Stock}, {"Prod", c.Prod}, {"Fac", c.Fac}};
         sg[std::to_string(sid)] = o;
     }
     Json uc = Json::object();
@@ -141,7 +154,8 @@ Json WindowListsJson(const WindowLists& l) {
 }
 
 Json PlayerWindowJson(const PlayerWindowData& p) {
-    static const char* const kLabels[] = {"lblFinancial", "lblTalent", "lblManpower", "lblMaterials", "lblTime"};
+    static const char* const kLabels[] = {"lblFinancial", "lblTalent", "lblManpower", "lblMaterials",
+                                          "lblTime"};
     static const char* const kBars[] = {"pbFinancial", "pbTalent", "pbManpower", "pbMaterials", "pbTime"};
     Json o = Json::object();
     for (size_t i = 0; i < 5; ++i) {
@@ -209,17 +223,13 @@ Json DumpState(const GameState& g, const std::vector<std::string>& messages) {
     for (const auto& p : m.FPoints) stars += p->PointType == TPointType::ptStarField;
     Json lines = Json::array();
     for (const auto& l : m.FLines) lines.push_back(Line(*l));
-    j["Scene"] = Json{{"FSystems", Points(m.FSystems)},
-                      {"FUnits", Points(m.FUnits)},
-                      {"FPoints", Points(m.FPoints, true)},
-                      {"StarFieldCount", stars},
-                      {"FMarkers", Points(m.FMarkers)},
-                      {"FLines", lines},
-                      {"FLabels", Points(m.FLabels)},
-                      {"StackCount", m.Stack.StackCount()},
+    j["Scene"] = Json{{"FSystems", Points(m.FSystems)},     {"FUnits", Points(m.FUnits)},
+                      {"FPoints", Points(m.FPoints, true)}, {"StarFieldCount", stars},
+                      {"FMarkers", Points(m.FMarkers)},     {"FLines", lines},
+                      {"FLabels", Points(m.FLabels)},       {"StackCount", m.Stack.StackCount()},
                       {"ShownCommodity", m.ShownCommodity}};
     j["View"] = Json{{"FCen", Xyz(m.FCen)}, {"FObs", Xyz(m.FObs)}, {"FMin", Xyz(m.FMin)},
-                     {"FMax", Xyz(m.FMax)}, {"FScale", m.FScale},   {"XRot", m.XRot}};
+                     {"FMax", Xyz(m.FMax)}, {"FScale", m.FScale},  {"XRot", m.XRot}};
     j["OrderList"] = Lines(g.OrderList);
     j["OrdersModified"] = g.OrdersModified;
     j["LoadingOrders"] = g.LoadingOrders;
