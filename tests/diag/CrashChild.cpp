@@ -25,12 +25,12 @@ volatile long NeverDepth = -1;
 // Each crashing function does its deed in its own frame, so the log's first offset must
 // resolve to it. The sanitizers would report the null write and the division themselves,
 // before the signal this test is about.
-extern "C" [[gnu::noinline, gnu::no_sanitize("undefined")]] void CrashBySegv() {
+extern "C" __attribute__((noinline, no_sanitize("undefined"))) void CrashBySegv() {
     *NullPointer = 1;
     Sink = Sink + 1;
 }
 
-extern "C" [[gnu::noinline, gnu::no_sanitize("undefined")]] void CrashByFpe() {
+extern "C" __attribute__((noinline, no_sanitize("undefined"))) void CrashByFpe() {
     Sink = 7 / Zero;
     Sink = Sink + 1;
 }
