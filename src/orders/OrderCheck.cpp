@@ -392,20 +392,6 @@ std::string JsonText(const std::string& s) {
     return out + "\"";
 }
 
-const char* ObjectKindName(OrderOwnerKind k) {
-    switch (k) {
-        case okSystem:
-            return "system";
-        case okUnit:
-            return "unit";
-        case okLeader:
-            return "leader";
-        case okEmpire:
-            return "empire";
-    }
-    return "";
-}
-
 }  // namespace
 
 std::vector<OrderFinding> CheckOrders(const GameState& g, const OrderCheckOptions& options) {
@@ -460,7 +446,7 @@ std::string FindingsJson(const std::vector<OrderFinding>& findings) {
         out += i ? ",\n " : "\n ";
         out += "{\"severity\": " + JsonText(SeverityName(f.Severity)) +
                ", \"check\": " + JsonText(CheckKindName(f.Kind)) + ", \"object\": " + JsonText(f.Object) +
-               ", \"objectKind\": " + JsonText(ObjectKindName(f.ObjectKind)) +
+               ", \"objectKind\": " + JsonText(OwnerKindWord(f.ObjectKind)) +
                ", \"objectId\": " + std::to_string(f.ObjectID) + ", \"order\": " + JsonText(f.Order) +
                ", \"orderIndex\": " + std::to_string(f.OrderIndex) + ", \"text\": " + JsonText(f.Text) + "}";
     }

@@ -35,20 +35,6 @@ std::string LineText(const std::string& text) {
     return std::string(TrimView(CleanTypedText(text, true).Text));
 }
 
-const char* OwnerWord(OrderOwnerKind kind) {
-    switch (kind) {
-        case okSystem:
-            return "system";
-        case okUnit:
-            return "unit";
-        case okLeader:
-            return "leader";
-        case okEmpire:
-            return "empire";
-    }
-    return "";
-}
-
 // The kind of map point a PROBE order deploys.
 TPointType ProbeKind(const std::string& text, int32_t p4) {
     if (text == "Sensor Buoy" && p4 >= 1) return TPointType::ptSensorBuoy;
@@ -566,7 +552,7 @@ std::string OrderRefusal(const GameState& g, const OrderArgs& a) {
     }
     const OrderCodeRow* row = RowOf(a.Kind, a.Code);
     if (!row)
-        return "\"" + a.Code + "\" is not " + (a.Kind == okEmpire ? "an " : "a ") + OwnerWord(a.Kind) +
+        return "\"" + a.Code + "\" is not " + (a.Kind == okEmpire ? "an " : "a ") + OwnerKindWord(a.Kind) +
                " order";
     if (row->NeedsText && TrimView(a.Text).empty()) return "no text";
     return row->Refuse ? row->Refuse(g, a) : std::string();

@@ -119,4 +119,18 @@ void RenumberItemsAfterMove(std::vector<std::string>& items, int32_t B, int32_t 
     });
 }
 
+const char* OwnerKindWord(OrderOwnerKind kind) {
+    switch (kind) {
+        case okSystem:
+            return "system";
+        case okUnit:
+            return "unit";
+        case okLeader:
+            return "leader";
+        case okEmpire:
+            return "empire";
+    }
+    return "";
+}
+
 }  // namespace ov

@@ -44,6 +44,8 @@ enum OrderOwnerKind : int {
     okUnit = 3,
     okLeader = 4,
 };
+/// "system", "unit", "leader" or "empire".
+const char* OwnerKindWord(OrderOwnerKind kind);
 
 /// One order as AddOrder takes it. OwnerID goes into the field of its kind (none for the empire).
 struct OrderArgs {
