@@ -851,8 +851,7 @@ void ReadOrdersAfterReport(GameState& g, LoadResult& r) {
 
 }  // namespace
 
-LoadResult LoadTurnFile(GameState& g, const std::string& path,
-                        const std::function<void(GameState&)>& loadOptions) {
+LoadResult LoadTurnFile(GameState& g, const std::string& path) {
     g.HasNewMessages = false;
     g.KeepView = false;
     const std::string oldB = g.TurnFileB;
@@ -863,13 +862,12 @@ LoadResult LoadTurnFile(GameState& g, const std::string& path,
     g.KeepView = !oldB.empty() && oldParts.Player == newParts.Player;
     g.GameNum = newParts.Game;
     g.PlayerNum = newParts.Player;
-    if (loadOptions) loadOptions(g);
     LoadResult r = LoadTurn(g, g.TurnFileA);
     ReadOrdersAfterReport(g, r);
     return r;
 }
 
-StepResult StepTurn(GameState& g, int32_t delta, const std::function<void(GameState&)>& loadOptions) {
+StepResult StepTurn(GameState& g, int32_t delta) {
     StepResult r;
     const int32_t sid = g.SelSID, uid = g.SelUID, lid = g.SelLID;
     g.KeepView = true;
@@ -882,7 +880,6 @@ StepResult StepTurn(GameState& g, int32_t delta, const std::function<void(GameSt
     const TurnFileParts parts = ParseTurnFileName(candidate);
     g.GameNum = parts.Game;
     g.PlayerNum = parts.Player;
-    if (loadOptions) loadOptions(g);
     r.Stepped = true;
     r.Load = LoadTurn(g, g.TurnFileA);
     ReadOrdersAfterReport(g, r.Load);

@@ -52,8 +52,7 @@ LoadResult LoadTurnFromBytes(GameState& g, std::string_view bytes);
 /// Opens a turn the way the main window does: TurnFileA/B, KeepView, GameNum and PlayerNum from
 /// the file names, then loadOptions (the game's stored settings, may be empty), LoadTurn, the
 /// orders file beside the report (its messages follow the loader's) and the goods tables.
-LoadResult LoadTurnFile(GameState& g, const std::string& path,
-                        const std::function<void(GameState&)>& loadOptions = {});
+LoadResult LoadTurnFile(GameState& g, const std::string& path);
 
 /// What StepTurn did.
 struct StepResult {
@@ -67,7 +66,7 @@ struct StepResult {
 /// other turn end up unselected). The caller writes the orders of the turn being left first
 /// (the main window's LeaveTurn). When there is no such turn file nothing changes but KeepView,
 /// which is set.
-StepResult StepTurn(GameState& g, int32_t delta, const std::function<void(GameState&)>& loadOptions = {});
+StepResult StepTurn(GameState& g, int32_t delta);
 
 /// True when no turn report of the next turn of the same game and player is in the turns folder.
 bool CheckCurrentTurn(const GameState& g);

@@ -429,8 +429,9 @@ bool TForm1::btnLoadTurnClick() {
     return false;
 }
 
-void TForm1::LoadOptions() {
-    config_->LoadOptionConfiguration();
+void TForm1::LoadOptions(const std::string& turnFile) {
+    const TurnFileParts parts = ParseTurnFileName(OrdersFileFor(turnFile));
+    config_->LoadOptionConfiguration(parts.Game, parts.Player);
     config_->chklbOptionsClickCheck();
 }
 
@@ -442,7 +443,8 @@ void TForm1::KeepSettingsOfTurnLeft() {
 
 void TForm1::LoadTurnFile(const std::string& path) {
     SetLoading(true);
-    const LoadResult r = ov::LoadTurnFile(g_, path, [this](GameState&) { LoadOptions(); });
+    LoadOptions(path);
+    const LoadResult r = ov::LoadTurnFile(g_, path);
     config_->TurnShown = r.Complete;
     if (placeMainOnLoad_) PlaceMainWindow();
     SetLoading(false);
@@ -511,7 +513,8 @@ void TForm1::StepTurn(int delta) {
         return;
     }
     SetLoading(true);
-    const StepResult r = ov::StepTurn(g_, delta, [this](GameState&) { LoadOptions(); });
+    if (!next.empty() && std::filesystem::is_regular_file(next, ec)) LoadOptions(next);
+    const StepResult r = ov::StepTurn(g_, delta);
     SetLoading(false);
     if (!r.Stepped) return;
     RefreshStatus();

@@ -218,7 +218,9 @@ class TForm1 : public QMainWindow {
     /// Writes the orders of the turn being left; false (after telling the player) when the
     /// current turn's orders could not be written.
     bool WriteOrders();
-    void LoadOptions();
+    /// Reads and applies the stored display options, fonts and view of the game and player of
+    /// turnFile, before that turn is loaded (the loader starts the map from the stored view).
+    void LoadOptions(const std::string& turnFile);
     /// Stores the display options, fonts, view and window places of the turn being left.
     void KeepSettingsOfTurnLeft();
     void ShowMessages(const LoadResult& r);

@@ -167,9 +167,9 @@ std::string TfrmConfig::FontText(const QComboBox* list) {
     return list->currentIndex() < 0 ? std::string(kDefaultFont) : list->currentText().toStdString();
 }
 
-void TfrmConfig::LoadOptionConfiguration() {
+void TfrmConfig::LoadOptionConfiguration(int32_t gameNum, int32_t playerNum) {
     const QSize desktop = DesktopSize();
-    Config = ov::LoadOptionConfiguration(store_, g_.GameNum, g_.PlayerNum, desktop.width(), desktop.height());
+    Config = ov::LoadOptionConfiguration(store_, gameNum, playerNum, desktop.width(), desktop.height());
 
     // The map has one font: the empire font, read last, is the one in effect.
     options_.MainFont = InstalledFont(Config.Options.MainFont);

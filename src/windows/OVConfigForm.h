@@ -38,10 +38,11 @@ class TfrmConfig : public QWidget {
     /// by LoadOptionConfiguration is saved again.
     void SetToolWindow(TToolWindow kind, QWidget* w) { toolWindows_[static_cast<int>(kind)] = w; }
 
-    /// Reads the settings of GameNum and PlayerNum: fonts to the map and the font lists, the
-    /// last view to GameState::View, the window places to Config (tool windows kept inside the
-    /// desktop) and the option check marks. The flags change only in chklbOptionsClickCheck.
-    void LoadOptionConfiguration();
+    /// Reads the settings of a game and player (those of the turn about to be opened): fonts to
+    /// the map and the font lists, the last view to GameState::View, the window places to Config
+    /// (tool windows kept inside the desktop) and the option check marks. The flags change only
+    /// in chklbOptionsClickCheck.
+    void LoadOptionConfiguration(int32_t gameNum, int32_t playerNum);
     /// Applies every check mark to its flag ("Debug Mode" also to the scene and the debug
     /// log); when changed is "Show Border" and now unchecked, deletes the map's boundary lines;
     /// the map rotates exactly when "Auto Rotate" is checked.

@@ -33,7 +33,7 @@ struct Viewer {
     void Open(int32_t game, int32_t player) {
         g.GameNum = game;
         g.PlayerNum = player;
-        form->LoadOptionConfiguration();
+        form->LoadOptionConfiguration(g.GameNum, g.PlayerNum);
         form->chklbOptionsClickCheck();
         form->TurnShown = true;  // as the main window says after a turn loaded
     }
