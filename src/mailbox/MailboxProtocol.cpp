@@ -594,15 +594,26 @@ std::string TMailbox::SentDigest(const TOnlineGame& g) const {
     return v.substr(blank + 1);
 }
 
+namespace {
+// The digest of an orders file as it would be uploaded; empty when it would not be.
+std::string FileOrdersDigest(const std::string& path, const std::string& folder) {
+    std::string bytes;
+    if (!ReadOrdersForUpload(path, folder, bytes).empty()) return {};
+    return OrdersDigest(bytes);
+}
+}  // namespace
+
+std::string TMailbox::LoadedOrdersDigest() const {
+    if (game_.OrdersModified) return OrdersDigest(Utf8ToCp1252(OrdersFileText(game_)));
+    return FileOrdersDigest(game_.TurnFileB, std::filesystem::path(game_.TurnFileB).parent_path().string());
+}
+
 std::string TMailbox::LocalOrdersDigest(const TOnlineGame& g) const {
-    if (IsLoadedTurn(g) && game_.OrdersModified) return OrdersDigest(Utf8ToCp1252(OrdersFileText(game_)));
+    const bool loaded = IsLoadedTurn(g);
+    if (loaded && game_.OrdersModified) return LoadedOrdersDigest();
     const MailboxFile f = OnlineGameFile(g, 'B');
     if (f.Path.empty()) return {};
-    const std::string folder =
-        IsLoadedTurn(g) ? std::filesystem::path(f.Path).parent_path().string() : game_.Dirs.TurnsFolder;
-    std::string bytes;
-    if (!ReadOrdersForUpload(f.Path, folder, bytes).empty()) return {};
-    return OrdersDigest(bytes);
+    return loaded ? LoadedOrdersDigest() : FileOrdersDigest(f.Path, game_.Dirs.TurnsFolder);
 }
 
 bool TMailbox::ChangedSinceSent(const TOnlineGame& g) const {
@@ -620,14 +631,7 @@ bool TMailbox::ChangedSinceSentHere() const {
     if (loaded.Turn <= 0) return false;
     const std::string sent = SentDigest(loaded);
     if (sent.empty()) return false;
-    std::string local;
-    if (game_.OrdersModified) {
-        local = OrdersDigest(Utf8ToCp1252(OrdersFileText(game_)));
-    } else {
-        std::string bytes;
-        const std::string folder = std::filesystem::path(game_.TurnFileB).parent_path().string();
-        if (ReadOrdersForUpload(game_.TurnFileB, folder, bytes).empty()) local = OrdersDigest(bytes);
-    }
+    const std::string local = LoadedOrdersDigest();
     return !local.empty() && local != sent;
 }
 

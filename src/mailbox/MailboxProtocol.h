@@ -226,6 +226,9 @@ class TMailbox {
     TWebClient NewMailboxClient(const std::string& token, bool json = false) const;
     std::string StoredToken() const;
     void ForgetSignIn();
+    /// The digest of the loaded turn's orders as they would be sent now: the orders in memory
+    /// when they changed, else its orders file; empty when there is none.
+    std::string LoadedOrdersDigest() const;
     /// The loaded report's turn number; 0 when its name has none.
     int LoadedTurnNumber() const;
     /// Remembers digest as what the mailbox holds for game's turn.

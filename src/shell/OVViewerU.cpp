@@ -506,14 +506,16 @@ void TForm1::CenterAndReplay(int32_t x, int32_t y, int32_t z) {
 void TForm1::StepTurn(int delta) {
     std::error_code ec;
     const std::string next = AdjacentTurnFileName(g_.Dirs.TurnsFolder, g_.TurnFileA, delta);
-    if (!g_.TurnFileA.empty() && !next.empty() && std::filesystem::is_regular_file(next, ec)) {
+    const bool stepping =
+        !g_.TurnFileA.empty() && !next.empty() && std::filesystem::is_regular_file(next, ec);
+    if (stepping) {
         if (!LeaveTurn()) return;
     } else if (!g_.TurnFileB.empty() && !WriteOrders()) {
         // No turn to go to: the orders are saved all the same.
         return;
     }
     SetLoading(true);
-    if (!next.empty() && std::filesystem::is_regular_file(next, ec)) LoadOptions(next);
+    if (stepping) LoadOptions(next);
     const StepResult r = ov::StepTurn(g_, delta);
     SetLoading(false);
     if (!r.Stepped) return;
