@@ -197,15 +197,18 @@ bool ApplyTreatyReply(GameState& g, size_t index, int32_t answer) {
     if (index >= g.OrderList.size() || answer < trAccept || answer > trNoReply) return false;
     const std::string old = g.OrderList[index];
     if (FieldView(old, ofCode) != CodeText(OrderCode::Reply)) return false;
-    const std::string name = g.GetPlayerField(IntField(old, ofParam5), pfEmpireName);
-    static const char* const kWords[] = {"Accept Treaty with ", "Reject Treaty with ",
-                                         "Send No Treaty Reply to "};
+    // The reply described as the code table describes a REPLY with that answer.
+    OrderRequest reply;
+    reply.Kind = okEmpire;
+    reply.Code = CodeText(OrderCode::Reply);
+    reply.Param4 = answer;
+    reply.Param5 = IntField(old, ofParam5);
     std::string line;
     for (int n = 1; n <= 13; ++n) {
         if (n > 1) line += '|';
         line += n == ofParam4 ? std::to_string(answer) : std::string(FieldView(old, n));
     }
-    line += "|" + std::string(kWords[answer - 1]) + name;
+    line += "|" + DescribeOrder(g, reply).Description;
     OrderAction action(g);
     g.OrderList[index] = line;
     g.OrdersModified = true;
