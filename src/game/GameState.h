@@ -17,7 +17,7 @@
 #include "orders/Ledger.h"
 #include "orders/OrderChange.h"
 #include "orders/TripInputs.h"
-#include "starmap/ThreeDScene.h"
+#include "scene/ThreeDScene.h"
 
 namespace ov {
 

@@ -7,13 +7,13 @@
 #include <unordered_map>
 #include <utility>
 
+#include "game/Colors.h"
 #include "game/Encoding.h"
 #include "game/Fields.h"
 #include "game/SafeFile.h"
 #include "game/Vocabulary.h"
 #include "orders/OrdersFile.h"
-#include "starmap/Colors.h"
-#include "starmap/MapLines.h"
+#include "scene/MapLines.h"
 
 namespace ov {
 

@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "Version.h"
+#include "game/Colors.h"
 #include "game/Fields.h"
-#include "starmap/Colors.h"
 
 namespace ov {
 

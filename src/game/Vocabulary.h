@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "starmap/Loc3D.h"
+#include "game/Loc3D.h"
 
 namespace ov {
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "game/Colors.h"
 #include "game/Fields.h"
 #include "game/ObjectTexts.h"
 #include "orders/OrderCodes.h"
 #include "orders/Trips.h"
-#include "starmap/Colors.h"
 #include "starmap/MapPicking.h"
 
 namespace ov {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/Colors.h"
 #include "game/Fields.h"
 #include "game/ObjectTexts.h"
 #include "game/Vocabulary.h"
 #include "orders/OrderLine.h"
 #include "orders/OrderModel.h"
 #include "orders/Trips.h"
-#include "starmap/Colors.h"
 #include "starmap/MapPicking.h"
 
 namespace ov {

@@ -6,7 +6,7 @@
 #include "game/Fields.h"
 #include "game/Vocabulary.h"
 #include "orders/OrderReadContext.h"
-#include "starmap/MapLines.h"
+#include "scene/MapLines.h"
 
 namespace ov {
 

@@ -22,6 +22,7 @@
 #include <type_traits>
 
 #include "config/MapOptions.h"
+#include "game/Colors.h"
 #include "game/Fields.h"
 #include "game/GameState.h"
 #include "game/TurnFiles.h"
@@ -34,7 +35,6 @@
 #include "orders/OrderObserver.h"
 #include "orders/OrdersFile.h"
 #include "shell/MainStatusBar.h"
-#include "starmap/Colors.h"
 #include "starmap/MapPicking.h"
 #include "starmap/OVViewerPick.h"
 #include "starmap/ThreeD.h"

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "config/GameSettings.h"
+#include "game/Loc3D.h"
 #include "starmap/DisplayCycle.h"
-#include "starmap/Loc3D.h"
 
 class QAction;
 class QFileDialog;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "config/MapOptions.h"
-#include "starmap/ThreeDScene.h"
+#include "scene/ThreeDScene.h"
 
 namespace ov {
 

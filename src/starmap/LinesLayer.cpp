@@ -5,7 +5,7 @@
 
 #include "config/MapOptions.h"
 #include "game/Fields.h"  // Distance3D
-#include "starmap/ThreeDScene.h"
+#include "scene/ThreeDScene.h"
 
 namespace ov {
 

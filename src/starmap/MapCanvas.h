@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "starmap/Colors.h"
+#include "game/Colors.h"
 #include "starmap/SpriteBank.h"
 
 namespace ov {

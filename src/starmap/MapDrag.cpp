@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "starmap/ThreeDScene.h"
+#include "scene/ThreeDScene.h"
 
 namespace ov {
 

@@ -3,8 +3,8 @@
 #include "config/MapOptions.h"
 #include "game/Fields.h"
 #include "game/GameState.h"
+#include "scene/ThreeDScene.h"
 #include "starmap/MapInputs.h"
-#include "starmap/ThreeDScene.h"
 
 namespace ov {
 

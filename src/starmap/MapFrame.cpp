@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "starmap/ThreeDScene.h"
+#include "scene/ThreeDScene.h"
 
 namespace ov {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <random>
 
-#include "starmap/Loc3D.h"
+#include "game/Loc3D.h"
 #include "starmap/MapCanvas.h"
 #include "starmap/MapFacts.h"
 #include "starmap/MapInputs.h"

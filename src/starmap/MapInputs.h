@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "starmap/Loc3D.h"
+#include "game/Loc3D.h"
 
 namespace ov {
 

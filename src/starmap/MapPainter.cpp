@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "game/GameState.h"
-#include "starmap/ThreeDScene.h"
+#include "scene/ThreeDScene.h"
 
 namespace ov {
 

@@ -13,10 +13,11 @@
 #include <vector>
 
 #include "config/MapOptions.h"
-#include "starmap/Colors.h"
+#include "game/Colors.h"
+#include "game/Loc3D.h"
+#include "scene/StackTable.h"
 #include "starmap/LabelsLayer.h"
 #include "starmap/LinesLayer.h"
-#include "starmap/Loc3D.h"
 #include "starmap/MapCanvas.h"
 #include "starmap/MapFacts.h"
 #include "starmap/MapInputs.h"
@@ -24,7 +25,6 @@
 #include "starmap/OverlaysLayer.h"
 #include "starmap/PointsLayer.h"
 #include "starmap/SpriteBank.h"
-#include "starmap/StackTable.h"
 #include "starmap/SystemsLayer.h"
 #include "starmap/UnitsLayer.h"
 

@@ -4,12 +4,12 @@
 #include <functional>
 #include <string_view>
 
+#include "game/Colors.h"
 #include "game/Fields.h"
 #include "game/GameState.h"
 #include "orders/Trips.h"
-#include "starmap/Colors.h"
+#include "scene/ThreeDScene.h"
 #include "starmap/MapSizes.h"
-#include "starmap/ThreeDScene.h"
 
 namespace ov {
 

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <string>
 
+#include "game/Colors.h"
 #include "game/Fields.h"
 #include "game/RecordFields.h"
-#include "starmap/Colors.h"
 
 namespace ov {
 

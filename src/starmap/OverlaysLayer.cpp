@@ -4,8 +4,8 @@
 
 #include "config/MapOptions.h"
 #include "game/Fields.h"  // Distance3D
+#include "scene/ThreeDScene.h"
 #include "starmap/PointsLayer.h"
-#include "starmap/ThreeDScene.h"
 
 namespace ov {
 

@@ -1,7 +1,7 @@
 #include "starmap/PointsLayer.h"
 
 #include "config/MapOptions.h"
-#include "starmap/ThreeDScene.h"
+#include "scene/ThreeDScene.h"
 
 namespace ov {
 

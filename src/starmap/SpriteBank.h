@@ -17,7 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "starmap/Colors.h"
+#include "game/Colors.h"
 
 namespace ov {
 

@@ -5,7 +5,7 @@
 
 #include "config/MapOptions.h"
 #include "game/GameState.h"  // TypeIds
-#include "starmap/ThreeDScene.h"
+#include "scene/ThreeDScene.h"
 
 namespace ov {
 

@@ -10,7 +10,7 @@
 
 #include "game/GameState.h"
 #include "orders/Trips.h"
-#include "starmap/ThreeDScene.h"
+#include "scene/ThreeDScene.h"
 
 namespace ov {
 

@@ -2,8 +2,8 @@
 
 #include "config/MapOptions.h"
 #include "game/GoodsTables.h"
+#include "scene/ThreeDScene.h"
 #include "starmap/PointsLayer.h"
-#include "starmap/ThreeDScene.h"
 
 namespace ov {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "starmap/Loc3D.h"
+#include "game/Loc3D.h"
 
 class QComboBox;
 class QGridLayout;

@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "game/Colors.h"
 #include "game/GameState.h"
-#include "starmap/Colors.h"
 #include "windows/FormParts.h"
 
 namespace ov {

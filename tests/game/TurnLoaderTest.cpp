@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "game/Colors.h"
 #include "game/Fields.h"
 #include "game/TurnLoader.h"
-#include "starmap/Colors.h"
 
 using namespace ov;
 

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "OrdersFixture.h"
+#include "game/Colors.h"
 #include "game/Fields.h"
 #include "models/LeaderWindowModel.h"
 #include "orders/OrderLine.h"
-#include "starmap/Colors.h"
 #include "starmap/MapPicking.h"
 
 using namespace ov;

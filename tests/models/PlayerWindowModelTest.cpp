@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "OrdersFixture.h"
+#include "game/Colors.h"
 #include "game/Fields.h"
 #include "models/PlayerWindowModel.h"
 #include "orders/OrderLine.h"
 #include "orders/OrderModel.h"
 #include "orders/OrdersFile.h"
-#include "starmap/Colors.h"
 #include "starmap/MapPicking.h"
 
 using namespace ov;

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "OrdersFixture.h"
+#include "game/Colors.h"
 #include "game/Fields.h"
 #include "models/SystemWindowModel.h"
 #include "orders/OrderLine.h"
-#include "starmap/Colors.h"
 #include "starmap/MapPicking.h"
 
 using namespace ov;

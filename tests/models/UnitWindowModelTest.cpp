@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "OrdersFixture.h"
+#include "game/Colors.h"
 #include "game/Fields.h"
 #include "models/UnitWindowModel.h"
 #include "orders/OrderLine.h"
 #include "orders/OrdersFile.h"
-#include "starmap/Colors.h"
 #include "starmap/MapPicking.h"
 
 using namespace ov;

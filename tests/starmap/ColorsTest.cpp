@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "starmap/Colors.h"
+#include "game/Colors.h"
 
 using namespace ov;
 

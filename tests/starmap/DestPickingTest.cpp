@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "game/Colors.h"
 #include "game/GameState.h"
 #include "orders/Trips.h"
-#include "starmap/Colors.h"
+#include "scene/ThreeDScene.h"
 #include "starmap/MapPicking.h"
-#include "starmap/ThreeDScene.h"
 
 using namespace ov;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "scene/ThreeDScene.h"
 #include "starmap/MapDrag.h"
-#include "starmap/ThreeDScene.h"
 
 using namespace ov;
 

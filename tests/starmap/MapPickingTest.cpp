@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "game/GameState.h"
+#include "scene/ThreeDScene.h"
 #include "starmap/MapPicking.h"
-#include "starmap/ThreeDScene.h"
 
 using namespace ov;
 

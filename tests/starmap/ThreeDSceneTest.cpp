@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "game/Colors.h"
 #include "game/Fields.h"
-#include "starmap/Colors.h"
-#include "starmap/ThreeDScene.h"
+#include "scene/ThreeDScene.h"
 
 using namespace ov;
 

@@ -13,8 +13,8 @@
 #include "TestSupport.h"
 #include "game/GameState.h"
 #include "game/TurnLoader.h"
+#include "scene/ThreeDScene.h"
 #include "starmap/MapPainter.h"
-#include "starmap/ThreeDScene.h"
 
 using namespace ov;
 

@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 
 #include "game/GameState.h"
+#include "scene/ThreeDScene.h"
 #include "starmap/MapPainter.h"
 #include "starmap/MapPicking.h"
-#include "starmap/ThreeDScene.h"
 
 using namespace ov;
 

@@ -14,7 +14,7 @@
 #include <cmath>
 #include <memory>
 
-#include "starmap/Colors.h"
+#include "game/Colors.h"
 #include "starmap/OVViewerPick.h"
 
 using namespace ov;

@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "game/GameState.h"
+#include "scene/ThreeDScene.h"
 #include "starmap/ThreeD.h"
-#include "starmap/ThreeDScene.h"
 
 using namespace ov;
 

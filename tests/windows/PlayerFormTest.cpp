@@ -26,10 +26,10 @@
 
 #include "OrdersFixture.h"
 #include "config/MapOptions.h"
+#include "game/Colors.h"
 #include "game/Fields.h"
 #include "orders/OrderLine.h"
 #include "orders/OrdersFile.h"
-#include "starmap/Colors.h"
 #include "starmap/MapPicking.h"
 #include "windows/FormParts.h"
 #include "windows/OVPlayerForm.h"

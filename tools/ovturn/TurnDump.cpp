@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "starmap/Loc3D.h"
+#include "game/Loc3D.h"
 
 namespace ov {
 

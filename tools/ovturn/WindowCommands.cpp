@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <ostream>
 
+#include "game/Colors.h"
 #include "game/Fields.h"
 #include "orders/OrderLine.h"
-#include "starmap/Colors.h"
 
 namespace ov {
 

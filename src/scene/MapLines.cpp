@@ -1,7 +1,7 @@
-#include "starmap/MapLines.h"
+#include "scene/MapLines.h"
 
+#include "game/Colors.h"
 #include "game/Vocabulary.h"
-#include "starmap/Colors.h"
 
 namespace ov {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "starmap/Loc3D.h"
+#include "game/Loc3D.h"
 
 namespace ov {
 

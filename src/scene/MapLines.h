@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "starmap/Loc3D.h"
-#include "starmap/ThreeDScene.h"
+#include "game/Loc3D.h"
+#include "scene/ThreeDScene.h"
 
 namespace ov {
 

@@ -1,13 +1,13 @@
-#include "starmap/ThreeDScene.h"
+#include "scene/ThreeDScene.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
+#include "game/Colors.h"
 #include "game/Fields.h"
 #include "game/Vocabulary.h"
-#include "starmap/Colors.h"
 
 namespace ov {
 

@@ -1,4 +1,4 @@
-#include "starmap/Loc3D.h"
+#include "game/Loc3D.h"
 
 namespace ov {
 

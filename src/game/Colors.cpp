@@ -1,4 +1,4 @@
-#include "starmap/Colors.h"
+#include "game/Colors.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "starmap/StackTable.h"
+#include "scene/StackTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <thread>
 #include <utility>
 
-#include "starmap/ThreeDScene.h"
+#include "scene/ThreeDScene.h"
 
 namespace ov {
 

@@ -16,8 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "starmap/Loc3D.h"
-#include "starmap/StackTable.h"
+#include "game/Loc3D.h"
+#include "scene/StackTable.h"
 
 namespace ov {
 
