@@ -14,7 +14,7 @@
 #include "LargeTurnFile.h"
 #include "OffscreenMain.h"
 #include "game/Fields.h"
-#include "game/TurnLoader.h"
+#include "session/TurnLoader.h"
 #include "windows/OVDataGridForm.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <iostream>
 #include <memory>
 
-#include "game/TurnLoader.h"
+#include "session/TurnLoader.h"
 
 namespace ovbench {
 

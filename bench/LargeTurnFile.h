@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "game/TurnLoader.h"
+#include "session/TurnLoader.h"
 
 /// Loads the large turn into g; false when OV_LARGE_TURN is not set or the turn is not whole.
 inline bool LoadLargeTurn(ov::GameState& g) {

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "game/Fields.h"
-#include "game/TurnLoader.h"
+#include "session/TurnLoader.h"
 
 namespace {
 

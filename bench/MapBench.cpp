@@ -10,8 +10,8 @@
 
 #include "OffscreenMain.h"
 #include "config/MapOptions.h"
-#include "game/GameState.h"
-#include "game/TurnLoader.h"
+#include "session/GameState.h"
+#include "session/TurnLoader.h"
 #include "starmap/MapPainter.h"
 #include "starmap/SpriteBank.h"
 

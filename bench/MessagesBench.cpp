@@ -15,9 +15,9 @@
 #include "LargeTurnFile.h"
 #include "OffscreenMain.h"
 #include "game/Fields.h"
-#include "game/TurnLoader.h"
 #include "models/MessageCenterModel.h"
 #include "models/ReplayModel.h"
+#include "session/TurnLoader.h"
 #include "windows/OVGoto.h"
 #include "windows/OVMsgCenterForm.h"
 

@@ -17,7 +17,6 @@
 
 #include "LargeTurn.h"
 #include "game/Fields.h"
-#include "game/TurnLoader.h"
 #include "models/DataGridModel.h"
 #include "models/LeaderWindowModel.h"
 #include "models/ObjectFinder.h"
@@ -25,6 +24,7 @@
 #include "models/SystemWindowModel.h"
 #include "models/UnitWindowModel.h"
 #include "orders/OrderCodes.h"
+#include "session/TurnLoader.h"
 #include "starmap/MapPicking.h"
 
 namespace {

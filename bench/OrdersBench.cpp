@@ -8,10 +8,11 @@
 
 #include "game/Encoding.h"
 #include "game/Fields.h"
-#include "game/TurnLoader.h"
 #include "orders/BankDraws.h"
 #include "orders/OrderModel.h"
 #include "orders/OrdersFile.h"
+#include "session/SelectionTrips.h"
+#include "session/TurnLoader.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ BENCHMARK(BM_MoveOrder)->Unit(benchmark::kMicrosecond);
 void BM_RecalcUnitOrderTimes(benchmark::State& state) {
     ov::GameState g;
     Prepare(g);
-    for (auto _ : state) ov::RecalcUnitOrderTimes(g);
+    for (auto _ : state) ov::RecalcSelectedUnitTimes(g);
     state.counters["unit orders"] = g.UnitTimeline.Count;
 }
 BENCHMARK(BM_RecalcUnitOrderTimes)->Unit(benchmark::kMillisecond);

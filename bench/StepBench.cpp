@@ -12,8 +12,8 @@
 
 #include "config/MapOptions.h"
 #include "config/SettingsStore.h"
-#include "game/GameState.h"
 #include "game/TurnFiles.h"
+#include "session/GameState.h"
 #include "shell/OVViewerU.h"
 #include "starmap/ThreeD.h"
 #include "windows/QSettingsStore.h"

@@ -1,22 +1,18 @@
 #!/usr/bin/env bash
 # Checks that no #include "folder/..." in src/ runs against the folder order of src/LAYERS: a
-# file may include its own folder and the folders listed before it. Includes listed there as
-# pending are let through until they go; a pending line that matches nothing fails too.
+# file may include its own folder and the folders listed before it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 declare -A rank
-declare -A pending
 n=0
-while read -r first second third; do
+while read -r first _; do
   case "$first" in
     '' | '#'*) ;;
-    pending) pending["$second $third"]=1 ;;
     *) rank[$first]=$n; n=$((n + 1)) ;;
   esac
 done <src/LAYERS
 
 bad=0
-declare -A seen
 while IFS=: read -r file _ text; do
   from=${file#src/}
   from=${from%%/*}
@@ -29,20 +25,10 @@ while IFS=: read -r file _ text; do
     continue
   fi
   if [ "${rank[$to]}" -gt "${rank[$from]}" ]; then
-    if [ -n "${pending["$file $header"]+x}" ]; then
-      seen["$file $header"]=1
-    else
-      echo "check-layers: $file includes $header: $to lies above $from in src/LAYERS" >&2
-      bad=1
-    fi
+    echo "check-layers: $file includes $header: $to lies above $from in src/LAYERS" >&2
+    bad=1
   fi
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z]+/' src --include='*.h' --include='*.cpp')
 
-for p in "${!pending[@]}"; do
-  if [ -z "${seen[$p]+x}" ]; then
-    echo "check-layers: src/LAYERS lists \"pending $p\", which no longer runs back up; remove the line" >&2
-    bad=1
-  fi
-done
 if [ "$bad" -ne 0 ]; then exit 1; fi
-echo "check-layers: every include follows src/LAYERS (${#pending[@]} pending)"
+echo "check-layers: every include follows src/LAYERS"

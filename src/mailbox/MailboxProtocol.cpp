@@ -18,10 +18,10 @@
 
 #include "config/GameSettings.h"
 #include "game/Encoding.h"
-#include "game/GameState.h"
 #include "game/SafeFile.h"
 #include "game/TurnFiles.h"
 #include "orders/OrdersFile.h"
+#include "session/GameState.h"
 
 namespace ov {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "game/CsvText.h"
 #include "game/Fields.h"
-#include "game/ObjectTexts.h"
 #include "game/Vocabulary.h"
+#include "orders/ObjectTexts.h"
 #include "orders/OrderLine.h"
 
 namespace ov {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameState.h"
+#include "session/GameState.h"
 
 namespace ov {
 

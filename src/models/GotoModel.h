@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/GameState.h"
+#include "session/GameState.h"
 
 namespace ov {
 

@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "game/Fields.h"
-#include "game/ObjectTexts.h"
 #include "game/Vocabulary.h"
+#include "orders/ObjectTexts.h"
 #include "orders/OrderLine.h"
 #include "orders/OrderModel.h"
 #include "orders/Trips.h"
+#include "session/SelectionTrips.h"
 
 namespace ov {
 

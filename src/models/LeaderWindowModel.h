@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "game/GameState.h"
 #include "models/SystemWindowModel.h"
 #include "orders/OrderCodes.h"
+#include "session/GameState.h"
 
 namespace ov {
 

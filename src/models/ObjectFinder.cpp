@@ -4,7 +4,7 @@
 #include <array>
 
 #include "game/Fields.h"
-#include "game/ObjectTexts.h"
+#include "orders/ObjectTexts.h"
 
 namespace ov {
 

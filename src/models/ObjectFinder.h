@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/GameState.h"
 #include "models/DataGridModel.h"
+#include "session/GameState.h"
 
 namespace ov {
 

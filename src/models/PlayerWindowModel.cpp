@@ -4,7 +4,7 @@
 #include <set>
 
 #include "game/Fields.h"
-#include "game/ObjectTexts.h"
+#include "orders/ObjectTexts.h"
 #include "orders/OrderCodes.h"
 #include "orders/OrderModel.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "game/GameState.h"
 #include "models/SystemWindowModel.h"
+#include "session/GameState.h"
 
 namespace ov {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "game/Fields.h"
-#include "game/ObjectTexts.h"
 #include "game/RecordFields.h"
+#include "orders/ObjectTexts.h"
 
 namespace ov {
 

@@ -5,9 +5,9 @@
 // destination is picked on the map in the page's own session, and the page's OK gives the
 // order. So a script can give only what a window can, with the window's messages.
 
-#include "game/GameState.h"
 #include "models/SystemWindowModel.h"
 #include "orders/OrderCodes.h"
+#include "session/GameState.h"
 
 namespace ov {
 

@@ -6,7 +6,7 @@
 
 #include "game/Colors.h"
 #include "game/Fields.h"
-#include "game/ObjectTexts.h"
+#include "orders/ObjectTexts.h"
 #include "orders/OrderCodes.h"
 #include "orders/Trips.h"
 #include "starmap/MapPicking.h"

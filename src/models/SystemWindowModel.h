@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "game/GameState.h"
 #include "orders/LedgerListing.h"
 #include "orders/OrderCodes.h"
 #include "orders/OrderModel.h"
+#include "session/GameState.h"
 
 namespace ov {
 

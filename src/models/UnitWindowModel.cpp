@@ -5,11 +5,12 @@
 
 #include "game/Colors.h"
 #include "game/Fields.h"
-#include "game/ObjectTexts.h"
 #include "game/Vocabulary.h"
+#include "orders/ObjectTexts.h"
 #include "orders/OrderLine.h"
 #include "orders/OrderModel.h"
 #include "orders/Trips.h"
+#include "session/SelectionTrips.h"
 #include "starmap/MapPicking.h"
 
 namespace ov {
@@ -68,7 +69,7 @@ UnitWindowView UnitWindowModel::View() {
         v.Status = kNoUnit;
         return v;
     }
-    RecalcUnitOrderTimes(g_);
+    RecalcSelectedUnitTimes(g_);
     const int32_t UID = g_.SelUID;
     const TLoc3D& unit = *g_.SelUnitObj;
     v.UID = UID;
@@ -504,7 +505,7 @@ PageResult UnitWindowModel::Give(OrderRequest r, const TripInputs& trip) {
     if (page_ == UnitPage::Default || pageUID_ <= 0) return out;
     r.Kind = okUnit;
     r.OwnerID = pageUID_;
-    const OrderResult added = GiveOrder(g_, r, trip);
+    const OrderResult added = GiveOrder(g_, r);
     out = PageOrderResult(added);
     if (!added.Done) {
         if (added.Message == kNotCurrentTurnModify) CancelPage();

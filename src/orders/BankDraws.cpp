@@ -13,7 +13,7 @@ namespace ov {
 // system's credit balance at that hour; a negative balance is drawn from the bank at once, so
 // it counts in the later checks. Indexed by system: the payments of a system in (hour, slot)
 // order, and its credit movements sorted by hour for a running balance.
-void RefreshCreditDrawsFromGlobalBank(GameState& g) {
+void RefreshCreditDrawsFromGlobalBank(OrderBook& g) {
     const int32_t bank = g.CapitalSID;
     if (bank == 0) return;
     if (g.OrderEvents) g.OrderEvents->Busy(true);

@@ -24,7 +24,7 @@ std::string CostTextOf(const RecordList& list, std::string_view name, int field)
     return cost;
 }
 
-double SystemDistance(const GameState& g, int32_t a, int32_t b) {
+double SystemDistance(const OrderBook& g, int32_t a, int32_t b) {
     auto at = [&](int32_t sid) {
         const int i = g.SystemList.Find(sid);
         if (i < 0) return Place3{0, 0, 0};
@@ -37,7 +37,7 @@ double SystemDistance(const GameState& g, int32_t a, int32_t b) {
 
 class Booker {
   public:
-    Booker(GameState& g, int32_t ref) : g_(g), ref_(ref) {}
+    Booker(OrderBook& g, int32_t ref) : g_(g), ref_(ref) {}
 
     void Post(int32_t action, int32_t ctype, int64_t amount, int32_t src, int32_t dst,
               const std::string& text, int64_t at, int32_t delay = 0) {
@@ -65,7 +65,7 @@ class Booker {
     }
 
   private:
-    GameState& g_;
+    OrderBook& g_;
     int32_t ref_;
 };
 
@@ -82,7 +82,7 @@ int32_t CostAmount(std::string_view costText, std::string_view word) {
     return ToInt(costText.substr(start, end - start));
 }
 
-void BookOrderLedgerEntries(GameState& g, size_t index, OrderOwnerKind kind, OrderReadContext* ctx) {
+void BookOrderLedgerEntries(OrderBook& g, size_t index, OrderOwnerKind kind, OrderReadContext* ctx) {
     const std::string line = g.OrderList[index];
     const int32_t ref = static_cast<int32_t>(std::min<size_t>(index + 1, INT32_MAX));
     const OrderCode code = CodeOfLine(line);

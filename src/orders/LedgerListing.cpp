@@ -19,7 +19,7 @@ std::string FitText(const std::string& text, size_t width) {
     return out;
 }
 
-LedgerListing UpdateLedgerFor(GameState& g, int32_t S, int32_t U, int32_t C) {
+LedgerListing UpdateLedgerFor(OrderBook& g, int32_t S, int32_t U, int32_t C) {
     LedgerListing out;
     if (S == 0) return out;
     if (C < 0) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameState.h"
+#include "orders/OrderBook.h"
 
 namespace ov {
 
@@ -21,7 +21,7 @@ struct LedgerListing {
 
 /// Lists the ledger of system S (U is 0 for systems) for commodity C, or for LedgerCommodity
 /// when C < 0; otherwise C becomes LedgerCommodity. Nothing is listed for S = 0 or commodity 0.
-LedgerListing UpdateLedgerFor(GameState& g, int32_t S, int32_t U, int32_t C);
+LedgerListing UpdateLedgerFor(OrderBook& g, int32_t S, int32_t U, int32_t C);
 
 /// text padded with blanks or cut to exactly width characters (UTF-8 characters, not bytes).
 std::string FitText(const std::string& text, size_t width);

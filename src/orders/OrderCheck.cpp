@@ -25,7 +25,7 @@ std::string Num(double v) {
 
 class Checker {
   public:
-    Checker(const GameState& g, const OrderCheckOptions& o) : g_(g), o_(o) {}
+    Checker(const OrderBook& g, const OrderCheckOptions& o) : g_(g), o_(o) {}
 
     std::vector<OrderFinding> Run() {
         Closed();
@@ -44,7 +44,7 @@ class Checker {
     }
 
   private:
-    const GameState& g_;
+    const OrderBook& g_;
     const OrderCheckOptions& o_;
     std::vector<OrderFinding> out_;
 
@@ -394,7 +394,7 @@ std::string JsonText(const std::string& s) {
 
 }  // namespace
 
-std::vector<OrderFinding> CheckOrders(const GameState& g, const OrderCheckOptions& options) {
+std::vector<OrderFinding> CheckOrders(const OrderBook& g, const OrderCheckOptions& options) {
     return Checker(g, options).Run();
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameState.h"
+#include "orders/OrderBook.h"
 #include "orders/OrderLine.h"
 
 namespace ov {
@@ -41,7 +41,7 @@ struct OrderCheckOptions {
 };
 
 /// Every finding over g's orders, errors first, then in order-list order.
-std::vector<OrderFinding> CheckOrders(const GameState& g, const OrderCheckOptions& options = {});
+std::vector<OrderFinding> CheckOrders(const OrderBook& g, const OrderCheckOptions& options = {});
 
 bool HasCheckErrors(const std::vector<OrderFinding>& findings);
 

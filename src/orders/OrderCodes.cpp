@@ -42,7 +42,7 @@ TPointType ProbeKind(const std::string& text, int32_t p4) {
     return TPointType::ptProbe;
 }
 
-int32_t RandomProbeSize(GameState& g) {
+int32_t RandomProbeSize(OrderBook& g) {
     g.ProbeSizeSeed = g.ProbeSizeSeed * 1103515245u + 12345u;
     return static_cast<int32_t>((g.ProbeSizeSeed >> 16) % 10);
 }
@@ -52,24 +52,24 @@ TripInputs LegInputs(bool jump, int32_t speed, int32_t x, int32_t y, int32_t z) 
 }
 
 // Names and labels the descriptions use.
-std::string SystemName(const GameState& g, int32_t sid) {
+std::string SystemName(const OrderBook& g, int32_t sid) {
     return g.GetSystemField(sid, sfName);
 }
-std::string UnitName(const GameState& g, int32_t uid) {
+std::string UnitName(const OrderBook& g, int32_t uid) {
     return g.GetUnitField(uid, ufName);
 }
-std::string SystemLabel(const GameState& g, int32_t sid) {
+std::string SystemLabel(const OrderBook& g, int32_t sid) {
     const TLoc3D* s = g.Map.FindSystemObj(sid);
     return s ? s->Text : std::string();
 }
-std::string UnitLabel(const GameState& g, int32_t uid) {
+std::string UnitLabel(const OrderBook& g, int32_t uid) {
     const TLoc3D* u = g.Map.FindUnitObj(uid);
     return u ? u->Text : std::string();
 }
-std::string LeaderName(const GameState& g, int32_t lid) {
+std::string LeaderName(const OrderBook& g, int32_t lid) {
     return g.GetLeaderField(lid, lfName);
 }
-std::string PlayerName(const GameState& g, int32_t pid) {
+std::string PlayerName(const OrderBook& g, int32_t pid) {
     return g.GetPlayerField(pid, pfEmpireName);
 }
 std::string Num(int32_t n) {
@@ -78,10 +78,10 @@ std::string Num(int32_t n) {
 std::string Recurring(const OrderRequest& r) {
     return OrderParams(r).Recurring() ? " (Recurring)" : "";
 }
-std::string Note(const GameState&, const OrderRequest&, OrderArgs& a) {
+std::string Note(const OrderBook&, const OrderRequest&, OrderArgs& a) {
     return "Note: " + a.Text;
 }
-std::string WaitUntil(const GameState&, const OrderRequest& r, OrderArgs&) {
+std::string WaitUntil(const OrderBook&, const OrderRequest& r, OrderArgs&) {
     return "Wait Until Hour: " + Num(OrderParams(r).Hour());
 }
 std::string Training(const OrderRequest& r, const char* what) {
@@ -93,7 +93,7 @@ std::pair<std::string, std::string> TradeGoods(const std::string& text) {
     const size_t plus = text.find('+');
     return {text.substr(0, plus), plus == std::string::npos ? std::string() : text.substr(plus + 1)};
 }
-std::string LoadOrUnload(const GameState& g, const OrderRequest& r, OrderArgs& a, bool load) {
+std::string LoadOrUnload(const OrderBook& g, const OrderRequest& r, OrderArgs& a, bool load) {
     const OrderParams p(r);
     a.Param2 = p.AllExcept() ? kAllExcept : 0;
     if (p.Target() < 1) a.Param5 = 0;
@@ -102,7 +102,7 @@ std::string LoadOrUnload(const GameState& g, const OrderRequest& r, OrderArgs& a
     if (p.Target() >= 1) d += (load ? " from " : " to ") + UnitName(g, p.Target());
     return d;
 }
-std::string MoveOrJump(const GameState& g, const OrderRequest& r, bool move) {
+std::string MoveOrJump(const OrderBook& g, const OrderRequest& r, bool move) {
     const OrderParams p(r);
     const std::string target =
         p.Target() < 1 ? g.Map.LocLabel(p.X(), p.Y(), p.Z()) : "intercept " + UnitName(g, p.Target());
@@ -114,7 +114,7 @@ std::string MoveOrJump(const GameState& g, const OrderRequest& r, bool move) {
 std::string PlayerRefusal(const OrderArgs& a) {
     return a.Param5 < 0 ? "\"" + a.Code + "\" names player " + Num(a.Param5) : std::string();
 }
-std::string NamesPlayer(const GameState&, const OrderArgs& a) {
+std::string NamesPlayer(const OrderBook&, const OrderArgs& a) {
     return PlayerRefusal(a);
 }
 
@@ -123,7 +123,7 @@ std::vector<RecordEdit> Edit(OrderOwnerKind list, int32_t id, int field, std::st
                              const std::string& after) {
     return {RecordEdit{list, id, field, std::move(before), after}};
 }
-std::vector<RecordEdit> RenameEmpireField(GameState& g, int field, const std::string& text) {
+std::vector<RecordEdit> RenameEmpireField(OrderBook& g, int field, const std::string& text) {
     std::vector<RecordEdit> edits =
         Edit(okEmpire, g.PlayerNum, field, g.GetPlayerField(g.PlayerNum, field), text);
     g.SetPlayerField(g.PlayerNum, field, text);
@@ -131,18 +131,18 @@ std::vector<RecordEdit> RenameEmpireField(GameState& g, int field, const std::st
 }
 
 // Map objects.
-void DrawLeg(GameState& g, const OrderArgs& a, const OrderLeg* leg, bool move) {
+void DrawLeg(OrderBook& g, const OrderArgs& a, const OrderLeg* leg, bool move) {
     if (!g.Map.FindUnitObj(a.OwnerID)) return;
     if (!leg) return RebuildUnitLines(g, a.OwnerID);
     const Place3& f = leg->From;
     (move ? SetMoveLinesBetween : SetJumpLinesBetween)(g.Map, f[0], f[1], f[2], a.Param1, a.Param2, a.Param3,
                                                        a.OwnerID, leg->Trip);
 }
-void UndoLeg(GameState& g, std::string_view line) {
+void UndoLeg(OrderBook& g, std::string_view line) {
     RebuildUnitLines(g, IntField(line, ofUnitID));
 }
 // The line between a system and the system its order names (XFER, LINK) taken away.
-void UndoSystemLine(GameState& g, std::string_view line, TLineType type) {
+void UndoSystemLine(OrderBook& g, std::string_view line, TLineType type) {
     const int32_t sid = IntField(line, ofSystemID);
     if (!g.Map.FindSystemObj(sid)) return;
     const TLoc3D* dest = g.Map.FindSystemObj(IntField(line, ofParam5));
@@ -162,11 +162,11 @@ using C = OrderCode;
 const OrderCodeRow kRows[] = {
     // ---- System orders (the system window) ----
     {okSystem, C::Name, "new name", true, P{}, T::None,
-     [](const GameState& g, const OrderRequest& r, OrderArgs& a) {
+     [](const OrderBook& g, const OrderRequest& r, OrderArgs& a) {
          return "Rename System \"" + SystemLabel(g, r.OwnerID) + "\" to \"" + a.Text + "\"";
      },
      nullptr,
-     [](GameState& g, const OrderArgs& a) {
+     [](OrderBook& g, const OrderArgs& a) {
          TLoc3D* sys = g.Map.FindSystemObj(a.OwnerID);
          if (!sys) return std::vector<RecordEdit>{};
          const std::string oldName = g.GetSystemField(a.OwnerID, sfName);
@@ -178,25 +178,25 @@ const OrderCodeRow kRows[] = {
      },
      nullptr, nullptr},
     {okSystem, C::Bldfc, "facility type name", true, P{}, T::None,
-     [](const GameState&, const OrderRequest&, OrderArgs& a) { return "Build " + a.Text + " Facility"; }, nullptr,
+     [](const OrderBook&, const OrderRequest&, OrderArgs& a) { return "Build " + a.Text + " Facility"; }, nullptr,
      nullptr, nullptr, nullptr},
     {okSystem, C::Salfc, "facility type name", true, P{}, T::None,
-     [](const GameState&, const OrderRequest&, OrderArgs& a) { return "Salvage " + a.Text + " Facility"; },
+     [](const OrderBook&, const OrderRequest&, OrderArgs& a) { return "Salvage " + a.Text + " Facility"; },
      nullptr, nullptr, nullptr, nullptr},
     {okSystem, C::Bldun, "unit type name", true, P{}, T::None,
-     [](const GameState&, const OrderRequest&, OrderArgs& a) { return "Build " + a.Text + " Unit"; }, nullptr,
+     [](const OrderBook&, const OrderRequest&, OrderArgs& a) { return "Build " + a.Text + " Unit"; }, nullptr,
      nullptr, nullptr, nullptr},
     {okSystem, C::Trcol, kNone, false, P{"recurring", kNone, kNone, "colonists (kAllAmount: maximum)", kNone},
      T::None,
-     [](const GameState&, const OrderRequest& r, OrderArgs&) { return Training(r, " Colonists"); }, nullptr,
+     [](const OrderBook&, const OrderRequest& r, OrderArgs&) { return Training(r, " Colonists"); }, nullptr,
      nullptr, nullptr, nullptr},
     {okSystem, C::Trsol, kNone, false, P{"recurring", kNone, kNone, "soldiers (kAllAmount: maximum)", kNone},
-     T::None, [](const GameState&, const OrderRequest& r, OrderArgs&) { return Training(r, " Soldiers"); },
+     T::None, [](const OrderBook&, const OrderRequest& r, OrderArgs&) { return Training(r, " Soldiers"); },
      nullptr, nullptr, nullptr, nullptr},
     {okSystem, C::Xfer, "commodity", true,
      P{"recurring", "all except Param4", "kept as given", "amount (kAllAmount: all)", "destination system"},
      T::System,
-     [](const GameState& g, const OrderRequest& r, OrderArgs& a) {
+     [](const OrderBook& g, const OrderRequest& r, OrderArgs& a) {
          const OrderParams p(r);
          const std::string from = SystemName(g, r.OwnerID), to = SystemName(g, p.Target());
          if (p.AllExcept())
@@ -204,72 +204,72 @@ const OrderCodeRow kRows[] = {
          if (p.AllAmount()) return from + " Transfer All " + a.Text + " to " + to + Recurring(r);
          return from + " Transfer " + Num(p.Amount()) + " " + a.Text + " to " + to + Recurring(r);
      },
-     [](const GameState& g, const OrderArgs& a) {
+     [](const OrderBook& g, const OrderArgs& a) {
          return g.Map.FindSystemObj(a.Param5) ? std::string()
                                               : "destination system " + Num(a.Param5) + " is not on the map";
      },
      nullptr,
-     [](GameState& g, const OrderArgs& a, const OrderLeg*) {
+     [](OrderBook& g, const OrderArgs& a, const OrderLeg*) {
          const TLoc3D* sys = g.Map.FindSystemObj(a.OwnerID);
          const TLoc3D* dest = sys ? g.Map.FindSystemObj(a.Param5) : nullptr;
          if (!dest) return;
          SetXFerLinesBetween(g.Map, sys->X, sys->Y, sys->Z, dest->X, dest->Y, dest->Z, a.OwnerID,
                              OrderParams(a).Recurring() ? TLineType::XFerLineRecur : TLineType::XFerLine, a.Text);
      },
-     [](GameState& g, std::string_view line) {
+     [](OrderBook& g, std::string_view line) {
          UndoSystemLine(g, line,
                         IntField(line, ofParam1) == kRecurring ? TLineType::XFerLineRecur : TLineType::XFerLine);
      }},
     {okSystem, C::Link, kNone, false, P{kNone, kNone, kNone, kNone, "system to link to (itself: cancel the link)"},
      T::System,
-     [](const GameState& g, const OrderRequest& r, OrderArgs&) {
+     [](const OrderBook& g, const OrderRequest& r, OrderArgs&) {
          const std::string name = SystemName(g, r.OwnerID);
          return r.Param5 == r.OwnerID ? name + " Cancel Link" : name + " Link To " + SystemName(g, r.Param5);
      },
-     [](const GameState& g, const OrderArgs& a) {
+     [](const OrderBook& g, const OrderArgs& a) {
          return g.Map.FindSystemObj(a.Param5) ? std::string()
                                               : "system to link to " + Num(a.Param5) + " is not on the map";
      },
      nullptr,
-     [](GameState& g, const OrderArgs& a, const OrderLeg*) {
+     [](OrderBook& g, const OrderArgs& a, const OrderLeg*) {
          if (a.Param5 == a.OwnerID) return;
          const TLoc3D* sys = g.Map.FindSystemObj(a.OwnerID);
          const TLoc3D* dest = sys ? g.Map.FindSystemObj(a.Param5) : nullptr;
          if (!dest) return;
          SetLinkLinesBetween(g.Map, sys->X, sys->Y, sys->Z, dest->X, dest->Y, dest->Z, a.OwnerID);
      },
-     [](GameState& g, std::string_view line) { UndoSystemLine(g, line, TLineType::LinkLine); }},
+     [](OrderBook& g, std::string_view line) { UndoSystemLine(g, line, TLineType::LinkLine); }},
     {okSystem, C::Snote, "note", true, P{kNone, kNone, kNone, "kNoteOnMap: also a marker on the map", kNone},
      T::None, Note, nullptr, nullptr,
-     [](GameState& g, const OrderArgs& a, const OrderLeg*) {
+     [](OrderBook& g, const OrderArgs& a, const OrderLeg*) {
          const TLoc3D* sys = g.Map.FindSystemObj(a.OwnerID);
          if (!sys || a.Param4 <= 0) return;
          g.Map.AddMarker(sys->X, sys->Y, sys->Z, a.Text, 0xFFFFFF, 0, sys->Player, TPointType::ptMarker);
          g.Map.AddPtToStack(stMarkers, static_cast<int>(g.Map.FMarkers.size()) - 1);
      },
-     [](GameState& g, std::string_view line) {
+     [](OrderBook& g, std::string_view line) {
          const TLoc3D* sys = g.Map.FindSystemObj(IntField(line, ofSystemID));
          if (sys && IntField(line, ofParam4) > 0)
              g.Map.DeleteSpecificMarker(sys->X, sys->Y, sys->Z, GetField(line, ofText));
      }},
     {okSystem, C::Trade, "offered and wanted commodity joined by \"+\"", true,
      P{kNone, kNone, kNone, "amount offered", "estimated amount received"}, T::None,
-     [](const GameState&, const OrderRequest& r, OrderArgs& a) {
+     [](const OrderBook&, const OrderRequest& r, OrderArgs& a) {
          const auto [offered, wanted] = TradeGoods(a.Text);
          return "Trade " + Num(r.Param4) + " " + offered + " for " + wanted;
      },
-     [](const GameState&, const OrderArgs& a) { return a.Param4 == 0 ? std::string("no quantity") : std::string(); },
+     [](const OrderBook&, const OrderArgs& a) { return a.Param4 == 0 ? std::string("no quantity") : std::string(); },
      nullptr, nullptr, nullptr},
     {okSystem, C::Swait, kNone, false, P{kNone, kNone, kNone, "hour", kNone}, T::None, WaitUntil, nullptr, nullptr,
      nullptr, nullptr},
 
     // ---- Unit orders (the unit window) ----
     {okUnit, C::Name, "new name", true, P{}, T::None,
-     [](const GameState& g, const OrderRequest& r, OrderArgs& a) {
+     [](const OrderBook& g, const OrderRequest& r, OrderArgs& a) {
          return "Rename Ship \"" + UnitLabel(g, r.OwnerID) + "\" to \"" + a.Text + "\"";
      },
      nullptr,
-     [](GameState& g, const OrderArgs& a) {
+     [](OrderBook& g, const OrderArgs& a) {
          TLoc3D* unit = g.Map.FindUnitObj(a.OwnerID);
          if (!unit) return std::vector<RecordEdit>{};
          std::vector<RecordEdit> edits = Edit(okUnit, a.OwnerID, ufName, g.GetUnitField(a.OwnerID, ufName), a.Text);
@@ -280,37 +280,37 @@ const OrderCodeRow kRows[] = {
      nullptr, nullptr},
     {okUnit, C::Move, kNone, false, P{"X", "Y", "Z", "speed", "unit or minefield to intercept, else 0"},
      T::UnitWhenSet,
-     [](const GameState& g, const OrderRequest& r, OrderArgs& a) {
+     [](const OrderBook& g, const OrderRequest& r, OrderArgs& a) {
          if (r.Param5 < 1) a.Param5 = 0;
          return MoveOrJump(g, r, true);
      },
-     nullptr, nullptr, [](GameState& g, const OrderArgs& a, const OrderLeg* leg) { DrawLeg(g, a, leg, true); },
+     nullptr, nullptr, [](OrderBook& g, const OrderArgs& a, const OrderLeg* leg) { DrawLeg(g, a, leg, true); },
      UndoLeg},
     {okUnit, C::Jump, kNone, false, P{"X", "Y", "Z", kNone, "unit to intercept, else 0"}, T::UnitWhenSet,
-     [](const GameState& g, const OrderRequest& r, OrderArgs&) { return MoveOrJump(g, r, false); }, nullptr,
-     nullptr, [](GameState& g, const OrderArgs& a, const OrderLeg* leg) { DrawLeg(g, a, leg, false); }, UndoLeg},
+     [](const OrderBook& g, const OrderRequest& r, OrderArgs&) { return MoveOrJump(g, r, false); }, nullptr,
+     nullptr, [](OrderBook& g, const OrderArgs& a, const OrderLeg* leg) { DrawLeg(g, a, leg, false); }, UndoLeg},
     {okUnit, C::Load, "commodity", false, P{kNone, "all except Param4", kNone, "amount", "unit loaded from, else 0"},
      T::UnitWhenSet,
-     [](const GameState& g, const OrderRequest& r, OrderArgs& a) { return LoadOrUnload(g, r, a, true); }, nullptr,
+     [](const OrderBook& g, const OrderRequest& r, OrderArgs& a) { return LoadOrUnload(g, r, a, true); }, nullptr,
      nullptr, nullptr, nullptr},
     {okUnit, C::Unld, "commodity", false, P{kNone, "all except Param4", kNone, "amount", "unit unloaded to, else 0"},
      T::UnitWhenSet,
-     [](const GameState& g, const OrderRequest& r, OrderArgs& a) { return LoadOrUnload(g, r, a, false); },
+     [](const OrderBook& g, const OrderRequest& r, OrderArgs& a) { return LoadOrUnload(g, r, a, false); },
      nullptr, nullptr, nullptr, nullptr},
     {okUnit, C::Bldmd, "module type name", true, P{}, T::None,
-     [](const GameState&, const OrderRequest&, OrderArgs& a) { return "Build " + a.Text + " Module"; }, nullptr,
+     [](const OrderBook&, const OrderRequest&, OrderArgs& a) { return "Build " + a.Text + " Module"; }, nullptr,
      nullptr, nullptr, nullptr},
     {okUnit, C::Pstur, kNone, false, P{kNone, kNone, kNone, kNone, "posture (UnitPosture)"}, T::None,
-     [](const GameState&, const OrderRequest& r, OrderArgs&) {
+     [](const OrderBook&, const OrderRequest& r, OrderArgs&) {
          return "Posture changed to " + PostureWord(OrderParams(r).Posture());
      },
-     [](const GameState&, const OrderArgs& a) {
+     [](const OrderBook&, const OrderArgs& a) {
          return a.Param5 < upOffensive || a.Param5 > upEvasive ? std::string("no such posture") : std::string();
      },
      nullptr, nullptr, nullptr},
     {okUnit, C::Probe, "\"Probe\", \"Minefield\" or \"Sensor Buoy\"", false,
      P{"X", "Y", "Z", "kSensorBuoyParam for a sensor buoy", kNone}, T::None,
-     [](const GameState& g, const OrderRequest& r, OrderArgs& a) {
+     [](const OrderBook& g, const OrderRequest& r, OrderArgs& a) {
          const std::string at = " at " + CoordText(r.Param1, r.Param2, r.Param3);
          const std::string label = UnitLabel(g, r.OwnerID);
          switch (ProbeKind(a.Text, r.Param4)) {
@@ -326,19 +326,19 @@ const OrderCodeRow kRows[] = {
          }
      },
      nullptr, nullptr,
-     [](GameState& g, const OrderArgs& a, const OrderLeg*) {
+     [](OrderBook& g, const OrderArgs& a, const OrderLeg*) {
          if (!g.Map.FindUnitObj(a.OwnerID)) return;
          const TPointType kind = ProbeKind(a.Text, a.Param4);
          const int32_t size = kind == TPointType::ptMinefield ? 1 : RandomProbeSize(g);
          g.Map.AddPoint(a.Param1, a.Param2, a.Param3, "", 0xFFFFFF, size, g.PlayerNum, kind);
          g.Map.AddPtToStack(stPoints, static_cast<int>(g.Map.FPoints.size()) - 1);
      },
-     [](GameState& g, std::string_view line) {
+     [](OrderBook& g, std::string_view line) {
          g.Map.DeleteSpecificPoint(ProbeKind(GetField(line, ofText), IntField(line, ofParam4)),
                                    IntField(line, ofParam1), IntField(line, ofParam2), IntField(line, ofParam3));
      }},
     {okUnit, C::Sdest, kNone, false, P{}, T::None,
-     [](const GameState&, const OrderRequest&, OrderArgs&) {
+     [](const OrderBook&, const OrderRequest&, OrderArgs&) {
          return std::string("SELF DESTRUCT! Goodbye Cruel World...");
      },
      nullptr, nullptr, nullptr, nullptr},
@@ -347,7 +347,7 @@ const OrderCodeRow kRows[] = {
      nullptr, nullptr},
     {okUnit, C::Prvtr, kNone, false, P{kNone, kNone, kNone, "1: to privateer, 0: back to normal ship", kNone},
      T::None,
-     [](const GameState&, const OrderRequest& r, OrderArgs& a) {
+     [](const OrderBook&, const OrderRequest& r, OrderArgs& a) {
          a.Param4 = r.Param4 != 0 ? 1 : 0;
          return std::string(r.Param4 != 0 ? "Convert Ship to Privateer" : "Convert Privateer to Normal Ship");
      },
@@ -355,11 +355,11 @@ const OrderCodeRow kRows[] = {
 
     // ---- Leader orders (the leader window) ----
     {okLeader, C::Name, "new name", true, P{}, T::None,
-     [](const GameState& g, const OrderRequest& r, OrderArgs& a) {
+     [](const OrderBook& g, const OrderRequest& r, OrderArgs& a) {
          return "Rename Leader " + LeaderName(g, r.OwnerID) + " to " + a.Text;
      },
      nullptr,
-     [](GameState& g, const OrderArgs& a) {
+     [](OrderBook& g, const OrderArgs& a) {
          std::vector<RecordEdit> edits =
              Edit(okLeader, a.OwnerID, lfName, g.GetLeaderField(a.OwnerID, lfName), a.Text);
          g.SetLeaderField(a.OwnerID, lfName, a.Text);
@@ -369,7 +369,7 @@ const OrderCodeRow kRows[] = {
     {okLeader, C::Rptto, kNone, false,
      P{"X of the system", "Y of the system", "Z of the system", kNone, "system or unit to report to"},
      T::SystemOrUnitByPlace,
-     [](const GameState& g, const OrderRequest& r, OrderArgs&) {
+     [](const OrderBook& g, const OrderRequest& r, OrderArgs&) {
          const bool held = ToInt(g.GetLeaderField(r.OwnerID, lfOwner)) != ToInt(g.GetLeaderField(r.OwnerID, lfReportTo));
          const std::string W = held ? " Release To" : " Report To";
          const std::string name = LeaderName(g, r.OwnerID);
@@ -378,18 +378,18 @@ const OrderCodeRow kRows[] = {
      },
      nullptr, nullptr, nullptr, nullptr},
     {okLeader, C::Train, "skill name", true, P{}, T::None,
-     [](const GameState& g, const OrderRequest& r, OrderArgs& a) {
+     [](const OrderBook& g, const OrderRequest& r, OrderArgs& a) {
          return "Learn " + a.Text + " Skill for " + LeaderName(g, r.OwnerID);
      },
      nullptr, nullptr, nullptr, nullptr},
     {okLeader, C::Missn, "mission type name", true,
      P{"X of the system", "Y of the system", "Z of the system", kNone, "target system or unit"},
      T::SystemOrUnitByPlace,
-     [](const GameState& g, const OrderRequest& r, OrderArgs& a) {
+     [](const OrderBook& g, const OrderRequest& r, OrderArgs& a) {
          return OrderParams(r).AtPlace() ? "Mission: " + a.Text + " - " + SystemName(g, r.Param5)
                                          : "Mission: " + a.Text + " - Ship \"" + UnitName(g, r.Param5) + "\"";
      },
-     [](const GameState& g, const OrderArgs& a) {
+     [](const OrderBook& g, const OrderArgs& a) {
          const bool atSystem = OrderParams(a).AtPlace();
          if (atSystem ? !g.Map.FindSystemObj(a.Param5) : !g.Map.FindUnitObj(a.Param5))
              return "mission target " + Num(a.Param5) + " is not on the map";
@@ -402,24 +402,24 @@ const OrderCodeRow kRows[] = {
 
     // ---- Empire orders (the player window; REPLY, GIFT and PNOTE come from orders files) ----
     {okEmpire, C::Name, "new empire name", true, P{}, T::None,
-     [](const GameState&, const OrderRequest&, OrderArgs& a) { return "Rename Empire to " + a.Text; }, nullptr,
-     [](GameState& g, const OrderArgs& a) { return RenameEmpireField(g, pfEmpireName, a.Text); }, nullptr,
+     [](const OrderBook&, const OrderRequest&, OrderArgs& a) { return "Rename Empire to " + a.Text; }, nullptr,
+     [](OrderBook& g, const OrderArgs& a) { return RenameEmpireField(g, pfEmpireName, a.Text); }, nullptr,
      nullptr},
     {okEmpire, C::Chng, kNone, false, P{kNone, kNone, kNone, kNone, "system to become the capital"}, T::System,
-     [](const GameState& g, const OrderRequest& r, OrderArgs&) {
+     [](const OrderBook& g, const OrderRequest& r, OrderArgs&) {
          return "Move Capital to " + SystemLabel(g, r.Param5);
      },
-     [](const GameState& g, const OrderArgs& a) {
+     [](const OrderBook& g, const OrderArgs& a) {
          return g.Map.FindSystemObj(a.Param5) ? std::string() : "system " + Num(a.Param5) + " is not on the map";
      },
      nullptr, nullptr, nullptr},
     {okEmpire, C::Descr, "manifesto", true, P{}, T::None,
-     [](const GameState&, const OrderRequest&, OrderArgs&) { return std::string("Update Empire Manifesto"); },
-     nullptr, [](GameState& g, const OrderArgs& a) { return RenameEmpireField(g, pfManifesto, a.Text); }, nullptr,
+     [](const OrderBook&, const OrderRequest&, OrderArgs&) { return std::string("Update Empire Manifesto"); },
+     nullptr, [](OrderBook& g, const OrderArgs& a) { return RenameEmpireField(g, pfManifesto, a.Text); }, nullptr,
      nullptr},
     {okEmpire, C::Mesag, "message", true, P{kNone, kNone, kNone, kNone, "addressee player, 0: all players"},
      T::PlayerWhenSet,
-     [](const GameState& g, const OrderRequest& r, OrderArgs& a) {
+     [](const OrderBook& g, const OrderRequest& r, OrderArgs& a) {
          bool longer = false;
          std::string M = Utf8Left(a.Text, 50, longer);
          if (longer) M += "...";
@@ -431,13 +431,13 @@ const OrderCodeRow kRows[] = {
      NamesPlayer, nullptr, nullptr, nullptr},
     {okEmpire, C::Peace, kNone, false, P{kNone, kNone, kNone, kNone, "player to propose a treaty to"},
      T::PlayerWhenSet,
-     [](const GameState& g, const OrderRequest& r, OrderArgs&) {
+     [](const OrderBook& g, const OrderRequest& r, OrderArgs&) {
          return "Propose Treaty with " + PlayerName(g, r.Param5);
      },
      NamesPlayer, nullptr, nullptr, nullptr},
     {okEmpire, C::Reply, kNone, false, P{kNone, kNone, kNone, "answer (TreatyReply)", "proposing player"},
      T::PlayerWhenSet,
-     [](const GameState& g, const OrderRequest& r, OrderArgs& a) {
+     [](const OrderBook& g, const OrderRequest& r, OrderArgs& a) {
          const std::string player = PlayerName(g, r.Param5);
          switch (OrderParams(r).Reply()) {
              case trAccept:
@@ -452,28 +452,28 @@ const OrderCodeRow kRows[] = {
          }
      },
      NamesPlayer,
-     [](GameState& g, const OrderArgs& a) {
+     [](OrderBook& g, const OrderArgs& a) {
          if (OrderParams(a).Reply() == trProposed) g.PendingTreatyReplies = true;
          return std::vector<RecordEdit>{};
      },
      nullptr, nullptr},
     {okEmpire, C::Break, kNone, false, P{kNone, kNone, kNone, kNone, "player whose treaty is broken"},
      T::PlayerWhenSet,
-     [](const GameState& g, const OrderRequest& r, OrderArgs&) {
+     [](const OrderBook& g, const OrderRequest& r, OrderArgs&) {
          return "Break Treaty with " + PlayerName(g, r.Param5);
      },
      NamesPlayer, nullptr, nullptr, nullptr},
     {okEmpire, C::Gift, "commodity", true, P{kNone, kNone, kNone, "amount", "receiving player"}, T::PlayerWhenSet,
-     [](const GameState& g, const OrderRequest& r, OrderArgs& a) {
+     [](const OrderBook& g, const OrderRequest& r, OrderArgs& a) {
          return "Send Gift of " + Num(r.Param4) + " " + a.Text + " to " + PlayerName(g, r.Param5);
      },
      NamesPlayer, nullptr, nullptr, nullptr},
     {okEmpire, C::Pnote, "note", true, P{}, T::None, Note, nullptr, nullptr, nullptr, nullptr},
     {okEmpire, C::Tech, kNone, false, P{kNone, kNone, kNone, "credits to invest", kNone}, T::None,
-     [](const GameState&, const OrderRequest& r, OrderArgs&) {
+     [](const OrderBook&, const OrderRequest& r, OrderArgs&) {
          return "Invest " + Num(r.Param4) + " Credits in Technology Research";
      },
-     [](const GameState&, const OrderArgs& a) {
+     [](const OrderBook&, const OrderArgs& a) {
          return a.Param4 <= 0 ? std::string("no credits to invest") : std::string();
      },
      nullptr, nullptr, nullptr},
@@ -494,22 +494,17 @@ const OrderCodeRow* RowOf(OrderOwnerKind kind, std::string_view code) {
     return FindOrderCode(kind, ParseOrderCode(code));
 }
 
-OrderResult Give(GameState& g, const OrderRequest& r, const TripInputs& trip, OrderReadContext* ctx) {
+OrderResult Give(OrderBook& g, const OrderRequest& r, OrderReadContext* ctx) {
     OrderAction action(g);
-    // The owner is the selected object while its order is added (the unit's trip values follow
-    // the selected unit).
-    if (r.Kind == okSystem) g.SelectSystem(r.OwnerID);
-    if (r.Kind == okUnit) g.SelectUnit(r.OwnerID);
-    if (r.Kind == okLeader) g.SelectLeader(r.OwnerID);
     const OrderArgs a = DescribeOrder(g, r);
     const OrderCodeRow* row = RowOf(a.Kind, a.Code);
     OrderLeg leg;
     if (row && a.Kind == okUnit && IsMoveOrJump(row->Code)) {
         const TripInputs in = LegInputs(row->Code == OrderCode::Jump, a.Param4, a.Param1, a.Param2, a.Param3);
         leg.From = ctx ? ctx->UnitLoc(g, a.OwnerID) : ProjectedUnitLoc(g, a.OwnerID, -1);
-        leg.Trip = ctx ? ctx->TripFor(g, in) : CalcTripValues(g, in);
+        leg.Trip = ctx ? ctx->TripFor(g, a.OwnerID, in) : TripOf(g, a.OwnerID, in);
     }
-    OrderResult added = ctx ? AddOrderWhileReading(g, a, trip, *ctx) : AddOrder(g, a, trip);
+    OrderResult added = ctx ? AddOrderWhileReading(g, a, *ctx) : AddOrder(g, a);
     if (!added.Done || !row) return added;
     // The order's own change is the last one until its effects record theirs.
     const bool journaled = !g.LoadingOrders && !g.OrderJournal.empty();
@@ -532,7 +527,7 @@ std::span<const OrderCodeRow> OrderCodeRows() {
     return kRows;
 }
 
-std::string OrderRefusal(const GameState& g, const OrderArgs& a) {
+std::string OrderRefusal(const OrderBook& g, const OrderArgs& a) {
     const std::string id = std::to_string(a.OwnerID);
     switch (a.Kind) {
         case okSystem:
@@ -558,7 +553,7 @@ std::string OrderRefusal(const GameState& g, const OrderArgs& a) {
     return row->Refuse ? row->Refuse(g, a) : std::string();
 }
 
-OrderArgs DescribeOrder(const GameState& g, const OrderRequest& r) {
+OrderArgs DescribeOrder(const OrderBook& g, const OrderRequest& r) {
     OrderArgs a;
     a.Kind = r.Kind;
     a.Code = r.Code;
@@ -579,16 +574,15 @@ OrderArgs DescribeOrder(const GameState& g, const OrderRequest& r) {
     return a;
 }
 
-OrderResult GiveOrder(GameState& g, const OrderRequest& r, const TripInputs& trip) {
-    return Give(g, r, trip, nullptr);
+OrderResult GiveOrder(OrderBook& g, const OrderRequest& r) {
+    return Give(g, r, nullptr);
 }
 
-OrderResult GiveOrderWhileReading(GameState& g, const OrderRequest& r, const TripInputs& trip,
-                                  OrderReadContext& ctx) {
-    return Give(g, r, trip, &ctx);
+OrderResult GiveOrderWhileReading(OrderBook& g, const OrderRequest& r, OrderReadContext& ctx) {
+    return Give(g, r, &ctx);
 }
 
-void RemoveOrderEffects(GameState& g, const std::string& line) {
+void RemoveOrderEffects(OrderBook& g, const std::string& line) {
     // The owner as the map knows it: a system first, then a unit (leaders and the empire have
     // no map objects).
     const OrderOwnerKind kind = IntField(line, ofSystemID) >= 1 ? okSystem
@@ -614,13 +608,13 @@ OrderArgs OrderArgsOfLine(std::string_view line) {
     return a;
 }
 
-void RestoreOrderEffects(GameState& g, const std::string& line) {
+void RestoreOrderEffects(OrderBook& g, const std::string& line) {
     const OrderArgs a = OrderArgsOfLine(line);
     const OrderCodeRow* row = RowOf(a.Kind, a.Code);
     if (row && row->Draw) row->Draw(g, a, nullptr);
 }
 
-void RebuildUnitLines(GameState& g, int32_t UID) {
+void RebuildUnitLines(OrderBook& g, int32_t UID) {
     g.Map.DeleteLinesOf(TLineType::MoveLine, UID);
     g.Map.DeleteLinesOf(TLineType::JumpLine, UID);
     const TLoc3D* unit = g.Map.FindUnitObj(UID);

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/GameState.h"
+#include "orders/OrderBook.h"
 #include "orders/OrderCode.h"
 #include "orders/OrderLine.h"
 #include "orders/OrderModel.h"
@@ -66,16 +66,16 @@ struct OrderCodeRow {
     OrderTarget Target;
     /// The description from the request, with the names as they are now; may adjust the kept
     /// fields of a where the code normalises them.
-    std::string (*Describe)(const GameState& g, const OrderRequest& r, OrderArgs& a);
+    std::string (*Describe)(const OrderBook& g, const OrderRequest& r, OrderArgs& a);
     /// Why the orders file reader leaves it out, beyond a missing owner or text; empty if not.
-    std::string (*Refuse)(const GameState& g, const OrderArgs& a);
+    std::string (*Refuse)(const OrderBook& g, const OrderArgs& a);
     /// What the order changes in the records once added; returns the record fields it set.
-    std::vector<RecordEdit> (*Apply)(GameState& g, const OrderArgs& a);
+    std::vector<RecordEdit> (*Apply)(OrderBook& g, const OrderArgs& a);
     /// The map objects of the order, drawn when it is added or put back; without a leg a
     /// move or jump draws the unit's lines again from its orders.
-    void (*Draw)(GameState& g, const OrderArgs& a, const OrderLeg* leg);
+    void (*Draw)(OrderBook& g, const OrderArgs& a, const OrderLeg* leg);
     /// What deleting the order takes away from the map (its ledger entries go by reference).
-    void (*Undo)(GameState& g, std::string_view line);
+    void (*Undo)(OrderBook& g, std::string_view line);
 };
 
 /// The row of code as an owner of kind gives it; null when that owner does not give it.
@@ -88,11 +88,11 @@ std::span<const OrderCodeRow> OrderCodeRows();
 /// (empty when it would): an owner that is not there (a system or unit not on the map, an owner
 /// id below 1), a code its owner does not give, an empty text where the code needs one, a
 /// posture, target, player or amount the reader refuses.
-std::string OrderRefusal(const GameState& g, const OrderArgs& a);
+std::string OrderRefusal(const OrderBook& g, const OrderArgs& a);
 
 /// The order as it is added: the fields its code keeps (the others 0), and its description
 /// from the names as they are now. Does not check the order (OrderRefusal does).
-OrderArgs DescribeOrder(const GameState& g, const OrderRequest& r);
+OrderArgs DescribeOrder(const OrderBook& g, const OrderRequest& r);
 
 /// Gives one order: the owner is selected (system, unit or leader), the order described
 /// (DescribeOrder), added with AddOrder (which refuses what OrderRefusal refuses, and any change
@@ -100,27 +100,26 @@ OrderArgs DescribeOrder(const GameState& g, const OrderRequest& r);
 /// the record and the map label (a system's also in the transfer and link orders aimed at it),
 /// transfer and link lines, a note's marker, a probe's point, the move or jump line from where
 /// the unit will be. Nothing changes when it is refused.
-OrderResult GiveOrder(GameState& g, const OrderRequest& r, const TripInputs& trip = {});
+OrderResult GiveOrder(OrderBook& g, const OrderRequest& r);
 
 /// GiveOrder as the orders file reader calls it: positions come from ctx.
-OrderResult GiveOrderWhileReading(GameState& g, const OrderRequest& r, const TripInputs& trip,
-                                  OrderReadContext& ctx);
+OrderResult GiveOrderWhileReading(OrderBook& g, const OrderRequest& r, OrderReadContext& ctx);
 
 /// Takes the map objects of a removed order line away, decided by its code and fields: a
 /// system note's marker, a transfer or link line, a probe's point; a move or jump rebuilds the
 /// unit's lines from its remaining orders (RebuildUnitLines).
-void RemoveOrderEffects(GameState& g, const std::string& line);
+void RemoveOrderEffects(OrderBook& g, const std::string& line);
 
 /// The map objects of an order line put back (the counterpart of RemoveOrderEffects): a
 /// system note's marker, a transfer or link line, a probe's point; a move or jump draws the
 /// unit's lines again from its orders.
-void RestoreOrderEffects(GameState& g, const std::string& line);
+void RestoreOrderEffects(OrderBook& g, const std::string& line);
 
 /// Who gives an order line (its kind and id), its code, parameters, text and description.
 OrderArgs OrderArgsOfLine(std::string_view line);
 
 /// Draws unit UID's move and jump lines again from its orders in list order: each leg starts
 /// where the one before ended, the first at the unit.
-void RebuildUnitLines(GameState& g, int32_t UID);
+void RebuildUnitLines(OrderBook& g, int32_t UID);
 
 }  // namespace ov

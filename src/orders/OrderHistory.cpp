@@ -14,14 +14,14 @@ namespace ov {
 namespace {
 
 // The first and one past the last journal entry of the action that ends at end (exclusive).
-std::pair<size_t, size_t> ActionBefore(const GameState& g, size_t end) {
+std::pair<size_t, size_t> ActionBefore(const OrderBook& g, size_t end) {
     size_t begin = end;
     const uint64_t action = g.OrderJournal[end - 1].Action;
     while (begin > 0 && g.OrderJournal[begin - 1].Action == action) --begin;
     return {begin, end};
 }
 
-std::pair<size_t, size_t> ActionAfter(const GameState& g, size_t begin) {
+std::pair<size_t, size_t> ActionAfter(const OrderBook& g, size_t begin) {
     size_t end = begin;
     const uint64_t action = g.OrderJournal[begin].Action;
     while (end < g.OrderJournal.size() && g.OrderJournal[end].Action == action) ++end;
@@ -50,7 +50,7 @@ struct Touched {
     /// A transfer or soldier training came or went: the facility table is built again.
     bool Facilities = false;
 
-    void Entries(const GameState& g, const std::vector<TLedgerRec>& entries) {
+    void Entries(const OrderBook& g, const std::vector<TLedgerRec>& entries) {
         for (const TLedgerRec& e : entries)
             if (e.CTypeID == g.Types.CTypeCredits && e.Action != laTransfer) Credits = true;
     }
@@ -62,7 +62,7 @@ struct Touched {
 };
 
 // One record field set to text, with the map label of a system or ship name.
-void SetRecordField(GameState& g, const RecordEdit& e, const std::string& text) {
+void SetRecordField(OrderBook& g, const RecordEdit& e, const std::string& text) {
     switch (e.List) {
         case okSystem:
             g.SetSystemField(e.ID, e.Field, text);
@@ -84,7 +84,7 @@ void SetRecordField(GameState& g, const RecordEdit& e, const std::string& text) 
 }
 
 // The line leaves position index with its ledger entries (kept in change) and map objects.
-void RemoveLine(GameState& g, size_t index, OrderChange& change, Touched& touched) {
+void RemoveLine(OrderBook& g, size_t index, OrderChange& change, Touched& touched) {
     const std::string line = std::move(g.OrderList[index]);
     g.OrderList.erase(g.OrderList.begin() + static_cast<ptrdiff_t>(index));
     const auto ref = static_cast<int32_t>(index + 1);
@@ -100,7 +100,7 @@ void RemoveLine(GameState& g, size_t index, OrderChange& change, Touched& touche
 // The line comes (back) at position index: its entries, as they were kept or booked anew, are
 // put where the order ends the list, then follow it to its place as after a move; its map
 // objects are drawn.
-void InsertLine(GameState& g, size_t index, const std::string& line, const OrderChange& change,
+void InsertLine(OrderBook& g, size_t index, const std::string& line, const OrderChange& change,
                 Touched& touched) {
     index = std::min(index, g.OrderList.size());
     g.OrderList.push_back(line);
@@ -124,7 +124,7 @@ void InsertLine(GameState& g, size_t index, const std::string& line, const Order
     RestoreOrderEffects(g, line);
 }
 
-void MoveLine(GameState& g, size_t from, size_t to, Touched& touched) {
+void MoveLine(OrderBook& g, size_t from, size_t to, Touched& touched) {
     if (from >= g.OrderList.size() || to >= g.OrderList.size()) return;
     std::string line = std::move(g.OrderList[from]);
     g.OrderList.erase(g.OrderList.begin() + static_cast<ptrdiff_t>(from));
@@ -135,7 +135,7 @@ void MoveLine(GameState& g, size_t from, size_t to, Touched& touched) {
 }
 
 // One change taken back (undo) or made again.
-void Play(GameState& g, OrderChange& c, bool undo, Touched& t) {
+void Play(OrderBook& g, OrderChange& c, bool undo, Touched& t) {
     switch (c.What) {
         case OrderChange::Added:
             if (undo) {
@@ -168,34 +168,34 @@ void Play(GameState& g, OrderChange& c, bool undo, Touched& t) {
 }
 
 // After the changes of one action: what follows an order change, where the changes touched it.
-void Settle(GameState& g, const Touched& t) {
+void Settle(OrderBook& g, const Touched& t) {
     if (t.Credits) RefreshCreditDrawsFromGlobalBank(g);
     if (t.Facilities) g.BuildFacilityTable();
-    for (int32_t uid : t.Units) RecalcUnitTimesOf(g, uid);
+    for (int32_t uid : t.Units) RecalcUnitOrderTimes(g, uid);
     g.OrdersModified = true;
 }
 
 }  // namespace
 
-bool CanUndoOrders(const GameState& g) {
+bool CanUndoOrders(const OrderBook& g) {
     return g.IsCurrentTurn && g.OrderJournalDone > 0;
 }
 
-bool CanRedoOrders(const GameState& g) {
+bool CanRedoOrders(const OrderBook& g) {
     return g.IsCurrentTurn && g.OrderJournalDone < g.OrderJournal.size();
 }
 
-std::string UndoOrdersName(const GameState& g) {
+std::string UndoOrdersName(const OrderBook& g) {
     if (!CanUndoOrders(g)) return {};
     return ActionName(g.OrderJournal[ActionBefore(g, g.OrderJournalDone).first]);
 }
 
-std::string RedoOrdersName(const GameState& g) {
+std::string RedoOrdersName(const OrderBook& g) {
     if (!CanRedoOrders(g)) return {};
     return ActionName(g.OrderJournal[g.OrderJournalDone]);
 }
 
-bool UndoOrders(GameState& g) {
+bool UndoOrders(OrderBook& g) {
     if (!CanUndoOrders(g)) return false;
     const auto [begin, end] = ActionBefore(g, g.OrderJournalDone);
     Touched touched;
@@ -205,7 +205,7 @@ bool UndoOrders(GameState& g) {
     return true;
 }
 
-bool RedoOrders(GameState& g) {
+bool RedoOrders(OrderBook& g) {
     if (!CanRedoOrders(g)) return false;
     const auto [begin, end] = ActionAfter(g, g.OrderJournalDone);
     Touched touched;

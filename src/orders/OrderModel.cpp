@@ -10,7 +10,7 @@
 
 namespace ov {
 
-OrderAction::OrderAction(GameState& g) : g_(g) {
+OrderAction::OrderAction(OrderBook& g) : g_(g) {
     if (g_.OrderActionDepth++ == 0) ++g_.OrderActionSeq;
 }
 
@@ -18,7 +18,7 @@ OrderAction::~OrderAction() {
     --g_.OrderActionDepth;
 }
 
-void RecordOrderChange(GameState& g, OrderChange change) {
+void RecordOrderChange(OrderBook& g, OrderChange change) {
     if (g.LoadingOrders) return;
     change.Action = g.OrderActionSeq;
     // A new change drops the changes that were taken back.
@@ -30,7 +30,7 @@ void RecordOrderChange(GameState& g, OrderChange change) {
 
 namespace {
 
-OrderResult AddOrderImpl(GameState& g, const OrderArgs& a, const TripInputs& trip, OrderReadContext* ctx) {
+OrderResult AddOrderImpl(OrderBook& g, const OrderArgs& a, OrderReadContext* ctx) {
     if (!g.IsCurrentTurn && !g.LoadingOrders) return {false, kNotCurrentTurnModify};
     // An order the reader of the orders file would leave out would be gone at the next load.
     if (std::string why = OrderRefusal(g, a); !why.empty()) return {false, std::move(why)};
@@ -39,16 +39,9 @@ OrderResult AddOrderImpl(GameState& g, const OrderArgs& a, const TripInputs& tri
     if (ctx) ctx->Appended(g, index);
     if (a.Kind == okUnit) {
         if (ctx) {
-            ctx->UnitOrderAdded(g.SelUID);
+            ctx->UnitOrderAdded(a.OwnerID);
         } else {
-            RecalcUnitOrderTimes(g);
-        }
-        if (IsMoveOrJump(ParseOrderCode(a.Code))) {
-            if (ctx) {
-                g.Trip = ctx->TripFor(g, trip);
-            } else {
-                CalcTripValues(g, trip);
-            }
+            RecalcUnitOrderTimes(g, a.OwnerID);
         }
     }
     BookOrderLedgerEntries(g, index, a.Kind, ctx);
@@ -68,17 +61,16 @@ OrderResult AddOrderImpl(GameState& g, const OrderArgs& a, const TripInputs& tri
 
 }  // namespace
 
-OrderResult AddOrderWhileReading(GameState& g, const OrderArgs& order, const TripInputs& trip,
-                                 OrderReadContext& ctx) {
-    return AddOrderImpl(g, order, trip, &ctx);
+OrderResult AddOrderWhileReading(OrderBook& g, const OrderArgs& order, OrderReadContext& ctx) {
+    return AddOrderImpl(g, order, &ctx);
 }
 
-OrderResult AddOrder(GameState& g, const OrderArgs& order, const TripInputs& trip) {
+OrderResult AddOrder(OrderBook& g, const OrderArgs& order) {
     OrderAction action(g);
-    return AddOrderImpl(g, order, trip, nullptr);
+    return AddOrderImpl(g, order, nullptr);
 }
 
-OrderResult AddOrder(GameState& g, OrderOwnerKind kind, const std::string& code, int32_t ownerID,
+OrderResult AddOrder(OrderBook& g, OrderOwnerKind kind, const std::string& code, int32_t ownerID,
                      const std::string& description, const std::string& text, int32_t p1, int32_t p2,
                      int32_t p3, int32_t p4, int32_t p5) {
     OrderArgs a;
@@ -91,29 +83,12 @@ OrderResult AddOrder(GameState& g, OrderOwnerKind kind, const std::string& code,
     return AddOrder(g, a);
 }
 
-void RecalcUnitTimesOf(GameState& g, int32_t UID) {
-    if (UID < 1) return;
-    const int32_t selected = g.SelUID;
-    if (selected == UID) {
-        RecalcUnitOrderTimes(g);
-        return;
-    }
-    if (!g.SelectUnit(UID)) {
-        g.SelectUnit(selected);
-        return;
-    }
-    RecalcUnitOrderTimes(g);
-    // The timeline is the selected unit's.
-    g.SelectUnit(selected);
-    RecalcUnitOrderTimes(g);
-}
-
-OrderResult CanModifyOrders(const GameState& g) {
+OrderResult CanModifyOrders(const OrderBook& g) {
     if (!g.IsCurrentTurn) return {false, kNotCurrentTurnModify};
     return {true, {}};
 }
 
-OrderResult DeleteOrder(GameState& g, int32_t index) {
+OrderResult DeleteOrder(OrderBook& g, int32_t index) {
     if (OrderResult ok = CanModifyOrders(g); !ok.Done) return ok;
     if (index < 0 || static_cast<size_t>(index) >= g.OrderList.size()) return {};
     OrderAction action(g);
@@ -126,12 +101,9 @@ OrderResult DeleteOrder(GameState& g, int32_t index) {
     RefreshCreditDrawsFromGlobalBank(g);
     g.BuildFacilityTable();
     RemoveOrderEffects(g, line);
-    RecalcUnitTimesOf(g, IntField(line, ofUnitID));
+    RecalcUnitOrderTimes(g, IntField(line, ofUnitID));
     g.OrdersModified = true;
-    if (g.OrderEvents) {
-        g.OrderEvents->LedgerListed(UpdateLedgerFor(g, g.SelSID, 0, -1));
-        g.OrderEvents->OrderDeleted(static_cast<size_t>(index), line);
-    }
+    if (g.OrderEvents) g.OrderEvents->OrderDeleted(static_cast<size_t>(index), line);
     OrderChange change;
     change.What = OrderChange::Deleted;
     change.Index = static_cast<size_t>(index);
@@ -142,7 +114,7 @@ OrderResult DeleteOrder(GameState& g, int32_t index) {
     return {true, {}};
 }
 
-bool MoveOrder(GameState& g, int32_t B, int32_t C) {
+bool MoveOrder(OrderBook& g, int32_t B, int32_t C) {
     const auto n = static_cast<int64_t>(g.OrderList.size());
     if (B < 0 || C < 0 || B >= n || C >= n) return false;
     OrderAction action(g);
@@ -153,7 +125,7 @@ bool MoveOrder(GameState& g, int32_t B, int32_t C) {
     g.OrdersModified = true;
     // Each leg of a unit starts where the one before it ends.
     if (IsMoveOrJump(CodeOfLine(line))) RebuildUnitLines(g, IntField(line, ofUnitID));
-    RecalcUnitTimesOf(g, IntField(line, ofUnitID));
+    RecalcUnitOrderTimes(g, IntField(line, ofUnitID));
     if (g.OrderEvents) g.OrderEvents->OrderMoved(static_cast<size_t>(B), static_cast<size_t>(C));
     OrderChange change;
     change.What = OrderChange::Moved;
@@ -164,7 +136,7 @@ bool MoveOrder(GameState& g, int32_t B, int32_t C) {
     return true;
 }
 
-void RenameOrderTargets(GameState& g, int32_t SID, const std::string& oldName, const std::string& newName) {
+void RenameOrderTargets(OrderBook& g, int32_t SID, const std::string& oldName, const std::string& newName) {
     if (oldName.empty() || oldName == newName) return;
     for (std::string& line : g.OrderList) {
         if (IntField(line, ofParam5) != SID || IntField(line, ofSystemID) <= 0) continue;
@@ -183,7 +155,7 @@ void RenameOrderTargets(GameState& g, int32_t SID, const std::string& oldName, c
     }
 }
 
-std::vector<size_t> PendingTreatyProposals(const GameState& g) {
+std::vector<size_t> PendingTreatyProposals(const OrderBook& g) {
     std::vector<size_t> out;
     for (size_t i = 0; i < g.OrderList.size(); ++i) {
         const std::string& l = g.OrderList[i];
@@ -193,7 +165,7 @@ std::vector<size_t> PendingTreatyProposals(const GameState& g) {
     return out;
 }
 
-bool ApplyTreatyReply(GameState& g, size_t index, int32_t answer) {
+bool ApplyTreatyReply(OrderBook& g, size_t index, int32_t answer) {
     if (index >= g.OrderList.size() || answer < trAccept || answer > trNoReply) return false;
     const std::string old = g.OrderList[index];
     if (FieldView(old, ofCode) != CodeText(OrderCode::Reply)) return false;
@@ -221,7 +193,7 @@ bool ApplyTreatyReply(GameState& g, size_t index, int32_t answer) {
     return true;
 }
 
-int PendingFacilityBuilds(const GameState& g, int32_t SID, const std::string& typeName) {
+int PendingFacilityBuilds(const OrderBook& g, int32_t SID, const std::string& typeName) {
     int n = 0;
     for (const auto& l : g.OrderList)
         if (IntField(l, ofSystemID) == SID && FieldView(l, ofCode) == CodeText(OrderCode::Bldfc) &&

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameState.h"
+#include "orders/OrderBook.h"
 #include "orders/OrderChange.h"
 #include "orders/OrderLine.h"
 #include "orders/Trips.h"
@@ -27,36 +27,31 @@ struct OrderResult {
 /// join the outer one).
 class OrderAction {
   public:
-    explicit OrderAction(GameState& g);
+    explicit OrderAction(OrderBook& g);
     ~OrderAction();
     OrderAction(const OrderAction&) = delete;
     OrderAction& operator=(const OrderAction&) = delete;
 
   private:
-    GameState& g_;
+    OrderBook& g_;
 };
 
 /// Records a change in g.OrderJournal (not while the orders file is read) and tells
 /// OrderEvents. Every change of the order list goes through here.
-void RecordOrderChange(GameState& g, OrderChange change);
-
-/// Rewrites the trip fields of unit UID's orders (RecalcUnitOrderTimes) whichever unit is
-/// selected; the selection and its timeline stay. Nothing for 0.
-void RecalcUnitTimesOf(GameState& g, int32_t UID);
+void RecordOrderChange(OrderBook& g, OrderChange change);
 
 /// Whether the orders may be changed: refused with kNotCurrentTurnModify on a turn that is not
 /// current. The windows ask it before they ask "Delete Order. Are you sure?".
-OrderResult CanModifyOrders(const GameState& g);
+OrderResult CanModifyOrders(const OrderBook& g);
 
 /// Appends one order. On a turn that is not current (and outside the reading of the orders
-/// file) it is refused with kNotCurrentTurnModify. A unit order refreshes the selected unit's
-/// trip fields, a MOVE or JUMP also the trip values (with trip, the unit window's state);
-/// purchases, training, transfers, trade and research book their ledger entries. Outside the
-/// reading the bank draws and the facility table follow at once and OrderEvents hears of it.
-/// Sets OrdersModified.
-OrderResult AddOrder(GameState& g, const OrderArgs& order, const TripInputs& trip = {});
+/// file) it is refused with kNotCurrentTurnModify. A unit order refreshes the trip fields of
+/// its unit's orders; purchases, training, transfers, trade and research book their ledger entries. Outside
+/// the reading the bank draws and the facility table follow at once and OrderEvents hears of it. Sets
+/// OrdersModified.
+OrderResult AddOrder(OrderBook& g, const OrderArgs& order);
 /// The same with the arguments in the order the windows pass them.
-OrderResult AddOrder(GameState& g, OrderOwnerKind kind, const std::string& code, int32_t ownerID,
+OrderResult AddOrder(OrderBook& g, OrderOwnerKind kind, const std::string& code, int32_t ownerID,
                      const std::string& description, const std::string& text, int32_t p1 = 0, int32_t p2 = 0,
                      int32_t p3 = 0, int32_t p4 = 0, int32_t p5 = 0);
 
@@ -65,26 +60,26 @@ OrderResult AddOrder(GameState& g, OrderOwnerKind kind, const std::string& code,
 /// message). The order's ledger entries go, later orders' entries follow the renumbering, the bank draws are
 /// recomputed, the order's map objects go (RemoveOrderEffects) and the selected system's ledger is listed
 /// again (OrderEvents).
-OrderResult DeleteOrder(GameState& g, int32_t index);
+OrderResult DeleteOrder(OrderBook& g, int32_t index);
 
 /// Moves order B to position C (both must be in the list). Ledger entries follow their
 /// orders; a unit's move and jump lines are drawn again from its orders. Allowed on any turn;
 /// the orders of a past turn are not written anyway.
-bool MoveOrder(GameState& g, int32_t B, int32_t C);
+bool MoveOrder(OrderBook& g, int32_t B, int32_t C);
 
 /// After system SID was renamed: in the descriptions of the XFER and LINK orders of systems
 /// that aim at SID, every oldName becomes newName. The order fields are left alone.
-void RenameOrderTargets(GameState& g, int32_t SID, const std::string& oldName, const std::string& newName);
+void RenameOrderTargets(OrderBook& g, int32_t SID, const std::string& oldName, const std::string& newName);
 
 /// The indices of the treaty proposals waiting for an answer ("REPLY" with Param4 4), in order.
-std::vector<size_t> PendingTreatyProposals(const GameState& g);
+std::vector<size_t> PendingTreatyProposals(const OrderBook& g);
 /// Answers the proposal at index: 1 accept, 2 reject, 3 no reply. The line keeps its place and
 /// gets the answer and its description; false when index is not a REPLY order or answer is
 /// not 1 to 3. Sets OrdersModified.
-bool ApplyTreatyReply(GameState& g, size_t index, int32_t answer);
+bool ApplyTreatyReply(OrderBook& g, size_t index, int32_t answer);
 
 /// Builds of a facility type pending at system SID: its "BLDFC" orders plus the in-progress
 /// orders there whose description names "Build Facility" and the type.
-int PendingFacilityBuilds(const GameState& g, int32_t SID, const std::string& typeName);
+int PendingFacilityBuilds(const OrderBook& g, int32_t SID, const std::string& typeName);
 
 }  // namespace ov

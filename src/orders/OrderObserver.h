@@ -1,13 +1,12 @@
 #pragma once
 // What the windows do after the core changed the orders. The GUI implements it and sets
-// GameState::OrderEvents; every event is optional.
+// OrderBook::OrderEvents; every event is optional.
 
 #include <cstddef>
 #include <string>
 
 namespace ov {
 
-struct LedgerListing;
 struct OrderChange;
 
 class OrderObserver {
@@ -21,8 +20,6 @@ class OrderObserver {
     virtual void OrderDeleted(size_t index, const std::string& line) {}
     /// Order from moved to position to: renumber the own-order items (RenumberItemsAfterMove).
     virtual void OrderMoved(size_t from, size_t to) {}
-    /// The ledger of the selected system was listed again (show it in the Ledger tab).
-    virtual void LedgerListed(const LedgerListing& listing) {}
     /// The orders file was read: refill the data grid's lists and the message list, and clear
     /// the picked map destination.
     virtual void OrdersFileRead() {}

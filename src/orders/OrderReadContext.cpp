@@ -8,7 +8,7 @@
 
 namespace ov {
 
-TripWalk& OrderReadContext::WalkOf(const GameState& g, int32_t UID) {
+TripWalk& OrderReadContext::WalkOf(const OrderBook& g, int32_t UID) {
     auto it = walks_.find(UID);
     if (it != walks_.end()) return it->second;
     const TLoc3D* u = g.Map.FindUnitObj(UID);
@@ -25,21 +25,21 @@ int32_t OrderReadContext::LastStartIndex() const {
     return static_cast<int32_t>(std::min<size_t>(startSize_ - 1, INT32_MAX));
 }
 
-Place3 OrderReadContext::UnitLoc(const GameState& g, int32_t UID) {
+Place3 OrderReadContext::UnitLoc(const OrderBook& g, int32_t UID) {
     auto it = unitLoc_.find(UID);
     if (it != unitLoc_.end()) return it->second;
     const Place3 p = ProjectedUnitLoc(g, UID, LastStartIndex());
     return unitLoc_.emplace(UID, p).first->second;
 }
 
-Place3 OrderReadContext::LeaderLoc(const GameState& g, int32_t LID) {
+Place3 OrderReadContext::LeaderLoc(const OrderBook& g, int32_t LID) {
     auto it = leaderLoc_.find(LID);
     if (it != leaderLoc_.end()) return it->second;
     const Place3 p = ProjectedLeaderLoc(g, LID, LastStartIndex());
     return leaderLoc_.emplace(LID, p).first->second;
 }
 
-void OrderReadContext::Appended(const GameState& g, size_t index) {
+void OrderReadContext::Appended(const OrderBook& g, size_t index) {
     const std::string& line = g.OrderList[index];
     const OrderCode code = CodeOfLine(line);
     const int32_t uid = IntField(line, ofUnitID);
@@ -56,30 +56,20 @@ void OrderReadContext::Appended(const GameState& g, size_t index) {
     }
 }
 
-TripValues OrderReadContext::TripFor(const GameState& g, const TripInputs& in) {
-    if (g.SelUID == 0 || !g.SelUnitObj) return TripValues{};
-    return WalkOf(g, g.SelUID).Finish(in);
+TripValues OrderReadContext::TripFor(const OrderBook& g, int32_t UID, const TripInputs& in) {
+    if (UID == 0 || !g.Map.FindUnitObj(UID)) return TripValues{};
+    return WalkOf(g, UID).Finish(in);
 }
 
-void OrderReadContext::Finish(GameState& g) {
+void OrderReadContext::Finish(OrderBook& g) {
     if (touched_.empty()) return;
-    std::vector<std::pair<uint64_t, int32_t>> order;
-    order.reserve(touched_.size());
-    for (const auto& [uid, seq] : touched_) order.emplace_back(seq, uid);
-    std::sort(order.begin(), order.end());
     // The lines of each unit, found in one pass.
     std::unordered_map<int32_t, std::vector<size_t>> lines;
     for (size_t i = 0; i < g.OrderList.size(); ++i) {
         const int32_t uid = IntField(g.OrderList[i], ofUnitID);
         if (touched_.contains(uid)) lines[uid].push_back(i);
     }
-    const int32_t selUID = g.SelUID;
-    const int selIndex = g.SelUnitIndex;
-    TLoc3D* selObj = g.SelUnitObj;
-    for (const auto& [seq, uid] : order) {
-        if (g.SelectUnit(uid)) RecalcUnitOrderTimes(g, &lines[uid]);
-    }
-    g.SelUID = selUID, g.SelUnitIndex = selIndex, g.SelUnitObj = selObj;
+    for (const auto& [uid, unitLines] : lines) RecalcUnitOrderTimes(g, uid, &unitLines);
     touched_.clear();
 }
 

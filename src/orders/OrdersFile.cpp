@@ -21,7 +21,7 @@
 
 namespace ov {
 
-std::string OrdersFileText(const GameState& g) {
+std::string OrdersFileText(const OrderBook& g) {
     std::string out;
     auto line = [&out](const std::string& s) {
         out += s;
@@ -153,13 +153,13 @@ uint64_t OrdersBytesHash(std::string_view bytes) {
 namespace {
 
 // Why the file at path is not as the last read or write of it left it; empty when it is.
-std::string ChangedSinceRead(const GameState& g, const std::string& path) {
+std::string ChangedSinceRead(const OrderBook& g, const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::file_status st = fs::status(path, ec);
     if (ec && ec != std::errc::no_such_file_or_directory) return "";  // out of reach: the write says why
     const bool exists = fs::exists(st);
-    const GameState::FileStamp& s = g.OrdersFileStamp;
+    const OrderBook::FileStamp& s = g.OrdersFileStamp;
     if (path != g.UnreadOrdersFile || !s.Known) {
         // Never read: a file that is there holds orders this save knows nothing of.
         return exists && fs::is_regular_file(st) ? "it is there, but was not read" : "";
@@ -179,7 +179,7 @@ std::string ChangedSinceRead(const GameState& g, const std::string& path) {
 
 }  // namespace
 
-OrdersWriteResult WriteOrdersFile(GameState& g, const std::string& path, const FileChangeLock* held) {
+OrdersWriteResult WriteOrdersFile(OrderBook& g, const std::string& path, const FileChangeLock* held) {
     OrdersWriteResult r;
     if (!g.OrdersModified || path.empty()) return r;
     if (!g.IsCurrentTurn) {
@@ -228,7 +228,7 @@ OrdersWriteResult WriteOrdersFile(GameState& g, const std::string& path, const F
         g.UnreadOrderTexts.clear();
         g.UnreadOrdersKeptAs.clear();
     }
-    g.OrdersFileStamp = GameState::FileStamp{true, true, bytes.size(), true, OrdersBytesHash(bytes)};
+    g.OrdersFileStamp = OrderBook::FileStamp{true, true, bytes.size(), true, OrdersBytesHash(bytes)};
     g.OrdersModified = false;
     r.Written = true;
     return r;

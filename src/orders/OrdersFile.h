@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/GameState.h"
 #include "game/SafeFile.h"
+#include "orders/OrderBook.h"
 #include "orders/Trips.h"
 
 namespace ov {
@@ -57,20 +57,19 @@ KeptOrdersFile KeepOriginalOrdersFile(const std::string& path, const std::vector
 std::string UnreadOrdersMessage(const std::string& path, const std::vector<std::string>& skipped,
                                 const std::vector<std::string>& unread);
 
-/// Rebuilds the order list from the orders file at path. trip is the unit window's state for
-/// the trip values of the move and jump lines. A missing file changes nothing; a file that
+/// Rebuilds the order list from the orders file at path. A missing file changes nothing; a file that
 /// cannot be read or is too large leaves the orders as they were, with a message. Lines that
 /// fail their check (a line naming a negative player among them) are left out (Skipped);
 /// another player's file ends the reading with a message, and its lines after that count as
 /// left out. When lines were left out or the file could not be read, the file is kept as it was
-/// the player gets UnreadOrdersMessage, and GameState's Unread* fields say so, so that
+/// the player gets UnreadOrdersMessage, and OrderBook's Unread* fields say so, so that
 /// WriteOrdersFile keeps the file as it was before replacing it; reading itself makes no file.
-/// What was read is remembered (GameState::OrdersFileStamp). However the reading ends,
+/// What was read is remembered (OrderBook::OrdersFileStamp). However the reading ends,
 /// OrdersModified is cleared, the bank draws and the unit trip fields are brought up to date
 /// and OrderEvents hears of it.
-OrdersReadResult ReadOrdersFile(GameState& g, const std::string& path, const TripInputs& trip = {});
+OrdersReadResult ReadOrdersFile(OrderBook& g, const std::string& path);
 /// The same from bytes already in memory.
-OrdersReadResult ReadOrdersFromBytes(GameState& g, std::string_view bytes, const TripInputs& trip = {});
+OrdersReadResult ReadOrdersFromBytes(OrderBook& g, std::string_view bytes);
 
 struct OrdersWriteResult {
     /// True when the file was written.
@@ -87,18 +86,18 @@ struct OrdersWriteResult {
 /// Writes the orders file when the orders changed (OrdersModified) and path is not empty; a
 /// turn that is not current is refused with kNotCurrentTurnSubmit. The check and the write
 /// happen under FileChangeLock (held: a lock the caller took for path already). A file that is
-/// not as the last read or write left it (GameState::OrdersFileStamp), or that is there but was
+/// not as the last read or write left it (OrderBook::OrdersFileStamp), or that is there but was
 /// never read, is not replaced (ChangedOnDisk). When the file holds order lines the last read
-/// could not take (GameState::UnreadOrderLines), it is kept first (KeepOriginalOrdersFile), and
+/// could not take (OrderBook::UnreadOrderLines), it is kept first (KeepOriginalOrdersFile), and
 /// the write is refused when it cannot be. A failed write leaves the old file as it was and
 /// OrdersModified set; the orders in memory stay as they are.
-OrdersWriteResult WriteOrdersFile(GameState& g, const std::string& path,
+OrdersWriteResult WriteOrdersFile(OrderBook& g, const std::string& path,
                                   const FileChangeLock* held = nullptr);
 
-/// The hash of an orders file's bytes that GameState::OrdersFileStamp keeps (64-bit FNV-1a).
+/// The hash of an orders file's bytes that OrderBook::OrdersFileStamp keeps (64-bit FNV-1a).
 uint64_t OrdersBytesHash(std::string_view bytes);
 
 /// The file's text as it is written, in UTF-8 with CR LF line ends.
-std::string OrdersFileText(const GameState& g);
+std::string OrdersFileText(const OrderBook& g);
 
 }  // namespace ov

@@ -20,8 +20,7 @@ enum ReaderSection : int32_t { rsGameStats = 0, rsOrders = 1 };
 
 class OrdersReader {
   public:
-    OrdersReader(GameState& g, OrdersReadResult& r, const TripInputs& trip)
-        : g_(g), r_(r), trip_(trip), ctx_(g) {}
+    OrdersReader(OrderBook& g, OrdersReadResult& r) : g_(g), r_(r), ctx_(g) {}
 
     /// False when the reading has to end at this line.
     bool Line(std::string_view line);
@@ -56,9 +55,8 @@ class OrdersReader {
         r_.Skipped.push_back("line " + std::to_string(lineNo_) + " (" + why + "): " + std::string(current_));
     }
 
-    GameState& g_;
+    OrderBook& g_;
     OrdersReadResult& r_;
-    const TripInputs& trip_;
     OrderReadContext ctx_;
     size_t lineNo_ = 0;
     std::string_view current_;
@@ -131,7 +129,7 @@ void OrdersReader::OrderLine(std::string_view line) {
     o.Param1 = I(ofParam1), o.Param2 = I(ofParam2), o.Param3 = I(ofParam3), o.Param4 = I(ofParam4);
     o.Param5 = I(ofParam5);
     o.Text = S(ofText);
-    const OrderResult r = GiveOrderWhileReading(g_, o, trip_, ctx_);
+    const OrderResult r = GiveOrderWhileReading(g_, o, ctx_);
     if (!r.Done) Skip(r.Message);
 }
 
@@ -143,17 +141,17 @@ std::string TooLarge(const std::string& what) {
 }
 
 // An orders file that is there but was not read at all: a save must not replace it unkept.
-void NotReadAtAll(GameState& g, OrdersReadResult& r, const std::string& path) {
+void NotReadAtAll(OrderBook& g, OrdersReadResult& r, const std::string& path) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     r.Complete = false;
     g.UnreadOrderLines = -1;
     g.UnreadOrdersFile = path;
-    g.OrdersFileStamp = GameState::FileStamp{true, true, ec ? 0 : size, false, 0};
+    g.OrdersFileStamp = OrderBook::FileStamp{true, true, ec ? 0 : size, false, 0};
 }
 }  // namespace
 
-OrdersReadResult ReadOrdersFromBytes(GameState& g, std::string_view bytes, const TripInputs& trip) {
+OrdersReadResult ReadOrdersFromBytes(OrderBook& g, std::string_view bytes) {
     OrdersReadResult r;
     r.Found = true;
     g.PendingTreatyReplies = false;
@@ -164,11 +162,11 @@ OrdersReadResult ReadOrdersFromBytes(GameState& g, std::string_view bytes, const
     g.LoadingOrders = true;
     g.OrderList.clear();
     g.UnreadOrderTexts.clear();
-    g.ProbeSizeSeed = GameState::kProbeSizeSeed;
+    g.ProbeSizeSeed = OrderBook::kProbeSizeSeed;
     // Entries of orders read before have no order any more.
     g.TheLedger.FreeWhere([](const TLedgerRec& e) { return e.OrderRec >= 1; });
     const std::string text = DecodeExternalText(bytes);
-    OrdersReader reader(g, r, trip);
+    OrdersReader reader(g, r);
     r.Complete = true;
     ForEachTextLine(text, [&](std::string_view line) {
         if (!r.Complete) {
@@ -188,14 +186,14 @@ OrdersReadResult ReadOrdersFromBytes(GameState& g, std::string_view bytes, const
     return r;
 }
 
-OrdersReadResult ReadOrdersFile(GameState& g, const std::string& path, const TripInputs& trip) {
+OrdersReadResult ReadOrdersFile(OrderBook& g, const std::string& path) {
     OrdersReadResult r;
     g.PendingTreatyReplies = false;
     g.UnreadOrdersFile = path;
     g.UnreadOrderLines = 0;
     g.UnreadOrderTexts.clear();
     g.UnreadOrdersKeptAs.clear();
-    g.OrdersFileStamp = GameState::FileStamp{true, false, 0, false, 0};
+    g.OrdersFileStamp = OrderBook::FileStamp{true, false, 0, false, 0};
     if (path.empty()) return r;
     std::string bytes, why;
     switch (ReadRegularFile(path, kMaxOrdersFileBytes, bytes, why)) {
@@ -216,8 +214,8 @@ OrdersReadResult ReadOrdersFile(GameState& g, const std::string& path, const Tri
         case FileRead::Read:
             break;
     }
-    r = ReadOrdersFromBytes(g, bytes, trip);
-    g.OrdersFileStamp = GameState::FileStamp{true, true, bytes.size(), true, OrdersBytesHash(bytes)};
+    r = ReadOrdersFromBytes(g, bytes);
+    g.OrdersFileStamp = OrderBook::FileStamp{true, true, bytes.size(), true, OrdersBytesHash(bytes)};
     if (!r.Skipped.empty()) r.Messages.push_back(UnreadOrdersMessage(path, r.Skipped, g.UnreadOrderTexts));
     return r;
 }

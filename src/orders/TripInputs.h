@@ -1,6 +1,6 @@
 #pragma once
 // The unit window's state that the live trip values depend on. Kept apart from Trips.h so that
-// GameState can hold it with the destination picking state.
+// the session can hold it with the destination picking state.
 
 #include <cstdint>
 #include <optional>

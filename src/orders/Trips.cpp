@@ -20,11 +20,11 @@ Place3 RecordPlace(const RecordList& list, int32_t id) {
     return {IntField(l, sfXLoc), IntField(l, sfYLoc), IntField(l, sfZLoc)};
 }
 
-Place3 UnitStart(const GameState& g, int32_t UID) {
+Place3 UnitStart(const OrderBook& g, int32_t UID) {
     return RecordPlace(g.UnitList, UID);
 }
 
-Place3 LeaderStart(const GameState& g, int32_t LID) {
+Place3 LeaderStart(const OrderBook& g, int32_t LID) {
     const int i = g.LeaderList.Find(LID);
     if (i < 0) return {0, 0, 0};
     const std::string& l = g.LeaderList[static_cast<size_t>(i)];
@@ -50,7 +50,7 @@ double Dist(const Place3& a, const Place3& b) {
 
 }  // namespace
 
-Place3 ProjectedUnitLoc(const GameState& g, int32_t UID, int32_t UpToOrderRec) {
+Place3 ProjectedUnitLoc(const OrderBook& g, int32_t UID, int32_t UpToOrderRec) {
     Place3 p = UnitStart(g, UID);
     const int64_t last = LastIndex(g.OrderList.size(), UpToOrderRec);
     for (int64_t i = 0; i <= last; ++i) {
@@ -60,14 +60,14 @@ Place3 ProjectedUnitLoc(const GameState& g, int32_t UID, int32_t UpToOrderRec) {
     return p;
 }
 
-bool ReportsToUnit(const GameState& g, std::string_view line) {
+bool ReportsToUnit(const OrderBook& g, std::string_view line) {
     if (IntField(line, ofParam1) != 0 || IntField(line, ofParam2) != 0 || IntField(line, ofParam3) != 0)
         return false;
     const int32_t target = IntField(line, ofParam5);
     return target >= 1 && g.UnitList.Find(target) >= 0;
 }
 
-Place3 ProjectedLeaderLoc(const GameState& g, int32_t LID, int32_t UpToOrderRec) {
+Place3 ProjectedLeaderLoc(const OrderBook& g, int32_t LID, int32_t UpToOrderRec) {
     Place3 p = LeaderStart(g, LID);
     const int64_t last = LastIndex(g.OrderList.size(), UpToOrderRec);
     for (int64_t i = 0; i <= last; ++i) {
@@ -79,16 +79,6 @@ Place3 ProjectedLeaderLoc(const GameState& g, int32_t LID, int32_t UpToOrderRec)
     return p;
 }
 
-void CalcCurrentLoc(GameState& g, int32_t UID, int32_t UpToOrderRec) {
-    const Place3 p = ProjectedUnitLoc(g, UID, UpToOrderRec);
-    g.CurrentLocX = p[0], g.CurrentLocY = p[1], g.CurrentLocZ = p[2];
-}
-
-void CalcLeaderLoc(GameState& g, int32_t LID, int32_t UpToOrderRec) {
-    const Place3 p = ProjectedLeaderLoc(g, LID, UpToOrderRec);
-    g.LeaderLocX = p[0], g.LeaderLocY = p[1], g.LeaderLocZ = p[2];
-}
-
 double CalcLegFuel(FuelRules rules, bool IsJump, int32_t Speed, double Distance) {
     double fuel = IsJump ? Distance : Distance / 3;
     if (rules.Runabout) fuel = fuel / 3;
@@ -98,10 +88,6 @@ double CalcLegFuel(FuelRules rules, bool IsJump, int32_t Speed, double Distance)
     if (Speed == 1) return fuel / 4;
     if (Speed == 0) return 0;
     return fuel;
-}
-
-double CalcLegFuel(const GameState& g, bool IsJump, int32_t Speed, double Distance) {
-    return CalcLegFuel(FuelRules::ForType(g.UnitTypeName(g.SelUID)), IsJump, Speed, Distance);
 }
 
 double CalcLegHours(bool IsJump, int32_t Speed, double Distance) {
@@ -151,18 +137,13 @@ TripValues TripWalk::Finish(const TripInputs& in) const {
     return t;
 }
 
-TripValues TripOf(const GameState& g, int32_t UID, const TripInputs& in) {
+TripValues TripOf(const OrderBook& g, int32_t UID, const TripInputs& in) {
     const TLoc3D* u = UID > 0 ? g.Map.FindUnitObj(UID) : nullptr;
     if (!u) return TripValues{};
     TripWalk walk(Place3{u->X, u->Y, u->Z}, FuelRules::ForType(g.UnitTypeName(UID)));
     for (const std::string& l : g.OrderList)
         if (IntField(l, ofUnitID) == UID) walk.Step(l);
     return walk.Finish(in);
-}
-
-TripValues CalcTripValues(GameState& g, const TripInputs& in) {
-    g.Trip = g.SelUID != 0 && g.SelUnitObj ? TripOf(g, g.SelUID, in) : TripValues{};
-    return g.Trip;
 }
 
 std::string LabelNumber(double v) {
@@ -184,18 +165,15 @@ TripLabels UnitMoveDistLabels(const TripValues& t) {
                 ", Hours: " + LabelNumber(t.TTot) + ")"};
 }
 
-void RecalcUnitOrderTimes(GameState& g) {
-    RecalcUnitOrderTimes(g, nullptr);
-}
-
-void RecalcUnitOrderTimes(GameState& g, const std::vector<size_t>* lines) {
-    g.UnitTimeline.Count = 0;
-    if (g.SelUID == 0 || !g.SelUnitObj) return;
-    const int32_t uid = g.SelUID;
+UnitTimelineData RecalcUnitOrderTimes(OrderBook& g, int32_t UID, const std::vector<size_t>* lines) {
+    UnitTimelineData timeline;
+    const TLoc3D* unit = UID != 0 ? g.Map.FindUnitObj(UID) : nullptr;
+    if (!unit) return timeline;
+    const int32_t uid = UID;
     const FuelRules rules = FuelRules::ForType(g.UnitTypeName(uid));
     // at: the trip's point (from the map object); placed: the projected position that
     // SystemAtOrderPosition sees (from the unit's record), moved by the same orders.
-    Place3 at{g.SelUnitObj->X, g.SelUnitObj->Y, g.SelUnitObj->Z};
+    Place3 at{unit->X, unit->Y, unit->Z};
     Place3 placed = UnitStart(g, uid);
     double totalDist = 0, totalHours = 0, totalFuel = 0;
     int64_t jumps = 0;
@@ -230,18 +208,19 @@ void RecalcUnitOrderTimes(GameState& g, const std::vector<size_t>* lines) {
         totalHours += h;
         totalFuel += f;
         line = SetTripFields(line, {h, f, d, totalHours, totalFuel, totalDist});
-        ++g.UnitTimeline.Count;
-        if (g.UnitTimeline.Count <= UnitTimelineData::kEntries)
-            g.UnitTimeline.Hours[static_cast<size_t>(g.UnitTimeline.Count)] = RoundHalfEven(totalHours);
+        ++timeline.Count;
+        if (timeline.Count <= UnitTimelineData::kEntries)
+            timeline.Hours[static_cast<size_t>(timeline.Count)] = RoundHalfEven(totalHours);
     }
+    return timeline;
 }
 
-int32_t SystemAtOrderPosition(const GameState& g, int32_t UID, int32_t OrderIndex) {
+int32_t SystemAtOrderPosition(const OrderBook& g, int32_t UID, int32_t OrderIndex) {
     const Place3 p = ProjectedUnitLoc(g, UID, OrderIndex);
     return g.Map.FindSystemAtXYZ(p[0], p[1], p[2]);
 }
 
-int JumpRangeClass(const GameState& g, int32_t UID, int32_t Distance) {
+int JumpRangeClass(const OrderBook& g, int32_t UID, int32_t Distance) {
     int64_t M = 0, S = 0;
     switch (g.TechLevel) {
         case 2:
@@ -267,12 +246,11 @@ int JumpRangeClass(const GameState& g, int32_t UID, int32_t Distance) {
     return 1;
 }
 
-void MarkJumpRange(GameState& g, int32_t UID) {
-    CalcCurrentLoc(g, UID, -1);
+void MarkJumpRange(OrderBook& g, int32_t UID) {
     if (!g.Map.FindUnitObj(UID)) return;
+    const Place3 from = ProjectedUnitLoc(g, UID, -1);
     for (auto& s : g.Map.FSystems) {
-        const int32_t d =
-            RoundHalfEven(Distance3D(g.CurrentLocX, g.CurrentLocY, g.CurrentLocZ, s->X, s->Y, s->Z));
+        const int32_t d = RoundHalfEven(Distance3D(from[0], from[1], from[2], s->X, s->Y, s->Z));
         const int c = JumpRangeClass(g, UID, d);
         if (c == 1) s->SetDataBit(dbRangeNear);
         if (c == 2) s->SetDataBit(dbRangeFar);
@@ -283,7 +261,7 @@ int32_t ReportToHours(double Distance) {
     return RoundHalfEven(std::max(Distance / 2, 3.0));
 }
 
-int32_t GetTransportRange(const GameState& g, int32_t SID) {
+int32_t GetTransportRange(const OrderBook& g, int32_t SID) {
     if (g.Types.FTypeTransportHub == 0) return 0;
     const int64_t n = g.FacilityCount(SID, g.Types.FTypeTransportHub);
     return n > 0 ? static_cast<int32_t>(std::min<int64_t>(20 * (n + 1), INT32_MAX)) : 0;

@@ -1,7 +1,7 @@
 #include "shell/MainStatusBar.h"
 
-#include "game/GameState.h"
 #include "game/RecordFields.h"
+#include "session/GameState.h"
 
 namespace ov {
 

@@ -23,11 +23,11 @@
 #include <vector>
 
 #include "config/MapOptions.h"
-#include "game/GameState.h"
 #include "game/TurnFiles.h"
-#include "game/TurnLoader.h"
 #include "game/Vocabulary.h"
 #include "mailbox/MailboxProtocol.h"
+#include "session/GameState.h"
+#include "session/TurnLoader.h"
 #include "shell/OVSplash.h"
 #include "shell/OVViewerU.h"
 #include "shell/OvApplication.h"

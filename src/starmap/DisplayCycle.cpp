@@ -1,7 +1,7 @@
 #include "starmap/DisplayCycle.h"
 
 #include "config/MapOptions.h"
-#include "game/GameState.h"
+#include "session/GameState.h"
 
 namespace ov {
 

@@ -2,8 +2,8 @@
 
 #include "config/MapOptions.h"
 #include "game/Fields.h"
-#include "game/GameState.h"
 #include "scene/ThreeDScene.h"
+#include "session/GameState.h"
 #include "starmap/MapInputs.h"
 
 namespace ov {

@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "game/GameState.h"
 #include "scene/ThreeDScene.h"
+#include "session/GameState.h"
 
 namespace ov {
 

@@ -6,9 +6,10 @@
 
 #include "game/Colors.h"
 #include "game/Fields.h"
-#include "game/GameState.h"
 #include "orders/Trips.h"
 #include "scene/ThreeDScene.h"
+#include "session/GameState.h"
+#include "session/SelectionTrips.h"
 #include "starmap/MapSizes.h"
 
 namespace ov {

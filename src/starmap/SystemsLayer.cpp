@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "config/MapOptions.h"
-#include "game/GameState.h"  // TypeIds
 #include "scene/ThreeDScene.h"
+#include "session/GameState.h"  // TypeIds
 
 namespace ov {
 

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/GameState.h"
 #include "orders/Trips.h"
 #include "scene/ThreeDScene.h"
+#include "session/GameState.h"
 
 namespace ov {
 

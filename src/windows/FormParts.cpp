@@ -17,9 +17,9 @@
 #include <algorithm>
 
 #include "game/Fields.h"
-#include "game/GameState.h"
 #include "models/SystemWindowModel.h"
 #include "orders/OrderModel.h"
+#include "session/GameState.h"
 #include "starmap/SpriteBank.h"
 #include "windows/ObjectList.h"
 

@@ -8,7 +8,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "game/GameState.h"
+#include "session/GameState.h"
 
 namespace ov {
 

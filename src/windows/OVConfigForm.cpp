@@ -10,9 +10,9 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "game/GameState.h"
 #include "orders/BankDraws.h"
 #include "orders/Ledger.h"
+#include "session/GameState.h"
 #include "starmap/ThreeD.h"
 #include "windows/OVDebugForm.h"
 

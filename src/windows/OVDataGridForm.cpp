@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "game/GameState.h"
 #include "game/SafeFile.h"
+#include "session/GameState.h"
 #include "windows/FormParts.h"
 
 namespace ov {

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "game/GameState.h"
+#include "session/GameState.h"
 #include "windows/FormParts.h"
 
 namespace ov {

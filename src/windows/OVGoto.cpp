@@ -9,8 +9,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "game/GameState.h"
 #include "models/GotoModel.h"
+#include "session/GameState.h"
 #include "windows/FormParts.h"
 
 namespace ov {

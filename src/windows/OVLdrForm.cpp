@@ -17,7 +17,7 @@
 
 #include "config/MapOptions.h"
 #include "controls/SlideBar.h"
-#include "game/GameState.h"
+#include "session/GameState.h"
 #include "windows/FormParts.h"
 #include "windows/ObjectList.h"
 

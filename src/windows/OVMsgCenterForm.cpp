@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 #include "game/Fields.h"
-#include "game/GameState.h"
+#include "session/GameState.h"
 #include "windows/FormParts.h"
 #include "windows/TableExport.h"
 

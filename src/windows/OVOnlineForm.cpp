@@ -13,8 +13,8 @@
 #include <QScreen>
 #include <QThread>
 
-#include "game/GameState.h"
 #include "mailbox/MailboxProtocol.h"
+#include "session/GameState.h"
 
 namespace ov {
 

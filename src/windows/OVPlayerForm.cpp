@@ -28,9 +28,9 @@
 
 #include "config/MapOptions.h"
 #include "game/Fields.h"
-#include "game/GameState.h"
 #include "orders/OrderLine.h"
 #include "orders/OrderModel.h"
+#include "session/GameState.h"
 #include "windows/FormParts.h"
 #include "windows/OVTreatyForm.h"
 #include "windows/ObjectList.h"

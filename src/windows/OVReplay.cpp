@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "game/Colors.h"
-#include "game/GameState.h"
+#include "session/GameState.h"
 #include "windows/FormParts.h"
 
 namespace ov {

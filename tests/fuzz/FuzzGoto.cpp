@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/TurnLoader.h"
 #include "models/GotoModel.h"
+#include "session/TurnLoader.h"
 
 namespace {
 const char* const kReport =

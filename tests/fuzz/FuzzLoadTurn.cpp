@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/TurnLoader.h"
+#include "session/TurnLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ov::GameState g;

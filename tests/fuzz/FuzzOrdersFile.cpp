@@ -9,10 +9,11 @@
 #include <string_view>
 
 #include "game/Encoding.h"
-#include "game/TurnLoader.h"
 #include "orders/LedgerListing.h"
 #include "orders/OrderModel.h"
 #include "orders/OrdersFile.h"
+#include "session/SelectionTrips.h"
+#include "session/TurnLoader.h"
 
 namespace {
 const char* const kReport =
@@ -38,24 +39,22 @@ std::unique_ptr<ov::GameState> SmallTurn() {
     return g;
 }
 
-const ov::TripInputs kTrip{true, 2, ov::Place3{1, 2, 3}};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto turn = SmallTurn();
     ov::GameState& g = *turn;
-    ov::ReadOrdersFromBytes(g, std::string_view(reinterpret_cast<const char*>(data), size), kTrip);
+    ov::ReadOrdersFromBytes(g, std::string_view(reinterpret_cast<const char*>(data), size));
     // What is written reads back as the same orders, over the same turn.
     const std::string written = ov::Utf8ToCp1252(ov::OrdersFileText(g));
     auto again = SmallTurn();
-    ov::ReadOrdersFromBytes(*again, written, kTrip);
+    ov::ReadOrdersFromBytes(*again, written);
     if (again->OrderList != g.OrderList || ov::Utf8ToCp1252(ov::OrdersFileText(*again)) != written) {
         std::fprintf(stderr, "the orders written do not read back the same\n");
         std::abort();
     }
     (void)ov::UpdateLedgerFor(g, 1, 0, 1);
-    if (g.SelectUnit(10)) ov::RecalcUnitOrderTimes(g);
+    if (g.SelectUnit(10)) ov::RecalcSelectedUnitTimes(g);
     (void)ov::CalcTripValues(g, ov::TripInputs{false, 3, ov::Place3{5, 5, 5}});
     if (g.OrderList.size() > 2) {
         ov::MoveOrder(g, 0, static_cast<int32_t>(g.OrderList.size()) - 1);

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "game/Fields.h"
-#include "game/TurnLoader.h"
 #include "models/ReplayModel.h"
+#include "session/TurnLoader.h"
 
 namespace {
 const char* const kHead =

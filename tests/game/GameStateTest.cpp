@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/GameState.h"
-#include "game/TurnLoader.h"
+#include "session/GameState.h"
+#include "session/TurnLoader.h"
 
 using namespace ov;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/ObjectTexts.h"
-#include "game/TurnLoader.h"
+#include "orders/ObjectTexts.h"
+#include "session/TurnLoader.h"
 
 using namespace ov;
 

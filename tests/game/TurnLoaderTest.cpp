@@ -3,7 +3,7 @@
 #include "TestSupport.h"
 #include "game/Colors.h"
 #include "game/Fields.h"
-#include "game/TurnLoader.h"
+#include "session/TurnLoader.h"
 
 using namespace ov;
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "game/GameState.h"
-#include "game/TurnLoader.h"
+#include "session/GameState.h"
+#include "session/TurnLoader.h"
 #include "starmap/MapSizes.h"
 
 namespace fs = std::filesystem;

@@ -6,8 +6,8 @@
 #include <ctime>
 
 #include "MailboxServer.h"
-#include "game/GameState.h"
 #include "mailbox/MailboxProtocol.h"
+#include "session/GameState.h"
 
 using namespace ov;
 using ovtest::kNotOrders;

@@ -9,9 +9,9 @@
 #include <tuple>
 
 #include "MailboxServer.h"
-#include "game/GameState.h"
 #include "mailbox/MailboxProtocol.h"
 #include "orders/OrdersFile.h"
+#include "session/GameState.h"
 
 using namespace ov;
 using ovtest::MailboxServer;

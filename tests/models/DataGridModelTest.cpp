@@ -6,10 +6,10 @@
 #include "OrdersFixture.h"
 #include "game/CsvText.h"
 #include "game/Fields.h"
-#include "game/TurnLoader.h"
 #include "models/DataGridModel.h"
 #include "models/ObjectFinder.h"
 #include "orders/OrderCodes.h"
+#include "session/TurnLoader.h"
 
 using namespace ov;
 using namespace ovtest;

@@ -26,7 +26,6 @@ struct Recorder : OrderObserver {
     void OrderMoved(size_t a, size_t b) override {
         events.push_back("moved " + std::to_string(a) + ">" + std::to_string(b));
     }
-    void LedgerListed(const LedgerListing& l) override { events.push_back("ledger " + l.Title); }
 };
 
 }  // namespace
@@ -148,9 +147,7 @@ TEST(OrderModel, ObserverHearsOfChangesButNotWhileTheFileIsRead) {
     DeleteOrder(*g, 0);
     g->LoadingOrders = true;
     AddOrder(*g, okSystem, "SWAIT", kDunokan, "Wait", "", 0, 0, 0, 7);
-    EXPECT_EQ(rec.events,
-              (std::vector<std::string>{"added 0", "added 1", "moved 1>0",
-                                        "ledger Credits Ledger for System Dunokan", "deleted 0"}));
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"added 0", "added 1", "moved 1>0", "deleted 0"}));
 }
 
 TEST(OrderModel, RenamingASystemChangesOnlyTheDescriptionsAimedAtIt) {

@@ -5,11 +5,11 @@
 #include "OrdersFixture.h"
 #include "TestSupport.h"
 #include "game/Fields.h"
-#include "game/ObjectTexts.h"
-#include "game/TurnLoader.h"
+#include "orders/ObjectTexts.h"
 #include "orders/OrderCodes.h"
 #include "orders/OrderModel.h"
 #include "orders/OrdersFile.h"
+#include "session/TurnLoader.h"
 
 using namespace ov;
 using namespace ovtest;

@@ -4,6 +4,7 @@
 #include "game/Fields.h"
 #include "orders/OrderModel.h"
 #include "orders/Trips.h"
+#include "session/SelectionTrips.h"
 
 using namespace ov;
 using namespace ovtest;
@@ -65,6 +66,7 @@ TEST(Trips, StoredOrderTimesOfAMoveAForeignLoadAndAWait) {
               (std::vector<std::string>{"25.00", "0.00", "0.00", "145.00", "2.00", "12.00"}));
     EXPECT_EQ(TripFields(*g, 2),
               (std::vector<std::string>{"0.00", "0.00", "0.00", "145.00", "2.00", "12.00"}));
+    RecalcSelectedUnitTimes(*g);  // the unit window's timeline
     EXPECT_EQ(g->UnitTimeline.Count, 3);
     EXPECT_EQ(g->UnitTimeline.Hours[1], 120);
     EXPECT_EQ(g->UnitTimeline.Hours[3], 145);
@@ -101,8 +103,9 @@ TEST(Trips, JumpHoursGrowByTheirTwoTables) {
     for (int x : {20, 30, 40}) Unit(*g, "JUMP", x, 0, 0);
     EXPECT_EQ(GetField(g->OrderList[2], 18), "21.00");
     EXPECT_EQ(GetField(g->OrderList[2], 20), "30.00");
-    EXPECT_DOUBLE_EQ(g->Trip.TTot, 48);  // AddOrder's own trip values, nothing picked
-    EXPECT_DOUBLE_EQ(g->Trip.T, 0);
+    const TripValues queued = CalcTripValues(*g, TripInputs{});  // nothing picked
+    EXPECT_DOUBLE_EQ(queued.TTot, 48);
+    EXPECT_DOUBLE_EQ(queued.T, 0);
 
     const TripValues t = CalcTripValues(*g, TripInputs{true, 0, Place3{50, 0, 0}});
     EXPECT_DOUBLE_EQ(t.D, 10);
@@ -163,10 +166,12 @@ TEST(Trips, TimelineKeepsTheFirstHundredOrders) {
     g->SelectUnit(kFreighter);
     g->LoadingOrders = true;  // add quickly; the times are computed once below
     for (int i = 1; i <= 300; ++i) AddOrder(*g, okUnit, "UWAIT", kFreighter, "Wait", "", 0, 0, 0, i);
-    RecalcUnitOrderTimes(*g);
+    const UnitTimelineData t = RecalcUnitOrderTimes(*g, kFreighter);
+    EXPECT_EQ(t.Count, 300);
+    EXPECT_EQ(t.Hours[1], 1);  // not overwritten by the 257th order
+    EXPECT_EQ(t.Hours[100], 100);
+    RecalcSelectedUnitTimes(*g);  // the unit window's timeline is the selected unit's
     EXPECT_EQ(g->UnitTimeline.Count, 300);
-    EXPECT_EQ(g->UnitTimeline.Hours[1], 1);  // not overwritten by the 257th order
-    EXPECT_EQ(g->UnitTimeline.Hours[100], 100);
     EXPECT_EQ(GetField(g->OrderList[299], 18), "300.00");
     EXPECT_EQ(GetField(g->OrderList[299], 15), "1.00");
 }

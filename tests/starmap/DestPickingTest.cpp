@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "game/Colors.h"
-#include "game/GameState.h"
 #include "orders/Trips.h"
 #include "scene/ThreeDScene.h"
+#include "session/GameState.h"
 #include "starmap/MapPicking.h"
 
 using namespace ov;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "config/MapOptions.h"
-#include "game/GameState.h"
+#include "session/GameState.h"
 #include "starmap/DisplayCycle.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/GameState.h"
 #include "scene/ThreeDScene.h"
+#include "session/GameState.h"
 #include "starmap/MapPicking.h"
 
 using namespace ov;

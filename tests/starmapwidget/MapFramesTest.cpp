@@ -11,9 +11,9 @@
 #include <cstdlib>
 
 #include "TestSupport.h"
-#include "game/GameState.h"
-#include "game/TurnLoader.h"
 #include "scene/ThreeDScene.h"
+#include "session/GameState.h"
+#include "session/TurnLoader.h"
 #include "starmap/MapPainter.h"
 
 using namespace ov;
@@ -76,6 +76,10 @@ TEST(MapFrames, DemoTurnPaintsTheSamePixels) {
     for (const Frame& f : frames) {
         GameState g;
         ASSERT_TRUE(LoadTurnFile(g, ovtest::DataPath("map/Turns/OV001D3105P03A.OVT").string()).Complete);
+        // The frames show a selected system, unit and leader.
+        g.SelectSystem(262);
+        g.SelectUnit(5022);
+        g.SelectLeader(709);
         g.Map.FBackColor = 0;
         g.Map.ResizeTo(800, 500);
         if (f.scale > 0) g.Map.FScale = f.scale;

@@ -5,8 +5,8 @@
 
 #include <QTemporaryDir>
 
-#include "game/GameState.h"
 #include "scene/ThreeDScene.h"
+#include "session/GameState.h"
 #include "starmap/MapPainter.h"
 #include "starmap/MapPicking.h"
 

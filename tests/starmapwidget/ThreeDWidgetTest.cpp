@@ -5,8 +5,8 @@
 #include <QTest>
 #include <stdexcept>
 
-#include "game/GameState.h"
 #include "scene/ThreeDScene.h"
+#include "session/GameState.h"
 #include "starmap/ThreeD.h"
 
 using namespace ov;

@@ -1,9 +1,9 @@
 #include "OrdersFixture.h"
 
 #include "game/Fields.h"
-#include "game/TurnLoader.h"
 #include "orders/OrderLine.h"
 #include "orders/OrdersFile.h"
+#include "session/TurnLoader.h"
 
 namespace ovtest {
 

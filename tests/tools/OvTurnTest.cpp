@@ -12,11 +12,11 @@
 #include "game/CsvText.h"
 #include "game/Fields.h"
 #include "game/TurnFiles.h"
-#include "game/TurnLoader.h"
 #include "game/Vocabulary.h"
 #include "orders/OrderCheck.h"
 #include "orders/OrderModel.h"
 #include "orders/Trips.h"
+#include "session/TurnLoader.h"
 
 using namespace ov;
 using Json = nlohmann::ordered_json;

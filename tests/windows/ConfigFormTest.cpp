@@ -7,7 +7,7 @@
 
 #include "TestSupport.h"
 #include "config/SettingsStore.h"
-#include "game/GameState.h"
+#include "session/GameState.h"
 #include "starmap/ThreeD.h"
 #include "windows/OVConfigForm.h"
 #include "windows/OVDebugForm.h"

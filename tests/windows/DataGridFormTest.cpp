@@ -15,8 +15,8 @@
 #include "OrdersFixture.h"
 #include "TestSupport.h"
 #include "game/CsvText.h"
-#include "game/TurnLoader.h"
 #include "orders/OrderCodes.h"
+#include "session/TurnLoader.h"
 #include "windows/OVDataGridForm.h"
 
 namespace {

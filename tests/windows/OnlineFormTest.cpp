@@ -9,9 +9,9 @@
 
 #include "MailboxServer.h"
 #include "config/SettingsStore.h"
-#include "game/GameState.h"
 #include "game/TurnFiles.h"
 #include "mailbox/MailboxProtocol.h"
+#include "session/GameState.h"
 #include "windows/OVOnlineForm.h"
 
 namespace {

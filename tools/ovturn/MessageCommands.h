@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/TurnLoader.h"
+#include "session/TurnLoader.h"
 
 namespace ov {
 

@@ -12,6 +12,7 @@
 #include "orders/OrderLine.h"
 #include "orders/OrdersFile.h"
 #include "orders/Trips.h"
+#include "session/SelectionTrips.h"
 
 namespace ov {
 
@@ -100,7 +101,7 @@ int TripsCmd(GameState& g, const std::map<std::string, std::string>& opt, std::o
         err << "ovturn: unit " << opt.at("--unit") << " is not on the map\n";
         return 1;
     }
-    RecalcUnitOrderTimes(g);
+    RecalcSelectedUnitTimes(g);
     out << "OrderIndex\tCode\tLegHours\tLegFuel\tLegDistance\tTotalHours\tTotalFuel\tTotalDistance\n";
     for (size_t i = 0; i < g.OrderList.size(); ++i) {
         const std::string& l = g.OrderList[i];

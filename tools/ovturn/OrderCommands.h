@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/SafeFile.h"
-#include "game/TurnLoader.h"
+#include "session/TurnLoader.h"
 
 namespace ov {
 

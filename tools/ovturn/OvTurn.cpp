@@ -12,9 +12,9 @@
 #include "game/Fields.h"
 #include "game/SafeFile.h"
 #include "game/TurnFiles.h"
-#include "game/TurnLoader.h"
 #include "game/Vocabulary.h"
 #include "orders/OrderCheck.h"
+#include "session/TurnLoader.h"
 
 namespace ov {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameState.h"
+#include "session/GameState.h"
 
 namespace ov {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "game/TurnLoader.h"
 #include "models/LeaderWindowModel.h"
 #include "models/PlayerWindowModel.h"
 #include "models/SystemWindowModel.h"
 #include "models/UnitWindowModel.h"
+#include "session/TurnLoader.h"
 
 namespace ov {
 

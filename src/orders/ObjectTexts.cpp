@@ -1,4 +1,4 @@
-#include "game/ObjectTexts.h"
+#include "orders/ObjectTexts.h"
 
 #include <cmath>
 
@@ -39,7 +39,7 @@ void Join(ItemsText& r, const std::string& entry, const std::string& sep) {
 }
 
 // In-progress and own orders of one object (owner field ofUnitID, ofSystemID or ofLeaderID).
-ItemsText ObjectOrderItems(const GameState& g, int ownerField, int32_t id, const std::string& nameToRemove,
+ItemsText ObjectOrderItems(const OrderBook& g, int ownerField, int32_t id, const std::string& nameToRemove,
                            const std::string& sep, bool systemTargets) {
     ItemsText r;
     const bool items = IsItems(sep);
@@ -80,7 +80,7 @@ ItemsText ObjectOrderItems(const GameState& g, int ownerField, int32_t id, const
 
 }  // namespace
 
-std::string OwnerName(const GameState& g, int32_t p) {
+std::string OwnerName(const OrderBook& g, int32_t p) {
     if (p <= 0) return "Neutral";
     if (p == kPirateOwner) return "Pirate";
     if (p <= 899) return g.GetPlayerField(p, pfEmpireName);
@@ -103,13 +103,13 @@ bool IsNoteOf(const std::string& l, int kind, int32_t id) {
 }
 }  // namespace
 
-std::string FirstNote(const GameState& g, int kind, int32_t id) {
+std::string FirstNote(const OrderBook& g, int kind, int32_t id) {
     for (const auto& l : g.OrderList)
         if (IsNoteOf(l, kind, id)) return GetField(l, ofText);
     return {};
 }
 
-std::string AllNotes(const GameState& g, int kind, int32_t id) {
+std::string AllNotes(const OrderBook& g, int kind, int32_t id) {
     std::string out;
     bool first = true;
     for (const auto& l : g.OrderList) {
@@ -121,17 +121,17 @@ std::string AllNotes(const GameState& g, int kind, int32_t id) {
     return out;
 }
 
-std::string ArtifactName(const GameState& g, int32_t CTypeID) {
+std::string ArtifactName(const OrderBook& g, int32_t CTypeID) {
     std::string n = g.CommodityName(CTypeID);
     return n.find("Artifact") != std::string::npos ? n : std::string();
 }
 
-std::string AlienName(const GameState& g, int32_t CTypeID) {
+std::string AlienName(const OrderBook& g, int32_t CTypeID) {
     std::string n = g.CommodityName(CTypeID);
     return n.find("Alien ") != std::string::npos ? n : std::string();
 }
 
-std::string SystemMiscText(const GameState& g, int32_t SID) {
+std::string SystemMiscText(const OrderBook& g, int32_t SID) {
     std::string text;
     for (const auto& l : g.StockpileList) {
         if (IntField(l, spfSystemID) != SID) continue;
@@ -149,21 +149,21 @@ std::string SystemMiscText(const GameState& g, int32_t SID) {
     return text;
 }
 
-ItemsText SystemOrderItems(const GameState& g, int32_t SID, const std::string& sep) {
+ItemsText SystemOrderItems(const OrderBook& g, int32_t SID, const std::string& sep) {
     return ObjectOrderItems(g, ofSystemID, SID, g.GetSystemField(SID, sfName), sep, true);
 }
 
-ItemsText UnitOrderItems(const GameState& g, int32_t UID, const std::string& sep) {
+ItemsText UnitOrderItems(const OrderBook& g, int32_t UID, const std::string& sep) {
     ItemsText r = ObjectOrderItems(g, ofUnitID, UID, g.GetUnitField(UID, ufName), sep, false);
     r.Text = ReplaceAll(r.Text, " Module", "");
     return r;
 }
 
-ItemsText LeaderOrderItems(const GameState& g, int32_t LID, const std::string& sep) {
+ItemsText LeaderOrderItems(const OrderBook& g, int32_t LID, const std::string& sep) {
     return ObjectOrderItems(g, ofLeaderID, LID, g.GetLeaderField(LID, lfName), sep, false);
 }
 
-ItemsText EmpireOrderItems(const GameState& g, const std::string& sep) {
+ItemsText EmpireOrderItems(const OrderBook& g, const std::string& sep) {
     ItemsText r;
     for (size_t i = 0; i < g.OrderList.size(); ++i) {
         const std::string& l = g.OrderList[i];
@@ -178,7 +178,7 @@ ItemsText EmpireOrderItems(const GameState& g, const std::string& sep) {
     return r;
 }
 
-ItemsText ModulesText(const GameState& g, int32_t UID, const std::string& sep) {
+ItemsText ModulesText(const OrderBook& g, int32_t UID, const std::string& sep) {
     ItemsText r;
     for (const auto& l : g.ModuleList) {
         if (IntField(l, mfUnitID) != UID) continue;
@@ -189,7 +189,7 @@ ItemsText ModulesText(const GameState& g, int32_t UID, const std::string& sep) {
     return r;
 }
 
-ItemsText StockText(const GameState& g, int32_t SID, int32_t UID, bool skipMain, const std::string& sep) {
+ItemsText StockText(const OrderBook& g, int32_t SID, int32_t UID, bool skipMain, const std::string& sep) {
     ItemsText r;
     for (const auto& l : g.StockpileList) {
         if (!((SID > 0 && IntField(l, spfSystemID) == SID) || (UID > 0 && IntField(l, spfUnitID) == UID)))
@@ -203,7 +203,7 @@ ItemsText StockText(const GameState& g, int32_t SID, int32_t UID, bool skipMain,
     return r;
 }
 
-Place3 LeaderPosition(const GameState& g, int32_t LID) {
+Place3 LeaderPosition(const OrderBook& g, int32_t LID) {
     const int i = g.LeaderList.Find(LID);
     if (i < 0) return {0, 0, 0};
     const std::string& l = g.LeaderList[static_cast<size_t>(i)];
@@ -216,7 +216,7 @@ Place3 LeaderPosition(const GameState& g, int32_t LID) {
             ToInt(g.GetUnitField(uid, ufZLoc))};
 }
 
-ItemsText LeadersText(const GameState& g, int32_t SID, int32_t UID, bool shortForm, bool withItems,
+ItemsText LeadersText(const OrderBook& g, int32_t SID, int32_t UID, bool shortForm, bool withItems,
                       const std::string& sep) {
     ItemsText r;
     for (const auto& l : g.LeaderList) {
@@ -257,7 +257,7 @@ void AddResult(ItemsText& r, const std::string& l, const std::string& sep) {
 }
 }  // namespace
 
-ItemsText ResultsText(const GameState& g, int32_t SID, int32_t UID, int32_t LID, const std::string& sep) {
+ItemsText ResultsText(const OrderBook& g, int32_t SID, int32_t UID, int32_t LID, const std::string& sep) {
     ItemsText r;
     for (const auto& l : g.ResultList) {
         const bool mine = (SID > 0 && IntField(l, rfSystemID) == SID) ||
@@ -268,7 +268,7 @@ ItemsText ResultsText(const GameState& g, int32_t SID, int32_t UID, int32_t LID,
     return r;
 }
 
-ItemsText EmpireResultsText(const GameState& g, int32_t kind, const std::string& sep) {
+ItemsText EmpireResultsText(const OrderBook& g, int32_t kind, const std::string& sep) {
     ItemsText r;
     for (const auto& l : g.ResultList) {
         if (IntField(l, rfSystemID) != 0 || IntField(l, rfUnitID) != 0 || IntField(l, rfLeaderID) != 0)

@@ -1,4 +1,4 @@
-#include "game/TurnLoader.h"
+#include "session/TurnLoader.h"
 
 #include <algorithm>
 #include <array>

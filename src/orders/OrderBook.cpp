@@ -1,0 +1,83 @@
+#include "orders/OrderBook.h"
+
+#include "game/Fields.h"
+#include "orders/OrderQueries.h"
+
+namespace ov {
+
+void OrderBook::ResetOrderBook() {
+    ResetTurnData();
+    OrderList.clear();
+    OrderJournal.clear();
+    OrderJournalDone = 0;
+    Map.Reset();
+    TheLedger.Clear();
+}
+
+void OrderBook::BuildGoodsTables() {
+    Goods.ClearStockAndProd();
+    Goods.ClearCargo();
+    for (const auto& text : StockpileList) {
+        const SplitLine line(text);
+        const int32_t k = line.Int(spfCTypeID);
+        const float a = static_cast<float>(ToFloat(line[spfAmount]));
+        if (k < 1 || !(a > 0)) continue;
+        const int32_t sid = line.Int(spfSystemID);
+        if (sid >= 1) {
+            const int s = Map.FindSystemRecByID(sid);
+            if (s >= 0) Goods.SystemGoodsAt(s, k).Stock = RoundHalfEven(a);
+        } else {
+            const int u = Map.FindUnitRecByID(line.Int(spfUnitID));
+            if (u >= 0) Goods.UnitCargoAt(u, k) = RoundHalfEven(a);
+        }
+    }
+    for (const auto& text : ProductionList) {
+        const SplitLine line(text);
+        const int32_t k = line.Int(prfCTypeID);
+        const int32_t b = line.Int(prfAmount);
+        if (k < 1 || b <= 0) continue;
+        const int32_t sid = line.Int(prfSystemID);
+        const int s = Map.FindSystemRecByID(sid);
+        if (s < 0) continue;
+        const int32_t owner = line.Int(prfOwner);
+        int32_t g = 1;
+        if ((owner == 0 || owner == PlayerNum) && b >= 15) {
+            const bool wasted =
+                (k == Types.CTypePopulation && FacilityCount(sid, Types.FTypeCommerceCenter) == 0) ||
+                (k == Types.CTypeIron && FacilityCount(sid, Types.FTypeMetalworks) == 0) ||
+                (k == Types.CTypeTilium && FacilityCount(sid, Types.FTypeRefinery) == 0) ||
+                (k == Types.CTypeAgriculture && FacilityCount(sid, Types.FTypeFarm) == 0);
+            if (wasted) g = -1;
+        }
+        Goods.SystemGoodsAt(s, k).Prod = g * b;
+    }
+    BuildFacilityTable();
+}
+
+void OrderBook::BuildFacilityTable() {
+    Goods.ClearFacilities();
+    const auto transfers = CountOrdersPerSystem(OrderList, IsCountedTransfer);
+    const auto soldierTraining = CountOrdersPerSystem(OrderList, IsSoldierTraining);
+    const auto typeCount = static_cast<int64_t>(FacilityTypeList.size());
+    for (const auto& text : FacilityList) {
+        const SplitLine line(text);
+        const int32_t a = line.Int(ffFTypeID);
+        const int32_t b = line.Int(ffTotal);
+        if (a < 1 || a > typeCount || b <= 0) continue;
+        if (line.Int(ffOwner) != PlayerNum) continue;
+        const int32_t sid = line.Int(ffSystemID);
+        const int s = Map.FindSystemRecByID(sid);
+        if (s < 0) continue;
+        int32_t v = b;
+        if (a == Types.FTypeTransportHub && !transfers.contains(sid) && GetSystemField(sid, sfCapital) != "1")
+            v = -b;
+        if (a == Types.FTypeSoldierSchool && !soldierTraining.contains(sid)) v = -b;
+        Goods.SystemGoodsAt(s, a).Fac = v;
+    }
+}
+
+size_t OrderBook::PostLedgerEntry(const LedgerPost& p) {
+    return TheLedger.PostLedgerEntry(p, [this](int32_t sid) { return GetSystemField(sid, sfName); });
+}
+
+}  // namespace ov
