@@ -13,20 +13,11 @@
 #include "windows/ObjectWindow.h"
 
 class QComboBox;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
-class QStackedWidget;
-class QTabWidget;
-class QToolButton;
 
 namespace ov {
 
-class GameState;
-class TObjectList;
 class TSlideBar;
-struct TMapOptions;
 
 class TfrmLeader : public TObjectWindow {
     Q_OBJECT

@@ -148,7 +148,7 @@ TfrmPlayer::TfrmPlayer(GameState& g, const TMapOptions& options, QWidget* parent
     WatchList(lstPlayerOrders, [this](int row) { OrderActivated(row); });
     WatchList(lstPlayerResults);
     WatchList(lstPlayerMessages,
-              [this](int row) { frmPlayerMessage->ShowText(Q(lstPlayerMessages->ItemField(row, 6))); });
+              [this](int row) { frmPlayerMessage->ShowText(Q(lstPlayerMessages->Item(row).Text)); });
     WatchList(lstPlayerRelations);
     EditOrders(lstPlayerOrders, [this](int32_t index) { return model_.DeleteItem(index); });
 

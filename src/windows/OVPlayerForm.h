@@ -18,24 +18,16 @@
 class QChart;
 class QChartView;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QLineSeries;
 class QPlainTextEdit;
 class QProgressBar;
-class QPushButton;
 class QSpinBox;
-class QStackedWidget;
-class QTabWidget;
 class QTimer;
-class QToolButton;
 
 namespace ov {
 
-class GameState;
-class TObjectList;
 class TfrmPlayerMessage;
-struct TMapOptions;
 
 class TfrmPlayer : public TObjectWindow {
     Q_OBJECT

@@ -15,22 +15,13 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPushButton;
 class QSpinBox;
-class QStackedWidget;
-class QTabWidget;
-class QToolButton;
 
 namespace ov {
 
-class GameState;
-class TObjectList;
 class TSlideBar;
-struct TMapOptions;
 
 class TfrmSystem : public TObjectWindow {
     Q_OBJECT

@@ -15,23 +15,14 @@
 
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class QStackedWidget;
-class QTabWidget;
-class QToolButton;
 
 namespace ov {
 
-class GameState;
-class TObjectList;
 class TSlideBar;
 class TTimelineStrip;
-struct TMapOptions;
 
 class TfrmUnit : public TObjectWindow {
     Q_OBJECT
