@@ -113,6 +113,11 @@ class LeaderWindowModel {
     /// Whether Mission's OK can give the order: a type chosen and a target picked in this
     /// page's session.
     bool MissionReady(const std::string& type) const;
+    /// The ready rules of the other pages for their inputs (Wait is always ready).
+    static bool NameReady(const std::string& typed) { return TypedTextReady(typed); }
+    /// A skill chosen.
+    static bool TrainReady(const std::string& skill) { return ChoiceReady(skill); }
+    static bool NoteReady(const std::string& note) { return TypedTextReady(note); }
     static std::string WaitText(int32_t hour) { return SystemWindowModel::WaitText(hour); }
     /// Where the wait bar (0 to 100) starts.
     static constexpr int32_t kWaitStart = 50;

@@ -125,6 +125,10 @@ class PlayerWindowModel {
     /// Whether Move Capital's OK can move the capital: an own system picked in this page's
     /// session.
     bool MoveCapitalReady() const;
+    /// A recipient chosen (its item line); an empire chosen to propose to or break with. The
+    /// other pages are always ready.
+    static bool MessageReady(const std::string& recipient) { return ChoiceReady(recipient); }
+    static bool TreatyReady(const std::string& player) { return ChoiceReady(player); }
     /// What the Move Capital page says about the picked destination ("" when it can be used).
     std::string MoveCapitalStatus() const;
 

@@ -307,6 +307,18 @@ bool SystemWindowModel::TransportReady(const std::string& commodity) const {
            g_.Pick.DestID != pageSID_;
 }
 
+bool TypedTextReady(const std::string& typed) {
+    return !TrimView(typed).empty();
+}
+
+bool SystemWindowModel::TrainingReady(bool soldiers, int32_t position) const {
+    return Training(soldiers).Enabled && position > 0;
+}
+
+bool SystemWindowModel::TradeReady(int32_t quantity, const std::string& offered, const std::string& desired) {
+    return quantity > 0 && ChoiceReady(offered) && ChoiceReady(desired) && offered != desired;
+}
+
 bool SystemWindowModel::LinkReady() const {
     return page_ == SystemPage::LinkSystems && g_.Pick.PickedFor(kSystemWindowPick, 1);
 }

@@ -120,6 +120,13 @@ struct PageResult {
 /// stands, any other refusal as "The order was not added: ...").
 PageResult PageOrderResult(const OrderResult& added);
 
+/// The ready rules the pages share: a typed text that is not blank, an entry chosen in a
+/// choice list (its text; "" while none is chosen).
+bool TypedTextReady(const std::string& typed);
+inline bool ChoiceReady(const std::string& chosen) {
+    return !chosen.empty();
+}
+
 /// The system window's logic on one game state. The page that is open is bound to the system
 /// it was opened for; a selection of another system cancels it.
 class SystemWindowModel {
@@ -175,6 +182,15 @@ class SystemWindowModel {
     /// Whether the page's OK can add an order with these inputs (the window enables OK by it).
     bool TransportReady(const std::string& commodity) const;
     bool LinkReady() const;
+    static bool NameReady(const std::string& typed) { return TypedTextReady(typed); }
+    /// A facility type (build or salvage), a unit type chosen.
+    static bool FacilityReady(const std::string& type) { return ChoiceReady(type); }
+    static bool UnitReady(const std::string& type) { return ChoiceReady(type); }
+    /// A working school and at least one to train.
+    bool TrainingReady(bool soldiers, int32_t position) const;
+    /// A quantity and two different commodities chosen.
+    static bool TradeReady(int32_t quantity, const std::string& offered, const std::string& desired);
+    static bool NoteReady(const std::string& note) { return TypedTextReady(note); }
 
     // ---- OKs: each adds one order for the page's system and, when it was added, ends the page
     PageResult NameOk(const std::string& typed);

@@ -177,6 +177,13 @@ class UnitWindowModel {
     /// Whether OK can give the order: a usable destination picked during this page's session.
     bool MoveReady() const;
     bool JumpReady() const;
+    /// The ready rules of the other pages for their inputs (Privateer: PrivateerPage::OkEnabled;
+    /// Posture, Detailed Scan, Self Destruct and Wait are always ready).
+    static bool NameReady(const std::string& typed) { return TypedTextReady(typed); }
+    /// A module type chosen; a commodity chosen to load or unload.
+    static bool BuildModuleReady(const std::string& type) { return ChoiceReady(type); }
+    static bool LoadReady(const std::string& commodity) { return ChoiceReady(commodity); }
+    static bool NoteReady(const std::string& note) { return TypedTextReady(note); }
 
     // ---- page contents
     /// Cost text of a module type.

@@ -18,6 +18,7 @@
 
 #include "game/Fields.h"
 #include "models/SystemWindowModel.h"
+#include "orders/OrderLine.h"
 #include "orders/OrderModel.h"
 #include "session/GameState.h"
 #include "starmap/SpriteBank.h"
@@ -141,13 +142,12 @@ bool ConfirmOrderDelete(const GameState& g, const std::function<bool(const QStri
 
 void ActivateListItem(const TObjectList& list, int row, const std::function<void(int32_t)>& onLeader,
                       const std::function<void(int32_t, int32_t, int32_t)>& onCenter) {
-    if (list.ItemField(row, 1) == "5") {
-        if (onLeader) onLeader(ToInt(list.ItemField(row, 5)));
+    const OrderItem item = list.Item(row);
+    if (item.Kind == 5) {
+        if (onLeader) onLeader(item.Index);
         return;
     }
-    const int32_t x = ToInt(list.ItemField(row, 2)), y = ToInt(list.ItemField(row, 3)),
-                  z = ToInt(list.ItemField(row, 4));
-    if ((x != 0 || y != 0 || z != 0) && onCenter) onCenter(x, y, z);
+    if ((item.X != 0 || item.Y != 0 || item.Z != 0) && onCenter) onCenter(item.X, item.Y, item.Z);
 }
 
 void OrdersTab::Show(int page) const {

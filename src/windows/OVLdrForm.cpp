@@ -24,20 +24,20 @@
 namespace ov {
 
 TfrmLeader::TfrmLeader(GameState& g, const TMapOptions& options, QWidget* parent)
-    : QWidget(parent, Qt::Tool), g_(g), options_(options), model_(g) {
-    setObjectName(QStringLiteral("frmLeader"));
-    setWindowTitle(QStringLiteral("Leaders"));
+    : TObjectWindow(g, options, parent, QStringLiteral("frmLeader"), QStringLiteral("Leaders")), model_(g) {
+    style_.Map = MapFollows::Never;
+    style_.ReturnPressesOk = false;  // the name and note fields give their OK themselves
+    style_.NotePage = static_cast<int>(LeaderPage::LeaderNote);
+    style_.ChangedOnlyWhenAdded = true;
+    pages_ = {[this] { return static_cast<int>(model_.Page()); },
+              [this](int page) { return model_.OpenPage(static_cast<LeaderPage>(page)); },
+              [this] { model_.CancelPage(); },
+              {}};
     setMinimumSize(328, 234);
-    MessageBoxHooks(this, AskYesNo, ShowMessage);
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(6, 6, 6, 6);
-    root->setSpacing(4);
-    QGridLayout* bar = nullptr;
-    pnlLeaderButtons = CommandPanel(QStringLiteral("pnlLeaderButtons"), this, bar);
-    auto page = [this](LeaderPage p) { return [this, p] { OpenPage(p); }; };
-    AddCommands(
-        bar, pnlLeaderButtons,
+    auto page = [](LeaderPage p) { return static_cast<int>(p); };
+    pnlLeaderButtons = AddCommandBar(
+        QStringLiteral("pnlLeaderButtons"),
         {
             {&btnNameLeader, "btnNameLeader", "Name", "Name Leader", page(LeaderPage::NameLeader)},
             {&btnLeaderReportTo, "btnLeaderReportTo", "Report To", "Report To", page(LeaderPage::ReportTo)},
@@ -48,36 +48,21 @@ TfrmLeader::TfrmLeader(GameState& g, const TMapOptions& options, QWidget* parent
             {&btnLeaderWait, "btnLeaderWait", "Wait", "Wait", page(LeaderPage::LeaderWait)},
         },
         6);
-    root->addWidget(pnlLeaderButtons);
-    lblStatus = StatusLine(this);
+    lblStatus = AddStatusLine();
     lblStatus->setWordWrap(true);
-    root->addWidget(lblStatus);
 
-    pcLeaders = new QTabWidget(this);
-    pcLeaders->setObjectName(QStringLiteral("pcLeaders"));
+    pcLeaders = AddTabs(QStringLiteral("pcLeaders"));
     tsInfo = BuildInfoTab();
-    tsOrders = BuildOrdersTab();
+    tsOrders = BuildPages();
     tsResults = ListTab(QStringLiteral("tsResults"), QStringLiteral("lstLeaderResults"), lstLeaderResults);
     pcLeaders->addTab(tsInfo, QStringLiteral("Info"));
     pcLeaders->addTab(tsOrders, QStringLiteral("Orders"));
     pcLeaders->addTab(tsResults, QStringLiteral("Results"));
-    pcLeaders->setTabVisible(1, false);
-    // A tab chosen by hand ends the page: the notebook goes back to its Default page.
-    connect(pcLeaders, &QTabWidget::currentChanged, this, [this](int index) {
-        if (pcLeaders->widget(index) != tsOrders) btnLeaderCancelClick();
-    });
-    root->addWidget(pcLeaders, 1);
+    SetTabs(tsInfo, tsOrders);
 
-    for (TObjectList* list : {lstLeaderOrders, lstLeaderResults}) {
-        connect(list, &TObjectList::EscapePressed, this, [this] { ShowInfo(); });
-        connect(list, &TObjectList::RowActivated, this,
-                [this, list](int row) { ActivateListItem(*list, row, nullptr, OnCenterAt); });
-    }
-    lstLeaderOrders->SetOrdersMovable(true);
-    ConnectOrderEditing(
-        lstLeaderOrders, g_, AskYesNo, ShowMessage,
-        [this](int32_t) { return model_.DeleteItem(lstLeaderOrders->currentRow()); },
-        [this] { RefreshData(false); }, OnOrdersChanged);
+    for (TObjectList* list : {lstLeaderOrders, lstLeaderResults})
+        WatchList(list, [this, list](int row) { ActivateListItem(*list, row, nullptr, OnCenterAt); });
+    EditOrders(lstLeaderOrders, [this](int32_t) { return model_.DeleteItem(lstLeaderOrders->currentRow()); });
     resize(520, 330);
     RefreshData(false);
 }
@@ -120,33 +105,11 @@ QWidget* TfrmLeader::BuildInfoTab() {
     return tab;
 }
 
-QWidget* TfrmLeader::Page(LeaderPage page, const QString& title, QWidget* body) {
-    QGroupBox* box = nullptr;
-    QPushButton *ok = nullptr, *cancel = nullptr;
-    QWidget* w = OrderPage(title, body, box, ok, cancel);
-    w->setProperty("page", static_cast<int>(page));
-    OkButtons[page] = ok;
-    connect(ok, &QPushButton::clicked, this, [this] { PageOk(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { ShowInfo(); });
-    if (page == LeaderPage::ReportTo) {
-        gbLeaderReportTo = box;
-        box->setObjectName(QStringLiteral("gbLeaderReportTo"));
-    }
-    nbLeader->addWidget(w);
-    return w;
-}
-
-QWidget* TfrmLeader::BuildOrdersTab() {
-    auto* tab = new QWidget;
-    tab->setObjectName(QStringLiteral("tsOrders"));
-    auto* v = new QVBoxLayout(tab);
-    nbLeader = new QStackedWidget(tab);
-    nbLeader->setObjectName(QStringLiteral("nbLeader"));
-    v->addWidget(nbLeader, 1);
-    lblPageStatus = NamedLabel(QStringLiteral("lblPageStatus"), tab);
-    lblPageStatus->setStyleSheet(QStringLiteral("color: #a00000"));
-    v->addWidget(lblPageStatus);
-    nbLeader->addWidget(new QWidget);  // "Default"
+QWidget* TfrmLeader::BuildPages() {
+    QWidget* tab = BuildOrdersTab(QStringLiteral("nbLeader"), true);
+    nbLeader = notebook_;
+    lblPageStatus = pageStatus_;
+    auto id = [](LeaderPage p) { return static_cast<int>(p); };
     auto update = [this] { UpdatePage(); };
     auto edit = [this, &update](QLineEdit*& e, const char* name, QWidget* parent) {
         e = new QLineEdit(parent);
@@ -166,7 +129,18 @@ QWidget* TfrmLeader::BuildOrdersTab() {
     {  // Name.
         auto* b = new QWidget;
         (new QVBoxLayout(b))->addWidget(edit(edtLeaderName, "edtLeaderName", b));
-        Page(LeaderPage::NameLeader, QStringLiteral("Name Leader"), b);
+        AddPage(PageSpec(id(LeaderPage::NameLeader), QStringLiteral("Name Leader"), b)
+                    .WithOk([this]() -> std::optional<PageResult> {
+                        const auto name = AskTypedText(edtLeaderName->text(), true, AskYesNo);
+                        if (!name) return std::nullopt;
+                        return model_.NameOk(*name);
+                    })
+                    .WithReady([this] { return LeaderWindowModel::NameReady(S(edtLeaderName->text())); })
+                    .WithOpen([this] {
+                        edtLeaderName->setText(Q(g_.GetLeaderField(model_.PageLeader(), lfName)));
+                        edtLeaderName->selectAll();
+                        edtLeaderName->setFocus();
+                    }));
     }
     {  // Report To.
         auto* b = new QWidget;
@@ -178,7 +152,20 @@ QWidget* TfrmLeader::BuildOrdersTab() {
         f->addWidget(lblLeaderReportToDest);
         f->addWidget(lblLeaderReportToDist);
         f->addWidget(lblLeaderReportToTime);
-        Page(LeaderPage::ReportTo, QStringLiteral("Leader Report To"), b);
+        gbLeaderReportTo =
+            AddPage(PageSpec(id(LeaderPage::ReportTo), QStringLiteral("Leader Report To"), b)
+                        .WithOk([this]() -> std::optional<PageResult> { return model_.ReportToOk(); })
+                        .WithReady([this] { return model_.ReportToReady(); })
+                        .WithShow([this] {
+                            const DestLabels& l = g_.Pick.Labels;
+                            lblLeaderReportToDest->setText(Q(l.lblLeaderReportToDest));
+                            lblLeaderReportToDist->setText(Q(l.lblLeaderReportToDist));
+                            lblLeaderReportToTime->setText(Q(l.lblLeaderReportToTime));
+                        })
+                        .WithOpen([this] { gbLeaderReportTo->setTitle(Q(model_.ReportToCaption())); })
+                        .PickingDestination())
+                .Box;
+        gbLeaderReportTo->setObjectName(QStringLiteral("gbLeaderReportTo"));
     }
     {  // Train.
         auto* b = new QWidget;
@@ -186,7 +173,19 @@ QWidget* TfrmLeader::BuildOrdersTab() {
         f->addWidget(choices(cbSkillTypes, "cbSkillTypes", b));
         lblSkillCost = NamedLabel(QStringLiteral("lblSkillCost"), b);
         f->addWidget(lblSkillCost);
-        Page(LeaderPage::TrainLeader, QStringLiteral("Train Leader"), b);
+        AddPage(
+            PageSpec(id(LeaderPage::TrainLeader), QStringLiteral("Train Leader"), b)
+                .WithOk([this]() -> std::optional<PageResult> {
+                    return model_.TrainOk(S(cbSkillTypes->currentText()));
+                })
+                .WithReady([this] { return LeaderWindowModel::TrainReady(S(cbSkillTypes->currentText())); })
+                .WithShow([this] {
+                    lblSkillCost->setText(Q(model_.SkillCostText(S(cbSkillTypes->currentText()))));
+                })
+                .WithOpen([this] {
+                    cbSkillTypes->setCurrentIndex(cbSkillTypes->findText(Q(model_.TrainPreselect())));
+                    cbSkillTypes->setFocus();
+                }));
     }
     {  // Mission.
         auto* b = new QWidget;
@@ -198,12 +197,38 @@ QWidget* TfrmLeader::BuildOrdersTab() {
         lblMissionDest = NamedLabel(QStringLiteral("lblMissionDest"), b);
         for (QLabel* l : {lblMissionSkillCost, lblMissionRisk, lblMissionDirections, lblMissionDest})
             f->addWidget(l);
-        Page(LeaderPage::Mission, QStringLiteral("Send On Mission"), b);
+        AddPage(PageSpec(id(LeaderPage::Mission), QStringLiteral("Send On Mission"), b)
+                    .WithOk([this]() -> std::optional<PageResult> {
+                        return model_.MissionOk(S(cbMissionTypes->currentText()));
+                    })
+                    .WithReady([this] { return model_.MissionReady(S(cbMissionTypes->currentText())); })
+                    .WithShow([this] {
+                        const MissionTypeTexts t = model_.MissionType(S(cbMissionTypes->currentText()));
+                        lblMissionSkillCost->setText(Q(t.lblMissionSkillCost));
+                        lblMissionRisk->setText(Q(t.lblMissionRisk));
+                        lblMissionDirections->setText(Q(t.lblMissionDirections));
+                        lblMissionDest->setText(Q(g_.Pick.Labels.lblMissionDest));
+                    })
+                    .WithOpen([this] {
+                        cbMissionTypes->setCurrentIndex(-1);
+                        cbMissionTypes->setFocus();
+                    })
+                    .PickingDestination());
     }
     {  // Note.
         auto* b = new QWidget;
         (new QVBoxLayout(b))->addWidget(edit(edtLeaderNote, "edtLeaderNote", b));
-        Page(LeaderPage::LeaderNote, QStringLiteral("Leader Note"), b);
+        AddPage(PageSpec(id(LeaderPage::LeaderNote), QStringLiteral("Leader Note"), b)
+                    .WithOk([this]() -> std::optional<PageResult> {
+                        const auto note = AskTypedText(edtLeaderNote->text(), false, AskYesNo);
+                        if (!note) return std::nullopt;
+                        return model_.NoteOk(*note);
+                    })
+                    .WithReady([this] { return LeaderWindowModel::NoteReady(S(edtLeaderNote->text())); })
+                    .WithOpen([this] {
+                        edtLeaderNote->clear();
+                        edtLeaderNote->setFocus();
+                    }));
     }
     {  // Wait.
         auto* b = new QWidget;
@@ -216,9 +241,29 @@ QWidget* TfrmLeader::BuildOrdersTab() {
         lblLeaderWait = NamedLabel(QStringLiteral("lblLeaderWait"), b);
         f->addWidget(sbLeaderWait);
         f->addWidget(lblLeaderWait);
-        Page(LeaderPage::LeaderWait, QStringLiteral("Leader Wait"), b);
+        AddPage(PageSpec(id(LeaderPage::LeaderWait), QStringLiteral("Leader Wait"), b)
+                    .WithOk([this]() -> std::optional<PageResult> {
+                        return model_.WaitOk(sbLeaderWait->Position());
+                    })
+                    .WithShow([this] {
+                        lblLeaderWait->setText(Q(LeaderWindowModel::WaitText(sbLeaderWait->Position())));
+                    })
+                    .WithOpen([this] {
+                        sbLeaderWait->SetPosition(LeaderWindowModel::kWaitStart);
+                        sbLeaderWait->setFocus();
+                    }));
         connect(sbLeaderWait, &TSlideBar::OnChange, this, update);
     }
+    ClearPage = [this] {
+        edtLeaderName->clear();
+        edtLeaderNote->clear();
+        {
+            const QSignalBlocker b1(cbSkillTypes), b2(cbMissionTypes);
+            cbSkillTypes->setCurrentIndex(-1);
+            cbMissionTypes->setCurrentIndex(-1);
+        }
+        lblSkillCost->clear();
+    };
     return tab;
 }
 
@@ -251,196 +296,16 @@ void TfrmLeader::RefreshData(bool forceShow) {
     }
 }
 
-void TfrmLeader::ShowInfo() {
-    btnLeaderCancelClick();
-    pcLeaders->setCurrentWidget(tsInfo);
-}
-
 void TfrmLeader::TurnChanged() {
     model_.CancelPage();
     FillChoices(cbSkillTypes, g_.Lists.cbSkillTypes);
     FillChoices(cbMissionTypes, g_.Lists.cbMissionTypes);
-    OrdersTab{pcLeaders, tsInfo, tsOrders, nbLeader}.Hide();
+    ResetPages();
     RefreshData(false);
 }
 
 void TfrmLeader::SelectionChanged() {
-    const LeaderPage before = model_.Page();
-    model_.SelectionChanged();
-    if (before != LeaderPage::Default && model_.Page() == LeaderPage::Default) ShowInfo();
-    RefreshData(true);
-}
-
-void TfrmLeader::DestinationPicked() {
-    UpdatePage();
-}
-
-// ------------------------------------------------------------------ pages
-
-bool TfrmLeader::OpenPage(LeaderPage page) {
-    const LeaderPage before = model_.Page();
-    if (!model_.OpenPage(page)) {
-        if (before != LeaderPage::Default) ShowInfo();
-        return false;
-    }
-    lblPageStatus->clear();
-    OrdersTab{pcLeaders, tsInfo, tsOrders, nbLeader}.Show(static_cast<int>(page));
-    switch (page) {
-        case LeaderPage::NameLeader:
-            edtLeaderName->setText(Q(g_.GetLeaderField(model_.PageLeader(), lfName)));
-            edtLeaderName->selectAll();
-            edtLeaderName->setFocus();
-            break;
-        case LeaderPage::ReportTo:
-            gbLeaderReportTo->setTitle(Q(model_.ReportToCaption()));
-            break;
-        case LeaderPage::TrainLeader:
-            cbSkillTypes->setCurrentIndex(cbSkillTypes->findText(Q(model_.TrainPreselect())));
-            cbSkillTypes->setFocus();
-            break;
-        case LeaderPage::Mission:
-            cbMissionTypes->setCurrentIndex(-1);
-            cbMissionTypes->setFocus();
-            break;
-        case LeaderPage::LeaderNote:
-            edtLeaderNote->clear();
-            edtLeaderNote->setFocus();
-            break;
-        case LeaderPage::LeaderWait:
-            sbLeaderWait->SetPosition(LeaderWindowModel::kWaitStart);
-            sbLeaderWait->setFocus();
-            break;
-        default:
-            break;
-    }
-    UpdatePage();
-    return true;
-}
-
-void TfrmLeader::UpdatePage() {
-    const LeaderPage page = model_.Page();
-    const auto okAt = OkButtons.find(page);
-    const DestLabels& l = g_.Pick.Labels;
-    bool ready = true;
-    switch (page) {
-        case LeaderPage::NameLeader:
-            ready = !edtLeaderName->text().trimmed().isEmpty();
-            break;
-        case LeaderPage::ReportTo:
-            lblLeaderReportToDest->setText(Q(l.lblLeaderReportToDest));
-            lblLeaderReportToDist->setText(Q(l.lblLeaderReportToDist));
-            lblLeaderReportToTime->setText(Q(l.lblLeaderReportToTime));
-            ready = model_.ReportToReady();
-            break;
-        case LeaderPage::TrainLeader:
-            lblSkillCost->setText(Q(model_.SkillCostText(S(cbSkillTypes->currentText()))));
-            ready = cbSkillTypes->currentIndex() >= 0;
-            break;
-        case LeaderPage::Mission: {
-            const std::string type = S(cbMissionTypes->currentText());
-            const MissionTypeTexts t = model_.MissionType(type);
-            lblMissionSkillCost->setText(Q(t.lblMissionSkillCost));
-            lblMissionRisk->setText(Q(t.lblMissionRisk));
-            lblMissionDirections->setText(Q(t.lblMissionDirections));
-            lblMissionDest->setText(Q(l.lblMissionDest));
-            ready = model_.MissionReady(type);
-            break;
-        }
-        case LeaderPage::LeaderNote:
-            ready = !edtLeaderNote->text().trimmed().isEmpty();
-            break;
-        case LeaderPage::LeaderWait:
-            lblLeaderWait->setText(Q(LeaderWindowModel::WaitText(sbLeaderWait->Position())));
-            break;
-        default:
-            break;
-    }
-    if (okAt != OkButtons.end()) okAt->second->setEnabled(ready);
-}
-
-void TfrmLeader::PageOk() {
-    const LeaderPage page = model_.Page();
-    const auto okAt = OkButtons.find(page);
-    if (okAt != OkButtons.end() && !okAt->second->isEnabled()) return;
-    PageResult r;
-    switch (page) {
-        case LeaderPage::NameLeader: {
-            const auto name = AskTypedText(edtLeaderName->text(), true, AskYesNo);
-            if (!name) return;
-            r = model_.NameOk(*name);
-            break;
-        }
-        case LeaderPage::ReportTo:
-            r = model_.ReportToOk();
-            break;
-        case LeaderPage::TrainLeader:
-            r = model_.TrainOk(S(cbSkillTypes->currentText()));
-            break;
-        case LeaderPage::Mission:
-            r = model_.MissionOk(S(cbMissionTypes->currentText()));
-            break;
-        case LeaderPage::LeaderNote: {
-            const auto note = AskTypedText(edtLeaderNote->text(), false, AskYesNo);
-            if (!note) return;
-            r = model_.NoteOk(*note);
-            break;
-        }
-        case LeaderPage::LeaderWait:
-            r = model_.WaitOk(sbLeaderWait->Position());
-            break;
-        default:
-            return;
-    }
-    Finish(r);
-}
-
-void TfrmLeader::Finish(const PageResult& r) {
-    if (ShowPageResult(r, lblPageStatus, ShowMessage)) return;
-    if (model_.Page() == LeaderPage::Default) ShowInfo();
-    RefreshData(false);
-    if (r.Added && OnOrdersChanged) OnOrdersChanged();
-}
-
-void TfrmLeader::btnLeaderCancelClick() {
-    model_.CancelPage();
-    edtLeaderName->clear();
-    edtLeaderNote->clear();
-    {
-        const QSignalBlocker b1(cbSkillTypes), b2(cbMissionTypes);
-        cbSkillTypes->setCurrentIndex(-1);
-        cbMissionTypes->setCurrentIndex(-1);
-    }
-    lblSkillCost->clear();
-    lblPageStatus->clear();
-    OrdersTab{pcLeaders, tsInfo, tsOrders, nbLeader}.Hide();
-}
-
-// ------------------------------------------------------------------ events
-
-void TfrmLeader::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    pcLeaders->setCurrentWidget(tsInfo);
-    emit VisibilityChanged(true);
-}
-
-void TfrmLeader::hideEvent(QHideEvent* e) {
-    QWidget::hideEvent(e);
-    btnLeaderCancelClick();
-    emit VisibilityChanged(false);
-}
-
-void TfrmLeader::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F9) {
-        OpenPage(LeaderPage::LeaderNote);
-        e->accept();
-        return;
-    }
-    if (e->key() == Qt::Key_Escape) {
-        ShowInfo();
-        e->accept();
-        return;
-    }
-    QWidget::keyPressEvent(e);
+    FollowSelection([this] { model_.SelectionChanged(); });
 }
 
 }  // namespace ov

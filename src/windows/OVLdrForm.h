@@ -10,24 +10,16 @@
 #include <map>
 
 #include "models/LeaderWindowModel.h"
+#include "windows/ObjectWindow.h"
 
 class QComboBox;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
-class QStackedWidget;
-class QTabWidget;
-class QToolButton;
 
 namespace ov {
 
-class GameState;
-class TObjectList;
 class TSlideBar;
-struct TMapOptions;
 
-class TfrmLeader : public QWidget {
+class TfrmLeader : public TObjectWindow {
     Q_OBJECT
 
   public:
@@ -35,24 +27,16 @@ class TfrmLeader : public QWidget {
     TfrmLeader(GameState& g, const TMapOptions& options, QWidget* parent);
 
     /// Fills the window for the selected leader; with forceShow a hidden window is shown.
-    void RefreshData(bool forceShow = false);
-    /// The Info tab, the open page cancelled.
-    void ShowInfo();
+    void RefreshData(bool forceShow = false) override;
     /// A turn was loaded: the open page ends, the skill and mission lists are filled again.
     void TurnChanged();
     /// The selection changed: a page opened for another leader is cancelled; the window shows.
     void SelectionChanged();
-    /// A destination was picked on the map for this window's page.
-    void DestinationPicked();
     /// Opens a page as its button does (false when the button is off).
-    bool OpenPage(LeaderPage page);
+    bool OpenPage(LeaderPage page) { return OpenPageNumber(static_cast<int>(page)); }
 
     LeaderWindowModel& Model() { return model_; }
 
-    std::function<bool(const QString&)> AskYesNo;
-    std::function<void(const QString&)> ShowMessage;
-    /// Called after the orders changed here: the map repaints, the other windows follow a rename.
-    std::function<void()> OnOrdersChanged;
     std::function<void(int32_t x, int32_t y, int32_t z)> OnCenterAt;
 
     // Order buttons.
@@ -79,27 +63,12 @@ class TfrmLeader : public QWidget {
     TSlideBar* sbLeaderWait = nullptr;
     QLabel* lblLeaderWait = nullptr;
     QLabel* lblPageStatus = nullptr;
-    std::map<LeaderPage, QPushButton*> OkButtons;
-
-  signals:
-    void VisibilityChanged(bool visible);
-
-  protected:
-    void showEvent(QShowEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
+    PageButtons<LeaderPage> OkButtons{okButtons_};
 
   private:
     QWidget* BuildInfoTab();
-    QWidget* BuildOrdersTab();
-    QWidget* Page(LeaderPage page, const QString& title, QWidget* body);
-    void UpdatePage();
-    void PageOk();
-    void Finish(const PageResult& r);
-    void btnLeaderCancelClick();
+    QWidget* BuildPages();
 
-    GameState& g_;
-    const TMapOptions& options_;
     LeaderWindowModel model_;
 };
 

@@ -83,10 +83,18 @@ QLabel* Caption(const QString& text, QWidget* parent) {
 }  // namespace
 
 TfrmPlayer::TfrmPlayer(GameState& g, const TMapOptions& options, QWidget* parent)
-    : QWidget(parent, Qt::Tool), g_(g), options_(options), model_(g) {
-    setObjectName(QStringLiteral("frmPlayer"));
-    setWindowTitle(QStringLiteral("Player"));
-    MessageBoxHooks(this, AskYesNo, ShowMessage);
+    : TObjectWindow(g, options, parent, QStringLiteral("frmPlayer"), QStringLiteral("Player")), model_(g) {
+    style_.HiddenOrdersTab = false;
+    style_.Map = MapFollows::PickingPages;
+    style_.ReturnPressesOk = false;
+    style_.OkEndsPage = true;
+    pages_ = {[this] { return static_cast<int>(model_.Page()); },
+              [this](int page) {
+                  model_.OpenPage(static_cast<PlayerPage>(page));
+                  return true;
+              },
+              [this] { model_.CancelPage(); },
+              {}};
     AskTreaty = [this](const TreatyQuestion& q) {
         TfrmTreatyProposal dialog(this);
         return dialog.Ask(q);
@@ -96,37 +104,30 @@ TfrmPlayer::TfrmPlayer(GameState& g, const TMapOptions& options, QWidget* parent
     treatyTimer_->setSingleShot(true);
     connect(treatyTimer_, &QTimer::timeout, this, [this] { NextTreatyQuestion(); });
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(6, 6, 6, 6);
-    root->setSpacing(4);
+    auto page = [](PlayerPage p) { return static_cast<int>(p); };
+    pnlPlayerButtons = AddCommandBar(
+        QStringLiteral("pnlPlayerButtons"),
+        {
+            {&btnNameEmpire, "btnNameEmpire", "Name Empire", "Give the empire a new name",
+             page(PlayerPage::NameEmpire)},
+            {&btnEmpireManifesto, "btnEmpireManifesto", "Empire Manifesto",
+             "Write what the empire stands for", page(PlayerPage::EmpireManifesto)},
+            {&btnSendMessage, "btnSendMessage", "Send Message", "Send a message to other empires",
+             page(PlayerPage::SendMessage)},
+            {&btnProposeTreaty, "btnProposeTreaty", "Propose Treaty", "Propose a treaty to an empire",
+             page(PlayerPage::ProposeTreaty)},
+            {&btnBreakTreaty, "btnBreakTreaty", "Break Treaty", "Break the treaty with an empire",
+             page(PlayerPage::BreakTreaty)},
+            {&btnInvestInTech, "btnInvestInTech", "Invest in Technology",
+             "Invest credits of the capital in technology research", page(PlayerPage::InvestInTech)},
+            {&btnMoveCapital, "btnMoveCapital", "Move Capital",
+             "Move the capital to a system picked on the map", page(PlayerPage::MoveCapital)},
+        },
+        4);
 
-    QGridLayout* bar = nullptr;
-    pnlPlayerButtons = CommandPanel(QStringLiteral("pnlPlayerButtons"), this, bar);
-    auto page = [this](PlayerPage p) { return [this, p] { OpenPage(p); }; };
-    AddCommands(bar, pnlPlayerButtons,
-                {
-                    {&btnNameEmpire, "btnNameEmpire", "Name Empire", "Give the empire a new name",
-                     page(PlayerPage::NameEmpire)},
-                    {&btnEmpireManifesto, "btnEmpireManifesto", "Empire Manifesto",
-                     "Write what the empire stands for", page(PlayerPage::EmpireManifesto)},
-                    {&btnSendMessage, "btnSendMessage", "Send Message", "Send a message to other empires",
-                     page(PlayerPage::SendMessage)},
-                    {&btnProposeTreaty, "btnProposeTreaty", "Propose Treaty", "Propose a treaty to an empire",
-                     page(PlayerPage::ProposeTreaty)},
-                    {&btnBreakTreaty, "btnBreakTreaty", "Break Treaty", "Break the treaty with an empire",
-                     page(PlayerPage::BreakTreaty)},
-                    {&btnInvestInTech, "btnInvestInTech", "Invest in Technology",
-                     "Invest credits of the capital in technology research", page(PlayerPage::InvestInTech)},
-                    {&btnMoveCapital, "btnMoveCapital", "Move Capital",
-                     "Move the capital to a system picked on the map", page(PlayerPage::MoveCapital)},
-                },
-                4);
-    root->addWidget(pnlPlayerButtons);
-
-    pcPlayers = new QTabWidget(this);
-    pcPlayers->setObjectName(QStringLiteral("pcPlayers"));
+    pcPlayers = AddTabs(QStringLiteral("pcPlayers"));
     tsInfo = BuildInfoTab();
-    tsOrders = BuildOrdersTab();
+    tsOrders = BuildPages();
     auto listTab = [](const char* tab, const char* list, TObjectList*& out) {
         QWidget* w = ListTab(QString::fromLatin1(tab), QString::fromLatin1(list), out);
         out->GreenResults = true;
@@ -142,19 +143,14 @@ TfrmPlayer::TfrmPlayer(GameState& g, const TMapOptions& options, QWidget* parent
     pcPlayers->addTab(tsMessages, QStringLiteral("Messages"));
     pcPlayers->addTab(tsRelations, QStringLiteral("Relations"));
     pcPlayers->addTab(tsVPChart, QStringLiteral("VP Chart"));
-    connect(pcPlayers, &QTabWidget::currentChanged, this, [this] { CancelClick(); });
-    root->addWidget(pcPlayers, 1);
+    SetTabs(tsInfo, tsOrders);
 
-    for (TObjectList* list : {lstPlayerOrders, lstPlayerResults, lstPlayerMessages, lstPlayerRelations})
-        connect(list, &TObjectList::EscapePressed, this, [this] { ShowInfo(); });
-    lstPlayerOrders->SetOrdersMovable(true);
-    ConnectOrderEditing(
-        lstPlayerOrders, g_, AskYesNo, ShowMessage,
-        [this](int32_t index) { return model_.DeleteItem(index); }, [this] { RefreshData(false); },
-        OnOrdersChanged);
-    connect(lstPlayerOrders, &TObjectList::RowActivated, this, [this](int row) { OrderActivated(row); });
-    connect(lstPlayerMessages, &TObjectList::RowActivated, this,
-            [this](int row) { frmPlayerMessage->ShowText(Q(lstPlayerMessages->ItemField(row, 6))); });
+    WatchList(lstPlayerOrders, [this](int row) { OrderActivated(row); });
+    WatchList(lstPlayerResults);
+    WatchList(lstPlayerMessages,
+              [this](int row) { frmPlayerMessage->ShowText(Q(lstPlayerMessages->Item(row).Text)); });
+    WatchList(lstPlayerRelations);
+    EditOrders(lstPlayerOrders, [this](int32_t index) { return model_.DeleteItem(index); });
 
     resize(500, 400);
     FillChart();
@@ -216,35 +212,18 @@ QWidget* TfrmPlayer::BuildInfoTab() {
     return tab;
 }
 
-QWidget* TfrmPlayer::Page(PlayerPage page, const QString& title, QWidget* body) {
-    QGroupBox* box = nullptr;
-    QPushButton *ok = nullptr, *cancel = nullptr;
-    QWidget* w = OrderPage(title, body, box, ok, cancel);
-    OkButtons[page] = ok;
-    connect(ok, &QPushButton::clicked, this, [this] { PageOk(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { ShowInfo(); });
-    w->setProperty("page", static_cast<int>(page));
-    nbPlayer->addWidget(w);
-    return w;
-}
+QWidget* TfrmPlayer::BuildPages() {
+    // The Default page: the empire's orders.
+    auto* orders = new QWidget;
+    lstPlayerOrders = new TObjectList(QStringLiteral("lstPlayerOrders"), orders);
+    auto* l = new QVBoxLayout(orders);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(lstPlayerOrders);
+    QWidget* tab = BuildOrdersTab(QStringLiteral("nbPlayer"), false, orders);
+    nbPlayer = notebook_;
+    auto id = [](PlayerPage p) { return static_cast<int>(p); };
+    auto update = [this] { UpdatePage(); };
 
-QWidget* TfrmPlayer::BuildOrdersTab() {
-    auto* tab = new QWidget;
-    tab->setObjectName(QStringLiteral("tsOrders"));
-    auto* v = new QVBoxLayout(tab);
-    nbPlayer = new QStackedWidget(tab);
-    nbPlayer->setObjectName(QStringLiteral("nbPlayer"));
-    v->addWidget(nbPlayer);
-
-    {  // Default: the empire's orders.
-        auto* w = new QWidget;
-        w->setProperty("page", static_cast<int>(PlayerPage::Default));
-        lstPlayerOrders = new TObjectList(QStringLiteral("lstPlayerOrders"), w);
-        auto* l = new QVBoxLayout(w);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(lstPlayerOrders);
-        nbPlayer->addWidget(w);
-    }
     {  // Name Empire.
         auto* b = new QWidget;
         auto* f = new QHBoxLayout(b);
@@ -252,7 +231,15 @@ QWidget* TfrmPlayer::BuildOrdersTab() {
         edtEmpireName = new QLineEdit(b);
         edtEmpireName->setObjectName(QStringLiteral("edtEmpireName"));
         f->addWidget(edtEmpireName, 1);
-        Page(PlayerPage::NameEmpire, QStringLiteral("Name Empire"), b);
+        AddPage(PageSpec(id(PlayerPage::NameEmpire), QStringLiteral("Name Empire"), b)
+                    .WithOk([this]() -> std::optional<PageResult> {
+                        const auto name = AskTypedText(edtEmpireName->text(), false, AskYesNo);
+                        if (!name) return std::nullopt;
+                        const PageResult r = model_.NameOk(*name);
+                        if (r.Added) edtEmpireName->clear();
+                        return r;
+                    })
+                    .WithOpen([this] { edtEmpireName->setFocus(); }));
         connect(edtEmpireName, &QLineEdit::returnPressed, this, [this] { PageOk(); });
     }
     {  // Empire Manifesto.
@@ -260,7 +247,13 @@ QWidget* TfrmPlayer::BuildOrdersTab() {
         mmoEmpireManifesto = new QPlainTextEdit(b);
         mmoEmpireManifesto->setObjectName(QStringLiteral("mmoEmpireManifesto"));
         (new QVBoxLayout(b))->addWidget(mmoEmpireManifesto);
-        Page(PlayerPage::EmpireManifesto, QStringLiteral("Empire Manifesto"), b);
+        AddPage(PageSpec(id(PlayerPage::EmpireManifesto), QStringLiteral("Empire Manifesto"), b)
+                    .WithOk([this]() -> std::optional<PageResult> {
+                        const auto text = AskTypedText(mmoEmpireManifesto->toPlainText(), false, AskYesNo);
+                        if (!text) return std::nullopt;
+                        return model_.ManifestoOk(*text);
+                    })
+                    .WithOpen([this] { mmoEmpireManifesto->setFocus(); }));
     }
     {  // Send Message.
         auto* b = new QWidget;
@@ -274,16 +267,38 @@ QWidget* TfrmPlayer::BuildOrdersTab() {
         mmoPlayerMessage = new QPlainTextEdit(b);
         mmoPlayerMessage->setObjectName(QStringLiteral("mmoPlayerMessage"));
         f->addWidget(mmoPlayerMessage, 1);
-        Page(PlayerPage::SendMessage, QStringLiteral("Send Message"), b);
-        connect(cbPlayerNames, &QComboBox::currentIndexChanged, this, [this] { UpdatePage(); });
+        AddPage(PageSpec(id(PlayerPage::SendMessage), QStringLiteral("Send Message"), b)
+                    .WithOk([this]() -> std::optional<PageResult> {
+                        const auto text = AskTypedText(mmoPlayerMessage->toPlainText(), false, AskYesNo);
+                        if (!text) return std::nullopt;
+                        const PageResult r = model_.MessageOk(*text, ChosenLine(cbPlayerNames));
+                        if (r.Added) mmoPlayerMessage->clear();
+                        return r;
+                    })
+                    .WithReady([this] { return PlayerWindowModel::MessageReady(ChosenLine(cbPlayerNames)); })
+                    .WithOpen([this] {
+                        cbPlayerNames->setCurrentIndex(cbPlayerNames->count() > 0 ? 0 : -1);
+                        mmoPlayerMessage->clear();
+                        mmoPlayerMessage->setFocus();
+                    }));
+        connect(cbPlayerNames, &QComboBox::currentIndexChanged, this, update);
     }
-    auto treatyPage = [this](PlayerPage page, const QString& title, const char* name, QComboBox*& box) {
+    auto treatyPage = [&](PlayerPage page, const QString& title, const char* name, QComboBox*& out) {
         auto* b = new QWidget;
-        box = new QComboBox(b);
+        auto* box = new QComboBox(b);
+        out = box;
         box->setObjectName(QString::fromLatin1(name));
         (new QVBoxLayout(b))->addWidget(box);
-        Page(page, title, b);
-        connect(box, &QComboBox::currentIndexChanged, this, [this] { UpdatePage(); });
+        AddPage(PageSpec(id(page), title, b)
+                    .WithOk([this, box]() -> std::optional<PageResult> {
+                        return model_.TreatyOk(ChosenLine(box));
+                    })
+                    .WithReady([box] { return PlayerWindowModel::TreatyReady(ChosenLine(box)); })
+                    .WithOpen([box] {
+                        box->setCurrentIndex(box->count() > 0 ? 0 : -1);
+                        box->setFocus();
+                    }));
+        connect(box, &QComboBox::currentIndexChanged, this, update);
     };
     treatyPage(PlayerPage::ProposeTreaty, QStringLiteral("Propose Treaty With Who?"),
                "cbProposeTreatyPlayers", cbProposeTreatyPlayers);
@@ -296,10 +311,17 @@ QWidget* TfrmPlayer::BuildOrdersTab() {
         spnCredits = new QSpinBox(b);
         spnCredits->setObjectName(QStringLiteral("spnCredits"));
         spnCredits->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-        spnCredits->installEventFilter(this);
+        EscapeShowsInfo(spnCredits);
         f->addWidget(spnCredits);
         f->addStretch(1);
-        Page(PlayerPage::InvestInTech, QStringLiteral("Invest In Tech"), b);
+        AddPage(PageSpec(id(PlayerPage::InvestInTech), QStringLiteral("Invest In Tech"), b)
+                    .WithOk([this]() -> std::optional<PageResult> {
+                        return model_.InvestOk(spnCredits->value());
+                    })
+                    .WithOpen([this] {
+                        spnCredits->setFocus();
+                        spnCredits->selectAll();
+                    }));
     }
     {  // Move Capital.
         auto* b = new QWidget;
@@ -309,8 +331,25 @@ QWidget* TfrmPlayer::BuildOrdersTab() {
         lblCapitalStatus = NamedLabel(QStringLiteral("lblCapitalStatus"), b);
         lblCapitalStatus->setStyleSheet(QStringLiteral("color: #a00000"));
         f->addWidget(lblCapitalStatus);
-        Page(PlayerPage::MoveCapital, QStringLiteral("Select System for New Capital"), b);
+        AddPage(PageSpec(id(PlayerPage::MoveCapital), QStringLiteral("Select System for New Capital"), b)
+                    .WithOk([this]() -> std::optional<PageResult> { return model_.MoveCapitalOk(); })
+                    .WithReady([this] { return model_.MoveCapitalReady(); })
+                    .WithShow([this] {
+                        lblNewCapital->setText(Q(g_.Pick.Labels.lblNewCapital));
+                        const std::string status = model_.MoveCapitalStatus();
+                        if (!status.empty() || model_.MoveCapitalReady())
+                            lblCapitalStatus->setText(Q(status));
+                    })
+                    .WithOpen([this] {
+                        lblCapitalStatus->setText(
+                            QStringLiteral("Pick the system for the new capital on the map."));
+                    })
+                    .PickingDestination());
     }
+    ClearPage = [this] {
+        lblNewCapital->clear();
+        lblCapitalStatus->clear();
+    };
     return tab;
 }
 
@@ -441,15 +480,9 @@ void TfrmPlayer::RefreshData(bool forceShow) {
     }
 }
 
-void TfrmPlayer::ShowInfo() {
-    CancelClick();
-    const QSignalBlocker block(pcPlayers);
-    pcPlayers->setCurrentWidget(tsInfo);
-}
-
 void TfrmPlayer::ShowAfterLoad() {
     if (g_.HasNewMessages) {
-        CancelClick();
+        CancelPage();
         {
             const QSignalBlocker block(pcPlayers);
             pcPlayers->setCurrentWidget(tsMessages);
@@ -465,143 +498,9 @@ void TfrmPlayer::TurnChanged() {
     treatyTimer_->stop();
     model_.CancelPage();
     FillChoiceLists();
-    nbPlayer->setCurrentIndex(0);
+    ResetPages();
     FillChart();
     RefreshData(false);
-}
-
-void TfrmPlayer::DestinationPicked() {
-    UpdatePage();
-}
-
-// ------------------------------------------------------------------ pages
-
-void TfrmPlayer::OpenPage(PlayerPage page) {
-    model_.OpenPage(page);
-    for (int i = 0; i < nbPlayer->count(); ++i)
-        if (nbPlayer->widget(i)->property("page").toInt() == static_cast<int>(page))
-            nbPlayer->setCurrentIndex(i);
-    {
-        const QSignalBlocker block(pcPlayers);
-        pcPlayers->setCurrentWidget(tsOrders);
-    }
-    switch (page) {
-        case PlayerPage::NameEmpire:
-            edtEmpireName->setFocus();
-            break;
-        case PlayerPage::EmpireManifesto:
-            mmoEmpireManifesto->setFocus();
-            break;
-        case PlayerPage::SendMessage:
-            cbPlayerNames->setCurrentIndex(cbPlayerNames->count() > 0 ? 0 : -1);
-            mmoPlayerMessage->clear();
-            mmoPlayerMessage->setFocus();
-            break;
-        case PlayerPage::ProposeTreaty:
-        case PlayerPage::BreakTreaty: {
-            QComboBox* box =
-                page == PlayerPage::ProposeTreaty ? cbProposeTreatyPlayers : cbBreakTreatyPlayers;
-            box->setCurrentIndex(box->count() > 0 ? 0 : -1);
-            box->setFocus();
-            break;
-        }
-        case PlayerPage::InvestInTech:
-            spnCredits->setFocus();
-            spnCredits->selectAll();
-            break;
-        case PlayerPage::MoveCapital:
-            lblCapitalStatus->setText(QStringLiteral("Pick the system for the new capital on the map."));
-            break;
-        default:
-            break;
-    }
-    UpdatePage();
-    if (page == PlayerPage::MoveCapital && OnOrdersChanged) OnOrdersChanged();  // the map takes the pick
-}
-
-void TfrmPlayer::UpdatePage() {
-    const PlayerPage page = model_.Page();
-    QPushButton* ok = OkButtons.count(page) ? OkButtons[page] : nullptr;
-    if (!ok) return;
-    bool ready = true;
-    switch (page) {
-        case PlayerPage::SendMessage:
-            ready = cbPlayerNames->currentIndex() >= 0;
-            break;
-        case PlayerPage::ProposeTreaty:
-            ready = cbProposeTreatyPlayers->currentIndex() >= 0;
-            break;
-        case PlayerPage::BreakTreaty:
-            ready = cbBreakTreatyPlayers->currentIndex() >= 0;
-            break;
-        case PlayerPage::MoveCapital: {
-            lblNewCapital->setText(Q(g_.Pick.Labels.lblNewCapital));
-            const std::string status = model_.MoveCapitalStatus();
-            if (!status.empty() || model_.MoveCapitalReady()) lblCapitalStatus->setText(Q(status));
-            ready = model_.MoveCapitalReady();
-            break;
-        }
-        default:
-            break;
-    }
-    ok->setEnabled(ready);
-}
-
-void TfrmPlayer::PageOk() {
-    PageResult r;
-    switch (model_.Page()) {
-        case PlayerPage::NameEmpire: {
-            const auto name = AskTypedText(edtEmpireName->text(), false, AskYesNo);
-            if (!name) return;
-            r = model_.NameOk(*name);
-            if (r.Added) edtEmpireName->clear();
-            break;
-        }
-        case PlayerPage::EmpireManifesto: {
-            const auto text = AskTypedText(mmoEmpireManifesto->toPlainText(), false, AskYesNo);
-            if (!text) return;
-            r = model_.ManifestoOk(*text);
-            break;
-        }
-        case PlayerPage::SendMessage: {
-            const auto text = AskTypedText(mmoPlayerMessage->toPlainText(), false, AskYesNo);
-            if (!text) return;
-            r = model_.MessageOk(*text, ChosenLine(cbPlayerNames));
-            if (r.Added) mmoPlayerMessage->clear();
-            break;
-        }
-        case PlayerPage::ProposeTreaty:
-            r = model_.TreatyOk(ChosenLine(cbProposeTreatyPlayers));
-            break;
-        case PlayerPage::BreakTreaty:
-            r = model_.TreatyOk(ChosenLine(cbBreakTreatyPlayers));
-            break;
-        case PlayerPage::InvestInTech:
-            r = model_.InvestOk(spnCredits->value());
-            break;
-        case PlayerPage::MoveCapital:
-            r = model_.MoveCapitalOk();
-            break;
-        default:
-            return;
-    }
-    Finish(r);
-}
-
-void TfrmPlayer::Finish(const PageResult& r) {
-    if (!r.Message.empty()) ShowMessage(Q(r.Message));
-    ShowInfo();
-    RefreshData(false);
-    if (OnOrdersChanged) OnOrdersChanged();
-}
-
-void TfrmPlayer::CancelClick() {
-    const bool picking = model_.Page() == PlayerPage::MoveCapital;
-    model_.CancelPage();
-    nbPlayer->setCurrentIndex(0);
-    lblNewCapital->clear();
-    lblCapitalStatus->clear();
-    if (picking && OnOrdersChanged) OnOrdersChanged();
 }
 
 // ------------------------------------------------------------------ lists
@@ -653,41 +552,6 @@ void TfrmPlayer::NextTreatyQuestion() {
     } else {
         round_.Stop();
     }
-}
-
-// ------------------------------------------------------------------ events
-
-void TfrmPlayer::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    emit VisibilityChanged(true);
-}
-
-void TfrmPlayer::hideEvent(QHideEvent* e) {
-    QWidget::hideEvent(e);
-    CancelClick();
-    if (pcPlayers->currentWidget() == tsOrders) {
-        const QSignalBlocker block(pcPlayers);
-        pcPlayers->setCurrentWidget(tsInfo);
-    }
-    emit VisibilityChanged(false);
-}
-
-void TfrmPlayer::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        ShowInfo();
-        e->accept();
-        return;
-    }
-    QWidget::keyPressEvent(e);
-}
-
-bool TfrmPlayer::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == spnCredits && e->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
-        ShowInfo();
-        return true;
-    }
-    return QWidget::eventFilter(watched, e);
 }
 
 }  // namespace ov

@@ -13,30 +13,23 @@
 #include <optional>
 
 #include "models/PlayerWindowModel.h"
+#include "windows/ObjectWindow.h"
 
 class QChart;
 class QChartView;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QLineSeries;
 class QPlainTextEdit;
 class QProgressBar;
-class QPushButton;
 class QSpinBox;
-class QStackedWidget;
-class QTabWidget;
 class QTimer;
-class QToolButton;
 
 namespace ov {
 
-class GameState;
-class TObjectList;
 class TfrmPlayerMessage;
-struct TMapOptions;
 
-class TfrmPlayer : public QWidget {
+class TfrmPlayer : public TObjectWindow {
     Q_OBJECT
 
   public:
@@ -46,19 +39,15 @@ class TfrmPlayer : public QWidget {
 
     /// Fills the window from the own empire's record and the order and result lists; with
     /// forceShow a hidden window is shown and brought to the front.
-    void RefreshData(bool forceShow = false);
-    /// The Info tab, the open page cancelled (Esc, Cancel).
-    void ShowInfo();
+    void RefreshData(bool forceShow = false) override;
     /// After a load: the Messages tab, shown, when the turn brought messages from other
     /// players; else the Info tab.
     void ShowAfterLoad();
     /// A turn was loaded: the open page and any treaty round end, the choice boxes and the
     /// chart are filled again.
     void TurnChanged();
-    /// A destination was picked on the map for the Move Capital page.
-    void DestinationPicked();
     /// Opens a page as its tool-bar command does.
-    void OpenPage(PlayerPage page);
+    void OpenPage(PlayerPage page) { OpenPageNumber(static_cast<int>(page)); }
 
     /// The treaty question for the REPLY order at position; true when it was answered.
     bool GetTreatyResponse(size_t position);
@@ -71,14 +60,9 @@ class TfrmPlayer : public QWidget {
 
     PlayerWindowModel& Model() { return model_; }
 
-    /// Questions and messages; message boxes unless replaced (tests answer them).
-    std::function<bool(const QString&)> AskYesNo;
-    std::function<void(const QString&)> ShowMessage;
     /// The treaty dialog: the answer, none when it was closed without OK. The modal
     /// TfrmTreatyProposal unless replaced.
     std::function<std::optional<TreatyAnswer>(const TreatyQuestion&)> AskTreaty;
-    /// Called after the orders changed here (the map repaints, other windows follow).
-    std::function<void()> OnOrdersChanged;
 
     // Tool bar.
     QWidget* pnlPlayerButtons = nullptr;
@@ -102,7 +86,7 @@ class TfrmPlayer : public QWidget {
     QSpinBox* spnCredits = nullptr;
     QLabel *lblNewCapital = nullptr, *lblCapitalStatus = nullptr;
     /// The OK button of each page.
-    std::map<PlayerPage, QPushButton*> OkButtons;
+    PageButtons<PlayerPage> OkButtons{okButtons_};
     // Results, Messages, Relations.
     TObjectList *lstPlayerResults = nullptr, *lstPlayerMessages = nullptr, *lstPlayerRelations = nullptr;
     // VP Chart: Series1 .. Series11 at indices 0 .. 10.
@@ -111,32 +95,16 @@ class TfrmPlayer : public QWidget {
     /// The message viewer a double-click on a message opens.
     TfrmPlayerMessage* frmPlayerMessage = nullptr;
 
-  signals:
-    void VisibilityChanged(bool visible);
-
-  protected:
-    void hideEvent(QHideEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
   private:
     QWidget* BuildInfoTab();
-    QWidget* BuildOrdersTab();
+    QWidget* BuildPages();
     QWidget* BuildChartTab();
-    QWidget* Page(PlayerPage page, const QString& title, QWidget* body);
     /// The chart from the model, as the last load filled it.
     void FillChart();
     void FillChoiceLists();
-    void UpdatePage();
-    void PageOk();
-    void Finish(const PageResult& r);
-    void CancelClick();
     void OrderActivated(int row);
     void NextTreatyQuestion();
 
-    GameState& g_;
-    const TMapOptions& options_;
     PlayerWindowModel model_;
     TreatyRound round_;
     QTimer* treatyTimer_ = nullptr;

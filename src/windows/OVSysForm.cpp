@@ -83,60 +83,49 @@ const char* FacilityAbbreviation(size_t row) {
 }  // namespace
 
 TfrmSystem::TfrmSystem(GameState& g, const TMapOptions& options, QWidget* parent)
-    : QWidget(parent, Qt::Tool), g_(g), options_(options), model_(g) {
-    setObjectName(QStringLiteral("frmSystem"));
-    setWindowTitle(QStringLiteral("System"));
-    MessageBoxHooks(this, AskYesNo, ShowMessage);
-
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(6, 6, 6, 6);
-    root->setSpacing(4);
+    : TObjectWindow(g, options, parent, QStringLiteral("frmSystem"), QStringLiteral("System")), model_(g) {
+    style_.NotePage = static_cast<int>(SystemPage::SystemNote);
+    pages_ = {[this] { return static_cast<int>(model_.Page()); },
+              [this](int page) { return model_.OpenPage(static_cast<SystemPage>(page)); },
+              [this] { model_.CancelPage(); }, [this] { return model_.DestinationStatus(); }};
 
     // The tool bar: two rows of commands.
-    QGridLayout* bar = nullptr;
-    pnlSystemButtons = CommandPanel(QStringLiteral("pnlSystemButtons"), this, bar);
-    auto page = [this](SystemPage p) { return [this, p] { OpenPage(p); }; };
-    AddCommands(bar, pnlSystemButtons,
-                {
-                    {&btnNameSystem, "btnNameSystem", "Name System", "Give the system a new name",
-                     page(SystemPage::NameSystem)},
-                    {&btnBuildFacility, "btnBuildFacility", "Build Facility", "Build a facility",
-                     page(SystemPage::BuildFacility)},
-                    {&btnSalvageFacility, "btnSalvageFacility", "Salvage Facility", "Salvage a facility",
-                     page(SystemPage::SalvageFacility)},
-                    {&btnBuildUnit, "btnBuildUnit", "Build Unit", "Build a ship or other unit",
-                     page(SystemPage::BuildUnit)},
-                    {&btnTrainColonists, "btnTrainColonists", "Train Colonists", "Train colonists",
-                     page(SystemPage::TrainColonists)},
-                    {&btnTrainSoldiers, "btnTrainSoldiers", "Train Soldiers", "Train soldiers",
-                     page(SystemPage::TrainSoldiers)},
-                    {&btnTransportViaHub, "btnTransportViaHub", "Transport Via Hub",
-                     "Send goods through the transport hubs to a system picked on the map",
-                     page(SystemPage::Transport)},
-                    {&btnTrade, "btnTrade", "Trade Commodities", "Trade one commodity for another",
-                     page(SystemPage::Trade)},
-                    {&btnLinkSystems, "btnLinkSystems", "Link Systems",
-                     "Link the system to a parent system picked on the map", page(SystemPage::LinkSystems)},
-                    {&btnInvestInTech,
-                     "btnInvestInTech",
-                     "Invest in Technology",
-                     "Invest in technology (from the player window)",
-                     {}},
-                    {&btnSystemNote, "btnSystemNote", "Attach Note", "Attach a note to the system (F9)",
-                     page(SystemPage::SystemNote)},
-                    {&btnSystemWait, "btnSystemWait", "Wait", "Wait until an hour of the turn",
-                     page(SystemPage::SystemWait)},
-                },
-                6);
-    root->addWidget(pnlSystemButtons);
+    auto page = [](SystemPage p) { return static_cast<int>(p); };
+    pnlSystemButtons = AddCommandBar(
+        QStringLiteral("pnlSystemButtons"),
+        {
+            {&btnNameSystem, "btnNameSystem", "Name System", "Give the system a new name",
+             page(SystemPage::NameSystem)},
+            {&btnBuildFacility, "btnBuildFacility", "Build Facility", "Build a facility",
+             page(SystemPage::BuildFacility)},
+            {&btnSalvageFacility, "btnSalvageFacility", "Salvage Facility", "Salvage a facility",
+             page(SystemPage::SalvageFacility)},
+            {&btnBuildUnit, "btnBuildUnit", "Build Unit", "Build a ship or other unit",
+             page(SystemPage::BuildUnit)},
+            {&btnTrainColonists, "btnTrainColonists", "Train Colonists", "Train colonists",
+             page(SystemPage::TrainColonists)},
+            {&btnTrainSoldiers, "btnTrainSoldiers", "Train Soldiers", "Train soldiers",
+             page(SystemPage::TrainSoldiers)},
+            {&btnTransportViaHub, "btnTransportViaHub", "Transport Via Hub",
+             "Send goods through the transport hubs to a system picked on the map",
+             page(SystemPage::Transport)},
+            {&btnTrade, "btnTrade", "Trade Commodities", "Trade one commodity for another",
+             page(SystemPage::Trade)},
+            {&btnLinkSystems, "btnLinkSystems", "Link Systems",
+             "Link the system to a parent system picked on the map", page(SystemPage::LinkSystems)},
+            {&btnInvestInTech, "btnInvestInTech", "Invest in Technology",
+             "Invest in technology (from the player window)", 0},
+            {&btnSystemNote, "btnSystemNote", "Attach Note", "Attach a note to the system (F9)",
+             page(SystemPage::SystemNote)},
+            {&btnSystemWait, "btnSystemWait", "Wait", "Wait until an hour of the turn",
+             page(SystemPage::SystemWait)},
+        },
+        6);
+    lblStatus = AddStatusLine();
 
-    lblStatus = StatusLine(this);
-    root->addWidget(lblStatus);
-
-    pcSystems = new QTabWidget(this);
-    pcSystems->setObjectName(QStringLiteral("pcSystems"));
+    pcSystems = AddTabs(QStringLiteral("pcSystems"));
     tsInfo = BuildInfoTab();
-    tsOrders = BuildOrdersTab();
+    tsOrders = BuildPages();
     tsResults = ListTab(QStringLiteral("tsResults"), QStringLiteral("lstSystemResults"), lstSystemResults);
     tsLeaders = ListTab(QStringLiteral("tsLeaders"), QStringLiteral("lstSystemLeaders"), lstSystemLeaders);
     tsLedger = BuildLedgerTab();
@@ -145,27 +134,15 @@ TfrmSystem::TfrmSystem(GameState& g, const TMapOptions& options, QWidget* parent
     pcSystems->addTab(tsResults, QStringLiteral("Results"));
     pcSystems->addTab(tsLeaders, QStringLiteral("Leaders"));
     pcSystems->addTab(tsLedger, QStringLiteral("Ledger"));
-    pcSystems->setTabVisible(1, false);
-    connect(pcSystems, &QTabWidget::currentChanged, this, [this](int index) {
-        if (pcSystems->widget(index) != tsOrders) btnSystemCancelClick();
-    });
-    root->addWidget(pcSystems, 1);
+    SetTabs(tsInfo, tsOrders);
 
-    for (TObjectList* list : {lstSystemOrders, lstSystemResults, lstSystemLeaders}) {
-        connect(list, &TObjectList::EscapePressed, this, [this] { ShowInfo(); });
-        connect(list, &TObjectList::RowActivated, this,
-                [this, list](int row) { ActivateListItem(*list, row, OnLeaderClicked, OnCenterAt); });
-    }
-    lstSystemOrders->SetOrdersMovable(true);
-    ConnectOrderEditing(
-        lstSystemOrders, g_, AskYesNo, ShowMessage,
-        [this](int32_t index) { return ov::DeleteOrder(g_, index); }, [this] { RefreshData(false); },
-        OnOrdersChanged);
+    for (TObjectList* list : {lstSystemOrders, lstSystemResults, lstSystemLeaders})
+        WatchList(list, [this, list](int row) { ActivateListItem(*list, row, OnLeaderClicked, OnCenterAt); });
+    EditOrders(lstSystemOrders, [this](int32_t index) { return ov::DeleteOrder(g_, index); });
 
     resize(640, 500);
     RefreshData(false);
 }
-
 // ------------------------------------------------------------------ building the tabs
 
 QWidget* TfrmSystem::BuildInfoTab() {
@@ -268,38 +245,15 @@ QWidget* TfrmSystem::BuildInfoTab() {
     return tab;
 }
 
-QWidget* TfrmSystem::Page(SystemPage page, const QString& title, QWidget* body) {
-    QGroupBox* box = nullptr;
-    QPushButton *ok = nullptr, *cancel = nullptr;
-    QWidget* w = OrderPage(title, body, box, ok, cancel);
-    OkButtons[page] = ok;
-    connect(ok, &QPushButton::clicked, this, [this] { PageOk(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { btnSystemCancelClick(); });
-    if (page == SystemPage::BuildFacility) {
-        gbBuildFacility = box;
-        gbBuildFacility->setObjectName(QStringLiteral("gbBuildFacility"));
-        ok->setObjectName(QStringLiteral("btnBuildFacilityOk"));
-    }
-    return w;
-}
-
-QWidget* TfrmSystem::BuildOrdersTab() {
-    auto* tab = new QWidget;
-    tab->setObjectName(QStringLiteral("tsOrders"));
-    auto* v = new QVBoxLayout(tab);
-    nbSystem = new QStackedWidget(tab);
-    nbSystem->setObjectName(QStringLiteral("nbSystem"));
-    v->addWidget(nbSystem, 1);
-    lblPageStatus = new QLabel(tab);
-    lblPageStatus->setObjectName(QStringLiteral("lblPageStatus"));
-    lblPageStatus->setWordWrap(true);
-    lblPageStatus->setStyleSheet(QStringLiteral("color: #a00000"));
-    v->addWidget(lblPageStatus);
+QWidget* TfrmSystem::BuildPages() {
+    QWidget* tab = BuildOrdersTab(QStringLiteral("nbSystem"), true);
+    nbSystem = notebook_;
+    lblPageStatus = pageStatus_;
 
     auto form = [] { return new QWidget; };
     auto label = NamedLabel;
-    std::map<SystemPage, QWidget*> pages;
-    pages[SystemPage::Default] = new QWidget;
+    auto update = [this] { UpdatePage(); };
+    auto id = [](SystemPage p) { return static_cast<int>(p); };
 
     {  // Name System.
         QWidget* b = form();
@@ -309,8 +263,21 @@ QWidget* TfrmSystem::BuildOrdersTab() {
         edtSysName->setObjectName(QStringLiteral("edtSysName"));
         edtSysName->setMaxLength(60);
         f->addWidget(edtSysName, 1);
-        pages[SystemPage::NameSystem] = Page(SystemPage::NameSystem, QStringLiteral("Name System"), b);
-        connect(edtSysName, &QLineEdit::textChanged, this, [this] { UpdatePage(); });
+        AddPage(PageSpec(id(SystemPage::NameSystem), QStringLiteral("Name System"), b)
+                    .WithOk([this]() -> std::optional<PageResult> {
+                        const auto name = AskTypedText(edtSysName->text(), true, AskYesNo);
+                        if (!name) return std::nullopt;
+                        const PageResult r = model_.NameOk(*name);
+                        if (r.Added) edtSysName->clear();
+                        return r;
+                    })
+                    .WithReady([this] { return SystemWindowModel::NameReady(S(edtSysName->text())); })
+                    .WithOpen([this] {
+                        edtSysName->setText(Q(g_.SelSysObj ? g_.SelSysObj->Text : std::string()));
+                        edtSysName->selectAll();
+                        edtSysName->setFocus();
+                    }));
+        connect(edtSysName, &QLineEdit::textChanged, this, update);
     }
     {  // Build and Salvage Facility share a page.
         QWidget* b = form();
@@ -323,10 +290,34 @@ QWidget* TfrmSystem::BuildOrdersTab() {
         lblRefundAmt = label(QStringLiteral("lblRefundAmt"), b);
         lblRefundAmt->setText(QStringLiteral("Salvage Refund is 50% of Above Listed Commodities"));
         f->addWidget(lblRefundAmt);
-        pages[SystemPage::BuildFacility] =
-            Page(SystemPage::BuildFacility, QStringLiteral("Select Facility To Build"), b);
-        OkButtons[SystemPage::SalvageFacility] = OkButtons[SystemPage::BuildFacility];
-        connect(cbFacilityTypes, &QComboBox::currentTextChanged, this, [this] { UpdatePage(); });
+        for (bool salvage : {false, true}) {
+            const PageParts parts = AddPage(
+                PageSpec(id(salvage ? SystemPage::SalvageFacility : SystemPage::BuildFacility),
+                         QStringLiteral("Select Facility To Build"), b)
+                    .WithOk([this]() -> std::optional<PageResult> {
+                        return model_.FacilityOk(S(cbFacilityTypes->currentText()));
+                    })
+                    .WithReady([this] {
+                        return SystemWindowModel::FacilityReady(S(cbFacilityTypes->currentText()));
+                    })
+                    .WithShow([this] {
+                        lblFacilityTypeCost->setText(
+                            Q(model_.FacilityCost(S(cbFacilityTypes->currentText()))));
+                    })
+                    .WithOpen([this, salvage] {
+                        gbBuildFacility->setTitle(salvage ? QStringLiteral("Select Facility To Salvage")
+                                                          : QStringLiteral("Select Facility To Build"));
+                        lblRefundAmt->setVisible(salvage);
+                        cbFacilityTypes->setCurrentIndex(-1);
+                        cbFacilityTypes->setFocus();
+                    })
+                    .ShownOn(salvage ? id(SystemPage::BuildFacility) : 0));
+            if (salvage) continue;
+            gbBuildFacility = parts.Box;
+            gbBuildFacility->setObjectName(QStringLiteral("gbBuildFacility"));
+            parts.Ok->setObjectName(QStringLiteral("btnBuildFacilityOk"));
+        }
+        connect(cbFacilityTypes, &QComboBox::currentTextChanged, this, update);
     }
     {  // Build Unit.
         QWidget* b = form();
@@ -336,8 +327,16 @@ QWidget* TfrmSystem::BuildOrdersTab() {
         f->addWidget(cbUnitTypes);
         lblUnitTypeCost = label(QStringLiteral("lblUnitTypeCost"), b);
         f->addWidget(lblUnitTypeCost);
-        pages[SystemPage::BuildUnit] = Page(SystemPage::BuildUnit, QStringLiteral("Build Unit"), b);
-        connect(cbUnitTypes, &QComboBox::currentTextChanged, this, [this] { UpdatePage(); });
+        AddPage(PageSpec(id(SystemPage::BuildUnit), QStringLiteral("Build Unit"), b)
+                    .WithOk([this]() -> std::optional<PageResult> {
+                        return model_.UnitOk(S(cbUnitTypes->currentText()));
+                    })
+                    .WithReady([this] { return SystemWindowModel::UnitReady(S(cbUnitTypes->currentText())); })
+                    .WithShow([this] {
+                        lblUnitTypeCost->setText(Q(model_.UnitCost(S(cbUnitTypes->currentText()))));
+                    })
+                    .WithOpen([this] { cbUnitTypes->setCurrentIndex(-1); }));
+        connect(cbUnitTypes, &QComboBox::currentTextChanged, this, update);
     }
     for (bool soldiers : {false, true}) {  // Train Colonists, Train Soldiers.
         QWidget* b = form();
@@ -360,15 +359,42 @@ QWidget* TfrmSystem::BuildOrdersTab() {
         f->addWidget(recur);
         f->addWidget(details);
         f->addWidget(cost);
-        const SystemPage page = soldiers ? SystemPage::TrainSoldiers : SystemPage::TrainColonists;
-        pages[page] =
-            Page(page, soldiers ? QStringLiteral("Train Soldiers") : QStringLiteral("Train Colonists"), b);
+        AddPage(
+            PageSpec(id(soldiers ? SystemPage::TrainSoldiers : SystemPage::TrainColonists),
+                     soldiers ? QStringLiteral("Train Soldiers") : QStringLiteral("Train Colonists"), b)
+                .WithOk([this, soldiers, bar, recur]() -> std::optional<PageResult> {
+                    return model_.TrainingOk(soldiers, bar->Position(), recur->isChecked());
+                })
+                .WithReady([this, soldiers, bar] { return model_.TrainingReady(soldiers, bar->Position()); })
+                .WithShow([this, soldiers, bar, recur, details, cost] {
+                    const TrainingPage t = model_.Training(soldiers);
+                    if (t.Enabled) {
+                        SetLabelText(details,
+                                     model_.TrainingDetails(soldiers, bar->Position(), recur->isChecked()),
+                                     0);
+                        cost->setText(Q(model_.TrainingCost(soldiers, bar->Position())));
+                    } else {
+                        SetLabelText(details, t.Details.Text, t.Details.Color);
+                        cost->clear();
+                    }
+                })
+                .WithOpen([this, soldiers, bar, recur] {
+                    const TrainingPage t = model_.Training(soldiers);
+                    const QSignalBlocker b1(bar), b2(recur);
+                    recur->setChecked(false);
+                    recur->setEnabled(t.Enabled);
+                    bar->SetMin(t.Min);
+                    bar->SetMax(t.Max);
+                    bar->SetPosition(t.Position);
+                    bar->setEnabled(t.Enabled);
+                    bar->setFocus();
+                }));
         (soldiers ? sbTrainSoldiersQty : sbTrainColonistsQty) = bar;
         (soldiers ? chkTrainSoldiersRecur : chkTrainColonistsRecur) = recur;
         (soldiers ? lblTrainSoldierDetails : lblTrainColonistDetails) = details;
         (soldiers ? lblTrainSoldiersCost : lblTrainColonistsCost) = cost;
-        connect(bar, &TSlideBar::OnChange, this, [this] { UpdatePage(); });
-        connect(recur, &QCheckBox::toggled, this, [this] { UpdatePage(); });
+        connect(bar, &TSlideBar::OnChange, this, update);
+        connect(recur, &QCheckBox::toggled, this, update);
     }
     {  // Transport Via Hub.
         QWidget* b = form();
@@ -397,8 +423,33 @@ QWidget* TfrmSystem::BuildOrdersTab() {
         lblTransportDist = label(QStringLiteral("lblTransportDist"), b);
         f->addWidget(lblTransportDist, 6, 0, 1, 2);
         f->setColumnStretch(1, 1);
-        pages[SystemPage::Transport] = Page(SystemPage::Transport, QStringLiteral("Transport Via Hub"), b);
-        connect(cbTransportCommodityType, &QComboBox::currentTextChanged, this, [this] { UpdatePage(); });
+        AddPage(PageSpec(id(SystemPage::Transport), QStringLiteral("Transport Via Hub"), b)
+                    .WithOk([this]() -> std::optional<PageResult> {
+                        return model_.TransportOk(spnTransportQty->value(),
+                                                  S(cbTransportCommodityType->currentText()),
+                                                  chkAllExcept->isChecked(), chkRecurring->isChecked());
+                    })
+                    .WithReady(
+                        [this] { return model_.TransportReady(S(cbTransportCommodityType->currentText())); })
+                    .WithShow([this] {
+                        lblTransportDest->setText(Q(g_.Pick.Labels.lblTransportDest));
+                        SetColoredLabel(lblTransportDist, g_.Pick.Labels.lblTransportDist);
+                    })
+                    .WithOpen([this] {
+                        const QSignalBlocker block(chkRecurring);
+                        chkRecurring->setChecked(false);
+                        chkAllExcept->setChecked(false);
+                        const int32_t range = model_.TransportRange();
+                        lblTransportRange->setText(
+                            range > 0 ? QStringLiteral("Transport range: %1 (marked on the map; pick the "
+                                                       "destination system there)")
+                                            .arg(range)
+                                      : QStringLiteral("No working transport hub: every destination is out "
+                                                       "of range."));
+                        cbTransportCommodityType->setFocus();
+                    })
+                    .PickingDestination());
+        connect(cbTransportCommodityType, &QComboBox::currentTextChanged, this, update);
     }
     {  // Trade.
         QWidget* b = form();
@@ -421,10 +472,29 @@ QWidget* TfrmSystem::BuildOrdersTab() {
             "Amount traded is limited by the number of transport hubs and commerce centers on the system."));
         f->addWidget(note, 3, 0, 1, 3);
         f->setColumnStretch(2, 1);
-        pages[SystemPage::Trade] = Page(SystemPage::Trade, QStringLiteral("Trade Commodities"), b);
-        connect(spnTradeQty, &QSpinBox::valueChanged, this, [this] { UpdatePage(); });
-        connect(cbTradeCommodityTypeOut, &QComboBox::currentTextChanged, this, [this] { UpdatePage(); });
-        connect(cbTradeCommodityTypeIn, &QComboBox::currentTextChanged, this, [this] { UpdatePage(); });
+        AddPage(PageSpec(id(SystemPage::Trade), QStringLiteral("Trade Commodities"), b)
+                    .WithOk([this]() -> std::optional<PageResult> {
+                        return model_.TradeOk(spnTradeQty->value(), S(cbTradeCommodityTypeOut->currentText()),
+                                              S(cbTradeCommodityTypeIn->currentText()));
+                    })
+                    .WithReady([this] {
+                        return SystemWindowModel::TradeReady(spnTradeQty->value(),
+                                                             S(cbTradeCommodityTypeOut->currentText()),
+                                                             S(cbTradeCommodityTypeIn->currentText()));
+                    })
+                    .WithShow([this] {
+                        lblTradeEstimatedQty->setText(Q(model_.TradeEstimateText(
+                            spnTradeQty->value(), S(cbTradeCommodityTypeOut->currentText()),
+                            S(cbTradeCommodityTypeIn->currentText()))));
+                    })
+                    .WithOpen([this] {
+                        const QSignalBlocker block(spnTradeQty);
+                        spnTradeQty->setRange(0, model_.TradeMaximum());
+                        spnTradeQty->setValue(model_.TradeStart());
+                    }));
+        connect(spnTradeQty, &QSpinBox::valueChanged, this, update);
+        connect(cbTradeCommodityTypeOut, &QComboBox::currentTextChanged, this, update);
+        connect(cbTradeCommodityTypeIn, &QComboBox::currentTextChanged, this, update);
     }
     {  // System Note.
         QWidget* b = form();
@@ -436,8 +506,19 @@ QWidget* TfrmSystem::BuildOrdersTab() {
         chkSystemNoteAsMarker = new QCheckBox(QStringLiteral("Show as Marker"), b);
         chkSystemNoteAsMarker->setObjectName(QStringLiteral("chkSystemNoteAsMarker"));
         f->addWidget(chkSystemNoteAsMarker);
-        pages[SystemPage::SystemNote] = Page(SystemPage::SystemNote, QStringLiteral("System Note"), b);
-        connect(edtSystemNote, &QLineEdit::textChanged, this, [this] { UpdatePage(); });
+        AddPage(PageSpec(id(SystemPage::SystemNote), QStringLiteral("System Note"), b)
+                    .WithOk([this]() -> std::optional<PageResult> {
+                        const auto note = AskTypedText(edtSystemNote->text(), false, AskYesNo);
+                        if (!note) return std::nullopt;
+                        return model_.NoteOk(*note, chkSystemNoteAsMarker->isChecked());
+                    })
+                    .WithReady([this] { return SystemWindowModel::NoteReady(S(edtSystemNote->text())); })
+                    .WithOpen([this] {
+                        edtSystemNote->clear();
+                        chkSystemNoteAsMarker->setChecked(false);
+                        edtSystemNote->setFocus();
+                    }));
+        connect(edtSystemNote, &QLineEdit::textChanged, this, update);
     }
     {  // System Wait.
         QWidget* b = form();
@@ -451,8 +532,19 @@ QWidget* TfrmSystem::BuildOrdersTab() {
         f->addWidget(sbSystemWait);
         lblSystemWait = label(QStringLiteral("lblSystemWait"), b);
         f->addWidget(lblSystemWait);
-        pages[SystemPage::SystemWait] = Page(SystemPage::SystemWait, QStringLiteral("System Wait"), b);
-        connect(sbSystemWait, &TSlideBar::OnChange, this, [this] { UpdatePage(); });
+        AddPage(PageSpec(id(SystemPage::SystemWait), QStringLiteral("System Wait"), b)
+                    .WithOk([this]() -> std::optional<PageResult> {
+                        return model_.WaitOk(sbSystemWait->Position());
+                    })
+                    .WithShow([this] {
+                        lblSystemWait->setText(Q(SystemWindowModel::WaitText(sbSystemWait->Position())));
+                    })
+                    .WithOpen([this] {
+                        const QSignalBlocker block(sbSystemWait);
+                        sbSystemWait->SetPosition(50);
+                        sbSystemWait->setFocus();
+                    }));
+        connect(sbSystemWait, &TSlideBar::OnChange, this, update);
     }
     {  // Link Systems.
         QWidget* b = form();
@@ -463,20 +555,30 @@ QWidget* TfrmSystem::BuildOrdersTab() {
         lblLinkDist = label(QStringLiteral("lblLinkDist"), b);
         f->addWidget(lblLinkDest);
         f->addWidget(lblLinkDist);
-        pages[SystemPage::LinkSystems] =
-            Page(SystemPage::LinkSystems, QStringLiteral("Select Parent System"), b);
-        OkButtons[SystemPage::LinkSystems]->setObjectName(QStringLiteral("btnLinkSystemsOk"));
+        const PageParts parts =
+            AddPage(PageSpec(id(SystemPage::LinkSystems), QStringLiteral("Select Parent System"), b)
+                        .WithOk([this]() -> std::optional<PageResult> { return model_.LinkOk(); })
+                        .WithReady([this] { return model_.LinkReady(); })
+                        .WithShow([this] {
+                            lblLinkDest->setText(Q(g_.Pick.Labels.lblLinkDest));
+                            SetColoredLabel(lblLinkDist, g_.Pick.Labels.lblLinkDist);
+                        })
+                        .PickingDestination());
+        parts.Ok->setObjectName(QStringLiteral("btnLinkSystemsOk"));
     }
-    for (const auto& [page, w] : pages) {
-        w->setProperty("page", static_cast<int>(page));
-        nbSystem->addWidget(w);
-    }
+    ClearPage = [this] {
+        edtSysName->clear();
+        edtSystemNote->clear();
+        cbFacilityTypes->setCurrentIndex(-1);
+        cbUnitTypes->setCurrentIndex(-1);
+        lblFacilityTypeCost->clear();
+        lblUnitTypeCost->clear();
+    };
     // Esc in the two spin boxes cancels as the Cancel buttons do.
-    spnTransportQty->installEventFilter(this);
-    spnTradeQty->installEventFilter(this);
+    EscapeShowsInfo(spnTransportQty);
+    EscapeShowsInfo(spnTradeQty);
     return tab;
 }
-
 QWidget* TfrmSystem::BuildLedgerTab() {
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("tsLedger"));
@@ -572,11 +674,6 @@ void TfrmSystem::ListLedger(const std::string& commodity) {
         if (S(b->text()) == shown) b->setChecked(true);
 }
 
-void TfrmSystem::ShowInfo() {
-    btnSystemCancelClick();
-    pcSystems->setCurrentWidget(tsInfo);
-}
-
 void TfrmSystem::TurnChanged() {
     model_.CancelPage();
     FillChoiceLists();
@@ -587,286 +684,7 @@ void TfrmSystem::TurnChanged() {
 }
 
 void TfrmSystem::SelectionChanged() {
-    const SystemPage before = model_.Page();
-    model_.SelectionChanged();
-    if (before != SystemPage::Default && model_.Page() == SystemPage::Default) ShowInfo();
-    RefreshData(true);
-}
-
-void TfrmSystem::DestinationPicked() {
-    UpdatePage();
-}
-
-// ------------------------------------------------------------------ pages
-
-bool TfrmSystem::OpenPage(SystemPage page) {
-    const SystemPage before = model_.Page();
-    if (!model_.OpenPage(page)) {
-        if (before != SystemPage::Default) ShowInfo();
-        return false;
-    }
-    lblPageStatus->clear();
-    const SystemPage shown = page == SystemPage::SalvageFacility ? SystemPage::BuildFacility : page;
-    OrdersTab{pcSystems, tsInfo, tsOrders, nbSystem}.Show(static_cast<int>(shown));
-    switch (page) {
-        case SystemPage::NameSystem:
-            edtSysName->setText(Q(g_.SelSysObj ? g_.SelSysObj->Text : std::string()));
-            edtSysName->selectAll();
-            edtSysName->setFocus();
-            break;
-        case SystemPage::BuildFacility:
-        case SystemPage::SalvageFacility: {
-            const bool salvage = page == SystemPage::SalvageFacility;
-            gbBuildFacility->setTitle(salvage ? QStringLiteral("Select Facility To Salvage")
-                                              : QStringLiteral("Select Facility To Build"));
-            lblRefundAmt->setVisible(salvage);
-            cbFacilityTypes->setCurrentIndex(-1);
-            cbFacilityTypes->setFocus();
-            break;
-        }
-        case SystemPage::BuildUnit:
-            cbUnitTypes->setCurrentIndex(-1);
-            break;
-        case SystemPage::TrainColonists:
-        case SystemPage::TrainSoldiers: {
-            const bool soldiers = page == SystemPage::TrainSoldiers;
-            const TrainingPage t = model_.Training(soldiers);
-            TSlideBar* bar = soldiers ? sbTrainSoldiersQty : sbTrainColonistsQty;
-            QCheckBox* recur = soldiers ? chkTrainSoldiersRecur : chkTrainColonistsRecur;
-            const QSignalBlocker b1(bar), b2(recur);
-            recur->setChecked(false);
-            recur->setEnabled(t.Enabled);
-            bar->SetMin(t.Min);
-            bar->SetMax(t.Max);
-            bar->SetPosition(t.Position);
-            bar->setEnabled(t.Enabled);
-            bar->setFocus();
-            break;
-        }
-        case SystemPage::Transport: {
-            const QSignalBlocker block(chkRecurring);
-            chkRecurring->setChecked(false);
-            chkAllExcept->setChecked(false);
-            const int32_t range = model_.TransportRange();
-            lblTransportRange->setText(
-                range > 0 ? QStringLiteral("Transport range: %1 (marked on the map; pick the "
-                                           "destination system there)")
-                                .arg(range)
-                          : QStringLiteral("No working transport hub: every destination is out "
-                                           "of range."));
-            cbTransportCommodityType->setFocus();
-            break;
-        }
-        case SystemPage::Trade: {
-            const QSignalBlocker block(spnTradeQty);
-            spnTradeQty->setRange(0, model_.TradeMaximum());
-            spnTradeQty->setValue(model_.TradeStart());
-            break;
-        }
-        case SystemPage::SystemNote:
-            edtSystemNote->clear();
-            chkSystemNoteAsMarker->setChecked(false);
-            edtSystemNote->setFocus();
-            break;
-        case SystemPage::SystemWait: {
-            const QSignalBlocker block(sbSystemWait);
-            sbSystemWait->SetPosition(50);
-            sbSystemWait->setFocus();
-            break;
-        }
-        default:
-            break;
-    }
-    UpdatePage();
-    if (OnOrdersChanged) OnOrdersChanged();  // the map shows the range marks
-    return true;
-}
-
-void TfrmSystem::UpdatePage() {
-    const SystemPage page = model_.Page();
-    QPushButton* ok = OkButtons.count(page) ? OkButtons[page] : nullptr;
-    bool ready = false;
-    const DestLabels& labels = g_.Pick.Labels;
-    switch (page) {
-        case SystemPage::NameSystem:
-            ready = !edtSysName->text().trimmed().isEmpty();
-            break;
-        case SystemPage::BuildFacility:
-        case SystemPage::SalvageFacility:
-            lblFacilityTypeCost->setText(Q(model_.FacilityCost(S(cbFacilityTypes->currentText()))));
-            ready = cbFacilityTypes->currentIndex() >= 0;
-            break;
-        case SystemPage::BuildUnit:
-            lblUnitTypeCost->setText(Q(model_.UnitCost(S(cbUnitTypes->currentText()))));
-            ready = cbUnitTypes->currentIndex() >= 0;
-            break;
-        case SystemPage::TrainColonists:
-        case SystemPage::TrainSoldiers: {
-            const bool soldiers = page == SystemPage::TrainSoldiers;
-            const TrainingPage t = model_.Training(soldiers);
-            TSlideBar* bar = soldiers ? sbTrainSoldiersQty : sbTrainColonistsQty;
-            QCheckBox* recur = soldiers ? chkTrainSoldiersRecur : chkTrainColonistsRecur;
-            QLabel* details = soldiers ? lblTrainSoldierDetails : lblTrainColonistDetails;
-            QLabel* cost = soldiers ? lblTrainSoldiersCost : lblTrainColonistsCost;
-            if (t.Enabled) {
-                SetLabelText(details, model_.TrainingDetails(soldiers, bar->Position(), recur->isChecked()),
-                             0);
-                cost->setText(Q(model_.TrainingCost(soldiers, bar->Position())));
-            } else {
-                SetLabelText(details, t.Details.Text, t.Details.Color);
-                cost->clear();
-            }
-            ready = t.Enabled && bar->Position() > 0;
-            break;
-        }
-        case SystemPage::Transport:
-            lblTransportDest->setText(Q(labels.lblTransportDest));
-            SetColoredLabel(lblTransportDist, labels.lblTransportDist);
-            ready = model_.TransportReady(S(cbTransportCommodityType->currentText()));
-            break;
-        case SystemPage::Trade:
-            lblTradeEstimatedQty->setText(
-                Q(model_.TradeEstimateText(spnTradeQty->value(), S(cbTradeCommodityTypeOut->currentText()),
-                                           S(cbTradeCommodityTypeIn->currentText()))));
-            ready = spnTradeQty->value() > 0 && cbTradeCommodityTypeOut->currentIndex() >= 0 &&
-                    cbTradeCommodityTypeIn->currentIndex() >= 0 &&
-                    cbTradeCommodityTypeOut->currentText() != cbTradeCommodityTypeIn->currentText();
-            break;
-        case SystemPage::SystemNote:
-            ready = !edtSystemNote->text().trimmed().isEmpty();
-            break;
-        case SystemPage::SystemWait:
-            lblSystemWait->setText(Q(SystemWindowModel::WaitText(sbSystemWait->Position())));
-            ready = true;
-            break;
-        case SystemPage::LinkSystems:
-            lblLinkDest->setText(Q(labels.lblLinkDest));
-            SetColoredLabel(lblLinkDist, labels.lblLinkDist);
-            ready = model_.LinkReady();
-            break;
-        default:
-            break;
-    }
-    if (page == SystemPage::Transport || page == SystemPage::LinkSystems) {
-        const std::string status = model_.DestinationStatus();
-        lblPageStatus->setText(Q(status));
-    }
-    if (ok) ok->setEnabled(ready);
-}
-
-void TfrmSystem::PageOk() {
-    const SystemPage page = model_.Page();
-    QPushButton* ok = OkButtons.count(page) ? OkButtons[page] : nullptr;
-    if (ok && !ok->isEnabled()) return;
-    PageResult r;
-    switch (page) {
-        case SystemPage::NameSystem: {
-            const auto name = AskTypedText(edtSysName->text(), true, AskYesNo);
-            if (!name) return;
-            r = model_.NameOk(*name);
-            if (r.Added) edtSysName->clear();
-            break;
-        }
-        case SystemPage::BuildFacility:
-        case SystemPage::SalvageFacility:
-            r = model_.FacilityOk(S(cbFacilityTypes->currentText()));
-            break;
-        case SystemPage::BuildUnit:
-            r = model_.UnitOk(S(cbUnitTypes->currentText()));
-            break;
-        case SystemPage::TrainColonists:
-            r = model_.TrainingOk(false, sbTrainColonistsQty->Position(),
-                                  chkTrainColonistsRecur->isChecked());
-            break;
-        case SystemPage::TrainSoldiers:
-            r = model_.TrainingOk(true, sbTrainSoldiersQty->Position(), chkTrainSoldiersRecur->isChecked());
-            break;
-        case SystemPage::Transport:
-            r = model_.TransportOk(spnTransportQty->value(), S(cbTransportCommodityType->currentText()),
-                                   chkAllExcept->isChecked(), chkRecurring->isChecked());
-            break;
-        case SystemPage::Trade:
-            r = model_.TradeOk(spnTradeQty->value(), S(cbTradeCommodityTypeOut->currentText()),
-                               S(cbTradeCommodityTypeIn->currentText()));
-            break;
-        case SystemPage::SystemNote: {
-            const auto note = AskTypedText(edtSystemNote->text(), false, AskYesNo);
-            if (!note) return;
-            r = model_.NoteOk(*note, chkSystemNoteAsMarker->isChecked());
-            break;
-        }
-        case SystemPage::SystemWait:
-            r = model_.WaitOk(sbSystemWait->Position());
-            break;
-        case SystemPage::LinkSystems:
-            r = model_.LinkOk();
-            break;
-        default:
-            return;
-    }
-    Finish(r);
-}
-
-void TfrmSystem::Finish(const PageResult& r) {
-    if (ShowPageResult(r, lblPageStatus, ShowMessage)) return;
-    if (model_.Page() == SystemPage::Default) ShowInfo();
-    RefreshData(false);
-    if (OnOrdersChanged) OnOrdersChanged();
-}
-
-void TfrmSystem::btnSystemCancelClick() {
-    const bool open = model_.Page() != SystemPage::Default;
-    model_.CancelPage();
-    edtSysName->clear();
-    edtSystemNote->clear();
-    cbFacilityTypes->setCurrentIndex(-1);
-    cbUnitTypes->setCurrentIndex(-1);
-    lblFacilityTypeCost->clear();
-    lblUnitTypeCost->clear();
-    lblPageStatus->clear();
-    OrdersTab{pcSystems, tsInfo, tsOrders, nbSystem}.Hide();
-    if (open && OnOrdersChanged) OnOrdersChanged();  // the range marks go
-}
-
-// ------------------------------------------------------------------ the lists
-
-// ------------------------------------------------------------------ events
-
-void TfrmSystem::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    pcSystems->setCurrentWidget(tsInfo);
-    emit VisibilityChanged(true);
-}
-
-void TfrmSystem::hideEvent(QHideEvent* e) {
-    QWidget::hideEvent(e);
-    btnSystemCancelClick();
-    emit VisibilityChanged(false);
-}
-
-void TfrmSystem::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F9) {
-        OpenPage(SystemPage::SystemNote);
-        e->accept();
-        return;
-    }
-    if (e->key() == Qt::Key_Escape) {
-        ShowInfo();
-        e->accept();
-        return;
-    }
-    const auto ok = OkButtons.find(model_.Page());
-    if (ok != OkButtons.end() && PressDefaultOk(e, ok->second)) return;
-    QWidget::keyPressEvent(e);
-}
-
-bool TfrmSystem::eventFilter(QObject* watched, QEvent* e) {
-    if ((watched == spnTransportQty || watched == spnTradeQty) && e->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
-        ShowInfo();
-        return true;
-    }
-    return QWidget::eventFilter(watched, e);
+    FollowSelection([this] { model_.SelectionChanged(); });
 }
 
 }  // namespace ov

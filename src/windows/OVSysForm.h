@@ -10,28 +10,20 @@
 #include <map>
 
 #include "models/SystemWindowModel.h"
+#include "windows/ObjectWindow.h"
 
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPushButton;
 class QSpinBox;
-class QStackedWidget;
-class QTabWidget;
-class QToolButton;
 
 namespace ov {
 
-class GameState;
-class TObjectList;
 class TSlideBar;
-struct TMapOptions;
 
-class TfrmSystem : public QWidget {
+class TfrmSystem : public TObjectWindow {
     Q_OBJECT
 
   public:
@@ -40,25 +32,16 @@ class TfrmSystem : public QWidget {
 
     /// Fills the window for the selected system; with forceShow a hidden window is shown and
     /// brought to the front.
-    void RefreshData(bool forceShow = false);
-    /// The Info tab, the open page cancelled.
-    void ShowInfo();
+    void RefreshData(bool forceShow = false) override;
     /// A turn was loaded: the open page ends, the choice lists are filled again.
     void TurnChanged();
     /// The selection changed (map, keys, lists): a page opened for another system is cancelled.
     void SelectionChanged();
-    /// A destination was picked on the map for this window's page: its labels and OK follow.
-    void DestinationPicked();
     /// Opens a page as its tool-bar command does (false when the command is off).
-    bool OpenPage(SystemPage page);
+    bool OpenPage(SystemPage page) { return OpenPageNumber(static_cast<int>(page)); }
 
     SystemWindowModel& Model() { return model_; }
 
-    /// Questions and messages; message boxes unless replaced (tests answer them).
-    std::function<bool(const QString&)> AskYesNo;
-    std::function<void(const QString&)> ShowMessage;
-    /// Called after the orders changed here (the map repaints, other windows follow).
-    std::function<void()> OnOrdersChanged;
     /// A double-click on a leader item; on another item with a place: centre the map there.
     std::function<void(int32_t LID)> OnLeaderClicked;
     std::function<void(int32_t x, int32_t y, int32_t z)> OnCenterAt;
@@ -104,7 +87,7 @@ class TfrmSystem : public QWidget {
     QLabel *lblLinkDest = nullptr, *lblLinkDist = nullptr;
     QLabel* lblPageStatus = nullptr;
     /// The OK button of each page.
-    std::map<SystemPage, QPushButton*> OkButtons;
+    PageButtons<SystemPage> OkButtons{okButtons_};
     // Ledger tab.
     QListWidget* lstLedger = nullptr;
     QLabel* lblLedgerTitle = nullptr;
@@ -112,29 +95,13 @@ class TfrmSystem : public QWidget {
     QToolButton *btnCredits = nullptr, *btnMetals = nullptr, *btnFuel = nullptr, *btnFood = nullptr,
                 *btnColonists = nullptr, *btnSoldiers = nullptr;
 
-  signals:
-    void VisibilityChanged(bool visible);
-
-  protected:
-    void showEvent(QShowEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
   private:
     QWidget* BuildInfoTab();
-    QWidget* BuildOrdersTab();
+    QWidget* BuildPages();
     QWidget* BuildLedgerTab();
-    QWidget* Page(SystemPage page, const QString& title, QWidget* body);
     void FillChoiceLists();
     void ListLedger(const std::string& commodity = {});
-    void UpdatePage();
-    void PageOk();
-    void Finish(const PageResult& r);
-    void btnSystemCancelClick();
 
-    GameState& g_;
-    const TMapOptions& options_;
     SystemWindowModel model_;
 };
 

@@ -60,19 +60,15 @@ class TTimelineStrip : public QWidget {
 };
 
 TfrmUnit::TfrmUnit(GameState& g, const TMapOptions& options, QWidget* parent)
-    : QWidget(parent, Qt::Tool), g_(g), options_(options), model_(g) {
-    setObjectName(QStringLiteral("frmUnit"));
-    setWindowTitle(QStringLiteral("Unit"));
-    MessageBoxHooks(this, AskYesNo, ShowMessage);
+    : TObjectWindow(g, options, parent, QStringLiteral("frmUnit"), QStringLiteral("Unit")), model_(g) {
+    style_.NotePage = static_cast<int>(UnitPage::UnitNote);
+    pages_ = {[this] { return static_cast<int>(model_.Page()); },
+              [this](int page) { return model_.OpenPage(static_cast<UnitPage>(page)); },
+              [this] { model_.CancelPage(); }, [this] { return model_.DestinationStatus(); }};
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(6, 6, 6, 6);
-    root->setSpacing(4);
-    QGridLayout* bar = nullptr;
-    pnlUnitButtons = CommandPanel(QStringLiteral("pnlUnitButtons"), this, bar);
-    auto page = [this](UnitPage p) { return [this, p] { OpenPage(p); }; };
-    AddCommands(
-        bar, pnlUnitButtons,
+    auto page = [](UnitPage p) { return static_cast<int>(p); };
+    pnlUnitButtons = AddCommandBar(
+        QStringLiteral("pnlUnitButtons"),
         {
             {&btnNameUnit, "btnNameUnit", "Name", "Give the ship a new name", page(UnitPage::NameUnit)},
             {&btnMoveUnit, "btnMoveUnit", "Move", "Move to a place picked on the map",
@@ -95,39 +91,31 @@ TfrmUnit::TfrmUnit(GameState& g, const TMapOptions& options, QWidget* parent)
             {&btnUnitWait, "btnUnitWait", "Wait", "Wait until an hour of the turn", page(UnitPage::UnitWait)},
         },
         6);
-    root->addWidget(pnlUnitButtons);
-    lblStatus = StatusLine(this);
-    root->addWidget(lblStatus);
+    lblStatus = AddStatusLine();
 
-    pcUnits = new QTabWidget(this);
-    pcUnits->setObjectName(QStringLiteral("pcUnits"));
+    pcUnits = AddTabs(QStringLiteral("pcUnits"));
     tsInfo = BuildInfoTab();
-    tsOrders = BuildOrdersTab();
+    tsOrders = BuildPages();
     tsResults = ListTab(QStringLiteral("tsResults"), QStringLiteral("lstUnitResults"), lstUnitResults);
     tsLeaders = ListTab(QStringLiteral("tsLeaders"), QStringLiteral("lstUnitLeaders"), lstUnitLeaders);
     pcUnits->addTab(tsInfo, QStringLiteral("Info"));
     pcUnits->addTab(tsOrders, QStringLiteral("Orders"));
     pcUnits->addTab(tsResults, QStringLiteral("Results"));
     pcUnits->addTab(tsLeaders, QStringLiteral("Leaders"));
-    pcUnits->setTabVisible(1, false);
-    connect(pcUnits, &QTabWidget::currentChanged, this, [this](int index) {
-        if (pcUnits->widget(index) != tsOrders) btnUnitCancelClick();
-    });
-    root->addWidget(pcUnits, 1);
+    SetTabs(tsInfo, tsOrders);
 
     for (TObjectList* list : {lstUnitOrders, lstUnitResults, lstUnitLeaders}) {
-        connect(list, &TObjectList::EscapePressed, this, [this] { ShowInfo(); });
-        connect(list, &TObjectList::RowActivated, this, [this, list](int row) {
+        WatchList(list, [this, list](int row) {
             ActivateListItem(*list, row, OnLeaderClicked,
                              list == lstUnitResults && OnResultAt ? OnResultAt : OnCenterAt);
         });
     }
-    lstUnitOrders->SetOrdersMovable(true);
     connect(lstUnitOrders, &QListWidget::currentRowChanged, this, [this] { ShowSpend(); });
-    ConnectOrderEditing(
-        lstUnitOrders, g_, AskYesNo, ShowMessage,
-        [this](int32_t) { return model_.DeleteItem(lstUnitOrders->currentRow()); },
-        [this] { RefreshData(false); }, OnOrdersChanged);
+    EditOrders(lstUnitOrders, [this](int32_t) { return model_.DeleteItem(lstUnitOrders->currentRow()); });
+    // The new order is the unit's last: its time, fuel and distance show at once.
+    AfterOk = [this](const PageResult& r) {
+        if (r.Added) lstUnitOrders->setCurrentRow(lstUnitOrders->count() - 1);
+    };
     resize(640, 520);
     RefreshData(false);
 }
@@ -172,31 +160,12 @@ QWidget* TfrmUnit::BuildInfoTab() {
     return tab;
 }
 
-QWidget* TfrmUnit::Page(UnitPage page, const QString& title, QWidget* body) {
-    QGroupBox* box = nullptr;
-    QPushButton *ok = nullptr, *cancel = nullptr;
-    QWidget* w = OrderPage(title, body, box, ok, cancel);
-    w->setProperty("page", static_cast<int>(page));
-    OkButtons[page] = ok;
-    connect(ok, &QPushButton::clicked, this, [this] { PageOk(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { btnUnitCancelClick(); });
-    if (page == UnitPage::Privateer) gbPrivateer = box;
-    nbUnit->addWidget(w);
-    return w;
-}
-
-QWidget* TfrmUnit::BuildOrdersTab() {
-    auto* tab = new QWidget;
-    tab->setObjectName(QStringLiteral("tsOrders"));
-    auto* v = new QVBoxLayout(tab);
-    nbUnit = new QStackedWidget(tab);
-    nbUnit->setObjectName(QStringLiteral("nbUnit"));
-    v->addWidget(nbUnit, 1);
-    lblPageStatus = NamedLabel(QStringLiteral("lblPageStatus"), tab);
-    lblPageStatus->setStyleSheet(QStringLiteral("color: #a00000"));
-    v->addWidget(lblPageStatus);
-    nbUnit->addWidget(new QWidget);  // "Default"
+QWidget* TfrmUnit::BuildPages() {
+    QWidget* tab = BuildOrdersTab(QStringLiteral("nbUnit"), true);
+    nbUnit = notebook_;
+    lblPageStatus = pageStatus_;
     auto update = [this] { UpdatePage(); };
+    auto id = [](UnitPage p) { return static_cast<int>(p); };
 
     {  // Name.
         auto* b = new QWidget;
@@ -206,7 +175,18 @@ QWidget* TfrmUnit::BuildOrdersTab() {
         edtUnitName->setObjectName(QStringLiteral("edtUnitName"));
         edtUnitName->setMaxLength(60);
         f->addWidget(edtUnitName, 1);
-        Page(UnitPage::NameUnit, QStringLiteral("Name Ship"), b);
+        AddPage(PageSpec(id(UnitPage::NameUnit), QStringLiteral("Name Ship"), b)
+                    .WithOk([this]() -> std::optional<PageResult> {
+                        const auto name = AskTypedText(edtUnitName->text(), true, AskYesNo);
+                        if (!name) return std::nullopt;
+                        return model_.NameOk(*name);
+                    })
+                    .WithReady([this] { return UnitWindowModel::NameReady(S(edtUnitName->text())); })
+                    .WithOpen([this] {
+                        edtUnitName->setText(Q(g_.SelUnitObj ? g_.SelUnitObj->Text : std::string()));
+                        edtUnitName->selectAll();
+                        edtUnitName->setFocus();
+                    }));
         connect(edtUnitName, &QLineEdit::textChanged, this, update);
     }
     {  // Move.
@@ -224,7 +204,28 @@ QWidget* TfrmUnit::BuildOrdersTab() {
         for (QWidget* w : std::initializer_list<QWidget*>{sbSpeed, lblSpeed, lblUnitDest, lblUnitMoveDist,
                                                           lblUnitMoveTotalDist})
             f->addWidget(w);
-        Page(UnitPage::MoveUnit, QStringLiteral("Move (pick the destination on the map)"), b);
+        AddPage(PageSpec(id(UnitPage::MoveUnit), QStringLiteral("Move (pick the destination on the map)"), b)
+                    .WithOk([this]() -> std::optional<PageResult> { return model_.MoveOk(); })
+                    .WithReady([this] { return model_.MoveReady(); })
+                    .WithShow([this] {
+                        const DestLabels& l = g_.Pick.Labels;
+                        for (QLabel* label : {lblUnitDest, lblUnitMoveDist, lblUnitMoveTotalDist})
+                            label->setStyleSheet({});
+                        lblSpeed->setText(Q(UnitWindowModel::SpeedText(sbSpeed->Position())));
+                        lblUnitDest->setText(Q(l.lblUnitDest));
+                        lblUnitMoveDist->setText(Q(l.lblUnitMoveDist));
+                        lblUnitMoveTotalDist->setText(Q(l.lblUnitMoveTotalDist));
+                    })
+                    .WithOpen([this] {
+                        const SpeedRange r = model_.Speed();
+                        const QSignalBlocker block(sbSpeed);
+                        sbSpeed->SetMin(r.Min);
+                        sbSpeed->SetMax(r.Max);
+                        sbSpeed->SetPosition(r.Position);
+                        model_.SetSpeed(r.Position);
+                        sbSpeed->setFocus();
+                    })
+                    .PickingDestination());
         connect(sbSpeed, &TSlideBar::OnChange, this, [this](int position) {
             model_.SetSpeed(position);
             UpdatePage();
@@ -239,7 +240,18 @@ QWidget* TfrmUnit::BuildOrdersTab() {
         f->addWidget(lblJumpDest);
         f->addWidget(lblUnitJumpDist);
         f->addWidget(lblUnitJumpTotalDist);
-        Page(UnitPage::JumpUnit, QStringLiteral("Jump (pick the destination on the map)"), b);
+        AddPage(PageSpec(id(UnitPage::JumpUnit), QStringLiteral("Jump (pick the destination on the map)"), b)
+                    .WithOk([this]() -> std::optional<PageResult> { return model_.JumpOk(); })
+                    .WithReady([this] { return model_.JumpReady(); })
+                    .WithShow([this] {
+                        const DestLabels& l = g_.Pick.Labels;
+                        for (QLabel* label : {lblJumpDest, lblUnitJumpDist, lblUnitJumpTotalDist})
+                            label->setStyleSheet({});
+                        lblJumpDest->setText(Q(l.lblJumpDest));
+                        lblUnitJumpDist->setText(Q(l.lblUnitJumpDist));
+                        lblUnitJumpTotalDist->setText(Q(l.lblUnitJumpTotalDist));
+                    })
+                    .PickingDestination());
     }
     {  // Build Module.
         auto* b = new QWidget;
@@ -249,7 +261,19 @@ QWidget* TfrmUnit::BuildOrdersTab() {
         lblModuleTypeCost = NamedLabel(QStringLiteral("lblModuleTypeCost"), b);
         f->addWidget(cbModuleTypes);
         f->addWidget(lblModuleTypeCost);
-        Page(UnitPage::BuildModule, QStringLiteral("Build Module"), b);
+        AddPage(PageSpec(id(UnitPage::BuildModule), QStringLiteral("Build Module"), b)
+                    .WithOk([this]() -> std::optional<PageResult> {
+                        return model_.BuildModuleOk(S(cbModuleTypes->currentText()));
+                    })
+                    .WithReady(
+                        [this] { return UnitWindowModel::BuildModuleReady(S(cbModuleTypes->currentText())); })
+                    .WithShow([this] {
+                        lblModuleTypeCost->setText(Q(model_.ModuleCost(S(cbModuleTypes->currentText()))));
+                    })
+                    .WithOpen([this] {
+                        cbModuleTypes->setCurrentIndex(-1);
+                        cbModuleTypes->setFocus();
+                    }));
         connect(cbModuleTypes, &QComboBox::currentTextChanged, this, update);
     }
     {  // Privateer.
@@ -257,7 +281,16 @@ QWidget* TfrmUnit::BuildOrdersTab() {
         auto* f = new QVBoxLayout(b);
         lblPrivateerCost = NamedLabel(QStringLiteral("lblPrivateerCost"), b);
         f->addWidget(lblPrivateerCost);
-        Page(UnitPage::Privateer, QStringLiteral("Privateer"), b);
+        gbPrivateer =
+            AddPage(PageSpec(id(UnitPage::Privateer), QStringLiteral("Privateer"), b)
+                        .WithOk([this]() -> std::optional<PageResult> { return model_.PrivateerOk(); })
+                        .WithReady([this] { return model_.Privateer().OkEnabled; })
+                        .WithShow([this] {
+                            const PrivateerPage p = model_.Privateer();
+                            gbPrivateer->setTitle(Q(p.Caption));
+                            lblPrivateerCost->setText(Q(p.CostText));
+                        }))
+                .Box;
     }
     for (bool load : {true, false}) {  // Load, Unload.
         auto* b = new QWidget;
@@ -290,10 +323,31 @@ QWidget* TfrmUnit::BuildOrdersTab() {
         }
         f->addRow(QStringLiteral("At:"), place);
         f->addRow(load ? QStringLiteral("From ship:") : QStringLiteral("To ship:"), partner);
-        Page(load ? UnitPage::Load : UnitPage::Unload,
-             load ? QStringLiteral("Load Cargo (pick a ship on the map to load from it)")
-                  : QStringLiteral("Unload Cargo (pick a ship on the map to unload to it)"),
-             b);
+        AddPage(PageSpec(id(load ? UnitPage::Load : UnitPage::Unload),
+                         load ? QStringLiteral("Load Cargo (pick a ship on the map to load from it)")
+                              : QStringLiteral("Unload Cargo (pick a ship on the map to unload to it)"),
+                         b)
+                    .WithOk([this, qty, what, except]() -> std::optional<PageResult> {
+                        return model_.LoadOk(qty->value(), S(what->currentText()), except->isChecked());
+                    })
+                    .WithReady([what] { return UnitWindowModel::LoadReady(S(what->currentText())); })
+                    .WithShow([this, load, qty, what, place, partner] {
+                        if (load) {
+                            const CargoLabels c = model_.Cargo(qty->value(), S(what->currentText()));
+                            lblCargoRequired->setText(Q(c.lblCargoRequired));
+                            lblCargoSpaceAvailable->setText(Q(c.lblCargoSpaceAvailable));
+                        }
+                        place->setText(Q(model_.LoadLocationText()));
+                        const DestLabels& l = g_.Pick.Labels;
+                        partner->setText(Q(load ? l.lblUnitLoadFromDest : l.lblUnitUnloadToDest));
+                    })
+                    .WithOpen([qty, what, except] {
+                        except->setChecked(false);
+                        what->setCurrentIndex(-1);
+                        qty->setFocus();
+                        qty->selectAll();
+                    })
+                    .PickingDestination());
         (load ? spinLoadQty : spinUnLoadQty) = qty;
         (load ? cbLoadCommodity : cbUnloadCommodity) = what;
         (load ? chkLoadAllExcept : chkUnloadAllExcept) = except;
@@ -309,7 +363,14 @@ QWidget* TfrmUnit::BuildOrdersTab() {
         cbPosture->setObjectName(QStringLiteral("cbPosture"));
         for (const char* p : UnitWindowModel::Postures()) cbPosture->addItem(QString::fromLatin1(p));
         f->addWidget(cbPosture);
-        Page(UnitPage::ChangePosture, QStringLiteral("Change Posture"), b);
+        AddPage(PageSpec(id(UnitPage::ChangePosture), QStringLiteral("Change Posture"), b)
+                    .WithOk([this]() -> std::optional<PageResult> {
+                        return model_.PostureOk(cbPosture->currentIndex());
+                    })
+                    .WithOpen([this] {
+                        cbPosture->setCurrentIndex(UnitWindowModel::kPostureStart);
+                        cbPosture->setFocus();
+                    }));
     }
     {  // Detailed Scan.
         auto* b = new QWidget;
@@ -362,14 +423,27 @@ QWidget* TfrmUnit::BuildOrdersTab() {
         f->addWidget(lblProbeDistance, 2, 2);
         f->addWidget(lblProbeHelp, 4, 0, 1, 3);
         f->setColumnStretch(2, 1);
-        Page(UnitPage::DetailedScan, QStringLiteral("Detailed Scan"), b);
+        AddPage(PageSpec(id(UnitPage::DetailedScan), QStringLiteral("Detailed Scan"), b)
+                    .WithOk([this]() -> std::optional<PageResult> { return model_.ProbeOk(); })
+                    .WithShow([this] {
+                        lblProbeLocation->setText(Q(model_.ProbeLocationText()));
+                        lblProbeDistance->setText(Q(model_.ProbeDistanceText()));
+                        lblProbeHelp->setText(Q(model_.ProbeHelp()));
+                    })
+                    .WithOpen([this] {
+                        const QSignalBlocker b1(rbProbe), b2(rbSensorBuoy), b3(rbMinefield);
+                        rbProbe->setChecked(true);
+                        rbSensorBuoy->setEnabled(model_.ProbeChoiceEnabled(ProbeChoice::SensorBuoy));
+                        rbMinefield->setEnabled(model_.ProbeChoiceEnabled(ProbeChoice::Minefield));
+                    }));
     }
     {  // Self Destruct.
         auto* b = new QWidget;
         auto* f = new QVBoxLayout(b);
         f->addWidget(new QLabel(
             QStringLiteral("The ship destroys itself. This cannot be undone once the turn runs."), b));
-        Page(UnitPage::SelfDestruct, QStringLiteral("Self Destruct"), b);
+        AddPage(PageSpec(id(UnitPage::SelfDestruct), QStringLiteral("Self Destruct"), b)
+                    .WithOk([this]() -> std::optional<PageResult> { return model_.SelfDestructOk(); }));
     }
     {  // Note.
         auto* b = new QWidget;
@@ -378,7 +452,17 @@ QWidget* TfrmUnit::BuildOrdersTab() {
         edtUnitNote->setObjectName(QStringLiteral("edtUnitNote"));
         edtUnitNote->setMaxLength(200);
         f->addWidget(edtUnitNote);
-        Page(UnitPage::UnitNote, QStringLiteral("Ship Note"), b);
+        AddPage(PageSpec(id(UnitPage::UnitNote), QStringLiteral("Ship Note"), b)
+                    .WithOk([this]() -> std::optional<PageResult> {
+                        const auto note = AskTypedText(edtUnitNote->text(), false, AskYesNo);
+                        if (!note) return std::nullopt;
+                        return model_.NoteOk(*note);
+                    })
+                    .WithReady([this] { return UnitWindowModel::NoteReady(S(edtUnitNote->text())); })
+                    .WithOpen([this] {
+                        edtUnitNote->clear();
+                        edtUnitNote->setFocus();
+                    }));
         connect(edtUnitNote, &QLineEdit::textChanged, this, update);
     }
     {  // Wait.
@@ -392,9 +476,24 @@ QWidget* TfrmUnit::BuildOrdersTab() {
         lblUnitWait = NamedLabel(QStringLiteral("lblUnitWait"), b);
         f->addWidget(sbUnitWait);
         f->addWidget(lblUnitWait);
-        Page(UnitPage::UnitWait, QStringLiteral("Wait"), b);
+        AddPage(PageSpec(id(UnitPage::UnitWait), QStringLiteral("Wait"), b)
+                    .WithOk([this]() -> std::optional<PageResult> {
+                        return model_.WaitOk(sbUnitWait->Position());
+                    })
+                    .WithShow([this] {
+                        lblUnitWait->setText(Q(UnitWindowModel::WaitText(sbUnitWait->Position())));
+                    })
+                    .WithOpen([this] {
+                        const QSignalBlocker block(sbUnitWait);
+                        sbUnitWait->SetPosition(UnitWindowModel::kWaitStart);
+                        sbUnitWait->setFocus();
+                    }));
         connect(sbUnitWait, &TSlideBar::OnChange, this, update);
     }
+    ClearPage = [this] {
+        edtUnitName->clear();
+        edtUnitNote->clear();
+    };
     return tab;
 }
 
@@ -454,27 +553,15 @@ void TfrmUnit::ShowSpend() {
     pbTimeline->update();
 }
 
-void TfrmUnit::ShowInfo() {
-    btnUnitCancelClick();
-    pcUnits->setCurrentWidget(tsInfo);
-}
-
 void TfrmUnit::TurnChanged() {
     model_.CancelPage();
     FillChoiceLists();
-    OrdersTab{pcUnits, tsInfo, tsOrders, nbUnit}.Hide();
+    ResetPages();
     RefreshData(false);
 }
 
 void TfrmUnit::SelectionChanged() {
-    const UnitPage before = model_.Page();
-    model_.SelectionChanged();
-    if (before != UnitPage::Default && model_.Page() == UnitPage::Default) ShowInfo();
-    RefreshData(true);
-}
-
-void TfrmUnit::DestinationPicked() {
-    UpdatePage();
+    FollowSelection([this] { model_.SelectionChanged(); });
 }
 
 void TfrmUnit::DestinationHovered(int kind, int32_t id) {
@@ -494,249 +581,6 @@ void TfrmUnit::DestinationHovered(int kind, int32_t id) {
         label->setText(Q(*text));
         label->setStyleSheet(QStringLiteral("color: #4060a0"));  // not picked yet
     }
-}
-
-// ------------------------------------------------------------------ pages
-
-bool TfrmUnit::OpenPage(UnitPage page) {
-    const UnitPage before = model_.Page();
-    if (!model_.OpenPage(page)) {
-        if (before != UnitPage::Default) ShowInfo();
-        return false;
-    }
-    lblPageStatus->clear();
-    OrdersTab{pcUnits, tsInfo, tsOrders, nbUnit}.Show(static_cast<int>(page));
-    switch (page) {
-        case UnitPage::NameUnit:
-            edtUnitName->setText(Q(g_.SelUnitObj ? g_.SelUnitObj->Text : std::string()));
-            edtUnitName->selectAll();
-            edtUnitName->setFocus();
-            break;
-        case UnitPage::MoveUnit: {
-            const SpeedRange r = model_.Speed();
-            const QSignalBlocker block(sbSpeed);
-            sbSpeed->SetMin(r.Min);
-            sbSpeed->SetMax(r.Max);
-            sbSpeed->SetPosition(r.Position);
-            model_.SetSpeed(r.Position);
-            sbSpeed->setFocus();
-            break;
-        }
-        case UnitPage::BuildModule:
-            cbModuleTypes->setCurrentIndex(-1);
-            cbModuleTypes->setFocus();
-            break;
-        case UnitPage::Load:
-        case UnitPage::Unload:
-            (page == UnitPage::Load ? chkLoadAllExcept : chkUnloadAllExcept)->setChecked(false);
-            (page == UnitPage::Load ? cbLoadCommodity : cbUnloadCommodity)->setCurrentIndex(-1);
-            (page == UnitPage::Load ? spinLoadQty : spinUnLoadQty)->setFocus();
-            (page == UnitPage::Load ? spinLoadQty : spinUnLoadQty)->selectAll();
-            break;
-        case UnitPage::ChangePosture:
-            cbPosture->setCurrentIndex(UnitWindowModel::kPostureStart);
-            cbPosture->setFocus();
-            break;
-        case UnitPage::DetailedScan: {
-            const QSignalBlocker b1(rbProbe), b2(rbSensorBuoy), b3(rbMinefield);
-            rbProbe->setChecked(true);
-            rbSensorBuoy->setEnabled(model_.ProbeChoiceEnabled(ProbeChoice::SensorBuoy));
-            rbMinefield->setEnabled(model_.ProbeChoiceEnabled(ProbeChoice::Minefield));
-            break;
-        }
-        case UnitPage::UnitNote:
-            edtUnitNote->clear();
-            edtUnitNote->setFocus();
-            break;
-        case UnitPage::UnitWait: {
-            const QSignalBlocker block(sbUnitWait);
-            sbUnitWait->SetPosition(UnitWindowModel::kWaitStart);
-            sbUnitWait->setFocus();
-            break;
-        }
-        default:
-            break;
-    }
-    UpdatePage();
-    if (OnOrdersChanged) OnOrdersChanged();  // the range marks and the probe target
-    return true;
-}
-
-void TfrmUnit::UpdatePage() {
-    const UnitPage page = model_.Page();
-    QPushButton* ok = OkButtons.count(page) ? OkButtons[page] : nullptr;
-    const DestLabels& l = g_.Pick.Labels;
-    bool ready = true;
-    switch (page) {
-        case UnitPage::NameUnit:
-            ready = !edtUnitName->text().trimmed().isEmpty();
-            break;
-        case UnitPage::MoveUnit:
-            for (QLabel* label : {lblUnitDest, lblUnitMoveDist, lblUnitMoveTotalDist})
-                label->setStyleSheet({});
-            lblSpeed->setText(Q(UnitWindowModel::SpeedText(sbSpeed->Position())));
-            lblUnitDest->setText(Q(l.lblUnitDest));
-            lblUnitMoveDist->setText(Q(l.lblUnitMoveDist));
-            lblUnitMoveTotalDist->setText(Q(l.lblUnitMoveTotalDist));
-            ready = model_.MoveReady();
-            break;
-        case UnitPage::JumpUnit:
-            for (QLabel* label : {lblJumpDest, lblUnitJumpDist, lblUnitJumpTotalDist})
-                label->setStyleSheet({});
-            lblJumpDest->setText(Q(l.lblJumpDest));
-            lblUnitJumpDist->setText(Q(l.lblUnitJumpDist));
-            lblUnitJumpTotalDist->setText(Q(l.lblUnitJumpTotalDist));
-            ready = model_.JumpReady();
-            break;
-        case UnitPage::BuildModule:
-            lblModuleTypeCost->setText(Q(model_.ModuleCost(S(cbModuleTypes->currentText()))));
-            ready = cbModuleTypes->currentIndex() >= 0;
-            break;
-        case UnitPage::Privateer: {
-            const PrivateerPage p = model_.Privateer();
-            gbPrivateer->setTitle(Q(p.Caption));
-            lblPrivateerCost->setText(Q(p.CostText));
-            ready = p.OkEnabled;
-            break;
-        }
-        case UnitPage::Load:
-        case UnitPage::Unload: {
-            const bool load = page == UnitPage::Load;
-            QSpinBox* qty = load ? spinLoadQty : spinUnLoadQty;
-            QComboBox* what = load ? cbLoadCommodity : cbUnloadCommodity;
-            if (load) {
-                const CargoLabels c = model_.Cargo(qty->value(), S(what->currentText()));
-                lblCargoRequired->setText(Q(c.lblCargoRequired));
-                lblCargoSpaceAvailable->setText(Q(c.lblCargoSpaceAvailable));
-            }
-            (load ? lblUnitLoadCurrLoc : lblUnitUnloadCurrLoc)->setText(Q(model_.LoadLocationText()));
-            (load ? lblUnitLoadFromDest : lblUnitUnloadToDest)
-                ->setText(Q(load ? l.lblUnitLoadFromDest : l.lblUnitUnloadToDest));
-            ready = what->currentIndex() >= 0;
-            break;
-        }
-        case UnitPage::DetailedScan:
-            lblProbeLocation->setText(Q(model_.ProbeLocationText()));
-            lblProbeDistance->setText(Q(model_.ProbeDistanceText()));
-            lblProbeHelp->setText(Q(model_.ProbeHelp()));
-            break;
-        case UnitPage::UnitNote:
-            ready = !edtUnitNote->text().trimmed().isEmpty();
-            break;
-        case UnitPage::UnitWait:
-            lblUnitWait->setText(Q(UnitWindowModel::WaitText(sbUnitWait->Position())));
-            break;
-        default:
-            break;
-    }
-    if (page == UnitPage::MoveUnit || page == UnitPage::JumpUnit || page == UnitPage::Load ||
-        page == UnitPage::Unload)
-        lblPageStatus->setText(Q(model_.DestinationStatus()));
-    if (ok) ok->setEnabled(ready);
-}
-
-void TfrmUnit::PageOk() {
-    const UnitPage page = model_.Page();
-    QPushButton* ok = OkButtons.count(page) ? OkButtons[page] : nullptr;
-    if (ok && !ok->isEnabled()) return;
-    PageResult r;
-    switch (page) {
-        case UnitPage::NameUnit: {
-            const auto name = AskTypedText(edtUnitName->text(), true, AskYesNo);
-            if (!name) return;
-            r = model_.NameOk(*name);
-            break;
-        }
-        case UnitPage::MoveUnit:
-            r = model_.MoveOk();
-            break;
-        case UnitPage::JumpUnit:
-            r = model_.JumpOk();
-            break;
-        case UnitPage::BuildModule:
-            r = model_.BuildModuleOk(S(cbModuleTypes->currentText()));
-            break;
-        case UnitPage::Privateer:
-            r = model_.PrivateerOk();
-            break;
-        case UnitPage::Load:
-        case UnitPage::Unload: {
-            const bool load = page == UnitPage::Load;
-            r = model_.LoadOk((load ? spinLoadQty : spinUnLoadQty)->value(),
-                              S((load ? cbLoadCommodity : cbUnloadCommodity)->currentText()),
-                              (load ? chkLoadAllExcept : chkUnloadAllExcept)->isChecked());
-            break;
-        }
-        case UnitPage::ChangePosture:
-            r = model_.PostureOk(cbPosture->currentIndex());
-            break;
-        case UnitPage::DetailedScan:
-            r = model_.ProbeOk();
-            break;
-        case UnitPage::SelfDestruct:
-            r = model_.SelfDestructOk();
-            break;
-        case UnitPage::UnitNote: {
-            const auto note = AskTypedText(edtUnitNote->text(), false, AskYesNo);
-            if (!note) return;
-            r = model_.NoteOk(*note);
-            break;
-        }
-        case UnitPage::UnitWait:
-            r = model_.WaitOk(sbUnitWait->Position());
-            break;
-        default:
-            return;
-    }
-    Finish(r);
-}
-
-void TfrmUnit::Finish(const PageResult& r) {
-    if (ShowPageResult(r, lblPageStatus, ShowMessage)) return;
-    if (model_.Page() == UnitPage::Default) ShowInfo();
-    RefreshData(false);
-    // The new order is the unit's last: its time, fuel and distance show at once.
-    if (r.Added) lstUnitOrders->setCurrentRow(lstUnitOrders->count() - 1);
-    if (OnOrdersChanged) OnOrdersChanged();
-}
-
-void TfrmUnit::btnUnitCancelClick() {
-    const bool open = model_.Page() != UnitPage::Default;
-    model_.CancelPage();
-    edtUnitName->clear();
-    edtUnitNote->clear();
-    lblPageStatus->clear();
-    OrdersTab{pcUnits, tsInfo, tsOrders, nbUnit}.Hide();
-    if (open && OnOrdersChanged) OnOrdersChanged();
-}
-
-// ------------------------------------------------------------------ events
-
-void TfrmUnit::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    pcUnits->setCurrentWidget(tsInfo);
-    emit VisibilityChanged(true);
-}
-
-void TfrmUnit::hideEvent(QHideEvent* e) {
-    QWidget::hideEvent(e);
-    btnUnitCancelClick();
-    emit VisibilityChanged(false);
-}
-
-void TfrmUnit::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F9) {
-        OpenPage(UnitPage::UnitNote);
-        return;
-    }
-    if (e->key() == Qt::Key_Escape) {
-        ShowInfo();
-        e->accept();
-        return;
-    }
-    const auto ok = OkButtons.find(model_.Page());
-    if (ok != OkButtons.end() && PressDefaultOk(e, ok->second)) return;
-    QWidget::keyPressEvent(e);
 }
 
 }  // namespace ov

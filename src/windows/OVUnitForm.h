@@ -11,28 +11,20 @@
 #include <optional>
 
 #include "models/UnitWindowModel.h"
+#include "windows/ObjectWindow.h"
 
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class QStackedWidget;
-class QTabWidget;
-class QToolButton;
 
 namespace ov {
 
-class GameState;
-class TObjectList;
 class TSlideBar;
 class TTimelineStrip;
-struct TMapOptions;
 
-class TfrmUnit : public QWidget {
+class TfrmUnit : public TObjectWindow {
     Q_OBJECT
 
   public:
@@ -40,27 +32,19 @@ class TfrmUnit : public QWidget {
     TfrmUnit(GameState& g, const TMapOptions& options, QWidget* parent);
 
     /// Fills the window for the selected unit; with forceShow a hidden window is shown.
-    void RefreshData(bool forceShow = false);
-    /// The Info tab, the open page cancelled.
-    void ShowInfo();
+    void RefreshData(bool forceShow = false) override;
     /// A turn was loaded: the open page ends, the choice lists are filled again.
     void TurnChanged();
     /// The selection changed: a page opened for another unit is cancelled.
     void SelectionChanged();
-    /// A destination was picked on the map for this window's page.
-    void DestinationPicked();
     /// The pointer rests on an object of the map while this window waits for a destination (1
     /// system, 2 unit; 0 when it left): the Move and Jump pages show the trip to it.
     void DestinationHovered(int kind, int32_t id);
     /// Opens a page as its button does (false when the button is off).
-    bool OpenPage(UnitPage page);
+    bool OpenPage(UnitPage page) { return OpenPageNumber(static_cast<int>(page)); }
 
     UnitWindowModel& Model() { return model_; }
 
-    std::function<bool(const QString&)> AskYesNo;
-    std::function<void(const QString&)> ShowMessage;
-    /// Called after the orders or the map's marks changed here (the map repaints).
-    std::function<void()> OnOrdersChanged;
     std::function<void(int32_t LID)> OnLeaderClicked;
     std::function<void(int32_t x, int32_t y, int32_t z)> OnCenterAt;
     /// A double-click on a result with a place; OnCenterAt when not set.
@@ -103,29 +87,14 @@ class TfrmUnit : public QWidget {
     QLabel *lblProbeLocation = nullptr, *lblProbeDistance = nullptr, *lblProbeHelp = nullptr;
     QLabel* lblUnitWait = nullptr;
     QLabel* lblPageStatus = nullptr;
-    std::map<UnitPage, QPushButton*> OkButtons;
-
-  signals:
-    void VisibilityChanged(bool visible);
-
-  protected:
-    void showEvent(QShowEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
+    PageButtons<UnitPage> OkButtons{okButtons_};
 
   private:
     QWidget* BuildInfoTab();
-    QWidget* BuildOrdersTab();
-    QWidget* Page(UnitPage page, const QString& title, QWidget* body);
+    QWidget* BuildPages();
     void FillChoiceLists();
-    void UpdatePage();
-    void PageOk();
-    void Finish(const PageResult& r);
-    void btnUnitCancelClick();
     void ShowSpend();
 
-    GameState& g_;
-    const TMapOptions& options_;
     UnitWindowModel model_;
 };
 

@@ -7,6 +7,7 @@
 #include <QStyledItemDelegate>
 
 #include "game/Fields.h"
+#include "orders/OrderLine.h"
 
 namespace ov {
 
@@ -26,24 +27,27 @@ class ObjectItemDelegate : public QStyledItemDelegate {
         p->fillRect(option.rect, selected ? option.palette.highlight() : option.palette.base());
         QColor color = selected ? option.palette.highlightedText().color() : option.palette.text().color();
         QFont font = option.font;
-        const std::string kind = GetField(line, 1);
+        const OrderItem item = ParseOrderItem(line);
+        const int kind = item.Kind;
         std::string text = line;
-        if (kind == "1" || kind == "2" || kind == "4" || kind == "5") text = GetField(line, 6);
-        if (kind == "1" && !selected) color = QColor(0xC0, 0, 0);
-        if (kind == "4" && !selected) {
-            const int32_t sign = ToInt(GetField(line, 5));
+        if (kind == 1 || kind == 2 || kind == 4 || kind == 5) text = item.Text;
+        if (kind == 1 && !selected) color = QColor(0xC0, 0, 0);
+        if (kind == 4 && !selected) {
+            // A result's reference number stands where an order keeps its index; a blank one
+            // (no sign) is 0 here, not the item's "no index" -1.
+            const int32_t sign = IntField(line, 5);
             if (sign < 0) color = QColor(0xC0, 0, 0);
             if (sign > 0 && list_->GreenResults) color = QColor(0, 0x80, 0);
         }
-        if (kind == "2" && text.rfind("Note: ", 0) == 0) {
+        if (kind == 2 && text.rfind("Note: ", 0) == 0) {
             font.setBold(true);
             color = selected ? QColor(Qt::white) : QColor(47, 105, 255);
         }
         p->setFont(font);
         p->setPen(color);
         QRect r = option.rect.adjusted(4, 0, -4, 0);
-        if (kind == "2" && list_->ShowIndices) {
-            const QString idx = QString::fromStdString(GetField(line, 5));
+        if (kind == 2 && list_->ShowIndices) {
+            const QString idx = QString::number(item.Index);
             p->drawText(r, Qt::AlignVCenter | Qt::AlignRight, idx);
             r.adjust(0, 0, -option.fontMetrics.horizontalAdvance(idx) - 8, 0);
         }
@@ -85,8 +89,8 @@ void TObjectList::SetItems(const std::vector<std::string>& items) {
     for (const std::string& line : items) {
         auto* item = new QListWidgetItem(this);
         item->setData(kLineRole, QString::fromStdString(line));
-        const std::string kind = GetField(line, 1);
-        item->setToolTip(QString::fromStdString(kind.size() == 1 ? GetField(line, 6) : line));
+        const OrderItem parsed = ParseOrderItem(line);
+        item->setToolTip(QString::fromStdString(parsed.Kind != 0 ? parsed.Text : line));
     }
     if (row >= 0 && count() > 0) setCurrentRow(std::min(row, count() - 1));
     if (verticalScrollBar()) verticalScrollBar()->setValue(scroll);
@@ -98,14 +102,17 @@ std::string TObjectList::ItemLine(int row) const {
     return it ? it->data(kLineRole).toString().toStdString() : std::string();
 }
 
+OrderItem TObjectList::Item(int row) const {
+    return ParseOrderItem(ItemLine(row));
+}
+
 std::string TObjectList::ItemField(int row, int n) const {
     return GetField(ItemLine(row), n);
 }
 
 int TObjectList::OrderIndexAt(int row) const {
-    const std::string line = ItemLine(row);
-    if (GetField(line, 1) != "2") return -1;
-    return ToInt(GetField(line, 5));
+    const OrderItem item = Item(row);
+    return item.Kind == 2 ? item.Index : -1;
 }
 
 void TObjectList::SelectOrder(int index) {
@@ -146,7 +153,7 @@ void TObjectList::dragMoveEvent(QDragMoveEvent* e) {
     }
     QListWidgetItem* over = itemAt(e->position().toPoint());
     const int row = over ? this->row(over) : count() - 1;
-    if (row < 0 || GetField(ItemLine(row), 1) == "1") {
+    if (row < 0 || Item(row).Kind == 1) {
         e->ignore();
         return;
     }

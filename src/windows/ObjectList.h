@@ -13,6 +13,8 @@
 
 namespace ov {
 
+struct OrderItem;
+
 class TObjectList : public QListWidget {
     Q_OBJECT
 
@@ -24,6 +26,8 @@ class TObjectList : public QListWidget {
     void SetItems(const std::vector<std::string>& items);
     /// The item line of a row ("" outside the list).
     std::string ItemLine(int row) const;
+    /// A row's item line parsed (ParseOrderItem): kind, place, index, text.
+    OrderItem Item(int row) const;
     /// Field n (1-based) of a row's item line.
     std::string ItemField(int row, int n) const;
 

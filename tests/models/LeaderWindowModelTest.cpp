@@ -353,3 +353,21 @@ TEST_F(LeaderModel, DeleteAndAPastTurn) {
     EXPECT_TRUE(m.DeleteItem(1).Done);
     EXPECT_TRUE(g->OrderList.empty());
 }
+
+// Whether OK can be pressed on the pages whose rule takes the page's inputs.
+TEST(LeaderModelReady, RulesOfThePages) {
+    struct Case {
+        const char* what;
+        bool ready;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"name typed", LeaderWindowModel::NameReady("Ilse the Wise"), true},
+        {"name blank", LeaderWindowModel::NameReady(" "), false},
+        {"skill chosen", LeaderWindowModel::TrainReady("Diplomacy"), true},
+        {"no skill", LeaderWindowModel::TrainReady(""), false},
+        {"note typed", LeaderWindowModel::NoteReady("keep her safe"), true},
+        {"note empty", LeaderWindowModel::NoteReady(""), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.ready, c.expected) << c.what;
+}

@@ -330,3 +330,19 @@ TEST_F(PlayerModel, TreatyRound) {
     EXPECT_FALSE(past.Start(*g));
     EXPECT_FALSE(again.Next(*g));
 }
+
+// Whether OK can be pressed on the pages whose rule takes the page's inputs.
+TEST(PlayerModelReady, RulesOfThePages) {
+    struct Case {
+        const char* what;
+        bool ready;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"recipient chosen", PlayerWindowModel::MessageReady("5|Kelvar Union"), true},
+        {"no recipient", PlayerWindowModel::MessageReady(""), false},
+        {"empire chosen", PlayerWindowModel::TreatyReady("5|Kelvar Union"), true},
+        {"no empire", PlayerWindowModel::TreatyReady(""), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.ready, c.expected) << c.what;
+}

@@ -271,3 +271,35 @@ TEST_F(SystemModel, APastTurnTakesNothing) {
     EXPECT_FALSE(m.NameOk("Elsewhere").Added);
     EXPECT_EQ(g->Map.FindSystemObj(kBelelia)->Text, "Belelia");
 }
+
+// Whether OK can be pressed, for each page's inputs.
+TEST_F(SystemModel, ReadyRulesOfThePages) {
+    struct Case {
+        const char* what;
+        bool ready;
+        bool expected;
+    };
+    ASSERT_TRUE(g->SelectSystem(kCyrene));  // no colonist school
+    const bool withoutSchool = m.TrainingReady(false, 3);
+    ASSERT_TRUE(g->SelectSystem(kBelelia));  // three colonist schools
+    const Case cases[] = {
+        {"name typed", SystemWindowModel::NameReady("New Orvanta"), true},
+        {"name blank", SystemWindowModel::NameReady(" \t "), false},
+        {"name empty", SystemWindowModel::NameReady(""), false},
+        {"facility chosen", SystemWindowModel::FacilityReady("Farm"), true},
+        {"no facility", SystemWindowModel::FacilityReady(""), false},
+        {"unit type chosen", SystemWindowModel::UnitReady("Freighter"), true},
+        {"no unit type", SystemWindowModel::UnitReady(""), false},
+        {"colonists to train", m.TrainingReady(false, 1), true},
+        {"no colonists to train", m.TrainingReady(false, 0), false},
+        {"no colonist school", withoutSchool, false},
+        {"trade", SystemWindowModel::TradeReady(10, "Metals", "Food"), true},
+        {"trade of nothing", SystemWindowModel::TradeReady(0, "Metals", "Food"), false},
+        {"trade for the same", SystemWindowModel::TradeReady(10, "Food", "Food"), false},
+        {"trade without offer", SystemWindowModel::TradeReady(10, "", "Food"), false},
+        {"trade without wish", SystemWindowModel::TradeReady(10, "Metals", ""), false},
+        {"note typed", SystemWindowModel::NoteReady(" watch the border "), true},
+        {"note blank", SystemWindowModel::NoteReady("   "), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.ready, c.expected) << c.what;
+}

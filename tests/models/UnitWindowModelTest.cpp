@@ -500,3 +500,23 @@ TEST_F(UnitModel, OrderLinesCarryTheirLegsTripValues) {
     ASSERT_TRUE(read.Complete && read.Skipped.empty());
     EXPECT_EQ(values(), given);
 }
+
+// Whether OK can be pressed on the pages whose rule takes the page's inputs.
+TEST(UnitModelReady, RulesOfThePages) {
+    struct Case {
+        const char* what;
+        bool ready;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"name typed", UnitWindowModel::NameReady("Lodestar II"), true},
+        {"name blank", UnitWindowModel::NameReady("  "), false},
+        {"module chosen", UnitWindowModel::BuildModuleReady("Cargo Pod"), true},
+        {"no module", UnitWindowModel::BuildModuleReady(""), false},
+        {"commodity chosen", UnitWindowModel::LoadReady("Fuel"), true},
+        {"no commodity", UnitWindowModel::LoadReady(""), false},
+        {"note typed", UnitWindowModel::NoteReady("escort"), true},
+        {"note blank", UnitWindowModel::NoteReady("\t"), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.ready, c.expected) << c.what;
+}
