@@ -500,7 +500,7 @@ std::string UnitWindowModel::ProbeDistanceText() const {
 
 // ------------------------------------------------------------------ OKs
 
-PageResult UnitWindowModel::Give(OrderRequest r, const TripInputs& trip) {
+PageResult UnitWindowModel::Give(OrderRequest r) {
     PageResult out;
     if (page_ == UnitPage::Default || pageUID_ <= 0) return out;
     r.Kind = okUnit;
@@ -530,8 +530,7 @@ PageResult UnitWindowModel::MoveOk() {
     std::string status;
     const OrderRequest r = DestinationOrder(false, status);
     if (r.Code.empty()) return {false, status.empty() ? "Pick the destination on the map." : status, true};
-    const PickState& p = g_.Pick;
-    return Give(r, TripInputs{false, r.Param4, p.UnitTrip.Dest});
+    return Give(r);
 }
 
 PageResult UnitWindowModel::JumpOk() {
@@ -539,7 +538,7 @@ PageResult UnitWindowModel::JumpOk() {
     std::string status;
     const OrderRequest r = DestinationOrder(true, status);
     if (r.Code.empty()) return {false, status.empty() ? "Pick the destination on the map." : status, true};
-    return Give(r, TripInputs{true, 0, g_.Pick.UnitTrip.Dest});
+    return Give(r);
 }
 
 PageResult UnitWindowModel::BuildModuleOk(const std::string& type) {

@@ -234,7 +234,7 @@ class UnitWindowModel {
     PageResult WaitOk(int32_t hour);
 
   private:
-    PageResult Give(OrderRequest r, const TripInputs& trip = {});
+    PageResult Give(OrderRequest r);
     bool OwnSelected() const;
     bool CanOpen(UnitPage page) const;
     /// The order the Move or Jump page would give for the picked destination; Code empty and
