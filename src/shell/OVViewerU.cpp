@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QMoveEvent>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -34,6 +35,7 @@
 #include "orders/OrdersFile.h"
 #include "session/GameState.h"
 #include "session/TurnLoader.h"
+#include "session/ViewerSettings.h"
 #include "shell/MainStatusBar.h"
 #include "starmap/MapPicking.h"
 #include "starmap/OVViewerPick.h"
@@ -63,6 +65,15 @@ namespace {
 void PlaceWindow(QWidget* w, const TWindowPlace& p) {
     w->resize(p.Width, p.Height);
     w->move(p.Left, p.Top);
+}
+
+TWindowPlace PlaceOf(const QWidget* w) {
+    return {w->x(), w->y(), w->width(), w->height()};
+}
+
+QSize DesktopSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->virtualSize() : QSize(1920, 1080);
 }
 
 // Every change of the order list, wherever it is made, names the Edit menu's entries anew.
@@ -116,15 +127,22 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
         return frmPicker->Choose(items, ThreeD1->mapToGlobal(QPoint(0, 0)), x, y, g_.PlayerNum);
     };
 
-    config_ = std::make_unique<TfrmConfig>(g_, options_, store);
+    settings_ = std::make_unique<TViewerSettings>(g_, options_, store);
+    settings_->InstalledFont = &TfrmConfig::InstalledFont;
+    config_ = std::make_unique<TfrmConfig>(g_, *settings_);
     config_->SetDebugBox(debugBox_.get());
-    config_->SetMap(ThreeD1);
     config_->SetMainWindow(this);
+    config_->OnOptionChanged = [this](const std::string& caption) { ApplySettings(caption); };
+    config_->OnMainFontChanged = [this] {
+        ThreeD1->SetFontName(options_.MainFont);
+        ThreeD1->update();
+    };
+    config_->OnHidden = [this] { SaveSettings(); };
     ForwardKeysFrom(config_.get());
 
     // The system window stays over this one; F9 is its own key.
     frmSystem = new TfrmSystem(g_, options_, this);
-    config_->SetToolWindow(TToolWindow::System, frmSystem);
+    toolWindows_[static_cast<int>(TToolWindow::System)] = frmSystem;
     ForwardKeysFrom(frmSystem, {Qt::Key_F9});
     frmSystem->OnOrdersChanged = [this] { OrdersChangedIn(frmSystem); };
     frmSystem->OnLeaderClicked = [this](int32_t LID) { LeaderClicked(LID, false); };
@@ -133,24 +151,24 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
         ThreeD1->update();
     };
     frmPlayer = new TfrmPlayer(g_, options_, this);
-    config_->SetToolWindow(TToolWindow::Player, frmPlayer);
+    toolWindows_[static_cast<int>(TToolWindow::Player)] = frmPlayer;
     ForwardKeysFrom(frmPlayer);
     frmPlayer->OnOrdersChanged = [this] { OrdersChangedIn(frmPlayer); };
     frmUnit = new TfrmUnit(g_, options_, this);
-    config_->SetToolWindow(TToolWindow::Unit, frmUnit);
+    toolWindows_[static_cast<int>(TToolWindow::Unit)] = frmUnit;
     ForwardKeysFrom(frmUnit, {Qt::Key_F9});
     frmUnit->OnOrdersChanged = [this] { OrdersChangedIn(frmUnit); };
     frmUnit->OnLeaderClicked = frmSystem->OnLeaderClicked;
     frmUnit->OnCenterAt = frmSystem->OnCenterAt;
     // The leader window keeps F9; a rename shows in the other windows' leader lists at once.
     frmLeader = new TfrmLeader(g_, options_, this);
-    config_->SetToolWindow(TToolWindow::Leader, frmLeader);
+    toolWindows_[static_cast<int>(TToolWindow::Leader)] = frmLeader;
     ForwardKeysFrom(frmLeader, {Qt::Key_F9});
     frmLeader->OnOrdersChanged = [this] { OrdersChangedIn(frmLeader); };
     frmLeader->OnCenterAt = frmSystem->OnCenterAt;
     // The data grid keeps F11 (stock or production); a row chosen there selects as the map does.
     frmDataGrid = new TfrmDataGrid(g_, this);
-    config_->SetToolWindow(TToolWindow::DataGrid, frmDataGrid);
+    toolWindows_[static_cast<int>(TToolWindow::DataGrid)] = frmDataGrid;
     ForwardKeysFrom(frmDataGrid, {Qt::Key_F11});
     frmDataGrid->OnSelect = [this](GridList l, int32_t id) { SelectFromList(l, id, false); };
     frmDataGrid->OnCenterAt = frmSystem->OnCenterAt;
@@ -174,7 +192,7 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     frmGoto = new TfrmGoto(g_, this);
     RunGotoDialog = [this] { return frmGoto->exec(); };
     frmReplay = new TfrmReplay(g_, this);
-    config_->SetToolWindow(TToolWindow::Replay, frmReplay);
+    toolWindows_[static_cast<int>(TToolWindow::Replay)] = frmReplay;
     ForwardKeysFrom(frmReplay);
     ThreeD1->OnDestPicked = [this](int typ, int32_t id) {
         if (!DestPicked(g_, typ, id))
@@ -334,7 +352,7 @@ void TForm1::Start(const std::string& turnFile) {
 
 void TForm1::PlaceMainWindow() {
     placeMainOnLoad_ = false;
-    const TOptionConfiguration& c = config_->Config;
+    const TOptionConfiguration& c = settings_->Config;
     if (c.WindowMaxed) {
         setWindowState(windowState() | Qt::WindowMaximized);
     } else if (c.MainWindow.Width > 0) {
@@ -343,7 +361,7 @@ void TForm1::PlaceMainWindow() {
 }
 
 void TForm1::RestorePlace(QWidget* w, TToolWindow which) {
-    const TWindowPlace& place = config_->Config.Place(which);
+    const TWindowPlace& place = settings_->Config.Place(which);
     if (place == TWindowPlace{}) {
         // Never placed for this game and player: the system and player windows start at the
         // map's left edge, the unit and leader windows at its right edge, so that they do not
@@ -431,21 +449,42 @@ bool TForm1::btnLoadTurnClick() {
 
 void TForm1::LoadOptions(const std::string& turnFile) {
     const TurnFileParts parts = ParseTurnFileName(OrdersFileFor(turnFile));
-    config_->LoadOptionConfiguration(parts.Game, parts.Player);
-    config_->chklbOptionsClickCheck();
+    const QSize desktop = DesktopSize();
+    settings_->Load(parts.Game, parts.Player, desktop.width(), desktop.height());
+    ThreeD1->SetFontName(options_.EmpireFont);
+    config_->ShowSettings();
+    ApplySettings();
+}
+
+void TForm1::ApplySettings(const std::string& changed) {
+    settings_->Apply(changed);
+    ThreeD1->SetActive(options_.AutoRotate);
+    ThreeD1->update();
 }
 
 void TForm1::KeepSettingsOfTurnLeft() {
     // The options are read again for the turn that comes: what the player changed is stored
     // first (the view only when the turn being left did load).
-    config_->SaveOptionConfiguration();
+    SaveSettings();
+}
+
+void TForm1::SaveSettings() {
+    if (g_.GameNum == 0 || g_.PlayerNum == 0) return;
+    TOptionConfiguration& c = settings_->Config;
+    c.WindowMaxed = isMaximized();
+    // The main window's inner rectangle (a maximised window's normal one), as it is restored.
+    const QRect r = c.WindowMaxed ? normalGeometry() : geometry();
+    c.MainWindow = TWindowPlace{r.x(), r.y(), r.width(), r.height()};
+    for (int i = 0; i < kToolWindowCount; ++i)
+        if (toolWindows_[i]) c.ToolWindows[i] = PlaceOf(toolWindows_[i]);
+    settings_->Save();
 }
 
 void TForm1::LoadTurnFile(const std::string& path) {
     SetLoading(true);
     LoadOptions(path);
     const LoadResult r = ov::LoadTurnFile(g_, path);
-    config_->TurnShown = r.Complete;
+    settings_->TurnShown = r.Complete;
     if (placeMainOnLoad_) PlaceMainWindow();
     SetLoading(false);
     UpdateCaption();
@@ -520,7 +559,7 @@ void TForm1::StepTurn(int delta) {
     SetLoading(false);
     if (!r.Stepped) return;
     RefreshStatus();
-    config_->TurnShown = r.Load.Complete;
+    settings_->TurnShown = r.Load.Complete;
     UpdateCaption();
     RefreshOnlineStatus();
     frmPlayer->TurnChanged();
