@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -144,7 +145,7 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     frmSystem = new TfrmSystem(g_, options_, this);
     toolWindows_[static_cast<int>(TToolWindow::System)] = frmSystem;
     ForwardKeysFrom(frmSystem, {Qt::Key_F9});
-    frmSystem->OnOrdersChanged = [this] { OrdersChangedIn(frmSystem); };
+    frmSystem->OnOrdersChanged = [this] { ActionDoneIn(frmSystem); };
     frmSystem->OnLeaderClicked = [this](int32_t LID) { LeaderClicked(LID, false); };
     frmSystem->OnCenterAt = [this](int32_t x, int32_t y, int32_t z) {
         g_.Map.SetCenterLocAt(x, y, z);
@@ -153,18 +154,18 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     frmPlayer = new TfrmPlayer(g_, options_, this);
     toolWindows_[static_cast<int>(TToolWindow::Player)] = frmPlayer;
     ForwardKeysFrom(frmPlayer);
-    frmPlayer->OnOrdersChanged = [this] { OrdersChangedIn(frmPlayer); };
+    frmPlayer->OnOrdersChanged = [this] { ActionDoneIn(frmPlayer); };
     frmUnit = new TfrmUnit(g_, options_, this);
     toolWindows_[static_cast<int>(TToolWindow::Unit)] = frmUnit;
     ForwardKeysFrom(frmUnit, {Qt::Key_F9});
-    frmUnit->OnOrdersChanged = [this] { OrdersChangedIn(frmUnit); };
+    frmUnit->OnOrdersChanged = [this] { ActionDoneIn(frmUnit); };
     frmUnit->OnLeaderClicked = frmSystem->OnLeaderClicked;
     frmUnit->OnCenterAt = frmSystem->OnCenterAt;
     // The leader window keeps F9; a rename shows in the other windows' leader lists at once.
     frmLeader = new TfrmLeader(g_, options_, this);
     toolWindows_[static_cast<int>(TToolWindow::Leader)] = frmLeader;
     ForwardKeysFrom(frmLeader, {Qt::Key_F9});
-    frmLeader->OnOrdersChanged = [this] { OrdersChangedIn(frmLeader); };
+    frmLeader->OnOrdersChanged = [this] { ActionDoneIn(frmLeader); };
     frmLeader->OnCenterAt = frmSystem->OnCenterAt;
     // The data grid keeps F11 (stock or production); a row chosen there selects as the map does.
     frmDataGrid = new TfrmDataGrid(g_, this);
@@ -484,6 +485,7 @@ void TForm1::LoadTurnFile(const std::string& path) {
     SetLoading(true);
     LoadOptions(path);
     const LoadResult r = ov::LoadTurnFile(g_, path);
+    ordersRefreshPending_ = false;  // the windows follow the new turn
     settings_->TurnShown = r.Complete;
     if (placeMainOnLoad_) PlaceMainWindow();
     SetLoading(false);
@@ -556,6 +558,7 @@ void TForm1::StepTurn(int delta) {
     SetLoading(true);
     if (stepping) LoadOptions(next);
     const StepResult r = ov::StepTurn(g_, delta);
+    if (r.Stepped) ordersRefreshPending_ = false;  // the windows follow the new turn
     SetLoading(false);
     if (!r.Stepped) return;
     RefreshStatus();
@@ -783,7 +786,32 @@ bool TForm1::SystemClicked(int32_t SID, bool Center, bool Reset) {
     return true;
 }
 
-void TForm1::OrdersChangedIn(const QWidget* source) {
+void TForm1::QueueRefreshAfterOrders() {
+    ordersRefreshPending_ = true;
+    if (ordersRefreshQueued_) return;
+    ordersRefreshQueued_ = true;
+    // After the change's own action: the changes it makes together are shown once, and a window
+    // that changed the orders has refreshed itself and said so (ActionDoneIn) by then.
+    QTimer::singleShot(0, this, [this] { RunQueuedRefresh(); });
+}
+
+void TForm1::RunQueuedRefresh() {
+    // A question asked in the middle of an action waits for its answer: the window that asks
+    // is not refreshed under it.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(100, this, [this] { RunQueuedRefresh(); });
+        return;
+    }
+    ordersRefreshQueued_ = false;
+    if (ordersRefreshPending_) RefreshAfterOrders(nullptr);
+}
+
+void TForm1::ActionDoneIn(const QWidget* source) {
+    RefreshAfterOrders(source);
+}
+
+void TForm1::RefreshAfterOrders(const QWidget* source) {
+    ordersRefreshPending_ = false;
     // A new order at the end of the list: the status bar says which.
     if (g_.OrderList.size() > ordersShown_ && !g_.OrderList.empty())
         ShowStatus(QStringLiteral("Order given: %1")
@@ -814,10 +842,13 @@ void TForm1::BuildEditMenus() {
     connect(actUndo, &QAction::triggered, this, [this] { UndoOrderChange(); });
     connect(actRedo, &QAction::triggered, this, [this] { RedoOrderChange(); });
     AddEditMenu(menuBar());
-    // Every change also tells whether the orders still match the ones sent.
+    // Every change also tells whether the orders still match the ones sent, and the windows and
+    // the map follow once the action that made it is over.
     orderEvents_ = std::make_unique<HistoryEvents>([this] {
         UpdateUndoActions();
-        if (!g_.LoadingOrders && !Loading) RefreshOnlineStatus();
+        if (g_.LoadingOrders || Loading) return;
+        RefreshOnlineStatus();
+        QueueRefreshAfterOrders();
     });
     if (!g_.OrderEvents) g_.OrderEvents = orderEvents_.get();
     // The tool windows get a menu bar of their own over their layout.
@@ -856,14 +887,15 @@ void TForm1::UpdateUndoActions() {
     actRedo->setEnabled(CanRedoOrders(g_));
 }
 
+// The order book replays its journal without telling OrderEvents: the refresh follows here.
 void TForm1::UndoOrderChange() {
     if (!UndoOrders(g_)) return;
-    OrdersChangedIn(nullptr);
+    RefreshAfterOrders(nullptr);
 }
 
 void TForm1::RedoOrderChange() {
     if (!RedoOrders(g_)) return;
-    OrdersChangedIn(nullptr);
+    RefreshAfterOrders(nullptr);
 }
 
 bool TForm1::CheckBeforeSend() {

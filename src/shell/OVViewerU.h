@@ -258,9 +258,20 @@ class TForm1 : public QMainWindow {
     /// The unit window's probe target, drawn on the map while it is aimed.
     TLoc3D probeTarget_;
     void ShowProbeTarget();
-    /// Orders were given, deleted or moved in one of the object windows: the map and the other
-    /// windows follow.
-    void OrdersChangedIn(const QWidget* source);
+    /// After the orders changed (source: the window that changed them and has refreshed itself;
+    /// null for none): the status bar says "Order given: ..." for a new order at the end, the
+    /// probe target follows the unit window, the online status, the other object windows, the
+    /// data grid, the check window while it shows, the Edit entries and the map.
+    void RefreshAfterOrders(const QWidget* source);
+    /// OrderEvents heard a change (outside the reading of an orders file and a load): the
+    /// refresh runs once after the action that made it (from the event loop), unless a window
+    /// says first that its action is done (ActionDoneIn).
+    void QueueRefreshAfterOrders();
+    void RunQueuedRefresh();
+    /// An object window finished an action that changes the orders or what the map shows of its
+    /// page (a page opened, the probe target moved): the refresh runs now, without that window.
+    void ActionDoneIn(const QWidget* source);
+    bool ordersRefreshPending_ = false, ordersRefreshQueued_ = false;
     /// After a load: the message center refilled (its button enabled when the turn is whole),
     /// the go-to lists filled again and the old turn's replay closed.
     void ListsAfterLoad(const LoadResult& r);

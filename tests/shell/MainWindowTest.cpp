@@ -1326,6 +1326,42 @@ TEST(MainWindow, ADisplayOptionChangedSurvivesEveryTurnChange) {
     EXPECT_FALSE(Stored(v.store).Options.ShowUnits);
 }
 
+// An order change that no window reports (a script, a treaty answer, a test) reaches the
+// windows, the status bar and the Edit entries once its action is over, from the order events;
+// a turn loaded before that drops the refresh.
+TEST(MainWindow, AnOrderChangeFromAnywhereRefreshesTheWindowsAfterItsAction) {
+    Viewer v;
+    v.Open(3105);
+    v.form->show();
+    TfrmLeader* ldr = v.form->frmLeader;
+    v.form->LeaderClicked(701, false);  // Ilse Varro-Orvan at the capital
+    const QString before = ldr->lblLeaderLoc->text();
+    TMainStatusBar& bar = *v.form->StatusBar1;
+    bar.clearMessage();
+
+    OrderRequest rename;
+    rename.Kind = okSystem, rename.OwnerID = 459, rename.Code = "NAME", rename.Text = "New Haven";
+    ASSERT_TRUE(GiveOrder(v.g, rename).Done);
+    EXPECT_EQ(ldr->lblLeaderLoc->text(), before);  // not in the middle of the action
+    EXPECT_TRUE(v.form->actUndo->isEnabled());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ldr->lblLeaderLoc->text(), QStringLiteral("Assigned to System New Haven"));
+    EXPECT_TRUE(bar.currentMessage().startsWith(QStringLiteral("Order given: ")))
+        << bar.currentMessage().toStdString();
+
+    // Undo refreshes at once.
+    v.form->UndoOrderChange();
+    EXPECT_EQ(ldr->lblLeaderLoc->text(), before);
+
+    // Given, then another turn opened before the event loop ran: nothing is said of it.
+    ASSERT_TRUE(GiveOrder(v.g, rename).Done);
+    bar.clearMessage();
+    v.form->LoadTurnFile(v.TurnFile(3104));
+    bar.clearMessage();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar.currentMessage(), QString());
+}
+
 // The configuration window edits the settings; the main window applies them to the map: the
 // stored font after a load, a main font chosen, Debug Mode on the location labels, Auto Rotate on
 // the rotation timer.
