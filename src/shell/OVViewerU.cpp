@@ -12,8 +12,10 @@
 #include <QMessageBox>
 #include <QMoveEvent>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -34,6 +36,7 @@
 #include "orders/OrdersFile.h"
 #include "session/GameState.h"
 #include "session/TurnLoader.h"
+#include "session/ViewerSettings.h"
 #include "shell/MainStatusBar.h"
 #include "starmap/MapPicking.h"
 #include "starmap/OVViewerPick.h"
@@ -63,6 +66,15 @@ namespace {
 void PlaceWindow(QWidget* w, const TWindowPlace& p) {
     w->resize(p.Width, p.Height);
     w->move(p.Left, p.Top);
+}
+
+TWindowPlace PlaceOf(const QWidget* w) {
+    return {w->x(), w->y(), w->width(), w->height()};
+}
+
+QSize DesktopSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->virtualSize() : QSize(1920, 1080);
 }
 
 // Every change of the order list, wherever it is made, names the Edit menu's entries anew.
@@ -116,41 +128,48 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
         return frmPicker->Choose(items, ThreeD1->mapToGlobal(QPoint(0, 0)), x, y, g_.PlayerNum);
     };
 
-    config_ = std::make_unique<TfrmConfig>(g_, options_, store);
+    settings_ = std::make_unique<TViewerSettings>(g_, options_, store);
+    settings_->InstalledFont = &TfrmConfig::InstalledFont;
+    config_ = std::make_unique<TfrmConfig>(g_, *settings_);
     config_->SetDebugBox(debugBox_.get());
-    config_->SetMap(ThreeD1);
     config_->SetMainWindow(this);
+    config_->OnOptionChanged = [this](const std::string& caption) { ApplySettings(caption); };
+    config_->OnMainFontChanged = [this] {
+        ThreeD1->SetFontName(options_.MainFont);
+        ThreeD1->update();
+    };
+    config_->OnHidden = [this] { SaveSettings(); };
     ForwardKeysFrom(config_.get());
 
     // The system window stays over this one; F9 is its own key.
     frmSystem = new TfrmSystem(g_, options_, this);
-    config_->SetToolWindow(TToolWindow::System, frmSystem);
+    toolWindows_[static_cast<int>(TToolWindow::System)] = frmSystem;
     ForwardKeysFrom(frmSystem, {Qt::Key_F9});
-    frmSystem->OnOrdersChanged = [this] { OrdersChangedIn(frmSystem); };
+    frmSystem->OnOrdersChanged = [this] { ActionDoneIn(frmSystem); };
     frmSystem->OnLeaderClicked = [this](int32_t LID) { LeaderClicked(LID, false); };
     frmSystem->OnCenterAt = [this](int32_t x, int32_t y, int32_t z) {
         g_.Map.SetCenterLocAt(x, y, z);
         ThreeD1->update();
     };
     frmPlayer = new TfrmPlayer(g_, options_, this);
-    config_->SetToolWindow(TToolWindow::Player, frmPlayer);
+    toolWindows_[static_cast<int>(TToolWindow::Player)] = frmPlayer;
     ForwardKeysFrom(frmPlayer);
-    frmPlayer->OnOrdersChanged = [this] { OrdersChangedIn(frmPlayer); };
+    frmPlayer->OnOrdersChanged = [this] { ActionDoneIn(frmPlayer); };
     frmUnit = new TfrmUnit(g_, options_, this);
-    config_->SetToolWindow(TToolWindow::Unit, frmUnit);
+    toolWindows_[static_cast<int>(TToolWindow::Unit)] = frmUnit;
     ForwardKeysFrom(frmUnit, {Qt::Key_F9});
-    frmUnit->OnOrdersChanged = [this] { OrdersChangedIn(frmUnit); };
+    frmUnit->OnOrdersChanged = [this] { ActionDoneIn(frmUnit); };
     frmUnit->OnLeaderClicked = frmSystem->OnLeaderClicked;
     frmUnit->OnCenterAt = frmSystem->OnCenterAt;
     // The leader window keeps F9; a rename shows in the other windows' leader lists at once.
     frmLeader = new TfrmLeader(g_, options_, this);
-    config_->SetToolWindow(TToolWindow::Leader, frmLeader);
+    toolWindows_[static_cast<int>(TToolWindow::Leader)] = frmLeader;
     ForwardKeysFrom(frmLeader, {Qt::Key_F9});
-    frmLeader->OnOrdersChanged = [this] { OrdersChangedIn(frmLeader); };
+    frmLeader->OnOrdersChanged = [this] { ActionDoneIn(frmLeader); };
     frmLeader->OnCenterAt = frmSystem->OnCenterAt;
     // The data grid keeps F11 (stock or production); a row chosen there selects as the map does.
     frmDataGrid = new TfrmDataGrid(g_, this);
-    config_->SetToolWindow(TToolWindow::DataGrid, frmDataGrid);
+    toolWindows_[static_cast<int>(TToolWindow::DataGrid)] = frmDataGrid;
     ForwardKeysFrom(frmDataGrid, {Qt::Key_F11});
     frmDataGrid->OnSelect = [this](GridList l, int32_t id) { SelectFromList(l, id, false); };
     frmDataGrid->OnCenterAt = frmSystem->OnCenterAt;
@@ -174,7 +193,7 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     frmGoto = new TfrmGoto(g_, this);
     RunGotoDialog = [this] { return frmGoto->exec(); };
     frmReplay = new TfrmReplay(g_, this);
-    config_->SetToolWindow(TToolWindow::Replay, frmReplay);
+    toolWindows_[static_cast<int>(TToolWindow::Replay)] = frmReplay;
     ForwardKeysFrom(frmReplay);
     ThreeD1->OnDestPicked = [this](int typ, int32_t id) {
         if (!DestPicked(g_, typ, id))
@@ -334,7 +353,7 @@ void TForm1::Start(const std::string& turnFile) {
 
 void TForm1::PlaceMainWindow() {
     placeMainOnLoad_ = false;
-    const TOptionConfiguration& c = config_->Config;
+    const TOptionConfiguration& c = settings_->Config;
     if (c.WindowMaxed) {
         setWindowState(windowState() | Qt::WindowMaximized);
     } else if (c.MainWindow.Width > 0) {
@@ -343,7 +362,7 @@ void TForm1::PlaceMainWindow() {
 }
 
 void TForm1::RestorePlace(QWidget* w, TToolWindow which) {
-    const TWindowPlace& place = config_->Config.Place(which);
+    const TWindowPlace& place = settings_->Config.Place(which);
     if (place == TWindowPlace{}) {
         // Never placed for this game and player: the system and player windows start at the
         // map's left edge, the unit and leader windows at its right edge, so that they do not
@@ -431,21 +450,43 @@ bool TForm1::btnLoadTurnClick() {
 
 void TForm1::LoadOptions(const std::string& turnFile) {
     const TurnFileParts parts = ParseTurnFileName(OrdersFileFor(turnFile));
-    config_->LoadOptionConfiguration(parts.Game, parts.Player);
-    config_->chklbOptionsClickCheck();
+    const QSize desktop = DesktopSize();
+    settings_->Load(parts.Game, parts.Player, desktop.width(), desktop.height());
+    ThreeD1->SetFontName(options_.EmpireFont);
+    config_->ShowSettings();
+    ApplySettings();
+}
+
+void TForm1::ApplySettings(const std::string& changed) {
+    settings_->Apply(changed);
+    ThreeD1->SetActive(options_.AutoRotate);
+    ThreeD1->update();
 }
 
 void TForm1::KeepSettingsOfTurnLeft() {
     // The options are read again for the turn that comes: what the player changed is stored
     // first (the view only when the turn being left did load).
-    config_->SaveOptionConfiguration();
+    SaveSettings();
+}
+
+void TForm1::SaveSettings() {
+    if (g_.GameNum == 0 || g_.PlayerNum == 0) return;
+    TOptionConfiguration& c = settings_->Config;
+    c.WindowMaxed = isMaximized();
+    // The main window's inner rectangle (a maximised window's normal one), as it is restored.
+    const QRect r = c.WindowMaxed ? normalGeometry() : geometry();
+    c.MainWindow = TWindowPlace{r.x(), r.y(), r.width(), r.height()};
+    for (int i = 0; i < kToolWindowCount; ++i)
+        if (toolWindows_[i]) c.ToolWindows[i] = PlaceOf(toolWindows_[i]);
+    settings_->Save();
 }
 
 void TForm1::LoadTurnFile(const std::string& path) {
     SetLoading(true);
     LoadOptions(path);
     const LoadResult r = ov::LoadTurnFile(g_, path);
-    config_->TurnShown = r.Complete;
+    ordersRefreshPending_ = false;  // the windows follow the new turn
+    settings_->TurnShown = r.Complete;
     if (placeMainOnLoad_) PlaceMainWindow();
     SetLoading(false);
     UpdateCaption();
@@ -517,10 +558,11 @@ void TForm1::StepTurn(int delta) {
     SetLoading(true);
     if (stepping) LoadOptions(next);
     const StepResult r = ov::StepTurn(g_, delta);
+    if (r.Stepped) ordersRefreshPending_ = false;  // the windows follow the new turn
     SetLoading(false);
     if (!r.Stepped) return;
     RefreshStatus();
-    config_->TurnShown = r.Load.Complete;
+    settings_->TurnShown = r.Load.Complete;
     UpdateCaption();
     RefreshOnlineStatus();
     frmPlayer->TurnChanged();
@@ -744,7 +786,32 @@ bool TForm1::SystemClicked(int32_t SID, bool Center, bool Reset) {
     return true;
 }
 
-void TForm1::OrdersChangedIn(const QWidget* source) {
+void TForm1::QueueRefreshAfterOrders() {
+    ordersRefreshPending_ = true;
+    if (ordersRefreshQueued_) return;
+    ordersRefreshQueued_ = true;
+    // After the change's own action: the changes it makes together are shown once, and a window
+    // that changed the orders has refreshed itself and said so (ActionDoneIn) by then.
+    QTimer::singleShot(0, this, [this] { RunQueuedRefresh(); });
+}
+
+void TForm1::RunQueuedRefresh() {
+    // A question asked in the middle of an action waits for its answer: the window that asks
+    // is not refreshed under it.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(100, this, [this] { RunQueuedRefresh(); });
+        return;
+    }
+    ordersRefreshQueued_ = false;
+    if (ordersRefreshPending_) RefreshAfterOrders(nullptr);
+}
+
+void TForm1::ActionDoneIn(const QWidget* source) {
+    RefreshAfterOrders(source);
+}
+
+void TForm1::RefreshAfterOrders(const QWidget* source) {
+    ordersRefreshPending_ = false;
     // A new order at the end of the list: the status bar says which.
     if (g_.OrderList.size() > ordersShown_ && !g_.OrderList.empty())
         ShowStatus(QStringLiteral("Order given: %1")
@@ -775,10 +842,13 @@ void TForm1::BuildEditMenus() {
     connect(actUndo, &QAction::triggered, this, [this] { UndoOrderChange(); });
     connect(actRedo, &QAction::triggered, this, [this] { RedoOrderChange(); });
     AddEditMenu(menuBar());
-    // Every change also tells whether the orders still match the ones sent.
+    // Every change also tells whether the orders still match the ones sent, and the windows and
+    // the map follow once the action that made it is over.
     orderEvents_ = std::make_unique<HistoryEvents>([this] {
         UpdateUndoActions();
-        if (!g_.LoadingOrders && !Loading) RefreshOnlineStatus();
+        if (g_.LoadingOrders || Loading) return;
+        RefreshOnlineStatus();
+        QueueRefreshAfterOrders();
     });
     if (!g_.OrderEvents) g_.OrderEvents = orderEvents_.get();
     // The tool windows get a menu bar of their own over their layout.
@@ -817,14 +887,15 @@ void TForm1::UpdateUndoActions() {
     actRedo->setEnabled(CanRedoOrders(g_));
 }
 
+// The order book replays its journal without telling OrderEvents: the refresh follows here.
 void TForm1::UndoOrderChange() {
     if (!UndoOrders(g_)) return;
-    OrdersChangedIn(nullptr);
+    RefreshAfterOrders(nullptr);
 }
 
 void TForm1::RedoOrderChange() {
     if (!RedoOrders(g_)) return;
-    OrdersChangedIn(nullptr);
+    RefreshAfterOrders(nullptr);
 }
 
 bool TForm1::CheckBeforeSend() {

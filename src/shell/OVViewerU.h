@@ -28,6 +28,7 @@ class GameState;
 class SettingsStore;
 class TDebugBox;
 class TfrmConfig;
+class TViewerSettings;
 class TfrmPicker;
 class TfrmPlayer;
 class TfrmSystem;
@@ -163,6 +164,9 @@ class TForm1 : public QMainWindow {
     /// The ship picker, shown when a click hits several objects.
     TfrmPicker* frmPicker = nullptr;
     TfrmConfig& frmConfig() { return *config_; }
+    /// The settings of the game and player shown: read before a turn of theirs is opened,
+    /// stored when it is left, when the viewer closes and when the configuration window closes.
+    TViewerSettings& Settings() { return *settings_; }
     /// The player, system, unit and leader windows.
     TfrmPlayer* frmPlayer = nullptr;
     TfrmSystem* frmSystem = nullptr;
@@ -223,6 +227,12 @@ class TForm1 : public QMainWindow {
     void LoadOptions(const std::string& turnFile);
     /// Stores the display options, fonts, view and window places of the turn being left.
     void KeepSettingsOfTurnLeft();
+    /// The window places into the settings, then the settings into the store (nothing while
+    /// no game and player is shown).
+    void SaveSettings();
+    /// The settings' flags to the session (changed: the caption of the option just changed),
+    /// the map's rotation following "Auto Rotate", and the map painted again.
+    void ApplySettings(const std::string& changed = {});
     void ShowMessages(const LoadResult& r);
     void SetLoading(bool on);
     void UpdateCaption();
@@ -237,7 +247,10 @@ class TForm1 : public QMainWindow {
     TMapOptions& options_;
     std::unique_ptr<TDebugBox> debugBox_;
     TMailbox* mailbox_ = nullptr;
+    std::unique_ptr<TViewerSettings> settings_;
     std::unique_ptr<TfrmConfig> config_;
+    /// The tool windows whose places the settings keep.
+    QWidget* toolWindows_[kToolWindowCount] = {};
     /// The keys each tool window keeps for itself.
     std::map<const QObject*, std::vector<int>> ownKeys_;
     /// The length of the order list when the status bar last looked (a longer one: an order given).
@@ -245,9 +258,20 @@ class TForm1 : public QMainWindow {
     /// The unit window's probe target, drawn on the map while it is aimed.
     TLoc3D probeTarget_;
     void ShowProbeTarget();
-    /// Orders were given, deleted or moved in one of the object windows: the map and the other
-    /// windows follow.
-    void OrdersChangedIn(const QWidget* source);
+    /// After the orders changed (source: the window that changed them and has refreshed itself;
+    /// null for none): the status bar says "Order given: ..." for a new order at the end, the
+    /// probe target follows the unit window, the online status, the other object windows, the
+    /// data grid, the check window while it shows, the Edit entries and the map.
+    void RefreshAfterOrders(const QWidget* source);
+    /// OrderEvents heard a change (outside the reading of an orders file and a load): the
+    /// refresh runs once after the action that made it (from the event loop), unless a window
+    /// says first that its action is done (ActionDoneIn).
+    void QueueRefreshAfterOrders();
+    void RunQueuedRefresh();
+    /// An object window finished an action that changes the orders or what the map shows of its
+    /// page (a page opened, the probe target moved): the refresh runs now, without that window.
+    void ActionDoneIn(const QWidget* source);
+    bool ordersRefreshPending_ = false, ordersRefreshQueued_ = false;
     /// After a load: the message center refilled (its button enabled when the turn is whole),
     /// the go-to lists filled again and the old turn's replay closed.
     void ListsAfterLoad(const LoadResult& r);

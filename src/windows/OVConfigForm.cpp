@@ -3,17 +3,15 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHideEvent>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "orders/BankDraws.h"
 #include "orders/Ledger.h"
 #include "session/GameState.h"
-#include "starmap/ThreeD.h"
+#include "session/ViewerSettings.h"
 #include "windows/OVDebugForm.h"
 
 namespace ov {
@@ -26,19 +24,10 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-QSize DesktopSize() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->virtualSize() : QSize(1920, 1080);
-}
-
-TWindowPlace PlaceOf(const QWidget* w) {
-    return {w->x(), w->y(), w->width(), w->height()};
-}
-
 }  // namespace
 
-TfrmConfig::TfrmConfig(GameState& g, TMapOptions& options, SettingsStore& store, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), g_(g), options_(options), store_(store) {
+TfrmConfig::TfrmConfig(GameState& g, TViewerSettings& settings, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), g_(g), settings_(settings) {
     setObjectName(QStringLiteral("frmConfig"));
     setWindowTitle(QStringLiteral("Configuration"));
 
@@ -110,17 +99,21 @@ TfrmConfig::TfrmConfig(GameState& g, TMapOptions& options, SettingsStore& store,
     connect(chklbOptions, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         chklbOptions->setCurrentItem(item);
         ShowHelp(item);
-        chklbOptionsClickCheck(item);
+        const std::string caption = item->text().toStdString();
+        if (!settings_.SetOption(caption, item->checkState() == Qt::Checked)) return;
+        if (OnOptionChanged) OnOptionChanged(caption);
     });
     connect(cmbMainFont, &QComboBox::textActivated, this, [this](const QString& family) {
-        options_.MainFont = family.toStdString();
-        if (map_) {
-            map_->SetFontName(options_.MainFont);
-            map_->update();
-        }
+        settings_.Options.MainFont = family.toStdString();
+        if (OnMainFontChanged) OnMainFontChanged();
     });
     connect(cmbEmpireFont, &QComboBox::textActivated, this,
-            [this](const QString& family) { options_.EmpireFont = family.toStdString(); });
+            [this](const QString& family) { settings_.Options.EmpireFont = family.toStdString(); });
+    // What the font lists show is the font stored.
+    connect(cmbMainFont, &QComboBox::currentIndexChanged, this,
+            [this] { settings_.MainFontChosen = FontText(cmbMainFont); });
+    connect(cmbEmpireFont, &QComboBox::currentIndexChanged, this,
+            [this] { settings_.EmpireFontChosen = FontText(cmbEmpireFont); });
     connect(btnClose, &QPushButton::clicked, this, &QWidget::hide);
     connect(SpeedButton1, &QPushButton::clicked, this, [this] {
         RefreshCreditDrawsFromGlobalBank(g_);
@@ -137,7 +130,8 @@ QListWidgetItem* TfrmConfig::OptionItem(const QString& caption) const {
     return found.isEmpty() ? nullptr : found.first();
 }
 
-void TfrmConfig::SetChecks(const TMapOptions& o) {
+void TfrmConfig::SetChecks() {
+    const TMapOptions& o = settings_.Options;
     const QSignalBlocker block(chklbOptions);
     size_t n = 0;
     const TMapOptionItem* items = MapOptionItems(n);
@@ -150,7 +144,9 @@ void TfrmConfig::SetChecks(const TMapOptions& o) {
 std::string TfrmConfig::InstalledFont(const std::string& name) {
     // The default font is a Windows one: on a desktop without it the desktop's own font stands
     // in, by name, so that the boxes show what the map draws with.
-    if (name != kDefaultFont || QFontDatabase::families().contains(Q(name), Qt::CaseInsensitive)) return name;
+    if (name != TViewerSettings::kDefaultFont ||
+        QFontDatabase::families().contains(Q(name), Qt::CaseInsensitive))
+        return name;
     // The family the desktop's font resolves to ("Sans Serif" is no family of the list).
     const QString desktop = QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
     return QFontDatabase::families().contains(desktop) ? desktop.toStdString() : name;
@@ -164,74 +160,15 @@ void TfrmConfig::SelectFont(QComboBox* list, const std::string& name) {
 }
 
 std::string TfrmConfig::FontText(const QComboBox* list) {
-    return list->currentIndex() < 0 ? std::string(kDefaultFont) : list->currentText().toStdString();
+    return list->currentIndex() < 0 ? std::string() : list->currentText().toStdString();
 }
 
-void TfrmConfig::LoadOptionConfiguration(int32_t gameNum, int32_t playerNum) {
-    const QSize desktop = DesktopSize();
-    Config = ov::LoadOptionConfiguration(store_, gameNum, playerNum, desktop.width(), desktop.height());
-
-    // The map has one font: the empire font, read last, is the one in effect.
-    options_.MainFont = InstalledFont(Config.Options.MainFont);
-    options_.EmpireFont = InstalledFont(Config.Options.EmpireFont);
-    SelectFont(cmbMainFont, options_.MainFont);
-    SelectFont(cmbEmpireFont, options_.EmpireFont);
-    if (map_) map_->SetFontName(options_.EmpireFont);
-
-    g_.View.LastRotation = Config.LastRotation;
-    g_.View.LastScale = static_cast<float>(Config.LastScale);
-    g_.View.LastCenterX = Config.LastCenterX;
-    g_.View.LastCenterY = Config.LastCenterY;
-    g_.View.LastCenterZ = Config.LastCenterZ;
-
-    SetChecks(Config.Options);
-}
-
-void TfrmConfig::chklbOptionsClickCheck(QListWidgetItem* changed) {
-    for (int i = 0; i < chklbOptions->count(); ++i) {
-        const QListWidgetItem* item = chklbOptions->item(i);
-        if (bool* flag = FindMapOption(options_, item->text().toStdString()))
-            *flag = item->checkState() == Qt::Checked;
-    }
-    g_.Map.DebugMode = options_.DebugMode;
-    g_.Debug.Enabled = options_.DebugMode;
-    if (changed && changed->text() == QLatin1String("Show Border") && changed->checkState() != Qt::Checked)
-        g_.Map.DeleteLines(TLineType::BoundaryLine);
-    if (map_) {
-        map_->SetActive(options_.AutoRotate);
-        map_->update();
-    } else {
-        g_.Map.SetActive(options_.AutoRotate);
-    }
-}
-
-bool TfrmConfig::SaveOptionConfiguration() {
-    if (g_.GameNum == 0 || g_.PlayerNum == 0) return false;
-    TOptionConfiguration& c = Config;
-    c.Options = options_;
-    c.Options.MainFont = FontText(cmbMainFont);
-    c.Options.EmpireFont = FontText(cmbEmpireFont);
-    for (int i = 0; i < chklbOptions->count(); ++i) {
-        const QListWidgetItem* item = chklbOptions->item(i);
-        if (bool* flag = FindMapOption(c.Options, item->text().toStdString()))
-            *flag = item->checkState() == Qt::Checked;
-    }
-    if (TurnShown) {
-        c.LastRotation = g_.Map.XRot;
-        c.LastScale = g_.Map.FScale;
-        c.LastCenterX = g_.Map.FCen.X;
-        c.LastCenterY = g_.Map.FCen.Y;
-        c.LastCenterZ = g_.Map.FCen.Z;
-    }
-    if (mainWindow_) {
-        c.WindowMaxed = mainWindow_->isMaximized();
-        // The main window's inner rectangle (a maximised window's normal one), as it is restored.
-        const QRect r = c.WindowMaxed ? mainWindow_->normalGeometry() : mainWindow_->geometry();
-        c.MainWindow = TWindowPlace{r.x(), r.y(), r.width(), r.height()};
-    }
-    for (int i = 0; i < kToolWindowCount; ++i)
-        if (toolWindows_[i]) c.ToolWindows[i] = PlaceOf(toolWindows_[i]);
-    return ov::SaveOptionConfiguration(store_, g_.GameNum, g_.PlayerNum, g_.StarDate, c);
+void TfrmConfig::ShowSettings() {
+    SelectFont(cmbMainFont, settings_.Options.MainFont);
+    SelectFont(cmbEmpireFont, settings_.Options.EmpireFont);
+    settings_.MainFontChosen = FontText(cmbMainFont);
+    settings_.EmpireFontChosen = FontText(cmbEmpireFont);
+    SetChecks();
 }
 
 QString TfrmConfig::BankDrawsText() const {
@@ -263,7 +200,7 @@ void TfrmConfig::ShowHelp(QListWidgetItem* item) {
 
 void TfrmConfig::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    SetChecks(options_);
+    SetChecks();
     ShowHelp(chklbOptions->currentItem());
     if (mainWindow_) move(mainWindow_->geometry().center() - rect().center());
     emit VisibilityChanged(true);
@@ -272,7 +209,7 @@ void TfrmConfig::showEvent(QShowEvent* e) {
 void TfrmConfig::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
     // A change made here is kept at once, whatever happens to the viewer afterwards.
-    if (!e->spontaneous()) SaveOptionConfiguration();
+    if (!e->spontaneous() && OnHidden) OnHidden();
     emit VisibilityChanged(false);
 }
 

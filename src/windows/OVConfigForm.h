@@ -1,68 +1,51 @@
 #pragma once
-// TfrmConfig: the configuration window. It holds the display options of the star map as a
-// check list, the two font choices, and reads and writes the settings of the loaded game and
-// player: fonts, the last view of the map, the places of the main and tool windows and the
-// option check marks (LoadOptionConfiguration when a turn is opened, SaveOptionConfiguration
-// when the viewer closes). Created once at start and hidden; it floats on top of the main
-// window.
+// TfrmConfig: the configuration window. It shows the display options of the viewer's settings
+// (TViewerSettings) as a check list and its two fonts in font lists, and edits them there; the
+// main window, which owns the settings, reads, applies and stores them. Created once at start
+// and hidden; it floats on top of the main window.
 
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QWidget>
-
-#include "config/GameSettings.h"
+#include <functional>
+#include <string>
 
 namespace ov {
 
 class GameState;
-class SettingsStore;
 class TDebugBox;
-class TThreeD;
+class TViewerSettings;
 
 class TfrmConfig : public QWidget {
     Q_OBJECT
 
   public:
-    /// options are the flags the map reads; g, options and store outlive the window.
-    TfrmConfig(GameState& g, TMapOptions& options, SettingsStore& store, QWidget* parent = nullptr);
+    /// g (for the bank draws) and settings outlive the window.
+    TfrmConfig(GameState& g, TViewerSettings& settings, QWidget* parent = nullptr);
 
-    /// The map that takes the fonts, the rotation and the border deletion; may be null.
-    void SetMap(TThreeD* map) { map_ = map; }
     /// The debug log window that SpeedButton2 shows and hides; may be null.
     void SetDebugBox(TDebugBox* box) { debugBox_ = box; }
-    /// The main window, whose state is saved and on which this window is centred; may be null.
+    /// The main window, on which this window is centred; may be null.
     void SetMainWindow(QWidget* w) { mainWindow_ = w; }
-    /// A tool window whose place is saved from the window itself; without one the place read
-    /// by LoadOptionConfiguration is saved again.
-    void SetToolWindow(TToolWindow kind, QWidget* w) { toolWindows_[static_cast<int>(kind)] = w; }
 
-    /// Reads the settings of a game and player (those of the turn about to be opened): fonts to
-    /// the map and the font lists, the last view to GameState::View, the window places to Config
-    /// (tool windows kept inside the desktop) and the option check marks. The flags change only
-    /// in chklbOptionsClickCheck.
-    void LoadOptionConfiguration(int32_t gameNum, int32_t playerNum);
-    /// Applies every check mark to its flag ("Debug Mode" also to the scene and the debug
-    /// log); when changed is "Show Border" and now unchecked, deletes the map's boundary lines;
-    /// the map rotates exactly when "Auto Rotate" is checked.
-    void chklbOptionsClickCheck(QListWidgetItem* changed = nullptr);
-    /// Writes the settings of GameNum and PlayerNum; nothing (false) while either is 0. While
-    /// no turn is shown (TurnShown false) the last view read is written back unchanged, so that
-    /// a turn that failed to load never replaces the stored zoom and centre.
-    bool SaveOptionConfiguration();
-    /// The map shows a turn that loaded; the main window sets it after every load.
-    bool TurnShown = false;
+    /// Shows the settings as they are: the check marks and the fonts (the font lists' choice is
+    /// handed back to the settings). The main window calls it after it read the settings.
+    void ShowSettings();
 
-    /// The values read by the last LoadOptionConfiguration (window places for the main window
-    /// to apply), updated by SaveOptionConfiguration.
-    TOptionConfiguration Config;
+    /// A check mark was changed here (its flag is set in the settings): the caption of its
+    /// option. The main window applies the settings.
+    std::function<void(const std::string& caption)> OnOptionChanged;
+    /// A main font was chosen here (set in the settings' options): the map takes it.
+    std::function<void()> OnMainFontChanged;
+    /// The window was hidden by the player or the main window (not by the desktop): what was
+    /// changed is to be stored at once.
+    std::function<void()> OnHidden;
 
     /// The stored font to use: name, or the desktop's own font in place of the default font
     /// when that is not installed.
     static std::string InstalledFont(const std::string& name);
-    /// The font stored until the player chooses another.
-    static constexpr const char* kDefaultFont = "Tahoma";
 
     /// The check list item of that caption; null when there is none.
     QListWidgetItem* OptionItem(const QString& caption) const;
@@ -84,19 +67,17 @@ class TfrmConfig : public QWidget {
 
   private:
     void ShowHelp(QListWidgetItem* item);
-    void SetChecks(const TMapOptions& o);
+    void SetChecks();
     static void SelectFont(QComboBox* list, const std::string& name);
     /// The text the help line shows after "Bank Draws".
     QString BankDrawsText() const;
+    /// The font a list shows; empty when it shows none.
     static std::string FontText(const QComboBox* list);
 
     GameState& g_;
-    TMapOptions& options_;
-    SettingsStore& store_;
-    TThreeD* map_ = nullptr;
+    TViewerSettings& settings_;
     TDebugBox* debugBox_ = nullptr;
     QWidget* mainWindow_ = nullptr;
-    QWidget* toolWindows_[kToolWindowCount] = {};
 };
 
 }  // namespace ov

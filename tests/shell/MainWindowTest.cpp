@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -37,6 +38,7 @@
 #include "orders/OrdersFile.h"
 #include "session/GameState.h"
 #include "session/TurnLoader.h"
+#include "session/ViewerSettings.h"
 #include "shell/MainStatusBar.h"
 #include "shell/OVSplash.h"
 #include "shell/OVViewerU.h"
@@ -805,7 +807,7 @@ TEST(MainWindow, PlayerWindowAfterLoadsAndFromTheToolbar) {
     EXPECT_TRUE(player->isVisible());
     // Never placed for this game: the player window starts at the map's left edge, the unit
     // window at its right edge.
-    EXPECT_EQ(v.form->frmConfig().Config.Place(TToolWindow::Player), TWindowPlace{});
+    EXPECT_EQ(v.form->Settings().Config.Place(TToolWindow::Player), TWindowPlace{});
     EXPECT_LT(player->x(), v.form->frmUnit->x());
     EXPECT_TRUE(v.form->tbPlayers->isChecked());
     EXPECT_EQ(player->pcPlayers->currentWidget(), player->tsMessages);
@@ -1322,6 +1324,71 @@ TEST(MainWindow, ADisplayOptionChangedSurvivesEveryTurnChange) {
     config.btnClose->click();
     EXPECT_FALSE(Stored(v.store).Options.MarkersShow);
     EXPECT_FALSE(Stored(v.store).Options.ShowUnits);
+}
+
+// An order change that no window reports (a script, a treaty answer, a test) reaches the
+// windows, the status bar and the Edit entries once its action is over, from the order events;
+// a turn loaded before that drops the refresh.
+TEST(MainWindow, AnOrderChangeFromAnywhereRefreshesTheWindowsAfterItsAction) {
+    Viewer v;
+    v.Open(3105);
+    v.form->show();
+    TfrmLeader* ldr = v.form->frmLeader;
+    v.form->LeaderClicked(701, false);  // Ilse Varro-Orvan at the capital
+    const QString before = ldr->lblLeaderLoc->text();
+    TMainStatusBar& bar = *v.form->StatusBar1;
+    bar.clearMessage();
+
+    OrderRequest rename;
+    rename.Kind = okSystem, rename.OwnerID = 459, rename.Code = "NAME", rename.Text = "New Haven";
+    ASSERT_TRUE(GiveOrder(v.g, rename).Done);
+    EXPECT_EQ(ldr->lblLeaderLoc->text(), before);  // not in the middle of the action
+    EXPECT_TRUE(v.form->actUndo->isEnabled());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ldr->lblLeaderLoc->text(), QStringLiteral("Assigned to System New Haven"));
+    EXPECT_TRUE(bar.currentMessage().startsWith(QStringLiteral("Order given: ")))
+        << bar.currentMessage().toStdString();
+
+    // Undo refreshes at once.
+    v.form->UndoOrderChange();
+    EXPECT_EQ(ldr->lblLeaderLoc->text(), before);
+
+    // Given, then another turn opened before the event loop ran: nothing is said of it.
+    ASSERT_TRUE(GiveOrder(v.g, rename).Done);
+    bar.clearMessage();
+    v.form->LoadTurnFile(v.TurnFile(3104));
+    bar.clearMessage();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar.currentMessage(), QString());
+}
+
+// The configuration window edits the settings; the main window applies them to the map: the
+// stored font after a load, a main font chosen, Debug Mode on the location labels, Auto Rotate on
+// the rotation timer.
+TEST(MainWindow, TheConfigurationWindowsChangesReachTheMap) {
+    Viewer v;
+    v.Open(3105);
+    TfrmConfig& config = v.form->frmConfig();
+    EXPECT_EQ(v.form->ThreeD1->Inputs.FontName, TfrmConfig::InstalledFont("Tahoma"));
+
+    const TLoc3D& capital = *v.g.Map.FindSystemObj(v.g.CapitalSID);
+    const std::string name = v.g.Map.LocLabel(capital.X, capital.Y, capital.Z);
+    config.OptionItem(QStringLiteral("Debug Mode"))->setCheckState(Qt::Checked);
+    EXPECT_TRUE(v.g.Map.DebugMode);
+    EXPECT_NE(v.g.Map.LocLabel(capital.X, capital.Y, capital.Z), name);
+    config.OptionItem(QStringLiteral("Debug Mode"))->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(v.g.Map.LocLabel(capital.X, capital.Y, capital.Z), name);
+
+    config.OptionItem(QStringLiteral("Auto Rotate"))->setCheckState(Qt::Checked);
+    EXPECT_TRUE(v.form->ThreeD1->FTimer().isActive());
+    config.OptionItem(QStringLiteral("Auto Rotate"))->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(v.form->ThreeD1->FTimer().isActive());
+
+    const QStringList families = QFontDatabase::families();
+    if (!families.isEmpty()) {
+        emit config.cmbMainFont->textActivated(families.last());
+        EXPECT_EQ(v.form->ThreeD1->Inputs.FontName, families.last().toStdString());
+    }
 }
 
 TEST(MainWindow, ABrokenTurnSaysWhichFileAndWhatToDoAndNeverReplacesTheStoredView) {

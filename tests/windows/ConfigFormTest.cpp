@@ -8,7 +8,7 @@
 #include "TestSupport.h"
 #include "config/SettingsStore.h"
 #include "session/GameState.h"
-#include "starmap/ThreeD.h"
+#include "session/ViewerSettings.h"
 #include "windows/OVConfigForm.h"
 #include "windows/OVDebugForm.h"
 #include "windows/QSettingsStore.h"
@@ -17,15 +17,20 @@ namespace {
 
 using namespace ov;
 
-// One viewer's worth of configuration: game state, option flags, map, debug log window and the
-// configuration window over a settings file of the test's own.
+// One viewer's worth of configuration: game state, option flags, the settings over a settings
+// file of the test's own, the debug log window and the configuration window, which the test
+// wires as the main window does: a change applies the settings, closing stores them.
 struct Viewer {
-    explicit Viewer(const QString& iniFile) : store(iniFile) {
-        map = std::make_unique<TThreeD>(g, options);
-        map->StopTimers();
-        form = std::make_unique<TfrmConfig>(g, options, store);
-        form->SetMap(map.get());
+    explicit Viewer(const QString& iniFile) : store(iniFile), settings(g, options, store) {
+        settings.InstalledFont = &TfrmConfig::InstalledFont;
+        form = std::make_unique<TfrmConfig>(g, settings);
         form->SetDebugBox(&debugBox);
+        form->OnOptionChanged = [this](const std::string& caption) {
+            changed.push_back(caption);
+            settings.Apply(caption);
+        };
+        form->OnMainFontChanged = [this] { ++mainFontChanges; };
+        form->OnHidden = [this] { settings.Save(); };
         debugBox.Attach(g.Debug);
     }
     ~Viewer() { debugBox.Detach(); }
@@ -33,9 +38,10 @@ struct Viewer {
     void Open(int32_t game, int32_t player) {
         g.GameNum = game;
         g.PlayerNum = player;
-        form->LoadOptionConfiguration(g.GameNum, g.PlayerNum);
-        form->chklbOptionsClickCheck();
-        form->TurnShown = true;  // as the main window says after a turn loaded
+        settings.Load(g.GameNum, g.PlayerNum, 1920, 1080);
+        form->ShowSettings();
+        settings.Apply();
+        settings.TurnShown = true;  // as the main window says after a turn loaded
     }
     bool Checked(const char* caption) const {
         return form->OptionItem(QString::fromUtf8(caption))->checkState() == Qt::Checked;
@@ -44,9 +50,12 @@ struct Viewer {
     GameState g;
     TMapOptions options;
     QSettingsStore store;
-    std::unique_ptr<TThreeD> map;
+    TViewerSettings settings;
     TDebugBox debugBox;
     std::unique_ptr<TfrmConfig> form;
+    /// The options the window asked to apply, in order, and the main fonts it chose.
+    std::vector<std::string> changed;
+    int mainFontChanges = 0;
 };
 
 /// Toggles an item's check box from the keyboard, as the player does.
@@ -86,75 +95,45 @@ TEST(ConfigForm, ListsEveryOptionSortedWithItsHelp) {
     EXPECT_EQ(v.form->lblConfigHelp->text(), "");
 }
 
-TEST(ConfigForm, FirstRunTakesTheDefaults) {
+// The window shows the settings read: the check marks and the fonts, the default font under the
+// name of the font that stands in for it.
+TEST(ConfigForm, ShowsTheSettingsRead) {
     ovtest::TempDir dir;
     Viewer v(QString::fromStdString((dir / "Kelvaro.conf").string()));
     v.options.ShowUnits = false;  // left over from another game
-    v.g.View.LastCenterX = 99;
     v.Open(12, 7);
-    EXPECT_TRUE(v.options.ShowUnits);
     EXPECT_TRUE(v.Checked("Show Units"));
     EXPECT_FALSE(v.Checked("Show Border"));
-    EXPECT_EQ(v.g.View.LastCenterX, 0);
-    EXPECT_TRUE(v.form->Config.WindowMaxed);
-    EXPECT_EQ(v.map->Inputs.FontName, TfrmConfig::InstalledFont("Tahoma"));
+    const QString shown = QString::fromStdString(TfrmConfig::InstalledFont("Tahoma"));
+    EXPECT_EQ(v.form->cmbMainFont->currentText(), shown);
+    EXPECT_EQ(v.form->cmbEmpireFont->currentText(), shown);
+    EXPECT_TRUE(v.changed.empty());  // showing edits nothing
 }
 
-// Options, fonts, view and window places written for game 12, player 7 come back there after a
-// restart; another game or another player of the same settings starts from the defaults.
-TEST(ConfigForm, SettingsAreKeptPerGameAndPlayer) {
+// The fonts chosen in the lists are the ones stored and shown again after a restart; a choice
+// in the lists reaches the settings however it is made.
+TEST(ConfigForm, TheFontListsChooseTheStoredFonts) {
     ovtest::TempDir dir;
     const QString ini = QString::fromStdString((dir / "Kelvaro.conf").string());
     const QString family = AFontFamily();
+    if (family.isEmpty()) GTEST_SKIP() << "no fonts on this desktop";
     {
         Viewer v(ini);
-        EXPECT_FALSE(v.form->SaveOptionConfiguration());  // no turn loaded: nothing written
-        EXPECT_TRUE(v.store.Settings().allKeys().isEmpty());
-
         v.Open(12, 7);
-        v.g.StarDate = 310512;
         ToggleFromKeyboard(*v.form, "Show Units");
-        ToggleFromKeyboard(*v.form, "Transfers: Animate Lines");
-        if (!family.isEmpty()) {
-            v.form->cmbMainFont->setCurrentIndex(v.form->cmbMainFont->findText(family));
-            v.form->cmbEmpireFont->setCurrentIndex(v.form->cmbEmpireFont->findText(family));
-        }
-        v.g.Map.XRot = 33;
-        v.g.Map.FScale = 2.75f;
-        v.g.Map.FCen = TLoc3D(-40, 50, 60, "", 0, 0, 0, 0, TPointType::ptGeneric);
-        QWidget unitWindow;
-        unitWindow.setGeometry(300, 200, 420, 380);
-        v.form->SetToolWindow(TToolWindow::Unit, &unitWindow);
-        ASSERT_TRUE(v.form->SaveOptionConfiguration());
-        EXPECT_EQ(v.store.Settings().value("Game0012/Player007/CurrentSD").toString(), "310512");
+        v.form->cmbMainFont->setCurrentIndex(v.form->cmbMainFont->findText(family));
+        v.form->cmbEmpireFont->setCurrentIndex(v.form->cmbEmpireFont->findText(family));
+        EXPECT_EQ(v.settings.MainFontChosen, family.toStdString());
+        ASSERT_TRUE(v.settings.Save());
         EXPECT_EQ(v.store.Settings().value("Game0012/Player007/Show Units").toString(), "0");
     }
     {
         Viewer v(ini);
         v.Open(12, 7);
-        EXPECT_FALSE(v.options.ShowUnits);
-        EXPECT_TRUE(v.options.TransfersAnimateLines);
         EXPECT_FALSE(v.Checked("Show Units"));
-        EXPECT_EQ(v.g.View.LastRotation, 33);
-        EXPECT_EQ(v.g.View.LastScale, 2.75f);
-        EXPECT_EQ(v.g.View.LastCenterX, -40);
-        EXPECT_EQ(v.g.View.LastCenterY, 50);
-        EXPECT_EQ(v.g.View.LastCenterZ, 60);
-        const TWindowPlace unit = v.form->Config.Place(TToolWindow::Unit);
-        EXPECT_EQ(unit.Width, 420);
-        EXPECT_EQ(unit.Height, 380);
-        if (!family.isEmpty()) {
-            EXPECT_EQ(v.form->cmbMainFont->currentText(), family);
-            EXPECT_EQ(v.map->Inputs.FontName, family.toStdString());
-        }
-
-        for (const auto& [game, player] : {std::pair{13, 7}, std::pair{12, 8}}) {
-            v.Open(game, player);
-            EXPECT_TRUE(v.options.ShowUnits) << game << "/" << player;
-            EXPECT_FALSE(v.options.TransfersAnimateLines);
-            EXPECT_EQ(v.g.View.LastRotation, 0);
-            EXPECT_EQ(v.form->Config.Place(TToolWindow::Unit), (TWindowPlace{100, 100, 1, 1}));
-        }
+        EXPECT_EQ(v.form->cmbMainFont->currentText(), family);
+        EXPECT_EQ(v.form->cmbEmpireFont->currentText(), family);
+        EXPECT_EQ(v.options.MainFont, family.toStdString());
     }
 }
 
@@ -170,12 +149,13 @@ TEST(ConfigForm, RootValuesLieBesideTheGames) {
     EXPECT_EQ(RegRootRead(reopened, "DeviceToken"), "ABC123");
 }
 
-TEST(ConfigForm, CheckMarksDriveTheFlags) {
+// A check mark changed here sets its flag in the settings and asks for the settings to be
+// applied, naming the option; the debug log shows lines once Debug Mode is applied.
+TEST(ConfigForm, CheckMarksEditTheSettings) {
     ovtest::TempDir dir;
     Viewer v(QString::fromStdString((dir / "Kelvaro.conf").string()));
     v.Open(12, 7);
 
-    // Debug Mode: the log keeps lines and the window shows them.
     v.g.Debug.Log("before");
     ToggleFromKeyboard(*v.form, "Debug Mode");
     EXPECT_TRUE(v.options.DebugMode);
@@ -183,29 +163,19 @@ TEST(ConfigForm, CheckMarksDriveTheFlags) {
     v.g.Debug.Log("after");
     EXPECT_EQ(v.debugBox.Text(), "after");
 
-    // Auto Rotate runs the map's rotation timer.
     ToggleFromKeyboard(*v.form, "Auto Rotate");
     EXPECT_TRUE(v.options.AutoRotate);
-    EXPECT_TRUE(v.map->FTimer().isActive());
-    ToggleFromKeyboard(*v.form, "Auto Rotate");
-    EXPECT_FALSE(v.map->FTimer().isActive());
-
-    // Unchecking Show Border deletes the boundary lines; unchecking another option does not.
-    auto boundaryLines = [&] {
-        int n = 0;
-        for (const auto& l : v.g.Map.FLines) n += l->LineType == TLineType::BoundaryLine;
-        return n;
-    };
     ToggleFromKeyboard(*v.form, "Show Border");
     EXPECT_TRUE(v.options.ShowBorder);
-    v.g.Map.AddLine(0, 0, 0, 10, 0, 0, 0, 0xFFFFFF, TLineType::BoundaryLine, "", 0);
-    v.g.Map.AddLine(0, 0, 0, 0, 10, 0, 0, 0xFFFFFF, TLineType::BoundaryLine, "", 0);
-    ToggleFromKeyboard(*v.form, "Show Units");
-    EXPECT_FALSE(v.options.ShowUnits);
-    EXPECT_EQ(boundaryLines(), 2);
     ToggleFromKeyboard(*v.form, "Show Border");
     EXPECT_FALSE(v.options.ShowBorder);
-    EXPECT_EQ(boundaryLines(), 0);
+    EXPECT_EQ(v.changed,
+              (std::vector<std::string>{"Debug Mode", "Auto Rotate", "Show Border", "Show Border"}));
+
+    // Options changed elsewhere show when the window is shown again.
+    v.options.ShowUnits = false;
+    v.form->show();
+    EXPECT_FALSE(v.Checked("Show Units"));
 }
 
 TEST(ConfigForm, FontListsAndButtons) {
@@ -221,7 +191,7 @@ TEST(ConfigForm, FontListsAndButtons) {
     EXPECT_TRUE(visible.takeFirst().at(0).toBool());
 
     // The default font is not installed here: the desktop's own font stands in, by name, in
-    // both lists and on the map.
+    // both lists and in the settings.
     const QString shown = v.form->cmbMainFont->currentText();
     if (QFontDatabase::families().contains(QStringLiteral("Tahoma"))) {
         EXPECT_EQ(shown, "Tahoma");
@@ -229,17 +199,19 @@ TEST(ConfigForm, FontListsAndButtons) {
         EXPECT_FALSE(shown.isEmpty());
         EXPECT_NE(v.form->cmbMainFont->currentIndex(), -1);
         EXPECT_EQ(v.form->cmbEmpireFont->currentText(), shown);
-        EXPECT_EQ(v.map->Inputs.FontName, shown.toStdString());
+        EXPECT_EQ(v.options.EmpireFont, shown.toStdString());
         EXPECT_EQ(TfrmConfig::InstalledFont("Tahoma"), shown.toStdString());
     }
 
-    // A main font takes effect on the map at once; the empire font only after a reload.
+    // A main font is for the map at once; the empire font only after a reload.
     const QString family = AFontFamily();
     if (!family.isEmpty()) {
         v.form->cmbEmpireFont->textActivated(family);
-        EXPECT_EQ(v.map->Inputs.FontName, shown.toStdString());
+        EXPECT_EQ(v.options.EmpireFont, family.toStdString());
+        EXPECT_EQ(v.mainFontChanges, 0);
         v.form->cmbMainFont->textActivated(family);
-        EXPECT_EQ(v.map->Inputs.FontName, family.toStdString());
+        EXPECT_EQ(v.options.MainFont, family.toStdString());
+        EXPECT_EQ(v.mainFontChanges, 1);
     }
 
     // Bank Draws says what it did in the help line.
