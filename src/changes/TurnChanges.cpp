@@ -69,12 +69,13 @@ void ForEachKeyed(const RecordList& list, int keyField, Fn fn) {
 template <typename V>
 using PerSystem = std::unordered_map<int32_t, std::vector<std::pair<int32_t, V>>>;
 
-PerSystem<double> StockBySystem(const TurnData& g) {
+// Only the systems of wanted are read: the lists of a large turn hold tens of thousands of lines.
+PerSystem<double> StockBySystem(const TurnData& g, const std::unordered_set<int32_t>& wanted) {
     PerSystem<double> m;
     for (const std::string& l : g.StockpileList) {
+        const int32_t sid = IntField(l, spfSystemID);
+        if (sid <= 0 || !wanted.count(sid)) continue;
         const SplitLine f(l);
-        const int32_t sid = f.Int(spfSystemID);
-        if (sid <= 0) continue;
         auto& v = m[sid];
         const int32_t c = f.Int(spfCTypeID);
         const double a = ToFloat(f[spfAmount]);
@@ -87,11 +88,13 @@ PerSystem<double> StockBySystem(const TurnData& g) {
     return m;
 }
 
-PerSystem<double> ProductionBySystem(const TurnData& g) {
+PerSystem<double> ProductionBySystem(const TurnData& g, const std::unordered_set<int32_t>& wanted) {
     PerSystem<double> m;
     for (const std::string& l : g.ProductionList) {
+        const int32_t sid = IntField(l, prfSystemID);
+        if (!wanted.count(sid)) continue;
         const SplitLine f(l);
-        auto& v = m[f.Int(prfSystemID)];
+        auto& v = m[sid];
         const int32_t c = f.Int(prfCTypeID);
         auto it = std::find_if(v.begin(), v.end(), [c](const auto& p) { return p.first == c; });
         if (it == v.end()) v.emplace_back(c, f.Int(prfAmount));
@@ -103,11 +106,13 @@ struct FacilityCounts {
     int32_t Working = 0, Total = 0;
 };
 
-PerSystem<FacilityCounts> FacilitiesBySystem(const TurnData& g) {
+PerSystem<FacilityCounts> FacilitiesBySystem(const TurnData& g, const std::unordered_set<int32_t>& wanted) {
     PerSystem<FacilityCounts> m;
     for (const std::string& l : g.FacilityList) {
+        const int32_t sid = IntField(l, ffSystemID);
+        if (!wanted.count(sid)) continue;
         const SplitLine f(l);
-        auto& v = m[f.Int(ffSystemID)];
+        auto& v = m[sid];
         const int32_t t = f.Int(ffFTypeID);
         auto it = std::find_if(v.begin(), v.end(), [t](const auto& p) { return p.first == t; });
         if (it == v.end()) v.emplace_back(t, FacilityCounts{f.Int(ffWorking), f.Int(ffTotal)});
@@ -308,9 +313,10 @@ class Comparer {
         if (sids.empty()) return;
         const auto cat = ChangeCategory::Systems;
         const auto obj = ChangedObject::System;
-        const auto stockA = StockBySystem(a_), stockB = StockBySystem(b_);
-        const auto prodA = ProductionBySystem(a_), prodB = ProductionBySystem(b_);
-        const auto facA = FacilitiesBySystem(a_), facB = FacilitiesBySystem(b_);
+        const std::unordered_set<int32_t> wanted(sids.begin(), sids.end());
+        const auto stockA = StockBySystem(a_, wanted), stockB = StockBySystem(b_, wanted);
+        const auto prodA = ProductionBySystem(a_, wanted), prodB = ProductionBySystem(b_, wanted);
+        const auto facA = FacilitiesBySystem(a_, wanted), facB = FacilitiesBySystem(b_, wanted);
         for (const int32_t sid : sids) {
             const std::string name = b_.GetSystemField(sid, sfName);
             const Place3 at = RecordPlace(b_.SystemList[static_cast<size_t>(b_.SystemList.Find(sid))]);
