@@ -357,7 +357,10 @@ class Comparer {
                                                                                                : was.Working,
                                k == ChangeKind::FacilityBuilt || k == ChangeKind::FacilityLost ? now.Total
                                                                                                : now.Working);
-                    e.Text = name + ": " + std::to_string(n) + " " + type + " " + how + " (" + tail + ")";
+                    e.Text = name + ": ";
+                    e.Text += std::to_string(n) + " " + type;
+                    e.Text += " " + how;
+                    e.Text += " (" + tail + ")";
                 };
                 if (now.Total > was.Total)
                     facility(ChangeKind::FacilityBuilt, now.Total - was.Total, "built",
@@ -570,14 +573,16 @@ class Comparer {
         });
         const auto relWas = Relations(a_);
         for (const auto& [name, text] : Relations(b_)) {
+            const std::string& empire = name;
             auto it =
-                std::find_if(relWas.begin(), relWas.end(), [&](const auto& p) { return p.first == name; });
+                std::find_if(relWas.begin(), relWas.end(), [&](const auto& p) { return p.first == empire; });
             if (it != relWas.end() && it->second == text) continue;
             ChangeEntry& e = Add(cat, ChangeKind::RelationChanged, obj, PlayerByName(name), name);
             if (it != relWas.end()) e.Before = it->second;
             e.After = text;
-            e.Text = "Relationship with " + name + (e.Before.empty() ? "" : ": was " + e.Before + ",") +
-                     " now " + text;
+            e.Text = "Relationship with " + name;
+            if (!e.Before.empty()) e.Text += ": was " + e.Before + ",";
+            e.Text += " now " + text;
         }
         for (int s = 0; s < PlayerWindowData::kSeriesCount; ++s) {
             const VPSeries& was = a_.PlayerWindow.Series[static_cast<size_t>(s)];

@@ -41,7 +41,11 @@ std::unique_ptr<GameState> Load(const std::string& path, TurnComparison& c, bool
     g->Dirs.BackupFolder = folder + "TurnBackup/";
     const LoadResult r = LoadTurnFile(*g, p.string());
     const std::string file(FileNamePart(path));
-    for (const std::string& m : r.Messages) c.LoadMessages.push_back(file + ": " + m);
+    for (const std::string& m : r.Messages) {
+        std::string line = file + ": ";
+        line += m;
+        c.LoadMessages.push_back(std::move(line));
+    }
     ok = r.Found && r.Complete;
     if (!ok) {
         c.Status = ComparisonStatus::NotLoaded;
