@@ -16,6 +16,7 @@ OV_LARGE_TURN="$turn" "$dir/bench/load_bench" --benchmark_repetitions=5 --benchm
 "$dir/bench/orders_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 OV_LARGE_TURN="$turn" "$dir/bench/models_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 OV_LARGE_TURN="$turn" "$dir/bench/check_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+OV_LARGE_TURN="$turn" "$dir/bench/changes_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 demo="$dir/bench-data/demo"
 if ! ls "$demo"/Turns/OV001D*A.OVT >/dev/null 2>&1; then
   mkdir -p "$demo"

@@ -884,3 +884,59 @@ TEST(OvTurn, HelpAndVersionPrintAndSucceedAWrongLineSaysHow) {
     EXPECT_EQ(RunTool({"frobnicate"}, out, err), 2);
     EXPECT_NE(err.find("ovturn --help"), std::string::npos);
 }
+
+TEST(OvTurnDiff, ComparesEachDemoTurnWithTheOneBefore) {
+    const auto reports = DemoReports();
+    ASSERT_EQ(reports.size(), 5u);
+    std::string out, err;
+    // The first turn has nothing before it.
+    EXPECT_EQ(RunTool({"diff", reports[0]}, out, err), 1);
+    EXPECT_EQ(err, "Nothing to compare: no earlier turn of game 1, player 3 in the turns folder.\n");
+    for (size_t i = 1; i < reports.size(); ++i) {
+        SCOPED_TRACE(reports[i]);
+        ASSERT_EQ(RunTool({"diff", reports[i], "--json"}, out, err), 0) << err;
+        const Json j = Json::parse(out);
+        for (const char* key : {"systems", "units", "leaders", "empires", "messages", "forecast"}) {
+            ASSERT_TRUE(j.contains(key)) << key;
+            EXPECT_TRUE(j[key].is_array()) << key;
+        }
+        EXPECT_EQ(j["previous"]["turn"], 3100 + static_cast<int>(i));
+        EXPECT_EQ(j["current"]["turn"], 3101 + static_cast<int>(i));
+        EXPECT_FALSE(j["units"].empty());
+        for (const auto& e : j["units"]) {
+            EXPECT_TRUE(e.contains("id") && e.contains("name") && e.contains("before") &&
+                        e.contains("after"));
+        }
+        // Naming the previous turn gives the same comparison.
+        std::string named;
+        ASSERT_EQ(RunTool({"diff", reports[i - 1], reports[i], "--json"}, named, err), 0) << err;
+        EXPECT_EQ(named, out);
+    }
+    ASSERT_EQ(RunTool({"diff", reports[4]}, out, err), 0);
+    EXPECT_EQ(out.rfind("Turn 3105 compared with turn 3104.\n", 0), 0u) << out;
+    EXPECT_NE(out.find("\nWhere the plan went otherwise ("), std::string::npos);
+    ASSERT_EQ(RunTool({"diff", reports[4], "--csv"}, out, err), 0);
+    const auto rows = ParseCsv(out);
+    ASSERT_GT(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"category", "kind", "object", "id", "name", "what", "before",
+                                                 "after", "text"}));
+}
+
+TEST(OvTurnDiff, RefusesOtherGamesAndWrongCommandLines) {
+    const auto reports = DemoReports();
+    ovtest::TempDir other;
+    const auto copy = other / "OV002D3104P03A.OVT";
+    std::filesystem::copy_file(reports[3], copy);
+    std::string out, err;
+    EXPECT_EQ(RunTool({"diff", copy.string(), reports[4]}, out, err), 1);
+    EXPECT_NE(err.find("are turns of different games: they cannot be compared."), std::string::npos) << err;
+    EXPECT_EQ(RunTool({"diff", other.path().string() + "/missing.OVT"}, out, err), 1);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"diff", reports[4], "--json", "--csv"},
+          {"diff", reports[2], reports[3], reports[4]},
+          {"diff", reports[4], "--markers"},
+          {"diff", "--json"}}) {
+        EXPECT_EQ(RunTool(args, out, err), 2) << args.back();
+        EXPECT_EQ(err.rfind("usage: ovturn", 0), 0u);
+    }
+}

@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 
+#include "DiffCommands.h"
 #include "GridCommands.h"
 #include "MessageCommands.h"
 #include "OrderCommands.h"
@@ -37,6 +38,7 @@ const char* kUsage =
     "       ovturn trade FILE SID OFFERED QTY DESIRED\n"
     "       ovturn grid FILE systems|units|leaders [--production] [--csv]\n"
     "       ovturn messages FILE [--markers] [--csv]\n"
+    "       ovturn diff [PREVIOUS_REPORT] REPORT [--json|--csv]\n"
     "       ovturn --help | -h | --version\n";
 
 // --help: every command with what it does.
@@ -71,6 +73,10 @@ const char* kHelp =
     "  messages FILE [--markers] [--csv]\n"
     "                               the message center's rows (only the map markers with --markers)\n"
     "  check-orders FILE [--json]   the order check's findings (exit 1 when there is an error)\n"
+    "  diff [PREVIOUS_REPORT] REPORT [--json|--csv]\n"
+    "                               what changed since the previous turn (the newest earlier report\n"
+    "                               of the game and player when not given) and where that turn's\n"
+    "                               forecast went otherwise; exit 1 with nothing to compare\n"
     "\n"
     "Options:\n"
     "  -h, --help                   show this help and exit\n"
@@ -121,6 +127,12 @@ int RunOvTurn(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (args.size() < 2) {
         err << kUsage;
         return 2;
+    }
+    // "diff" takes one or two reports.
+    if (args[0] == "diff") {
+        const int rc = RunDiffCommand(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+        if (rc == 2) err << kUsage;
+        return rc;
     }
     // "show" names the window before FILE.
     const bool show = args[0] == "show";
