@@ -8,6 +8,7 @@
 #include "orders/LedgerBookings.h"
 #include "orders/OrderCodes.h"
 #include "orders/OrderModel.h"
+#include "orders/OrderObserver.h"
 
 namespace ov {
 
@@ -202,6 +203,7 @@ bool UndoOrders(OrderBook& g) {
     for (size_t i = end; i > begin; --i) Play(g, g.OrderJournal[i - 1], true, touched);
     g.OrderJournalDone = begin;
     Settle(g, touched);
+    if (g.OrderEvents) g.OrderEvents->OrdersReplayed();
     return true;
 }
 
@@ -212,6 +214,7 @@ bool RedoOrders(OrderBook& g) {
     for (size_t i = begin; i < end; ++i) Play(g, g.OrderJournal[i], false, touched);
     g.OrderJournalDone = end;
     Settle(g, touched);
+    if (g.OrderEvents) g.OrderEvents->OrdersReplayed();
     return true;
 }
 

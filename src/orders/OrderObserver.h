@@ -26,6 +26,9 @@ class OrderObserver {
     /// The order list changed (every add, delete, move and replacement, after the event of its
     /// own kind).
     virtual void OrderChanged(const OrderChange& change) {}
+    /// An action was taken back (undo) or made again (redo): the order list, the ledger, the
+    /// records and the map are as the journal says.
+    virtual void OrdersReplayed() {}
     /// A longer computation starts (true) or ends (false): the hourglass cursor.
     virtual void Busy(bool on) {}
 };

@@ -8,6 +8,7 @@
 #include "orders/OrderCodes.h"
 #include "orders/OrderHistory.h"
 #include "orders/OrderModel.h"
+#include "orders/OrderObserver.h"
 #include "orders/OrdersFile.h"
 
 using namespace ov;
@@ -160,6 +161,12 @@ TEST(OrderHistory, EveryOrderCodeIsUndoneAndRedone) {
 // before it, and redone gives each state after it.
 TEST(OrderHistory, UndoAndRedoWalkBackAndForthThroughASequence) {
     auto g = LoadHubFixture();
+    // The windows hear of each undo and redo once, as of any other change.
+    struct Replays : OrderObserver {
+        int count = 0;
+        void OrdersReplayed() override { ++count; }
+    } replays;
+    g->OrderEvents = &replays;
     std::vector<Snapshot> states{Take(*g)};
     std::vector<std::string> names;
     const auto step = [&](const std::function<void()>& change) {
@@ -172,6 +179,7 @@ TEST(OrderHistory, UndoAndRedoWalkBackAndForthThroughASequence) {
         ASSERT_TRUE(UndoOrders(*g));
         ASSERT_TRUE(RedoOrders(*g));
     }
+    EXPECT_EQ(replays.count, 8);
     step([&] { Give(*g, {okSystem, kDunokan, "NAME", 0, 0, 0, 0, 0, "New Dunokan"}); });
     step([&] { ASSERT_TRUE(DeleteOrder(*g, 0).Done); });  // the first move: the jump starts elsewhere
     step([&] { ASSERT_TRUE(MoveOrder(*g, 3, 0)); });
@@ -197,6 +205,7 @@ TEST(OrderHistory, UndoAndRedoWalkBackAndForthThroughASequence) {
     }
     EXPECT_EQ(Diff(Take(*g), states[0]), "");
     EXPECT_TRUE(g->OrderList.empty());
+    g->OrderEvents = nullptr;
 }
 
 TEST(OrderHistory, ANewChangeDropsTheRedoAndAPastTurnOrALoadEndsTheHistory) {
