@@ -4,10 +4,18 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/Loc3D.h"
 
 namespace ov {
+
+/// A mark of what changed since the previous turn: an object new at To, gone from From, or
+/// moved from From to To.
+struct TChangeMark {
+    enum class Kind { New, Gone, Moved } What = Kind::New;
+    Place3 From{}, To{};
+};
 
 /// The main window's state that the map shows.
 struct TMapInputs {
@@ -30,6 +38,9 @@ struct TMapInputs {
     std::string FontName = "Tahoma";
     /// Jump class 1..3 of a jump of the unit over that distance; class 1 when not set.
     std::function<int(int32_t UID, int32_t distance)> JumpRangeClass;
+    /// The marks of the changes since the previous turn (none while the Changes window is
+    /// hidden or the marks are off).
+    std::vector<TChangeMark> ChangeMarks;
     /// Debug texts: the desktop and work-area rectangles and the monitor count.
     std::string DesktopRect, WorkAreaRect;
     int MonitorCount = 1;

@@ -28,6 +28,7 @@ TMapPainter::Errors TMapPainter::Paint(QImage& back) {
         } catch (const std::exception& e) {
             errors.Icons = std::string("DrawLines: ") + e.what();
         }
+        overlays_.DrawChangeMarks(f);
         overlays_.DrawProbeTarget(f);
         overlays_.DrawOrigin(f);
         overlays_.DrawCycleCaption(f);

@@ -9,6 +9,47 @@
 
 namespace ov {
 
+void TOverlaysLayer::DrawChangeMarks(TMapFrame& f) {
+    if (f.In.ChangeMarks.empty()) return;
+    TMapCanvas& c = f.Canvas;
+    constexpr TColor kNew = 0x40E040, kGone = 0x4040F0, kTrail = 0x707070;
+    const auto screen = [&f](const Place3& p) {
+        TLoc3D l(p[0], p[1], p[2], "", 0, 0, 0, 0, TPointType::ptGeneric);
+        f.Map.Transform(l);
+        return l;
+    };
+    const auto inside = [&c](const TLoc3D& l) {
+        return l.SX > -20 && l.SY > -20 && l.SX < c.Width() + 20 && l.SY < c.Height() + 20;
+    };
+    c.NoBrush();
+    for (const TChangeMark& m : f.In.ChangeMarks) {
+        const TLoc3D to = screen(m.To), from = screen(m.From);
+        switch (m.What) {
+            case TChangeMark::Kind::Moved:
+                // Faint: two pixels of every four, over whatever lies below.
+                c.Walk(from.SX, from.SY, to.SX, to.SY, [&c](int64_t k, int x, int y) {
+                    if (k % 4 < 2) c.PutPixel(x, y, kTrail);
+                });
+                if (inside(to)) {
+                    c.SetPen(kNew);
+                    c.Ellipse(to.SX - 4, to.SY - 4, to.SX + 5, to.SY + 5);
+                }
+                break;
+            case TChangeMark::Kind::New:
+                if (!inside(to)) break;
+                c.SetPen(kNew, 2);
+                c.Ellipse(to.SX - 7, to.SY - 7, to.SX + 8, to.SY + 8);
+                break;
+            case TChangeMark::Kind::Gone:
+                if (!inside(from)) break;
+                c.PlainLine(from.SX - 5, from.SY - 5, from.SX + 6, from.SY + 6, kGone);
+                c.PlainLine(from.SX - 5, from.SY + 5, from.SX + 6, from.SY - 6, kGone);
+                break;
+        }
+    }
+    c.SetPen(clr::White);
+}
+
 void TOverlaysLayer::DrawProbeTarget(TMapFrame& f) {
     if (!f.In.ProbeAiming || !f.In.ProbeTarget) return;
     TMapCanvas& c = f.Canvas;
