@@ -78,11 +78,13 @@ std::string ReportFileFor(std::string_view turnFile) {
 
 std::string ChooseBaseFolder(const std::string& firstArgument, const std::string& programFolder) {
     if (!firstArgument.empty()) return WithSlash(firstArgument);
-    // An installed program (bin/ beside share/, e.g. ~/.local/bin) keeps no turns among the programs.
+    // An installed program (bin/ or, from the Debian package, games/ beside share/, e.g.
+    // ~/.local/bin or /usr/games) keeps no turns among the programs.
     const fs::path program = fs::path(programFolder).lexically_normal();
     const fs::path folder = program.has_filename() ? program : program.parent_path();
     std::error_code ec;
-    const bool installed = folder.filename() == "bin" && fs::is_directory(folder.parent_path() / "share", ec);
+    const bool installed = (folder.filename() == "bin" || folder.filename() == "games") &&
+                           fs::is_directory(folder.parent_path() / "share", ec);
     if (!programFolder.empty() && !installed && ::access(programFolder.c_str(), W_OK) == 0)
         return WithSlash(programFolder);
     const char* xdg = std::getenv("XDG_DATA_HOME");

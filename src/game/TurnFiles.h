@@ -19,7 +19,8 @@ struct Folders {
 
 /// The base folder: the given first command-line argument when there is one; else the
 /// program's folder when it is writable and not an installed program's (a "bin" folder beside
-/// "share", as `cmake --install` makes it); else $XDG_DATA_HOME/orvanta-viewer/ (or
+/// "share", as `cmake --install` makes it, or "games" beside "share", as the Debian package has it); else
+/// $XDG_DATA_HOME/orvanta-viewer/ (or
 /// ~/.local/share/orvanta-viewer/). A "/" is added when missing.
 std::string ChooseBaseFolder(const std::string& firstArgument, const std::string& programFolder);
 

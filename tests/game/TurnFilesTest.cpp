@@ -57,12 +57,13 @@ TEST(TurnFiles, TheProgramsFolderIsTheBaseUnlessItIsAnInstalledBin) {
     const auto program = tmp / "unpacked";
     std::filesystem::create_directories(program);
     EXPECT_EQ(ChooseBaseFolder("", program.string()), program.string() + "/");
-    // bin/ beside share/: the data folder instead (made when missing).
+    // bin/ (or the package's games/) beside share/: the data folder instead (made when missing).
     std::filesystem::create_directories(tmp / "prefix/bin");
+    std::filesystem::create_directories(tmp / "prefix/games");
     std::filesystem::create_directories(tmp / "prefix/share");
     const std::string old = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
     ::setenv("XDG_DATA_HOME", (tmp / "data").c_str(), 1);
-    for (const char* bin : {"prefix/bin", "prefix/bin/"})
+    for (const char* bin : {"prefix/bin", "prefix/bin/", "prefix/games"})
         EXPECT_EQ(ChooseBaseFolder("", (tmp / bin).string()), (tmp / "data/orvanta-viewer/").string()) << bin;
     EXPECT_TRUE(std::filesystem::is_directory(tmp / "data/orvanta-viewer"));
     // A bin folder of its own (no share/ beside it) is an unpacked copy.
