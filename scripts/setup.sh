@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fontconfig fonts-dejavu-core fonts-dejavu-extra time
   clang libclang-rt-14-dev clang-format clang-tidy
+  dpkg-dev file lintian appstream desktop-file-utils mandoc shared-mime-info libglib2.0-bin
 )
 
 missing=()

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,15 +25,66 @@ int32_t NumberOrMinusOne(std::string_view name, size_t pos1, size_t len) {
     if (pos1 - 1 >= name.size()) return -1;
     return ToInt(name.substr(pos1 - 1, len), -1);
 }
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool EndsWithIgnoringCase(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && EqualsIgnoringCase(s.substr(s.size() - tail.size()), tail);
+}
 }  // namespace
+
+TurnArguments ReadTurnArguments(const std::vector<std::string>& positional) {
+    TurnArguments r;
+    if (positional.size() >= 2) {
+        r.BaseFolder = positional[0];
+        r.TurnFile = ReportFileFor(positional[1]);
+    } else if (positional.size() == 1) {
+        const std::string& arg = positional[0];
+        std::error_code ec;
+        const bool turnFile = !arg.empty() && !fs::is_directory(arg, ec) &&
+                              (fs::is_regular_file(arg, ec) || EndsWithIgnoringCase(arg, ".OVT"));
+        if (turnFile) {
+            r.TurnFile = ReportFileFor(arg);
+            r.BaseFolder = BaseFolderOfTurnFile(r.TurnFile);
+        } else {
+            r.BaseFolder = arg;
+        }
+    }
+    return r;
+}
+
+std::string BaseFolderOfTurnFile(const std::string& turnFile) {
+    std::error_code ec;
+    fs::path path = fs::absolute(fs::path(turnFile), ec);
+    if (ec) return {};
+    path = path.lexically_normal();
+    const fs::path folder = path.parent_path();
+    if (!EqualsIgnoringCase(folder.filename().string(), "Turns")) return {};
+    return WithSlash(folder.parent_path().string());
+}
+
+std::string ReportFileFor(std::string_view turnFile) {
+    std::string r(turnFile);
+    if (EndsWithIgnoringCase(turnFile, "B.OVT")) {
+        char& kind = r[r.size() - 5];
+        kind = kind == 'b' ? 'a' : 'A';
+    }
+    return r;
+}
 
 std::string ChooseBaseFolder(const std::string& firstArgument, const std::string& programFolder) {
     if (!firstArgument.empty()) return WithSlash(firstArgument);
-    // An installed program (bin/ beside share/, e.g. ~/.local/bin) keeps no turns among the programs.
+    // An installed program (bin/ or, from the Debian package, games/ beside share/, e.g.
+    // ~/.local/bin or /usr/games) keeps no turns among the programs.
     const fs::path program = fs::path(programFolder).lexically_normal();
     const fs::path folder = program.has_filename() ? program : program.parent_path();
     std::error_code ec;
-    const bool installed = folder.filename() == "bin" && fs::is_directory(folder.parent_path() / "share", ec);
+    const bool installed = (folder.filename() == "bin" || folder.filename() == "games") &&
+                           fs::is_directory(folder.parent_path() / "share", ec);
     if (!programFolder.empty() && !installed && ::access(programFolder.c_str(), W_OK) == 0)
         return WithSlash(programFolder);
     const char* xdg = std::getenv("XDG_DATA_HOME");

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ov {
 
@@ -18,9 +19,32 @@ struct Folders {
 
 /// The base folder: the given first command-line argument when there is one; else the
 /// program's folder when it is writable and not an installed program's (a "bin" folder beside
-/// "share", as `cmake --install` makes it); else $XDG_DATA_HOME/orvanta-viewer/ (or
+/// "share", as `cmake --install` makes it, or "games" beside "share", as the Debian package has it); else
+/// $XDG_DATA_HOME/orvanta-viewer/ (or
 /// ~/.local/share/orvanta-viewer/). A "/" is added when missing.
 std::string ChooseBaseFolder(const std::string& firstArgument, const std::string& programFolder);
+
+/// What the command line's positional arguments name: the base folder argument (empty: the
+/// default that ChooseBaseFolder picks) and the turn file (empty: none).
+struct TurnArguments {
+    std::string BaseFolder;
+    std::string TurnFile;
+};
+
+/// Reads `[BASE_FOLDER] [TURN_FILE]` and `TURN_FILE` alone. Two arguments are the base folder and
+/// the turn file. One argument is a turn file when it is no folder and either an existing file or
+/// a name ending in ".OVT" (any case), as a file manager passes it; its base folder is the one
+/// above the "Turns" folder (any case) the file lies in, else empty. Any other single argument is
+/// the base folder. An orders file names the report beside it (ReportFileFor).
+TurnArguments ReadTurnArguments(const std::vector<std::string>& positional);
+
+/// The base folder of a turn file: the parent of the folder it lies in when that folder is named
+/// "Turns" (any case), else empty. A relative path counts from the current folder.
+std::string BaseFolderOfTurnFile(const std::string& turnFile);
+
+/// The turn report of a turn file: an orders file's "B.OVT" at the end (any case) becomes
+/// "A.OVT" in the same case; any other path stays as it is.
+std::string ReportFileFor(std::string_view turnFile);
 
 /// Computes the three folders from a base folder and, unless create is false (a run that only
 /// reads), creates Turns/ and Turns/TurnBackup/ when they do not exist (one level each). Returns

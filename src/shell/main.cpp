@@ -2,7 +2,9 @@
 //                [--window-shot FILE.png] | --help | --version
 //
 // Opens the main window with TURN_FILE (a path, or a name in the base folder's Turns/); without
-// it the window asks for a turn, and the program ends when none is chosen. With --screenshot
+// it the window asks for a turn, and the program ends when none is chosen. A turn file alone (as
+// a file manager passes it) brings its base folder: the one above the Turns/ folder it lies in
+// (ReadTurnArguments); an orders file opens the report beside it. With --screenshot
 // the map of TURN_FILE, else of the newest turn report in Turns/, is painted once at the given
 // size (default 1280 x 800) into FILE.png and the program ends; this also works without a
 // display (QT_QPA_PLATFORM=offscreen). --scale replaces the fitted zoom. With --window-shot the
@@ -80,13 +82,17 @@ struct CommandLine {
             "BASE_FOLDER holds Turns/ with the turn files (default: the program's folder when it\n"
             "is writable and not installed, else $XDG_DATA_HOME/orvanta-viewer). TURN_FILE is a\n"
             "path or a file name in BASE_FOLDER/Turns/; without it the viewer asks for a turn.\n"
+            "A TURN_FILE alone (an existing file or a name ending in .OVT) opens with the folder\n"
+            "above its Turns/ folder as BASE_FOLDER (the default when it lies elsewhere). An\n"
+            "orders file (...B.OVT) opens the turn report beside it (...A.OVT).\n"
             "Error and profile logs go to $XDG_STATE_HOME/orvanta-viewer\n"
             "(~/.local/state/orvanta-viewer), or to BASE_FOLDER when it is the program's own."));
         parser.addOptions({help, version, screenshot, size, scale, windowShot});
         parser.addPositionalArgument(QStringLiteral("BASE_FOLDER"), QStringLiteral("The folder with Turns/."),
-                                     QStringLiteral("[BASE_FOLDER"));
-        parser.addPositionalArgument(QStringLiteral("TURN_FILE"), QStringLiteral("The turn report to open."),
-                                     QStringLiteral("[TURN_FILE]]"));
+                                     QStringLiteral("[BASE_FOLDER]"));
+        parser.addPositionalArgument(QStringLiteral("TURN_FILE"),
+                                     QStringLiteral("The turn report (or its orders file) to open."),
+                                     QStringLiteral("[TURN_FILE]"));
     }
 
     QString HelpText() const {
@@ -189,8 +195,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string programFolder = QApplication::applicationDirPath().toStdString();
-    const std::string base =
-        ov::ChooseBaseFolder(args.positional.empty() ? std::string() : args.positional[0], programFolder);
+    const ov::TurnArguments named = ov::ReadTurnArguments(args.positional);
+    const std::string base = ov::ChooseBaseFolder(named.BaseFolder, programFolder);
     ov::TDiagnosticsOptions diag;
     diag.Sampler = args.screenshot.isEmpty();
     const std::string diagFolder = ov::DiagnosticsFolder(base, programFolder);
@@ -227,9 +233,7 @@ int main(int argc, char** argv) {
             ov::TfrmSplash splash;
             if (args.windowShot.isEmpty()) splash.FadeIn();
             form.show();
-            const std::string named =
-                args.positional.size() > 1 ? TurnToOpen(args.positional[1], g.Dirs) : std::string();
-            form.Start(named);
+            form.Start(named.TurnFile.empty() ? std::string() : TurnToOpen(named.TurnFile, g.Dirs));
         }
         if (args.scale > 0) {
             g.Map.SetScale(static_cast<float>(args.scale));
@@ -245,8 +249,7 @@ int main(int argc, char** argv) {
     g.Map.SetInterval(50);
     g.Map.FSpeed = 1;
     std::vector<std::string> messages;
-    const std::string turn =
-        TurnToOpen(args.positional.size() > 1 ? args.positional[1] : std::string(), g.Dirs);
+    const std::string turn = TurnToOpen(named.TurnFile, g.Dirs);
     bool loaded = true;
     if (!turn.empty()) {
         const ov::LoadResult r = ov::LoadTurnFile(g, turn);

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "game/TurnFiles.h"
@@ -55,12 +57,13 @@ TEST(TurnFiles, TheProgramsFolderIsTheBaseUnlessItIsAnInstalledBin) {
     const auto program = tmp / "unpacked";
     std::filesystem::create_directories(program);
     EXPECT_EQ(ChooseBaseFolder("", program.string()), program.string() + "/");
-    // bin/ beside share/: the data folder instead (made when missing).
+    // bin/ (or the package's games/) beside share/: the data folder instead (made when missing).
     std::filesystem::create_directories(tmp / "prefix/bin");
+    std::filesystem::create_directories(tmp / "prefix/games");
     std::filesystem::create_directories(tmp / "prefix/share");
     const std::string old = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
     ::setenv("XDG_DATA_HOME", (tmp / "data").c_str(), 1);
-    for (const char* bin : {"prefix/bin", "prefix/bin/"})
+    for (const char* bin : {"prefix/bin", "prefix/bin/", "prefix/games"})
         EXPECT_EQ(ChooseBaseFolder("", (tmp / bin).string()), (tmp / "data/orvanta-viewer/").string()) << bin;
     EXPECT_TRUE(std::filesystem::is_directory(tmp / "data/orvanta-viewer"));
     // A bin folder of its own (no share/ beside it) is an unpacked copy.
@@ -108,4 +111,49 @@ TEST(TurnFiles, AdjacentTurnFileName) {
     for (const auto& c : cases) {
         EXPECT_EQ(AdjacentTurnFileName("/t/", c.file, c.delta), c.expected) << c.file << " " << c.delta;
     }
+}
+
+TEST(TurnFiles, CommandLineTurnFileBringsItsBaseFolder) {
+    ovtest::TempDir tmp;
+    const std::string t = tmp.path().string();
+    ovtest::WriteFile(tmp / "game/Turns/OV001D3105P03A.OVT", "report");
+    ovtest::WriteFile(tmp / "upper/TURNS/ov001d3105p03b.ovt", "orders");
+    ovtest::WriteFile(tmp / "Downloads/OV001D3105P03A.OVT", "report");
+    ovtest::WriteFile(tmp / "Downloads/turn.txt", "report");
+    std::filesystem::create_directories(tmp / "folder.OVT/Turns");
+    struct Case {
+        std::vector<std::string> args;
+        std::string base, turn;
+    } cases[] = {
+        {{}, "", ""},
+        {{t + "/game/Turns/OV001D3105P03A.OVT"}, t + "/game/", t + "/game/Turns/OV001D3105P03A.OVT"},
+        // Any case of "Turns"; an orders file opens its report, in the same case.
+        {{t + "/upper/TURNS/ov001d3105p03b.ovt"}, t + "/upper/", t + "/upper/TURNS/ov001d3105p03a.ovt"},
+        {{t + "/game/./Turns/OV001D3105P03B.OVT"}, t + "/game/", t + "/game/./Turns/OV001D3105P03A.OVT"},
+        // Not in a Turns folder: the default base folder, the file opened by its path.
+        {{t + "/Downloads/OV001D3105P03A.OVT"}, "", t + "/Downloads/OV001D3105P03A.OVT"},
+        {{t + "/Downloads/turn.txt"}, "", t + "/Downloads/turn.txt"},
+        // Not there yet, but named like a turn file: still a turn file, never a base folder.
+        {{"/nowhere/Turns/OV001D3106P03A.OVT"}, "/nowhere/", "/nowhere/Turns/OV001D3106P03A.OVT"},
+        {{"/nowhere/turns/OV001D3106P03A.ovt"}, "/nowhere/", "/nowhere/turns/OV001D3106P03A.ovt"},
+        // A folder stays the base folder, whatever its name.
+        {{t + "/folder.OVT"}, t + "/folder.OVT", ""},
+        {{t + "/game"}, t + "/game", ""},
+        {{"newgame"}, "newgame", ""},
+        // Two arguments: as given, an orders file again naming its report.
+        {{"base", "OV001D3105P03B.OVT"}, "base", "OV001D3105P03A.OVT"},
+        {{"base", "OV001D3105P03A.OVT"}, "base", "OV001D3105P03A.OVT"},
+    };
+    for (const auto& c : cases) {
+        const TurnArguments r = ReadTurnArguments(c.args);
+        const std::string what = c.args.empty() ? "(none)" : c.args.back();
+        EXPECT_EQ(r.BaseFolder, c.base) << what;
+        EXPECT_EQ(r.TurnFile, c.turn) << what;
+    }
+    // A relative path counts from the current folder.
+    EXPECT_EQ(BaseFolderOfTurnFile("Turns/OV001D3105P03A.OVT"),
+              std::filesystem::current_path().string() + "/");
+    EXPECT_EQ(BaseFolderOfTurnFile("/Turns/OV001D3105P03A.OVT"), "/");
+    EXPECT_EQ(ReportFileFor("OV001D3105P03B.OVT.original"), "OV001D3105P03B.OVT.original");
+    EXPECT_EQ(ReportFileFor("B.OVT"), "A.OVT");
 }

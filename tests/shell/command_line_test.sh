@@ -34,7 +34,7 @@ check "viewer --bogus" 2 "Try 'orvanta-viewer --help'" env QT_QPA_PLATFORM=offsc
 check "viewer --size wrong" 2 "--size takes" env QT_QPA_PLATFORM=offscreen HOME="$tmp" XDG_STATE_HOME="$tmp/state" "$viewer" "$tmp" --size 12 --screenshot "$tmp/x.png"
 check "viewer three folders" 2 "Too many arguments" env QT_QPA_PLATFORM=offscreen HOME="$tmp" XDG_STATE_HOME="$tmp/state" "$viewer" a b c
 # --screenshot only reads: a damaged turn folder is left as it was, file for file, and a report
-# that does not load fails with the reason.
+# that does not load fails with the reason. A turn file alone brings its base folder.
 if [ -n "${3:-}" ]; then
   ovgen=$3
   "$ovgen" demo "$tmp/demo" >/dev/null
@@ -42,6 +42,9 @@ if [ -n "${3:-}" ]; then
   printf '0|0|0|3|NOSUCH|0|0|0|0|0|x|0|0\r\n' >>"$turns/OV001D3105P03B.OVT"
   before=$(ls -la --time-style=full-iso "$turns")
   check "viewer --screenshot of a damaged turn" 0 "could not be read" env QT_QPA_PLATFORM=offscreen HOME="$tmp" XDG_STATE_HOME="$tmp/state" "$viewer" "$tmp/demo" OV001D3105P03A.OVT --screenshot "$tmp/shot.png"
+  # A turn file alone, as a file manager passes it: an orders file opens the report beside it,
+  # with the folder above Turns/ as the base folder (the damaged orders are read again).
+  check "viewer --screenshot of an orders file alone" 0 "could not be read" env QT_QPA_PLATFORM=offscreen HOME="$tmp" XDG_STATE_HOME="$tmp/state" "$viewer" "$turns/OV001D3105P03B.OVT" --screenshot "$tmp/shot3.png"
   after=$(ls -la --time-style=full-iso "$turns")
   if [ "$before" != "$after" ]; then
     echo "FAIL: --screenshot changed the turns folder:"

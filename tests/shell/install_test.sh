@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# cmake --install into a fresh prefix: the two programs, the icon in every size, the menu entry
-# and the man pages; the entry's command line starts the installed viewer (asked for its version
-# here, which needs no display).
+# cmake --install into a fresh prefix: the two programs, the icon in every size, the menu entry,
+# the MIME types, the AppStream entry, the man pages and the copyright; the entry's command line
+# starts the installed viewer (asked for its version here, which needs no display).
 # Usage: install_test.sh BUILD_DIR
 set -u
 build=$1
@@ -10,7 +10,8 @@ trap 'rm -rf "$prefix"' EXIT
 fail=0
 cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
 for f in bin/orvanta-viewer bin/ovturn share/applications/orvanta-viewer.desktop \
-         share/man/man1/orvanta-viewer.1 share/man/man1/ovturn.1; do
+         share/man/man1/orvanta-viewer.1 share/man/man1/ovturn.1 share/mime/packages/orvanta-viewer.xml \
+         share/metainfo/io.github.orvanta.OrvantaViewer.metainfo.xml share/doc/orvanta-viewer/copyright; do
   [ -s "$prefix/$f" ] || { echo "FAIL: $f is missing"; fail=1; }
 done
 for size in 16 24 32 48 64 128 256; do
@@ -27,7 +28,9 @@ done
 desktop="$prefix/share/applications/orvanta-viewer.desktop"
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$desktop" || fail=1; fi
 grep -q '^Icon=orvanta-viewer$' "$desktop" || { echo "FAIL: the entry's icon"; fail=1; }
+# The file the desktop passes (%f) is left out.
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+exec_line=${exec_line//%[fFuU]/}
 out=$(env -u DISPLAY PATH="$prefix/bin:$PATH" $exec_line --version 2>&1)
 [[ $out == "orvanta-viewer "* ]] || { echo "FAIL: '$exec_line --version' said: $out"; fail=1; }
 if command -v man >/dev/null; then
