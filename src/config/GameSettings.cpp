@@ -120,6 +120,8 @@ TOptionConfiguration LoadOptionConfiguration(SettingsStore& store, int32_t gameN
         w.Height = s.RegRead(p + "Height", w.Height);
         w = KeepInsideDesktop(w, desktopWidth, desktopHeight);
     }
+    c.ClassicWindows = s.RegRead("ClassicWindows", c.ClassicWindows);
+    c.WorkspaceState = s.RegRead("WorkspaceState", c.WorkspaceState);
 
     size_t n = 0;
     const TMapOptionItem* items = MapOptionItems(n);
@@ -158,6 +160,8 @@ bool SaveOptionConfiguration(SettingsStore& store, int32_t gameNum, int32_t play
         s.RegWrite(p + "Width", w.Width);
         s.RegWrite(p + "Height", w.Height);
     }
+    s.RegWrite("ClassicWindows", c.ClassicWindows);
+    if (!c.WorkspaceState.empty()) s.RegWrite("WorkspaceState", c.WorkspaceState);
 
     size_t n = 0;
     const TMapOptionItem* items = MapOptionItems(n);

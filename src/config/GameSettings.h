@@ -1,7 +1,7 @@
 #pragma once
 // The settings of one game and player: typed reads and writes under the game's key, and the
 // whole set of values the configuration window loads when a turn is opened and saves when the
-// viewer closes (fonts, last view, window places, option check marks).
+// viewer closes (fonts, last view, window places and the docks' layout, option check marks).
 
 #include <cstdint>
 #include <string>
@@ -65,6 +65,11 @@ struct TOptionConfiguration {
     bool WindowMaxed = true;
     TWindowPlace MainWindow{1, 1, 400, 400};
     TWindowPlace ToolWindows[kToolWindowCount] = {{}, {}, {}, {}, {}, {100, 100, 800, 600}};
+    /// The tool windows float on their own as in the classic layout (else they are docks).
+    bool ClassicWindows = false;
+    /// The docks' layout (places, sizes, tabs, floating docks) as the main window saves it, in
+    /// hexadecimal; empty: the default layout.
+    std::string WorkspaceState;
     /// The option check marks and the two fonts.
     TMapOptions Options;
 

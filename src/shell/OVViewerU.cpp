@@ -38,6 +38,7 @@
 #include "session/TurnLoader.h"
 #include "session/ViewerSettings.h"
 #include "shell/MainStatusBar.h"
+#include "shell/Workspace.h"
 #include "starmap/MapPicking.h"
 #include "starmap/OVViewerPick.h"
 #include "starmap/ThreeD.h"
@@ -94,7 +95,7 @@ constexpr float kZoomStep = 1.1f;
 }  // namespace
 
 TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget* parent)
-    : QMainWindow(parent), g_(g), options_(options) {
+    : QMainWindow(parent), g_(g), options_(options), store_(store) {
     debugBox_ = std::make_unique<TDebugBox>();
     debugBox_->Attach(g_.Debug);
     g_.GameNum = g_.PlayerNum = 0;
@@ -176,7 +177,7 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     FindBox = new TFindBox(g_, this);
     FindBox->OnChoose = [this](GridList l, int32_t id) { SelectFromList(l, id, true); };
     // Ctrl+F finds from any window: the find box opens over the map.
-    auto* find = new QAction(QStringLiteral("Find"), this);
+    auto* find = actFind = new QAction(QStringLiteral("&Find..."), this);
     find->setShortcut(QKeySequence::Find);
     find->setShortcutContext(Qt::ApplicationShortcut);
     connect(find, &QAction::triggered, this, [this] {
@@ -198,10 +199,15 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     ThreeD1->OnDestPicked = [this](int typ, int32_t id) {
         if (!DestPicked(g_, typ, id))
             ShowStatus(QStringLiteral("That pick is refused: the object is not on the map."));
-        if (g_.Pick.PickOwner == kSystemWindowPick) frmSystem->DestinationPicked();
-        if (g_.Pick.PickOwner == kUnitWindowPick) frmUnit->DestinationPicked();
-        if (g_.Pick.PickOwner == kLeaderWindowPick) frmLeader->DestinationPicked();
-        if (g_.Pick.PickOwner == kPlayerWindowPick) frmPlayer->DestinationPicked();
+        TObjectWindow* asking = nullptr;
+        if (g_.Pick.PickOwner == kSystemWindowPick) asking = frmSystem;
+        if (g_.Pick.PickOwner == kUnitWindowPick) asking = frmUnit;
+        if (g_.Pick.PickOwner == kLeaderWindowPick) asking = frmLeader;
+        if (g_.Pick.PickOwner == kPlayerWindowPick) asking = frmPlayer;
+        if (asking) {
+            asking->DestinationPicked();
+            FocusAfterPick(asking);
+        }
     };
     ThreeD1->OnDestHover = [this](int typ, int32_t id) {
         if (g_.Pick.PickOwner == kUnitWindowPick) frmUnit->DestinationHovered(typ, id);
@@ -233,9 +239,15 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
         QAction* a = ToolBar1->addAction(QString::fromUtf8(caption));
         a->setCheckable(true);
         a->setToolTip(QString::fromUtf8(hint));
-        connect(a, &QAction::triggered, this, [window](bool on) {
+        connect(a, &QAction::triggered, this, [this, a, window](bool on) {
+            // A window on a tab behind another counts as not shown: the button raises its tab.
+            if (!on && !Workspace->Shown(window)) {
+                a->setChecked(true);
+                on = true;
+            }
             if (on) {
                 window->RefreshData(true);
+                Workspace->Raise(window);
             } else {
                 window->hide();
             }
@@ -276,6 +288,20 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     tbCheckOrders->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     tbCheckOrders->setShortcutContext(Qt::ApplicationShortcut);
     BuildEditMenus();
+    // The tool windows become docks: the object windows at the right, the lists below.
+    Workspace = new TWorkspace(*this);
+    Workspace->Add(frmPlayer, TWorkspace::Area::Objects, [this] { frmPlayer->RefreshData(true); });
+    Workspace->Add(frmSystem, TWorkspace::Area::Objects, [this] { frmSystem->RefreshData(true); });
+    Workspace->Add(frmUnit, TWorkspace::Area::Objects, [this] { frmUnit->RefreshData(true); });
+    Workspace->Add(frmLeader, TWorkspace::Area::Objects, [this] { frmLeader->RefreshData(true); });
+    Workspace->Add(frmDataGrid, TWorkspace::Area::Lists, [this] { frmDataGrid->RefreshData(true); });
+    Workspace->Add(frmMessages, TWorkspace::Area::Lists, [this] {
+        if (tbMessages->isEnabled()) frmMessages->RefreshData(true);
+    });
+    Workspace->Add(frmCheck, TWorkspace::Area::Lists, [this] { frmCheck->RefreshData(true); });
+    Workspace->Add(frmReplay, TWorkspace::Area::Lists);
+    Workspace->ResetLayout();
+    BuildMenus();
 
     dlgLoadTurn = new QFileDialog(this, QStringLiteral("Orvanta - Load Turn"),
                                   QString::fromStdString(g_.Dirs.TurnsFolder),
@@ -476,8 +502,15 @@ void TForm1::SaveSettings() {
     // The main window's inner rectangle (a maximised window's normal one), as it is restored.
     const QRect r = c.WindowMaxed ? normalGeometry() : geometry();
     c.MainWindow = TWindowPlace{r.x(), r.y(), r.width(), r.height()};
-    for (int i = 0; i < kToolWindowCount; ++i)
-        if (toolWindows_[i]) c.ToolWindows[i] = PlaceOf(toolWindows_[i]);
+    // The floating windows' places are kept only from the classic layout; the docks' layout only
+    // from the docked one, so that switching back finds each as it was.
+    c.ClassicWindows = Workspace->Classic();
+    if (c.ClassicWindows) {
+        for (int i = 0; i < kToolWindowCount; ++i)
+            if (toolWindows_[i]) c.ToolWindows[i] = PlaceOf(toolWindows_[i]);
+    } else {
+        c.WorkspaceState = Workspace->SaveState().toHex().toStdString();
+    }
     settings_->Save();
 }
 
@@ -491,21 +524,16 @@ void TForm1::LoadTurnFile(const std::string& path) {
     SetLoading(false);
     UpdateCaption();
     RefreshOnlineStatus();
-    // Another game or player: the tool windows go to the places stored for it.
-    if (!g_.KeepView) {
-        RestorePlace(frmPlayer, TToolWindow::Player);
-        RestorePlace(frmSystem, TToolWindow::System);
-        RestorePlace(frmUnit, TToolWindow::Unit);
-        RestorePlace(frmLeader, TToolWindow::Leader);
-        RestorePlace(frmDataGrid, TToolWindow::DataGrid);
-    }
+    // Another game or player: the tool windows go to the layout stored for it.
+    if (!g_.KeepView) RestoreWorkspace();
+    if (r.Found) RememberTurn(path);
     frmPlayer->TurnChanged();
     frmSystem->TurnChanged();
     frmUnit->TurnChanged();
     frmLeader->TurnChanged();
     frmDataGrid->TurnChanged();
     ListsAfterLoad(r);
-    if (!g_.KeepView) {
+    if (!g_.KeepView && Workspace->Classic()) {
         RestorePlace(frmReplay, TToolWindow::Replay);
         // The message center starts along the map's bottom edge.
         if (!frmMessages->isVisible()) PlaceFirst(frmMessages, MapCorner::BottomLeft);
@@ -781,6 +809,7 @@ bool TForm1::SystemClicked(int32_t SID, bool Center, bool Reset) {
     if (!ov::SystemClicked(g_, SID, Center)) return false;
     RefreshStatus();
     frmSystem->SelectionChanged();
+    Workspace->Raise(frmSystem);
     frmDataGrid->ShowObject(GridList::Systems, SID);
     if (Reset) frmSystem->ShowInfo();
     return true;
@@ -968,6 +997,7 @@ bool TForm1::UnitClicked(int32_t UID, bool Center, bool Reset) {
     if (!ov::UnitClicked(g_, UID, Center)) return false;
     RefreshStatus();
     frmUnit->SelectionChanged();
+    Workspace->Raise(frmUnit);
     frmDataGrid->ShowObject(GridList::Units, UID);
     if (Reset) frmUnit->ShowInfo();
     return true;
@@ -977,6 +1007,7 @@ void TForm1::LeaderClicked(int32_t LID, bool Center) {
     if (LID == 0) return;
     ov::LeaderClicked(g_, LID, Center);
     frmLeader->SelectionChanged();
+    if (!frmLeader->isHidden()) Workspace->Raise(frmLeader);
     frmDataGrid->ShowObject(GridList::Leaders, LID);
     if (Center) ThreeD1->update();
 }
@@ -1006,55 +1037,22 @@ void TForm1::SelectNextUnit(int Dir) {
     const int32_t here = g_.SelUnitObj->SystemHere;
     if (here >= 0 && here < static_cast<int32_t>(g_.Map.FSystems.size()))
         SystemClicked(g_.Map.FSystems[static_cast<size_t>(here)]->ID, false, false);
+    Workspace->Raise(frmUnit);  // the ship's window stays on top of its system's
 }
 
 void TForm1::keyPressEvent(QKeyEvent* e) {
     CtrlDown = e->modifiers().testFlag(Qt::ControlModifier);
     Cycle.EnsureCategory(options_);
-    if (CtrlDown && e->key() == Qt::Key_O) {
-        tbOpenTurnClick();
-        e->accept();
-        return;
+    for (const MapKey& k : mapKeys_) {
+        // "+" and "-" count as typed, wherever the keyboard has them.
+        const bool typed = k.Key < 0x80 && e->text() == QString(QChar(k.Key));
+        if ((k.Key == e->key() || typed) && (e->modifiers() & k.Modifiers) == k.Modifiers) {
+            k.Run();
+            e->accept();
+            return;
+        }
     }
-    switch (e->key()) {
-        case Qt::Key_F7:
-            StepTurn(-1);
-            return;
-        case Qt::Key_F8:
-            StepTurn(+1);
-            return;
-        case Qt::Key_F1:
-            ThreeD1->Inputs.NeighborhoodOnly = !ThreeD1->Inputs.NeighborhoodOnly;
-            ThreeD1->Paint();
-            return;
-        case Qt::Key_F2:
-            AdvanceDisplayCycle(e->modifiers().testFlag(Qt::ShiftModifier));
-            return;
-        case Qt::Key_F3:
-            SelectNextUnit(-1);
-            return;
-        case Qt::Key_F4:
-            SelectNextUnit(+1);
-            return;
-        case Qt::Key_F5:
-            SelectNextSystem(-1);
-            return;
-        case Qt::Key_F6:
-            SelectNextSystem(+1);
-            return;
-        case Qt::Key_F12:
-            GotoDialog();
-            return;
-        default:
-            break;
-    }
-    if (e->text() == QLatin1String("+")) {
-        ZoomIn();
-    } else if (e->text() == QLatin1String("-")) {
-        ZoomOut();
-    } else {
-        QMainWindow::keyPressEvent(e);
-    }
+    QMainWindow::keyPressEvent(e);
 }
 
 void TForm1::AdvanceDisplayCycle(bool back) {

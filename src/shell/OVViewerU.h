@@ -19,6 +19,7 @@
 
 class QAction;
 class QFileDialog;
+class QMenu;
 class QMenuBar;
 class QToolBar;
 
@@ -46,6 +47,7 @@ struct OrderFinding;
 class TMailbox;
 class TThreeD;
 class TMainStatusBar;
+class TWorkspace;
 struct TMapOptions;
 struct LoadResult;
 
@@ -183,6 +185,29 @@ class TForm1 : public QMainWindow {
     /// the dialog and answer without showing it).
     std::function<int()> RunGotoDialog;
     TDebugBox& DebugBox() { return *debugBox_; }
+    /// The tool windows as docks of this window (or floating, in the classic layout).
+    TWorkspace* Workspace = nullptr;
+    /// The menu bar's entries of their own (the others are the tool bar's actions):
+    /// View > "Classic floating windows", "Reset Layout", Zoom In and Out; Game > previous and
+    /// next turn, Go To; Help > Keys and About; File > Quit and the recent turns' menu.
+    QAction *actClassic = nullptr, *actResetLayout = nullptr, *actZoomIn = nullptr, *actZoomOut = nullptr,
+            *actPrevTurn = nullptr, *actNextTurn = nullptr, *actGoto = nullptr, *actKeys = nullptr,
+            *actAbout = nullptr, *actQuit = nullptr, *actFind = nullptr;
+    QMenu* mnuRecent = nullptr;
+    /// One key the main window handles itself (in keyPressEvent, also when pressed in a tool
+    /// window), with what it does: the table keyPressEvent runs and Help > Keys lists.
+    struct MapKey {
+        int Key;
+        Qt::KeyboardModifiers Modifiers;
+        QString Text;
+        std::function<void()> Run;
+    };
+    const std::vector<MapKey>& MapKeys() const { return mapKeys_; }
+    /// Every key of the viewer, "keys<TAB>what it does", from the menus' actions, the tool bar,
+    /// the map keys and the keys the windows keep: what Help > Keys shows.
+    QStringList KeyList() const;
+    /// The recent turns (newest first) as the File menu lists them.
+    QStringList RecentTurns() const;
 
     /// Asks for a turn file; empty when the player cancels. Runs dlgLoadTurn unless replaced
     /// (tests answer without a dialog).
@@ -219,6 +244,22 @@ class TForm1 : public QMainWindow {
 
   private:
     QString RunLoadTurnDialog();
+    /// The menu bar (File, Edit, View, Game, Help), the keys' table and the icons.
+    void BuildMenus();
+    void BuildMapKeys();
+    void ShowKeys();
+    void ShowAbout();
+    void FillRecentMenu();
+    /// A turn opened: first in the recent turns' list (kept in the settings store).
+    void RememberTurn(const std::string& path);
+    /// The tool windows' layout of the game and player whose settings were just read: the
+    /// classic floating windows at their places, or the docks' layout (the default one when none
+    /// is stored).
+    void RestoreWorkspace();
+    /// A page asked for a destination and one was picked on the map: the keyboard goes back to
+    /// the page (its window activated when it floats), so Return presses its OK.
+    void FocusAfterPick(QWidget* window);
+    std::vector<MapKey> mapKeys_;
     /// Writes the orders of the turn being left; false (after telling the player) when the
     /// current turn's orders could not be written.
     bool WriteOrders();
@@ -245,6 +286,7 @@ class TForm1 : public QMainWindow {
 
     GameState& g_;
     TMapOptions& options_;
+    SettingsStore& store_;
     std::unique_ptr<TDebugBox> debugBox_;
     TMailbox* mailbox_ = nullptr;
     std::unique_ptr<TViewerSettings> settings_;

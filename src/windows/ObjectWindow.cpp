@@ -148,6 +148,26 @@ void TObjectWindow::DestinationPicked() {
     UpdatePage();
 }
 
+void TObjectWindow::FocusPage() {
+    QWidget* page = notebook_ ? notebook_->currentWidget() : nullptr;
+    if (!page || pages_.Page() == 0 || !isVisible()) return;
+    window()->activateWindow();
+    QWidget* f = page->focusWidget();
+    const auto usable = [page](const QWidget* w) {
+        return w && page->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+               w->focusPolicy() != Qt::NoFocus;
+    };
+    if (!usable(f)) {
+        f = nullptr;
+        for (QWidget* c : page->findChildren<QWidget*>())
+            if (usable(c) && (c->focusPolicy() & Qt::TabFocus)) {
+                f = c;
+                break;
+            }
+    }
+    (f ? f : page)->setFocus(Qt::OtherFocusReason);
+}
+
 bool TObjectWindow::OpenPageNumber(int page) {
     const int before = pages_.Page();
     if (!pages_.Open(page)) {

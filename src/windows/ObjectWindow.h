@@ -106,6 +106,10 @@ class TObjectWindow : public QWidget {
     void ShowInfo();
     /// A destination was picked on the map for this window's page: its labels and OK follow.
     void DestinationPicked();
+    /// The keyboard back to the open page after a pick on the map: its window activated (when it
+    /// is a window of its own or floats in a dock), the page's last focused control (else its
+    /// first) focused, so that Return presses the page's OK.
+    void FocusPage();
 
     /// Questions and messages; message boxes unless replaced (tests answer them).
     std::function<bool(const QString&)> AskYesNo;

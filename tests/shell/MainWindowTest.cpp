@@ -26,6 +26,7 @@
 
 #include "MailboxServer.h"
 #include "TestSupport.h"
+#include "config/GameSettings.h"
 #include "config/MapOptions.h"
 #include "game/Fields.h"
 #include "game/Vocabulary.h"
@@ -105,6 +106,8 @@ struct Viewer {
         ASSERT_EQ(g.TurnFileA, TurnFile(starDate));
         ASSERT_TRUE(messages.empty()) << messages.front();
     }
+    /// The demo game's player keeps the classic floating tool windows.
+    void Classic() { TGameSettings(store, 1, 3).RegWrite("ClassicWindows", true); }
     void AddRename() { ASSERT_TRUE(AddOrder(g, okSystem, "NAME", g.CapitalSID, "Rename", "New Haven").Done); }
 
     ovtest::TempDir dir;
@@ -800,6 +803,7 @@ TEST(MainWindow, SystemWindowFollowsTheSelectionAndTheMap) {
 // picked on the map for Move Capital reaches its label. A past turn asks nothing.
 TEST(MainWindow, PlayerWindowAfterLoadsAndFromTheToolbar) {
     Viewer v;
+    v.Classic();
     TfrmPlayer* player = v.form->frmPlayer;
     EXPECT_TRUE(v.form->tbPlayers->isEnabled());
     v.form->Start(v.TurnFile(3105));
@@ -856,6 +860,7 @@ TEST(MainWindow, PlayerWindowAfterLoadsAndFromTheToolbar) {
 // menu and tool bars, and follow the main window until the player moves them.
 TEST(MainWindow, ToolWindowsNeverPlacedStartBesideTheMapAndFollowUntilMoved) {
     Viewer v;
+    v.Classic();
     v.form->show();
     v.form->Start(v.TurnFile(3105));
     ASSERT_TRUE(v.form->windowState().testFlag(Qt::WindowMaximized));
