@@ -248,9 +248,11 @@ bool TWorkspace::eventFilter(QObject* watched, QEvent* e) {
         t->Window->hide();
     } else if (e->type() == QEvent::KeyPress) {
         // Keys a docked window leaves unused stop at its dock, as they stopped at the window
-        // when it floated (the map's "+" and "-" are not typed into a list by mistake).
+        // when it floated (the map's "+" and "-" are not typed into a list by mistake); the
+        // function keys go on to the main window, as a floating window forwards them.
         const auto* k = static_cast<QKeyEvent*>(e);
-        if (!k->modifiers().testFlag(Qt::ControlModifier)) return true;
+        const bool functionKey = k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F35;
+        if (!functionKey && !k->modifiers().testFlag(Qt::ControlModifier)) return true;
     }
     return QObject::eventFilter(watched, e);
 }

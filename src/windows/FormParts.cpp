@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "controls/CommandGrid.h"
 #include "game/Fields.h"
 #include "models/SystemWindowModel.h"
 #include "orders/OrderLine.h"
@@ -104,10 +104,10 @@ void MessageBoxHooks(QWidget* owner, std::function<bool(const QString&)>& ask,
     };
 }
 
-QWidget* CommandPanel(const QString& name, QWidget* parent, QGridLayout*& grid) {
+QWidget* CommandPanel(const QString& name, QWidget* parent, TCommandGrid*& grid) {
     auto* panel = new QWidget(parent);
     panel->setObjectName(name);
-    grid = new QGridLayout(panel);
+    grid = new TCommandGrid(panel, 1);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(2);
     return panel;
@@ -167,8 +167,34 @@ void OrdersTab::Hide() const {
     Pages->setTabVisible(Pages->indexOf(Orders), false);
 }
 
-void AddCommands(QGridLayout* grid, QWidget* parent, const std::vector<CommandSpec>& commands, int perRow) {
-    int i = 0;
+namespace {
+void FitPages(QStackedWidget* stack) {
+    for (int i = 0; i < stack->count(); ++i) {
+        QWidget* page = stack->widget(i);
+        const auto policy = i == stack->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        if (page->sizePolicy().horizontalPolicy() == policy) continue;
+        page->setSizePolicy(policy, policy);
+        page->updateGeometry();
+    }
+}
+}  // namespace
+
+void SizeToCurrentPage(QStackedWidget* stack) {
+    QObject::connect(stack, &QStackedWidget::currentChanged, stack, [stack] { FitPages(stack); });
+    QObject::connect(stack, &QStackedWidget::widgetRemoved, stack, [stack] { FitPages(stack); });
+    FitPages(stack);
+}
+
+void SizeToCurrentPage(QTabWidget* tabs) {
+    if (auto* stack = tabs->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        SizeToCurrentPage(stack);
+        // Pages added later take part once they are added.
+        QObject::connect(tabs, &QTabWidget::currentChanged, stack, [stack] { FitPages(stack); });
+    }
+}
+
+void AddCommands(TCommandGrid* grid, QWidget* parent, const std::vector<CommandSpec>& commands, int perRow) {
+    grid->SetColumns(perRow);
     for (const CommandSpec& c : commands) {
         auto* b = new QToolButton(parent);
         b->setObjectName(QString::fromLatin1(c.Name));
@@ -178,8 +204,7 @@ void AddCommands(QGridLayout* grid, QWidget* parent, const std::vector<CommandSp
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         *c.Button = b;
         if (c.OnClick) QObject::connect(b, &QToolButton::clicked, parent, c.OnClick);
-        grid->addWidget(b, i / perRow, i % perRow);
-        ++i;
+        grid->addWidget(b);
     }
 }
 

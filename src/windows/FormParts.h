@@ -13,7 +13,6 @@
 #include "game/Loc3D.h"
 
 class QComboBox;
-class QGridLayout;
 class QKeyEvent;
 class QGroupBox;
 class QLabel;
@@ -25,6 +24,7 @@ class QWidget;
 
 namespace ov {
 
+class TCommandGrid;
 struct ColoredLabel;
 struct OrderResult;
 struct PageResult;
@@ -66,7 +66,12 @@ void MessageBoxHooks(QWidget* owner, std::function<bool(const QString&)>& ask,
 
 /// A window's command panel named name (no margins, 2 pixels between buttons) whose grid the
 /// commands go into.
-QWidget* CommandPanel(const QString& name, QWidget* parent, QGridLayout*& grid);
+QWidget* CommandPanel(const QString& name, QWidget* parent, TCommandGrid*& grid);
+
+/// The stack's size follows its current page only: the pages not shown ask for no room, so a
+/// window in a narrow dock is as narrow as what it shows (a wide page widens it while it shows).
+void SizeToCurrentPage(QStackedWidget* stack);
+void SizeToCurrentPage(QTabWidget* tabs);
 
 /// Refills a choice list with nothing chosen, without reporting the change.
 void FillChoices(QComboBox* box, const std::vector<std::string>& items);
@@ -133,6 +138,6 @@ struct CommandSpec {
     std::function<void()> OnClick;
 };
 /// The commands as disabled buttons in rows of perRow in grid.
-void AddCommands(QGridLayout* grid, QWidget* parent, const std::vector<CommandSpec>& commands, int perRow);
+void AddCommands(TCommandGrid* grid, QWidget* parent, const std::vector<CommandSpec>& commands, int perRow);
 
 }  // namespace ov

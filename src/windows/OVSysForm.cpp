@@ -225,7 +225,7 @@ QWidget* TfrmSystem::BuildInfoTab() {
     layout->addWidget(gbSystem, 0, 0);
 
     lstSystemOrders = new TObjectList(QStringLiteral("lstSystemOrders"), tab);
-    lstSystemOrders->setMinimumWidth(260);
+    lstSystemOrders->setMinimumWidth(200);
     layout->addWidget(lstSystemOrders, 0, 1);
     layout->setColumnStretch(1, 1);
 

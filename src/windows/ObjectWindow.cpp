@@ -1,6 +1,5 @@
 #include "windows/ObjectWindow.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "controls/CommandGrid.h"
 #include "windows/ObjectList.h"
 
 namespace ov {
@@ -29,7 +29,7 @@ TObjectWindow::TObjectWindow(GameState& g, const TMapOptions& options, QWidget* 
 // ------------------------------------------------------------------ building
 
 QWidget* TObjectWindow::AddCommandBar(const QString& name, const std::vector<Command>& commands, int perRow) {
-    QGridLayout* grid = nullptr;
+    TCommandGrid* grid = nullptr;
     QWidget* panel = CommandPanel(name, this, grid);
     std::vector<CommandSpec> specs;
     for (const Command& c : commands) {
@@ -97,6 +97,8 @@ void TObjectWindow::SetTabs(QWidget* info, QWidget* orders) {
     info_ = info;
     orders_ = orders;
     if (style_.HiddenOrdersTab) tabs_->setTabVisible(tabs_->indexOf(orders_), false);
+    SizeToCurrentPage(tabs_);
+    SizeToCurrentPage(notebook_);
     // A tab chosen by hand ends the page.
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         if (tabs_->widget(index) != orders_) CancelPage();
