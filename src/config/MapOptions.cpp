@@ -19,6 +19,10 @@ const TMapOptionItem kItems[] = {
     {"Debug Mode", &TMapOptions::DebugMode,
      "Enables a debugging mode that causes the viewer to display information helpful to the developer in "
      "various spots on the display."},
+    {"Mark changes on the map", &TMapOptions::MarkChanges,
+     "While the Changes window shows, what changed since the previous turn is marked on the map: new "
+     "objects with a green ring, gone ones with a red cross where they were, moved ones with a faint "
+     "line from their old place."},
     {"Markers: Show", &TMapOptions::MarkersShow,
      "Controls the display of yellow \"attention\" indicators in the viewer. Helpful for spotting "
      "significant events you need to pay attention to."},
@@ -54,6 +58,8 @@ const TMapOptionItem kItems[] = {
     {"Show Unit Scanners", &TMapOptions::ShowUnitScanners,
      "Determines whether scanner ranges of all friendly ships are shown."},
     {"Show Units", &TMapOptions::ShowUnits, "Determines whether ships are displayed in the viewer."},
+    {"Show changes after loading", &TMapOptions::ShowChangesAfterLoading,
+     "Shows the Changes window (what changed since the previous turn) whenever a turn is opened."},
     {"Systems: Hide Minor", &TMapOptions::SystemsHideMinor, "Turns off control regions of minor systems."},
     {"Systems: Labels", &TMapOptions::SystemsLabels, "Determines whether system names are shown."},
     {"Systems: Scanners", &TMapOptions::SystemsScanners,

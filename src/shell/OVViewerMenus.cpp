@@ -144,7 +144,9 @@ void TForm1::BuildMenus() {
     tbConfig->setIcon(ThemeIcon(this, "preferences-system", QStyle::SP_ComputerIcon));
     tbOnline->setIcon(ThemeIcon(this, "network-workgroup", QStyle::SP_DriveNetIcon));
     tbCheckOrders->setIcon(ThemeIcon(this, "dialog-ok-apply", QStyle::SP_DialogApplyButton));
-    for (QAction* a : {tbPlayers, tbSystems, tbUnits, tbLeaders, tbGrid, tbMessages, tbCheckOrders})
+    tbChanges->setIcon(ThemeIcon(this, "view-list-details", QStyle::SP_FileDialogListView));
+    for (QAction* a :
+         {tbPlayers, tbSystems, tbUnits, tbLeaders, tbGrid, tbMessages, tbChanges, tbCheckOrders})
         view->addAction(a);
     QAction* replay = view->addAction(QStringLiteral("Battle &Replay"));
     replay->setCheckable(true);

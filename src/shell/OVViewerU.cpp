@@ -43,6 +43,7 @@
 #include "starmap/OVViewerPick.h"
 #include "starmap/ThreeD.h"
 #include "windows/FormParts.h"
+#include "windows/OVChangesForm.h"
 #include "windows/OVCheckForm.h"
 #include "windows/OVConfigForm.h"
 #include "windows/OVDataGridForm.h"
@@ -285,6 +286,29 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     ForwardKeysFrom(frmCheck);
     tbCheckOrders = toggle(
         "Check Orders", "The order check: mistakes in your orders before you send them (Ctrl+K)", frmCheck);
+    // What changed since the previous turn: a list window like the check window.
+    frmChanges = new TfrmChanges(this);
+    ForwardKeysFrom(frmChanges);
+    frmChanges->OnActivate = [this](const ChangeRow& r) {
+        bool selected = false;
+        if (r.Object == ChangedObject::System) selected = SystemClicked(r.Id, true, false);
+        if (r.Object == ChangedObject::Unit) selected = UnitClicked(r.Id, true, false);
+        if (r.Object == ChangedObject::Leader && r.Id > 0) {
+            LeaderClicked(r.Id, true);
+            selected = true;
+        }
+        // Gone from the map: its last place.
+        if (!selected && r.Place) {
+            g_.Map.SetCenterLocAt((*r.Place)[0], (*r.Place)[1], (*r.Place)[2]);
+            ThreeD1->update();
+        }
+    };
+    connect(frmChanges, &TfrmChanges::VisibilityChanged, this, [this](bool on) {
+        if (on) CompareWithPreviousTurn();
+        UpdateChangeMarks();
+    });
+    tbChanges = toggle("Changes", "What changed since the previous turn, and where the plan went otherwise",
+                       frmChanges);
     tbCheckOrders->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     tbCheckOrders->setShortcutContext(Qt::ApplicationShortcut);
     BuildEditMenus();
@@ -300,6 +324,7 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     });
     Workspace->Add(frmCheck, TWorkspace::Area::Lists, [this] { frmCheck->RefreshData(true); });
     Workspace->Add(frmReplay, TWorkspace::Area::Lists);
+    Workspace->Add(frmChanges, TWorkspace::Area::Lists, [this] { frmChanges->show(); });
     Workspace->ResetLayout();
     BuildMenus();
 
@@ -486,6 +511,7 @@ void TForm1::LoadOptions(const std::string& turnFile) {
 void TForm1::ApplySettings(const std::string& changed) {
     settings_->Apply(changed);
     ThreeD1->SetActive(options_.AutoRotate);
+    if (frmChanges) UpdateChangeMarks();  // repaints
     ThreeD1->update();
 }
 
@@ -551,6 +577,61 @@ void TForm1::ListsAfterLoad(const LoadResult& r) {
     if (!r.Complete) frmMessages->hide();
     frmGoto->TurnChanged();
     frmReplay->TurnChanged();
+    ChangesAfterLoad(r.Complete);
+}
+
+void TForm1::ChangesAfterLoad(bool loaded) {
+    changesStale_ = true;
+    if (!loaded) {
+        frmChanges->SetComparison({});
+        changesStale_ = false;
+        UpdateChangeMarks();
+        return;
+    }
+    if (options_.ShowChangesAfterLoading && !Workspace->Shown(frmChanges)) {
+        frmChanges->RefreshData(true);  // shows it, which compares
+        Workspace->Raise(frmChanges);
+    } else if (!frmChanges->isHidden()) {
+        CompareWithPreviousTurn();
+        UpdateChangeMarks();
+    }
+}
+
+void TForm1::CompareWithPreviousTurn() {
+    if (!changesStale_ || g_.TurnFileA.empty()) return;
+    changesStale_ = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    frmChanges->SetComparison(ComparePrevious(g_, FindPreviousTurn(g_.Dirs.TurnsFolder, g_.TurnFileA)));
+    QApplication::restoreOverrideCursor();
+}
+
+void TForm1::UpdateChangeMarks() {
+    std::vector<TChangeMark> marks;
+    if (options_.MarkChanges && frmChanges->isVisible()) {
+        for (const ChangeEntry& e : frmChanges->Model().Comparison().Changes.Entries) {
+            switch (e.Kind) {
+                case ChangeKind::SystemSeen:
+                case ChangeKind::UnitBuilt:
+                case ChangeKind::UnitSeen:
+                    if (e.HasPlaceAfter) marks.push_back({TChangeMark::Kind::New, {}, e.PlaceAfter});
+                    break;
+                case ChangeKind::SystemNoLongerSeen:
+                case ChangeKind::UnitDestroyed:
+                case ChangeKind::UnitLost:
+                case ChangeKind::UnitOutOfSight:
+                    if (e.HasPlaceBefore) marks.push_back({TChangeMark::Kind::Gone, e.PlaceBefore, {}});
+                    break;
+                case ChangeKind::UnitMoved:
+                    if (e.HasPlaceBefore && e.HasPlaceAfter)
+                        marks.push_back({TChangeMark::Kind::Moved, e.PlaceBefore, e.PlaceAfter});
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+    ThreeD1->Inputs.ChangeMarks = std::move(marks);
+    ThreeD1->update();
 }
 
 void TForm1::GotoDialog() {

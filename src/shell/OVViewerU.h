@@ -42,6 +42,7 @@ class TfrmMessageGrid;
 class TfrmGoto;
 class TfrmReplay;
 class TfrmCheck;
+class TfrmChanges;
 class OrderObserver;
 struct OrderFinding;
 class TMailbox;
@@ -162,6 +163,9 @@ class TForm1 : public QMainWindow {
     QAction *tbCheckOrders = nullptr, *actUndo = nullptr, *actRedo = nullptr;
     /// The order check window.
     TfrmCheck* frmCheck = nullptr;
+    /// What changed since the previous turn ("Changes"), and its tool bar and View entry.
+    TfrmChanges* frmChanges = nullptr;
+    QAction* tbChanges = nullptr;
     QFileDialog* dlgLoadTurn = nullptr;
     /// The ship picker, shown when a click hits several objects.
     TfrmPicker* frmPicker = nullptr;
@@ -317,6 +321,15 @@ class TForm1 : public QMainWindow {
     /// After a load: the message center refilled (its button enabled when the turn is whole),
     /// the go-to lists filled again and the old turn's replay closed.
     void ListsAfterLoad(const LoadResult& r);
+    /// After a load: the Changes window compares the turn with the one before when it shows, or
+    /// shows with the comparison when "Show changes after loading" is on; else the comparison
+    /// waits until the window is opened.
+    void ChangesAfterLoad(bool loaded);
+    /// The comparison of the shown turn with the previous one, made when it is out of date.
+    void CompareWithPreviousTurn();
+    bool changesStale_ = true;
+    /// The map's marks of the changes: shown while the Changes window shows and the option is on.
+    void UpdateChangeMarks();
     /// Hears of every change of the orders (the Edit entries follow).
     std::unique_ptr<OrderObserver> orderEvents_;
     /// The Edit menu (Undo, Redo, Check Orders) of the main window and of the tool windows.

@@ -99,6 +99,11 @@ void TfrmChanges::SetComparison(TurnComparison comparison) {
     Refill();
 }
 
+void TfrmChanges::RefreshData(bool forceShow) {
+    Refill();
+    if (forceShow) show();
+}
+
 void TfrmChanges::Refill() {
     view_ = model_.View(edtFilter->text().toStdString());
     lblSummary->setText(Q(view_.Summary.empty() ? std::string("No turn loaded.") : view_.Summary));

@@ -27,6 +27,9 @@ class TfrmChanges : public QWidget {
     /// Shows comparison (the lists keep the typed filter).
     void SetComparison(TurnComparison comparison);
     const ChangesModel& Model() const { return model_; }
+    /// The lists shown again; with forceShow a hidden window is shown (its comparison is made
+    /// by the main window when it shows).
+    void RefreshData(bool forceShow = false);
 
     /// A row was double-clicked (or Return pressed on it).
     std::function<void(const ChangeRow&)> OnActivate;
