@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -22,6 +23,7 @@
 #include "shell/Workspace.h"
 #include "starmap/MapPicking.h"
 #include "starmap/ThreeD.h"
+#include "windows/OVChangesForm.h"
 #include "windows/OVCheckForm.h"
 #include "windows/OVDataGridForm.h"
 #include "windows/OVPlayerForm.h"
@@ -224,3 +226,36 @@ TEST(Workspace, TheMenusShowTheKeysAndTheKeysWindowListsThemAll) {
 }
 
 }  // namespace
+
+// The Changes window opens after a load with the comparison of the turn before, follows F7/F8,
+// marks the map while it shows, and selects what a row names.
+TEST(Workspace, TheChangesWindowFollowsTheTurnShown) {
+    Desk d(QSize(1366, 768));
+    TfrmChanges* c = d.form->frmChanges;
+    EXPECT_TRUE(c->isVisible());
+    EXPECT_EQ(c->lblSummary->text(), QStringLiteral("Turn 3105 compared with turn 3104."));
+    EXPECT_FALSE(d.form->ThreeD1->Inputs.ChangeMarks.empty());
+
+    d.form->StepTurn(-1);
+    Desk::Settle();
+    EXPECT_EQ(c->lblSummary->text(), QStringLiteral("Turn 3104 compared with turn 3103."));
+    const ChangesView v = c->Model().View();
+    ASSERT_FALSE(v.Groups.empty());
+    const ChangeRow& row = v.Groups[0].Rows.at(0);
+    ASSERT_EQ(row.Object, ChangedObject::System);
+    c->OnActivate(row);
+    EXPECT_EQ(d.g.SelSID, row.Id);
+
+    c->hide();
+    Desk::Settle();
+    EXPECT_TRUE(d.form->ThreeD1->Inputs.ChangeMarks.empty());
+    // With the option off the next turn leaves the window as it is; opened, it compares that turn.
+    d.options.ShowChangesAfterLoading = false;
+    d.form->StepTurn(+1);
+    Desk::Settle();
+    EXPECT_FALSE(c->isVisible());
+    d.form->tbChanges->trigger();
+    Desk::Settle();
+    EXPECT_TRUE(c->isVisible());
+    EXPECT_EQ(c->lblSummary->text(), QStringLiteral("Turn 3105 compared with turn 3104."));
+}
