@@ -19,6 +19,9 @@ const TMapOptionItem kItems[] = {
     {"Debug Mode", &TMapOptions::DebugMode,
      "Enables a debugging mode that causes the viewer to display information helpful to the developer in "
      "various spots on the display."},
+    {"Draw every label", &TMapOptions::DrawEveryLabel,
+     "Draws every text on the map beside its object even where texts overlap. Off, a text that would cover "
+     "another is left out until you zoom closer; the pointer over its object shows it."},
     {"Markers: Show", &TMapOptions::MarkersShow,
      "Controls the display of yellow \"attention\" indicators in the viewer. Helpful for spotting "
      "significant events you need to pay attention to."},

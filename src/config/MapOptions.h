@@ -15,6 +15,7 @@ struct TMapOptions {
     bool CycleShowFacilities = false;       // "Cycle: Show Facilities"
     bool CycleShowResources = false;        // "Cycle: Show Resources"
     bool DebugMode = false;                 // "Debug Mode"
+    bool DrawEveryLabel = false;            // "Draw every label"
     bool MarkersShow = true;                // "Markers: Show"
     bool MarkersShowText = true;            // "Markers: Show Text"
     bool MinefieldsShowFriendly = true;     // "Minefields: Show Friendly"
