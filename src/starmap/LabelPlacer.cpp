@@ -37,6 +37,16 @@ bool TLabelPlacer::Free(const TLabelBox& b) const {
     return true;
 }
 
+bool TLabelPlacer::CoversObject(const TLabelBox& b, const TLabelBox& own) const {
+    int c0, c1, r0, r1;
+    CellRange(b, c0, c1, r0, r1);
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c)
+            for (uint32_t i : objectCells_[static_cast<size_t>(r * cols_ + c)])
+                if (objects_[i].Intersects(b) && !(objects_[i] == own)) return true;
+    return false;
+}
+
 void TLabelPlacer::Take(const TLabelBox& b) {
     const auto index = static_cast<uint32_t>(taken_.size());
     taken_.push_back(b);
@@ -46,14 +56,15 @@ void TLabelPlacer::Take(const TLabelBox& b) {
         for (int c = c0; c <= c1; ++c) cells_[static_cast<size_t>(r * cols_ + c)].push_back(index);
 }
 
-const TLabelBox* TLabelPlacer::Roam(const TLabelRequest& r, TLabelBox& b) const {
+const TLabelBox* TLabelPlacer::Roam(const TLabelRequest& r, bool clearOfObjects, TLabelBox& b) const {
     const TLabelBox& p = r.Preferred;
     const int dxs[5] = {0, -p.W / 2, p.W / 2, -p.W, p.W};
     for (int dy = p.H; dy <= r.Roam; dy += p.H)
         for (int sign : {-1, 1})
             for (int dx : dxs) {
                 b = {p.X + dx, p.Y + sign * dy, p.W, p.H};
-                if (b.Within(width_, height_) && Free(b)) return &b;
+                if (b.Within(width_, height_) && Free(b) && !(clearOfObjects && CoversObject(b, r.Anchor)))
+                    return &b;
             }
     return nullptr;
 }
@@ -66,6 +77,21 @@ const std::vector<TLabelBox>& TLabelPlacer::Place(const std::vector<TLabelReques
     for (auto& cell : cells_) cell.clear();
     taken_.clear();
     result_.assign(requests.size(), TLabelBox{});
+    objectCells_.resize(cells_.size());
+    for (auto& cell : objectCells_) cell.clear();
+    objects_.clear();
+    for (const TLabelRequest& r : requests) {
+        if (r.Fixed || !r.Solid || r.Anchor.Empty() || !r.Anchor.Intersects({0, 0, width_, height_}))
+            continue;
+        if (!objects_.empty() && objects_.back() == r.Anchor) continue;  // a second text of the same object
+        const auto index = static_cast<uint32_t>(objects_.size());
+        objects_.push_back(r.Anchor);
+        int c0, c1, r0, r1;
+        CellRange(r.Anchor, c0, c1, r0, r1);
+        for (int row = r0; row <= r1; ++row)
+            for (int c = c0; c <= c1; ++c)
+                objectCells_[static_cast<size_t>(row * cols_ + c)].push_back(index);
+    }
 
     // Fixed texts first, then tier by tier, each tier from its last request back.
     order_.clear();
@@ -98,6 +124,11 @@ const std::vector<TLabelBox>& TLabelPlacer::Place(const std::vector<TLabelReques
         const int n = Candidates(r.Preferred, r.Anchor, places);
         const TLabelBox* found = nullptr;
         for (int k = 0; k < n && !found; ++k)
+            if (places[k].Within(width_, height_) && Free(places[k]) && !CoversObject(places[k], r.Anchor))
+                found = &places[k];
+        TLabelBox roamed;
+        if (!found && r.Roam > 0) found = Roam(r, true, roamed);
+        for (int k = 0; k < n && !found; ++k)
             if (places[k].Within(width_, height_) && Free(places[k])) found = &places[k];
         // Then the same places moved in from the edges.
         for (int k = 0; k < n && !found; ++k) {
@@ -107,7 +138,7 @@ const std::vector<TLabelBox>& TLabelPlacer::Place(const std::vector<TLabelReques
             b.Y = std::max(std::min(b.Y, height_ - b.H), 0);
             if (Free(b)) found = &b;
         }
-        if (!found && r.Roam > 0) found = Roam(r, places[0]);
+        if (!found && r.Roam > 0) found = Roam(r, false, roamed);
         if (found) Take(result_[i] = *found);
     }
     return result_;

@@ -43,6 +43,9 @@ struct TLabelRequest {
     /// When none of the places beside the object is free: how far (pixels up or down) the text
     /// may go looking for room, in steps of its height and half its width; 0 for no further.
     int Roam = 0;
+    /// The anchor is a drawn object (a sun, a ship, a marker) that other texts rather leave
+    /// uncovered; false for points without a picture of their own (a line's middle).
+    bool Solid = true;
 };
 
 class TLabelPlacer {
@@ -52,7 +55,9 @@ class TLabelPlacer {
     static constexpr int kGap = 2;
 
     /// Places the requests on a width x height map. The answer holds, for each request in
-    /// turn, the box it takes, or an empty box when every place tried was taken. A text whose
+    /// turn, the box it takes, or an empty box when every place tried was taken. Among the
+    /// places on the map a text takes the first one that covers no other solid object, else the
+    /// first free one. A text whose
     /// object lies on the map is never left cut by the edge while a free place within the map
     /// exists; a text whose object is off the map is only tried where its layer puts it.
     /// Fixed requests take their place first, whatever they cover.
@@ -68,14 +73,19 @@ class TLabelPlacer {
   private:
     static constexpr int kCell = 32;
     bool Free(const TLabelBox& b) const;
-    /// A free place within the map up to r.Roam above or below r's preferred one, kept in b.
-    const TLabelBox* Roam(const TLabelRequest& r, TLabelBox& b) const;
+    /// b covers the anchor of a solid object other than own.
+    bool CoversObject(const TLabelBox& b, const TLabelBox& own) const;
+    /// A free place within the map up to r.Roam above or below r's preferred one (clear of
+    /// other objects too when asked), kept in b; null when there is none.
+    const TLabelBox* Roam(const TLabelRequest& r, bool clearOfObjects, TLabelBox& b) const;
     void Take(const TLabelBox& b);
     void CellRange(const TLabelBox& b, int& c0, int& c1, int& r0, int& r1) const;
 
     int width_ = 0, height_ = 0, cols_ = 0, rows_ = 0;
     std::vector<std::vector<uint32_t>> cells_;  // per cell: indices into taken_
     std::vector<TLabelBox> taken_;
+    std::vector<std::vector<uint32_t>> objectCells_;  // per cell: indices into objects_
+    std::vector<TLabelBox> objects_;
     std::vector<TLabelBox> result_;
     std::vector<uint32_t> order_;
 };

@@ -84,8 +84,10 @@ void TMapLabels::Finish() {
     if (atOnce_) return;
     requests_.resize(labels_.size());
     for (size_t i = 0; i < labels_.size(); ++i)
-        requests_[i] =
-            TLabelRequest{boxes_[i], labels_[i].Anchor, labels_[i].Tier, labels_[i].Fixed, labels_[i].Roam};
+        requests_[i] = TLabelRequest{
+            boxes_[i],       labels_[i].Anchor,
+            labels_[i].Tier, labels_[i].Fixed,
+            labels_[i].Roam, labels_[i].Kind != TLabelKind::Line && labels_[i].Kind != TLabelKind::Empire};
     const std::vector<TLabelBox>& places = placer_.Place(requests_, canvas_.Width(), canvas_.Height());
     canvas_.NoBrush();
     for (size_t i = 0; i < labels_.size(); ++i) {

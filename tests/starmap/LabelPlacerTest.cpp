@@ -120,3 +120,18 @@ TEST(LabelPlacer, CrowdedMapsNeverOverlap) {
         EXPECT_GT(placed, 20) << round;
     }
 }
+
+TEST(LabelPlacer, ATextRatherLeavesOtherObjectsUncovered) {
+    // A name whose own place covers a ship beside its sun goes elsewhere; a line's middle is no
+    // object to keep clear of, and a text may cover its own object.
+    const TLabelRequest ship{{200, 96, 30, 10}, {130, 96, 8, 8}, 1, false, 0, true};
+    for (bool solid : {true, false}) {
+        TLabelPlacer placer;
+        TLabelRequest other = ship;
+        other.Solid = solid;
+        const TLabelRequest name = NameOf(100, 100, 40, 10);  // its place covers x 112..152
+        const auto& got = placer.Place({other, name}, 400, 300);
+        EXPECT_EQ(got[1].Intersects(ship.Anchor), !solid) << solid;
+        EXPECT_EQ(got[1] == name.Preferred, !solid) << solid;
+    }
+}

@@ -87,7 +87,7 @@ TEST(MapFrames, DemoTurnPaintsTheSamePixels) {
          false,
          0,
          0,
-         {0xd33b5acb513b1150ull, 0x5fbb05d2f5c60bd7ull},
+         {0xd0fb0872e4207433ull, 0xf827448e00a8862dull},
          true},
         {"zoom 3, rotated far, facilities, labels placed",
          3,
