@@ -141,4 +141,9 @@ TEST(MapLabels, ATextAtTheRightEdgeMovesInsideAndATextLeftOutShowsOverItsObject)
     const QPoint at(a.X + a.W / 2, a.Y + a.H / 2);
     EXPECT_TRUE(map.HiddenLabelsAt(at.x(), at.y()).contains(QString::fromStdString(*dropped.front().Text)));
     EXPECT_EQ(map.HiddenLabelsAt(-50, -50), "");
+    map.show();
+    QTest::mouseMove(&map, at);
+    EXPECT_TRUE(QToolTip::text().contains(QString::fromStdString(*dropped.front().Text)))
+        << QToolTip::text().toStdString();
+    QToolTip::hideText();
 }
