@@ -154,18 +154,22 @@ std::string TurnToOpen(const std::string& arg, const ov::Folders& dirs) {
 /// Writes the texts of the map's last paint into file as a JSON array of {x, y, width, height,
 /// text, kind}, the boxes in the picture's pixels (ratio per map pixel). True when written.
 bool WriteLabelBoxes(ov::TThreeD& map, const QString& file, int ratio) {
-    nlohmann::json boxes = nlohmann::json::array();
-    for (const auto& d : map.Painter().Labels().DrawnLabels())
-        boxes.push_back({{"x", d.Box.X * ratio},
-                         {"y", d.Box.Y * ratio},
-                         {"width", d.Box.W * ratio},
-                         {"height", d.Box.H * ratio},
-                         {"text", *d.Text},
-                         {"kind", ov::LabelKindName(d.Kind)}});
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const std::string text = boxes.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    return out.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+    try {
+        nlohmann::json boxes = nlohmann::json::array();
+        for (const auto& d : map.Painter().Labels().DrawnLabels())
+            boxes.push_back({{"x", d.Box.X * ratio},
+                             {"y", d.Box.Y * ratio},
+                             {"width", d.Box.W * ratio},
+                             {"height", d.Box.H * ratio},
+                             {"text", *d.Text},
+                             {"kind", ov::LabelKindName(d.Kind)}});
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+        const std::string text = boxes.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        return out.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 /// The picture of the README: the configuration window open over the started viewer, the whole

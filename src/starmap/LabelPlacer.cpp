@@ -32,7 +32,7 @@ bool TLabelPlacer::Free(const TLabelBox& b) const {
     CellRange(b, c0, c1, r0, r1);
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
-            for (uint32_t i : cells_[static_cast<size_t>(r * cols_ + c)])
+            for (uint32_t i : cells_[Cell(r, c)])
                 if (taken_[i].Intersects(b)) return false;
     return true;
 }
@@ -42,7 +42,7 @@ bool TLabelPlacer::CoversObject(const TLabelBox& b, const TLabelBox& own) const 
     CellRange(b, c0, c1, r0, r1);
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
-            for (uint32_t i : objectCells_[static_cast<size_t>(r * cols_ + c)])
+            for (uint32_t i : objectCells_[Cell(r, c)])
                 if (objects_[i].Intersects(b) && !(objects_[i] == own)) return true;
     return false;
 }
@@ -53,7 +53,7 @@ void TLabelPlacer::Take(const TLabelBox& b) {
     int c0, c1, r0, r1;
     CellRange(b, c0, c1, r0, r1);
     for (int r = r0; r <= r1; ++r)
-        for (int c = c0; c <= c1; ++c) cells_[static_cast<size_t>(r * cols_ + c)].push_back(index);
+        for (int c = c0; c <= c1; ++c) cells_[Cell(r, c)].push_back(index);
 }
 
 const TLabelBox* TLabelPlacer::Roam(const TLabelRequest& r, bool clearOfObjects, TLabelBox& b) const {
@@ -73,7 +73,7 @@ const std::vector<TLabelBox>& TLabelPlacer::Place(const std::vector<TLabelReques
                                                   int height) {
     width_ = std::max(width, 1), height_ = std::max(height, 1);
     cols_ = (width_ + kCell - 1) / kCell, rows_ = (height_ + kCell - 1) / kCell;
-    cells_.resize(static_cast<size_t>(cols_ * rows_));
+    cells_.resize(static_cast<size_t>(cols_) * static_cast<size_t>(rows_));
     for (auto& cell : cells_) cell.clear();
     taken_.clear();
     result_.assign(requests.size(), TLabelBox{});
@@ -89,8 +89,7 @@ const std::vector<TLabelBox>& TLabelPlacer::Place(const std::vector<TLabelReques
         int c0, c1, r0, r1;
         CellRange(r.Anchor, c0, c1, r0, r1);
         for (int row = r0; row <= r1; ++row)
-            for (int c = c0; c <= c1; ++c)
-                objectCells_[static_cast<size_t>(row * cols_ + c)].push_back(index);
+            for (int c = c0; c <= c1; ++c) objectCells_[Cell(row, c)].push_back(index);
     }
 
     // Fixed texts first, then tier by tier, each tier from its last request back.

@@ -4,6 +4,7 @@
 // the first free place among its own and a few around the object, and one that finds none is
 // left out. Map pixels, X to the right and Y downward. No Qt.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -80,6 +81,9 @@ class TLabelPlacer {
     const TLabelBox* Roam(const TLabelRequest& r, bool clearOfObjects, TLabelBox& b) const;
     void Take(const TLabelBox& b);
     void CellRange(const TLabelBox& b, int& c0, int& c1, int& r0, int& r1) const;
+    size_t Cell(int row, int col) const {
+        return static_cast<size_t>(row) * static_cast<size_t>(cols_) + static_cast<size_t>(col);
+    }
 
     int width_ = 0, height_ = 0, cols_ = 0, rows_ = 0;
     std::vector<std::vector<uint32_t>> cells_;  // per cell: indices into taken_
