@@ -40,14 +40,19 @@ struct Painted {
     size_t dropped = 0;
 };
 
-/// Paints g at w x h (scale 0: as loaded) and returns what the texts did.
-Painted PaintAt(GameState& g, int w, int h, float scale, bool everyLabel = false) {
+/// Paints g at w x h (scale 0: as loaded) and returns what the texts did; overlays: with the
+/// online lines and a note on the orders in the top right corner.
+Painted PaintAt(GameState& g, int w, int h, float scale, bool everyLabel = false, bool overlays = false) {
     g.Map.FBackColor = 0;
     g.Map.ResizeTo(w, h);
     if (scale > 0) g.Map.FScale = scale;
     TMapOptions options;
     options.DrawEveryLabel = everyLabel;
     TMapInputs inputs;
+    if (overlays) {
+        inputs.OnlineStatus = "Online: signed in as Player 3";
+        inputs.OrdersNote = "Changed since sent: not sent yet";
+    }
     TSpriteBank bank(QStringLiteral("/nonexistent/"));
     TMapPainter painter(g, options, inputs, bank);
     QImage back(w, h, QImage::Format_ARGB32_Premultiplied);
@@ -89,9 +94,10 @@ TEST(MapLabels, ALargeTurnAtThreeZoomsHasNoOverlappingTexts) {
         if (e.path().filename().string().ends_with("A.OVT")) turn = e.path();
     GameState g;
     ASSERT_TRUE(LoadTurnFile(g, turn.string()).Complete);
-    // The fitted view (empire names and distances), and two zooms crowded with names.
+    // The fitted view (empire names and distances), and two zooms crowded with names; the
+    // online lines and the note on the orders in the corner, which the map's texts avoid.
     for (float scale : {0.0f, 8.0f, 12.0f}) {
-        const Painted p = PaintAt(g, 1600, 1000, scale);
+        const Painted p = PaintAt(g, 1600, 1000, scale, false, true);
         EXPECT_GT(p.drawn.size(), 30u) << scale;
         EXPECT_EQ(FirstOverlap(p.drawn), "") << "scale " << scale;
     }
