@@ -19,6 +19,9 @@ const TMapOptionItem kItems[] = {
     {"Debug Mode", &TMapOptions::DebugMode,
      "Enables a debugging mode that causes the viewer to display information helpful to the developer in "
      "various spots on the display."},
+    {"Draw every label", &TMapOptions::DrawEveryLabel,
+     "Draws every text on the map beside its object even where texts overlap. Off, a text that would cover "
+     "another is left out until you zoom closer; the pointer over its object shows it."},
     {"Mark changes on the map", &TMapOptions::MarkChanges,
      "While the Changes window shows, what changed since the previous turn is marked on the map: new "
      "objects with a green ring, gone ones with a red cross where they were, moved ones with a faint "

@@ -15,6 +15,7 @@ struct TMapOptions {
     bool CycleShowFacilities = false;       // "Cycle: Show Facilities"
     bool CycleShowResources = false;        // "Cycle: Show Resources"
     bool DebugMode = false;                 // "Debug Mode"
+    bool DrawEveryLabel = false;            // "Draw every label"
     bool MarkChanges = true;                // "Mark changes on the map"
     bool MarkersShow = true;                // "Markers: Show"
     bool MarkersShowText = true;            // "Markers: Show Text"

@@ -1,5 +1,5 @@
-// orvanta-viewer [BASE_FOLDER] [TURN_FILE] [--screenshot FILE.png] [--size WxH] [--scale S]
-//                [--window-shot FILE.png] | --help | --version
+// orvanta-viewer [BASE_FOLDER] [TURN_FILE] [--screenshot FILE.png [--label-boxes FILE.json]]
+//                [--size WxH] [--scale S] [--window-shot FILE.png] | --help | --version
 //
 // Opens the main window with TURN_FILE (a path, or a name in the base folder's Turns/); without
 // it the window asks for a turn, and the program ends when none is chosen. A turn file alone (as
@@ -7,12 +7,15 @@
 // (ReadTurnArguments); an orders file opens the report beside it. With --screenshot
 // the map of TURN_FILE, else of the newest turn report in Turns/, is painted once at the given
 // size (default 1280 x 800) into FILE.png and the program ends; this also works without a
-// display (QT_QPA_PLATFORM=offscreen). --scale replaces the fitted zoom. With --window-shot the
-// viewer starts as usual, opens the configuration window beside the map, saves a picture of
-// the whole screen into FILE.png after a second and ends (it needs a display, such as Xvfb).
+// display (QT_QPA_PLATFORM=offscreen); --label-boxes also writes where each text of the
+// picture went (a JSON array of {x, y, width, height, text, kind}). --scale replaces the fitted
+// zoom. With --window-shot the viewer starts as usual, opens the configuration window beside
+// the map, saves a picture of the whole screen into FILE.png after a second and ends (it needs
+// a display, such as Xvfb).
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
@@ -21,6 +24,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -41,7 +45,7 @@ namespace {
 
 struct Arguments {
     std::vector<std::string> positional;
-    QString screenshot, windowShot;
+    QString screenshot, labelBoxes, windowShot;
     int width = 1280, height = 800;
     double scale = 0;
 };
@@ -58,6 +62,12 @@ struct CommandLine {
         QStringLiteral(
             "Paint the map of TURN_FILE (else of the newest turn report in BASE_FOLDER/Turns/) once "
             "into FILE (PNG) and exit; works without a display (QT_QPA_PLATFORM=offscreen)."),
+        QStringLiteral("FILE")};
+    QCommandLineOption labelBoxes{
+        QStringLiteral("label-boxes"),
+        QStringLiteral("With --screenshot: also write into FILE (JSON) each text drawn on the map: its box "
+                       "in the picture's pixels, its text and its kind, as [{\"x\", \"y\", \"width\", "
+                       "\"height\", \"text\", \"kind\"}]."),
         QStringLiteral("FILE")};
     QCommandLineOption size{QStringLiteral("size"),
                             QStringLiteral("The picture's size for --screenshot (default 1280x800)."),
@@ -87,7 +97,7 @@ struct CommandLine {
             "orders file (...B.OVT) opens the turn report beside it (...A.OVT).\n"
             "Error and profile logs go to $XDG_STATE_HOME/orvanta-viewer\n"
             "(~/.local/state/orvanta-viewer), or to BASE_FOLDER when it is the program's own."));
-        parser.addOptions({help, version, screenshot, size, scale, windowShot});
+        parser.addOptions({help, version, screenshot, labelBoxes, size, scale, windowShot});
         parser.addPositionalArgument(QStringLiteral("BASE_FOLDER"), QStringLiteral("The folder with Turns/."),
                                      QStringLiteral("[BASE_FOLDER]"));
         parser.addPositionalArgument(QStringLiteral("TURN_FILE"),
@@ -114,6 +124,9 @@ QString Parse(CommandLine& cl, const QStringList& args, Arguments& a) {
     for (const QString& p : positional) a.positional.push_back(p.toStdString());
     a.screenshot = cl.parser.value(cl.screenshot);
     a.windowShot = cl.parser.value(cl.windowShot);
+    a.labelBoxes = cl.parser.value(cl.labelBoxes);
+    if (!a.labelBoxes.isEmpty() && a.screenshot.isEmpty())
+        return QStringLiteral("--label-boxes needs --screenshot");
     if (cl.parser.isSet(cl.size)) {
         const auto m =
             QRegularExpression(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$")).match(cl.parser.value(cl.size));
@@ -142,6 +155,27 @@ std::string TurnToOpen(const std::string& arg, const ov::Folders& dirs) {
     QDir turns(QString::fromStdString(dirs.TurnsFolder));
     const QStringList reports = turns.entryList({QStringLiteral("OV*A.OVT")}, QDir::Files, QDir::Name);
     return reports.isEmpty() ? std::string() : turns.filePath(reports.last()).toStdString();
+}
+
+/// Writes the texts of the map's last paint into file as a JSON array of {x, y, width, height,
+/// text, kind}, the boxes in the picture's pixels (ratio per map pixel). True when written.
+bool WriteLabelBoxes(ov::TThreeD& map, const QString& file, int ratio) {
+    try {
+        nlohmann::json boxes = nlohmann::json::array();
+        for (const auto& d : map.Painter().Labels().DrawnLabels())
+            boxes.push_back({{"x", d.Box.X * ratio},
+                             {"y", d.Box.Y * ratio},
+                             {"width", d.Box.W * ratio},
+                             {"height", d.Box.H * ratio},
+                             {"text", *d.Text},
+                             {"kind", ov::LabelKindName(d.Kind)}});
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+        const std::string text = boxes.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        return out.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 /// The picture of the README: the configuration window open over the started viewer, the whole
@@ -276,6 +310,10 @@ int main(int argc, char** argv) {
         map.Paint();
         if (!map.BackPlane.save(args.screenshot, "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(args.screenshot));
+            return 1;
+        }
+        if (!args.labelBoxes.isEmpty() && !WriteLabelBoxes(map, args.labelBoxes, map.PictureRatio())) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(args.labelBoxes));
             return 1;
         }
         return 0;

@@ -23,9 +23,18 @@ void TLabelsLayer::DrawMarker(TMapFrame& f, int rec, int p) {
     const int o = (f.Opt.ShowLeaders ? m.Size : m.ID) * (z.FontSz + 1);
     if (f.Opt.MarkersShowText && z.FontSz > 5) {
         c.NoBrush();
-        c.SetFont(f.In.FontName, z.FontSz);
-        c.TextOut(m.SX + 13, m.SY - o - k - 17, m.Text, leader ? EmpireShadowColors(m.Player) : clr::Maroon);
-        c.TextOut(m.SX + 12, m.SY - o - k - 18, m.Text, leader ? EmpireColors(m.Player) : clr::White);
+        TMapLabel l;
+        l.Text = m.Text;
+        l.Font = f.In.FontName, l.Size = z.FontSz;
+        l.Color = leader ? EmpireColors(m.Player) : clr::White;
+        l.Style = TMapLabel::Look::Shadowed, l.Shadow = leader ? EmpireShadowColors(m.Player) : clr::Maroon;
+        l.Kind = leader ? TLabelKind::Leader : TLabelKind::Marker;
+        l.Tier = m.IsDataBitSet(dbSelected) ? label_tier::Selected
+                 : f.Own(m)                 ? label_tier::Own
+                                            : label_tier::Named;
+        l.X = m.SX + 12, l.Y = m.SY - o - k - 18;
+        l.Anchor = leader ? TLabelBox{m.SX - 3, m.SY - 3, 6, 6} : TLabelBox{m.SX - 9, m.SY - k - 21, 18, 18};
+        f.Labels.Add(std::move(l));
     }
 }
 
@@ -36,11 +45,15 @@ void TLabelsLayer::DrawLabel(TMapFrame& f, int rec, int p) {
     if (l.PointType == TPointType::ptNone) return;
     if (p <= 32 && !f.Own(l)) return;
     f.Map.Transform(l);
-    TMapCanvas& c = f.Canvas;
-    c.SetFont(f.In.FontName, f.Sizes.FontSz);
-    c.NoBrush();
-    c.TextOut(l.SX + 6, l.SY - 13, l.Text, clr::Black);
-    c.TextOut(l.SX + 5, l.SY - 14, l.Text, clr::White);
+    f.Canvas.NoBrush();
+    TMapLabel t;
+    t.Text = l.Text;
+    t.Font = f.In.FontName, t.Size = f.Sizes.FontSz;
+    t.Style = TMapLabel::Look::Shadowed, t.Shadow = clr::Black;
+    t.Kind = TLabelKind::Label, t.Tier = f.Own(l) ? label_tier::Own : label_tier::Named;
+    t.X = l.SX + 5, t.Y = l.SY - 14;
+    t.Anchor = {l.SX - 3, l.SY - 3, 6, 6};
+    f.Labels.Add(std::move(t));
 }
 
 }  // namespace ov

@@ -71,22 +71,30 @@ void TLinesLayer::DrawLine(TMapFrame& f, TLine3D& line) {
     auto drawCaption = [&] {
         char buf[48];
         std::snprintf(buf, sizeof buf, "%.2f", L);
-        const std::string caption = buf;
-        c.SetFont(f.In.FontName, 7);
-        c.SetBrush(clr::Black);
-        const int tw = c.TextWidth(caption) / 2, th = c.TextHeight() / 2;
-        c.TextOut((P1.SX + P2.SX) / 2 - tw, (P1.SY + P2.SY) / 2 - th, caption, clr::White);
-        c.NoBrush();
+        TMapLabel l;
+        l.Text = buf;
+        l.Font = f.In.FontName, l.Size = 7;
+        l.Boxed = true, l.BoxColor = clr::Black;
+        l.Kind = TLabelKind::Line, l.Tier = label_tier::Line;
+        const int x = (P1.SX + P2.SX) / 2, y = (P1.SY + P2.SY) / 2;
+        l.X = x, l.Y = y, l.CentreX = true, l.AlignY = TMapLabel::VAlign::Middle;
+        l.Anchor = {x - 3, y - 3, 6, 6};
+        f.Labels.Add(std::move(l));
     };
 
     switch (kind) {
         case TLineType::BoundaryLine:
             c.PlainLine(P1.SX, P1.SY, P2.SX - 1, P2.SY - 1, line.Color);
             if (!P1.Text.empty()) {
-                c.SetFont(f.In.FontName, 7);
-                c.SetBrush(clr::Black);
-                c.TextOut(P1.SX, P1.SY, P1.Text, line.Color);
-                c.NoBrush();
+                TMapLabel l;
+                l.Text = P1.Text;
+                l.Font = f.In.FontName, l.Size = 7;
+                l.Color = line.Color;
+                l.Boxed = true, l.BoxColor = clr::Black;
+                l.Kind = TLabelKind::Line, l.Tier = label_tier::Line;
+                l.X = P1.SX, l.Y = P1.SY;
+                l.Anchor = {P1.SX - 3, P1.SY - 3, 6, 6};
+                f.Labels.Add(std::move(l));
             }
             break;
         case TLineType::NewMoveLine:

@@ -246,12 +246,16 @@ void TMapCanvas::NoBrush() {
 
 // ---- text ----------------------------------------------------------------------------------
 
-void TMapCanvas::SetFont(const std::string& name, int size, bool bold, bool underline) {
-    QFont f(QString::fromStdString(name));
+QFont TMapCanvas::MakeFont(std::string_view name, int size, bool bold, bool underline) {
+    QFont f(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     f.setPixelSize(std::max(1, (size * 96 + 36) / 72));
     f.setBold(bold);
     f.setUnderline(underline);
-    qp_->setFont(f);
+    return f;
+}
+
+void TMapCanvas::SetFont(std::string_view name, int size, bool bold, bool underline) {
+    qp_->setFont(MakeFont(name, size, bold, underline));
 }
 
 void TMapCanvas::TextOut(int x, int y, const std::string& text, TColor c) {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -125,7 +126,9 @@ class TMapCanvas {
     bool BrushSolid() const { return brushSolid_; }
 
     /// A font of size points (at 96 dots per inch).
-    void SetFont(const std::string& name, int size, bool bold = false, bool underline = false);
+    void SetFont(std::string_view name, int size, bool bold = false, bool underline = false);
+    /// The font SetFont sets.
+    static QFont MakeFont(std::string_view name, int size, bool bold, bool underline);
     /// Text with its top-left corner at (x, y); on a box of the brush colour when the brush is
     /// solid.
     void TextOut(int x, int y, const std::string& text, TColor c);

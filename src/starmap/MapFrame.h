@@ -11,6 +11,7 @@
 #include "starmap/MapCanvas.h"
 #include "starmap/MapFacts.h"
 #include "starmap/MapInputs.h"
+#include "starmap/MapLabels.h"
 #include "starmap/MapSizes.h"
 
 namespace ov {
@@ -29,6 +30,8 @@ struct TMapFrame {
     const TMapOptions& Opt;
     const TMapInputs& In;
     const TMapFacts& Facts;
+    /// Where the layers write their texts (never straight on the canvas).
+    TMapLabels& Labels;
     TMapSizes Sizes;
     /// The zoom (ThreeDScene::FScale).
     float Scale = 1;

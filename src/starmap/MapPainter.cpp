@@ -19,7 +19,8 @@ TMapPainter::Errors TMapPainter::Paint(QImage& back) {
     facts_.Refresh(g_, opt_, in_);
     units_.BeginFrame();
     canvas_.Begin(back, BackColor);
-    TMapFrame f{canvas_,     map_,      opt_,      in_,        facts_,    Sizes,
+    labels_.Begin(opt_.DrawEveryLabel);
+    TMapFrame f{canvas_,     map_,      opt_,      in_,        facts_,    labels_, Sizes,
                 map_.FScale, AnimPhase, BlinkSlow, BlinkFlash, BackColor, Random};
     try {
         DrawScene(f);
@@ -38,6 +39,12 @@ TMapPainter::Errors TMapPainter::Paint(QImage& back) {
         errors.Layers = "Unknown error";
     }
     overlays_.DrawTexts(f);
+    // The texts last, placed so that none covers another (unless every label is drawn as is).
+    try {
+        labels_.Finish();
+    } catch (const std::exception& e) {
+        if (errors.Layers.empty()) errors.Layers = e.what();
+    }
     canvas_.End();
     return errors;
 }
@@ -95,10 +102,10 @@ void TMapPainter::DrawObject(TMapFrame& f, uint8_t obType, int rec, int p) {
             units_.Draw(f, rec, p);
             break;
         case stMarkers:
-            if (in_.CycleType == 0) labels_.DrawMarker(f, rec, p);
+            if (in_.CycleType == 0) markers_.DrawMarker(f, rec, p);
             break;
         case stLabels:
-            labels_.DrawLabel(f, rec, p);
+            markers_.DrawLabel(f, rec, p);
             break;
         default:
             break;

@@ -21,6 +21,7 @@
 #include "starmap/MapCanvas.h"
 #include "starmap/MapFacts.h"
 #include "starmap/MapInputs.h"
+#include "starmap/MapLabels.h"
 #include "starmap/MapSizes.h"
 #include "starmap/OverlaysLayer.h"
 #include "starmap/PointsLayer.h"
@@ -55,6 +56,9 @@ class TMapPainter {
     /// Source of the random pixels of minefields and the start of one-time transfer icons.
     std::mt19937 Random{12345};
 
+    /// The texts of the last paint: where each was drawn, and those left out for want of room.
+    const TMapLabels& Labels() const { return labels_; }
+
   private:
     /// The scene's layers: the star field, then in the depth order of the current rotation the
     /// control regions, the empire names, the lines, and the objects far to near.
@@ -70,12 +74,13 @@ class TMapPainter {
     const TMapInputs& in_;
 
     TMapCanvas canvas_;
+    TMapLabels labels_{canvas_};
     TMapFacts facts_;
     TPointsLayer points_;
     TSystemsLayer systems_;
     TUnitsLayer units_;
     TLinesLayer lines_;
-    TLabelsLayer labels_;
+    TLabelsLayer markers_;
     TOverlaysLayer overlays_;
 };
 

@@ -9,6 +9,22 @@
 
 namespace ov {
 
+namespace {
+
+/// A text of the map's own at a fixed place, font size 10.
+void Fixed(TMapFrame& f, int x, int y, std::string text, TColor colour) {
+    TMapLabel l;
+    l.Text = std::move(text);
+    l.Font = f.In.FontName, l.Size = 10;
+    l.Color = colour;
+    l.Kind = TLabelKind::Overlay, l.Fixed = true;
+    l.X = x, l.Y = y;
+    l.Anchor = {x, y, 1, 1};
+    f.Labels.Add(std::move(l));
+}
+
+}  // namespace
+
 void TOverlaysLayer::DrawChangeMarks(TMapFrame& f) {
     if (f.In.ChangeMarks.empty()) return;
     TMapCanvas& c = f.Canvas;
@@ -94,7 +110,7 @@ void TOverlaysLayer::DrawCycleCaption(TMapFrame& f) {
     c.SetFont(f.In.FontName, 10);
     const int category = f.In.CycleCategory;
     const TColor colour = category == 1 ? clr::White : category == 2 ? clr::Aqua : clr::Lime;
-    c.TextOut(c.Width() - c.TextWidth(name) - 5, c.Height() - 20, name, colour);
+    Fixed(f, c.Width() - c.TextWidth(name) - 5, c.Height() - 20, name, colour);
 }
 
 void TOverlaysLayer::DrawTexts(TMapFrame& f) {
@@ -103,7 +119,7 @@ void TOverlaysLayer::DrawTexts(TMapFrame& f) {
     c.NoBrush();
     if (f.Facts.OrdersModified) {
         c.SetFont(in.FontName, 10);
-        c.TextOut(5, 5, "*", clr::White);
+        Fixed(f, 5, 5, "*", clr::White);
     }
     // The note on the orders goes below the online lines, or alone at the top before the
     // mailbox's game list is known.
@@ -114,23 +130,23 @@ void TOverlaysLayer::DrawTexts(TMapFrame& f) {
             "Turn Due: " + f.Facts.TurnDue, in.OnlineStatus,
             in.OrdersSent ? "Your turn has been submitted" : "Your turn has NOT been submitted"};
         for (int i = 0; i < 3; ++i)
-            c.TextOut(c.Width() - c.TextWidth(lines[i]) - 10, 5 + 15 * i, lines[i], clr::White);
+            Fixed(f, c.Width() - c.TextWidth(lines[i]) - 10, 5 + 15 * i, lines[i], clr::White);
         noteTop = 50;
     }
     if (!in.OrdersNote.empty()) {
         c.SetFont(in.FontName, 10);
-        c.TextOut(c.Width() - c.TextWidth(in.OrdersNote) - 10, noteTop, in.OrdersNote, clr::Yellow);
+        Fixed(f, c.Width() - c.TextWidth(in.OrdersNote) - 10, noteTop, in.OrdersNote, clr::Yellow);
     }
     if (f.Opt.DebugMode) {
         c.SetFont(in.FontName, 10);
         char scale[48];
         std::snprintf(scale, sizeof scale, "%.2f", static_cast<double>(f.Map.FScale));
-        c.TextOut(5, 5, "Font: " + std::to_string(f.Sizes.FontSz), clr::White);
-        c.TextOut(5, 25, std::string("Scale: ") + scale, clr::White);
-        c.TextOut(5, 45, "XRot: " + std::to_string(f.Map.XRot), clr::White);
-        c.TextOut(5, 65, "Desktop Rect: " + in.DesktopRect, clr::White);
-        c.TextOut(5, 85, "WorkArea Rect: " + in.WorkAreaRect, clr::White);
-        c.TextOut(5, 105, "Monitors: " + std::to_string(in.MonitorCount), clr::White);
+        Fixed(f, 5, 5, "Font: " + std::to_string(f.Sizes.FontSz), clr::White);
+        Fixed(f, 5, 25, std::string("Scale: ") + scale, clr::White);
+        Fixed(f, 5, 45, "XRot: " + std::to_string(f.Map.XRot), clr::White);
+        Fixed(f, 5, 65, "Desktop Rect: " + in.DesktopRect, clr::White);
+        Fixed(f, 5, 85, "WorkArea Rect: " + in.WorkAreaRect, clr::White);
+        Fixed(f, 5, 105, "Monitors: " + std::to_string(in.MonitorCount), clr::White);
     }
 }
 

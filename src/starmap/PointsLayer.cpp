@@ -20,16 +20,18 @@ void TPointsLayer::DrawNameOrStar(TMapFrame& f, TLoc3D& pt) {
         if (f.Opt.ShowStarfield) c.PutPixel(pt.SX, pt.SY, pt.Color);
     } else if (pt.PointType == TPointType::ptEmpire && f.Opt.ShowEmpires) {
         if (f.Sizes.FontSz * 2.5 <= 6) return;
-        c.SetFont(f.Opt.EmpireFont, RoundPx(f.Sizes.FontSz * 2.5), true);
         c.NoBrush();
         const auto id = static_cast<int32_t>(pt.Color);
-        const std::string& text = f.Facts.EmpireName(id);
-        const int h = c.TextHeight(), w = c.TextWidth(text) / 2;
-        c.TextOut(pt.SX - w - 2, pt.SY - h - 5, text, clr::White);
-        c.TextOut(pt.SX - w - 4, pt.SY - h - 7, text, clr::White);
-        c.TextOut(pt.SX - w - 2, pt.SY - h - 7, text, clr::White);
-        c.TextOut(pt.SX - w - 4, pt.SY - h - 5, text, clr::White);
-        c.TextOut(pt.SX - w - 3, pt.SY - h - 6, text, DarkenColor(EmpireColors(id), 50));
+        TMapLabel l;
+        l.Text = f.Facts.EmpireName(id);
+        l.Font = f.Opt.EmpireFont, l.Size = RoundPx(f.Sizes.FontSz * 2.5), l.Bold = true;
+        l.Color = DarkenColor(EmpireColors(id), 50);
+        l.Style = TMapLabel::Look::Haloed, l.Shadow = clr::White;
+        l.Kind = TLabelKind::Empire, l.Tier = label_tier::Empire;
+        l.Roam = 8 * l.Size;  // a name over a whole empire: anywhere near its middle
+        l.X = pt.SX - 3, l.Y = pt.SY - 6, l.CentreX = true, l.AlignY = TMapLabel::VAlign::Above;
+        l.Anchor = {pt.SX - 3, pt.SY - 3, 6, 6};
+        f.Labels.Add(std::move(l));
     }
 }
 

@@ -74,6 +74,11 @@ void TSystemsLayer::Draw(TMapFrame& f, int rec, int p) {
     if (f.FailsNeighborhood(s)) return;
     c.NoBrush();
     const bool own = f.Own(s);
+    const TLabelBox sun{s.SX - a, s.SY - a, u, u};
+    const uint8_t tier = s.IsDataBitSet(dbSelected) || (s.ID != 0 && s.ID == f.Facts.SelSID)
+                             ? label_tier::Selected
+                         : own ? label_tier::Own
+                               : label_tier::Named;
 
     // The display cycle's number: the stock, production or facilities of the type shown.
     if (f.In.CycleCategory > 0 && f.In.CycleType > 0) {
@@ -96,9 +101,17 @@ void TSystemsLayer::Draw(TMapFrame& f, int rec, int p) {
             }
             if (alarm) c.SetBrush(clr::White);
         }
-        const TColor fg = c.BrushSolid() ? clr::Black : clr::White;
-        if (v != 0 || (colonists && own))
-            c.TextOut(s.SX - 5, s.SY - a - 7, std::to_string(std::llabs(int64_t{v})), fg);
+        if (v != 0 || (colonists && own)) {
+            TMapLabel l;
+            l.Text = std::to_string(std::llabs(int64_t{v}));
+            l.Font = "Tahoma", l.Size = 7;
+            l.Boxed = c.BrushSolid(), l.BoxColor = clr::White;
+            l.Color = l.Boxed ? clr::Black : clr::White;
+            l.Kind = TLabelKind::Number, l.Tier = tier;
+            l.X = s.SX - 5, l.Y = s.SY - a - 7;
+            l.Anchor = sun;
+            f.Labels.Add(std::move(l));
+        }
         c.NoBrush();
     }
 
@@ -109,10 +122,16 @@ void TSystemsLayer::Draw(TMapFrame& f, int rec, int p) {
     if (f.Opt.SystemsLabels && z.FontSz >= 6 && (p > 45 || centred)) {
         const int fontSize = (p > 80 || centred) ? z.FontSz + 2 : p > 30 ? z.FontSz : z.FontSz - 2;
         const TColor shadow = special ? clr::Red : EmpireShadowColors(s.Player);
-        c.SetFont(f.In.FontName, fontSize, !special && fontSize >= 9, f.Facts.SystemIsCapital(rec));
-        const int x = s.SX + RoundPx(f.Scale);
-        c.TextOut(x, s.SY - z.FontSz - 2, s.Text, shadow);
-        c.TextOut(x - 1, s.SY - z.FontSz - 3, s.Text, special ? clr::White : EmpireColors(s.Player));
+        TMapLabel l;
+        l.Text = s.Text;
+        l.Font = f.In.FontName, l.Size = fontSize;
+        l.Bold = !special && fontSize >= 9, l.Underline = f.Facts.SystemIsCapital(rec);
+        l.Color = special ? clr::White : EmpireColors(s.Player);
+        l.Style = TMapLabel::Look::Shadowed, l.Shadow = shadow;
+        l.Kind = TLabelKind::System, l.Tier = tier;
+        l.X = s.SX + RoundPx(f.Scale) - 1, l.Y = s.SY - z.FontSz - 3;
+        l.Anchor = sun;
+        f.Labels.Add(std::move(l));
     }
     if ((f.Opt.SystemsScanners || (s.ID != 0 && s.ID == f.Facts.SelSID)) && own) {
         const int32_t R = f.Facts.SystemRangeRadius(rec);

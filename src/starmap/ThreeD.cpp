@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -201,11 +202,24 @@ void TThreeD::mouseMoveEvent(QMouseEvent* e) {
     } else {
         HoverOver(0, 0);
     }
+    const QString hidden = HiddenLabelsAt(p.x(), p.y());
+    if (!hidden.isEmpty()) {
+        QToolTip::showText(e->globalPosition().toPoint(), hidden, this);
+    } else if (tipShown_) {
+        QToolTip::hideText();
+    }
+    tipShown_ = !hidden.isEmpty();
+}
+
+QString TThreeD::HiddenLabelsAt(int x, int y) const {
+    return QString::fromStdString(painter_.Labels().DroppedAt(x, y));
 }
 
 void TThreeD::leaveEvent(QEvent* e) {
     QWidget::leaveEvent(e);
     HoverOver(0, 0);
+    if (tipShown_) QToolTip::hideText();
+    tipShown_ = false;
 }
 
 void TThreeD::HoverOver(int kind, int32_t id) {

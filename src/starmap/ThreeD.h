@@ -97,6 +97,11 @@ class TThreeD : public QWidget {
     /// Shows a painting error; a message box unless replaced (tests record instead).
     std::function<void(const QString&)> ErrorBox;
 
+    /// The texts the last paint left out for want of room whose object is under (x, y), one
+    /// per line; empty when there is none. The pointer over such an object shows them as a
+    /// tool tip.
+    QString HiddenLabelsAt(int x, int y) const;
+
     TMapPainter& Painter() { return painter_; }
     QTimer& FTimer() { return rotateTimer_; }
     QTimer& PaintTimer() { return paintTimer_; }
@@ -131,6 +136,8 @@ class TThreeD : public QWidget {
     // The object under the pointer while a window waits for a destination (kind 1 system, 2 unit).
     int hoverKind_ = 0;
     int32_t hoverID_ = 0;
+    /// A tool tip shows texts left out of the picture.
+    bool tipShown_ = false;
 };
 
 }  // namespace ov

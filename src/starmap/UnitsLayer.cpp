@@ -140,10 +140,20 @@ void TUnitsLayer::Draw(TMapFrame& f, int rec, int p) {
     metrics(u.Size, W, H);
     const TRect box{cx - W / 2, cy - H / 2, cx - W / 2 + W, cy - H / 2 + H};
     const char* sprite = UnitSpriteName(u.Size);
+    const TLabelBox icon{box.Left, box.Top, W, H};
+    const uint8_t tier = u.IsDataBitSet(dbSelected) || (u.ID != 0 && u.ID == f.Facts.SelUID)
+                             ? label_tier::Selected
+                         : own ? label_tier::Own
+                               : label_tier::Named;
     if (!*sprite) {
-        c.SetFont(f.In.FontName, z.FontSz, true);
         c.NoBrush();
-        c.TextOut(cx - 2, cy - 3, "?", clr::White);
+        TMapLabel l;
+        l.Text = "?";
+        l.Font = f.In.FontName, l.Size = z.FontSz, l.Bold = true;
+        l.Kind = TLabelKind::Unit, l.Tier = tier;
+        l.X = cx - 2, l.Y = cy - 3;
+        l.Anchor = icon;
+        f.Labels.Add(std::move(l));
         return;
     }
     if (!(u.IsDataBitSet(dbSelected) && f.BlinkFlash)) {
@@ -154,15 +164,25 @@ void TUnitsLayer::Draw(TMapFrame& f, int rec, int p) {
     if (f.In.CycleCategory == 1 && f.In.CycleType >= 1 && f.In.CycleType <= 8) {
         const int32_t v = f.Facts.Goods->UnitCargo(rec, f.In.CycleType);
         if (v > 0) {
-            c.SetFont("Tahoma", 7);
-            c.TextOut(box.Left + 7, box.Bottom - 2, std::to_string(v), clr::White);
+            TMapLabel l;
+            l.Text = std::to_string(v);
+            l.Font = "Tahoma", l.Size = 7;
+            l.Kind = TLabelKind::Number, l.Tier = tier;
+            l.X = box.Left + 7, l.Y = box.Bottom - 2;
+            l.Anchor = icon;
+            f.Labels.Add(std::move(l));
         }
     }
     if (f.Opt.ShowUnitLabels && z.FontSz > 5) {
-        c.SetFont(f.In.FontName, z.FontSz);
-        const int x = cx + W / 2 + 4, y = cy - 2;
-        c.TextOut(x + 1, y + 1, u.Text, clr::Black);
-        c.TextOut(x, y, u.Text, clr::Grey);
+        TMapLabel l;
+        l.Text = u.Text;
+        l.Font = f.In.FontName, l.Size = z.FontSz;
+        l.Color = clr::Grey;
+        l.Style = TMapLabel::Look::Shadowed, l.Shadow = clr::Black;
+        l.Kind = TLabelKind::Unit, l.Tier = tier;
+        l.X = cx + W / 2 + 4, l.Y = cy - 2;
+        l.Anchor = icon;
+        f.Labels.Add(std::move(l));
     }
 }
 

@@ -2,7 +2,8 @@
 // option sets and compared with checksums of frames that were checked by eye. Any change in
 // how the map is drawn that moves a single pixel shows up here; a deliberate change of the
 // map's look has to renew the checksums (run with OV_PRINT_FRAME_SUMS=1 to print them, and
-// OV_SAVE_FRAMES=DIR to look at the frames).
+// OV_SAVE_FRAMES=DIR to look at the frames). The first frames draw every label where its layer
+// puts it; the last ones let the texts make room for each other.
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,8 @@ struct Frame {
     bool everything;
     bool neighborhood;
     int32_t cycleCategory, cycleType;
-    uint64_t sums[2];  // two paints in a row (the animation moves)
+    uint64_t sums[2];     // two paints in a row (the animation moves)
+    bool placed = false;  // texts placed apart ("Draw every label" off)
 };
 
 void AllOn(TMapOptions& o) {
@@ -69,6 +71,33 @@ TEST(MapFrames, DemoTurnPaintsTheSamePixels) {
          3,
          1,
          {0x4eb703c8094f4ce2ull, 0xe911ab43ca4004bdull}},
+        {"fitted, defaults, labels placed",
+         0,
+         0,
+         false,
+         false,
+         0,
+         0,
+         {0x47a67b3825a155b6ull, 0x6fef2b4b4ea78f35ull},
+         true},
+        {"zoom 12, everything on, labels placed",
+         12,
+         0,
+         true,
+         false,
+         0,
+         0,
+         {0xd0fb0872e4207433ull, 0xf827448e00a8862dull},
+         true},
+        {"zoom 3, rotated far, facilities, labels placed",
+         3,
+         70,
+         false,
+         false,
+         3,
+         1,
+         {0xc32b324bb4981b03ull, 0x56093d0f6723b3f9ull},
+         true},
     };
     const bool print = std::getenv("OV_PRINT_FRAME_SUMS") != nullptr;
     const char* saveDir = std::getenv("OV_SAVE_FRAMES");
@@ -86,6 +115,7 @@ TEST(MapFrames, DemoTurnPaintsTheSamePixels) {
         if (f.rotate) g.Map.RotateLeft(f.rotate);
         TMapOptions options;
         if (f.everything) AllOn(options);
+        options.DrawEveryLabel = !f.placed;
         TMapInputs inputs;
         inputs.NeighborhoodOnly = f.neighborhood;
         inputs.CycleCategory = f.cycleCategory;
