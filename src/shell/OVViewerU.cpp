@@ -927,6 +927,8 @@ void TForm1::RefreshAfterOrders(const QWidget* source) {
         ShowStatus(QStringLiteral("Order given: %1")
                        .arg(QString::fromStdString(GetField(g_.OrderList.back(), ofDescription))));
     ordersShown_ = g_.OrderList.size();
+    // A rename shows in the selection's text at once.
+    StatusBar1->Refresh();
     // The other object windows list orders by their positions, which a delete or move shifts,
     // and show names an order may have changed.
     if (source == frmUnit) ShowProbeTarget();

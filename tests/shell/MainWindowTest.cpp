@@ -792,6 +792,13 @@ TEST(MainWindow, SystemWindowFollowsTheSelectionAndTheMap) {
     EXPECT_FALSE(sys->lblTransportDest->text().isEmpty());
     EXPECT_FALSE(sys->lblTransportDist->text().isEmpty());
 
+    // A new name shows in the status bar at once.
+    sys->OpenPage(SystemPage::NameSystem);
+    sys->edtSysName->setText(QStringLiteral("Fresh Haven"));
+    sys->OkButtons.at(SystemPage::NameSystem)->click();
+    QApplication::processEvents();
+    EXPECT_NE(v.form->StatusBar1->lblSelection->text().indexOf(QStringLiteral("Fresh Haven")), -1);
+
     // Closing it with the Systems button ends the page and its pick.
     v.form->tbSystems->trigger();
     EXPECT_FALSE(sys->isVisible());
