@@ -131,13 +131,18 @@ std::optional<std::string> AskTypedText(const QString& text, bool anyCharacter,
     return t.Text;
 }
 
-bool ConfirmOrderDelete(const GameState& g, const std::function<bool(const QString&)>& ask,
+bool ConfirmOrderDelete(const GameState& g, int orderIndex, const std::function<bool(const QString&)>& ask,
                         const std::function<void(const QString&)>& show) {
     if (const OrderResult can = CanModifyOrders(g); !can.Done) {
         show(Q(can.Message));
         return false;
     }
-    return ask(QStringLiteral("Delete Order. Are you sure?"));
+    QString question = QStringLiteral("Delete Order. Are you sure?");
+    if (orderIndex >= 0 && static_cast<size_t>(orderIndex) < g.OrderList.size()) {
+        const std::string what = GetField(g.OrderList[static_cast<size_t>(orderIndex)], ofDescription);
+        if (!what.empty()) question += QStringLiteral("\n\n") + Q(what);
+    }
+    return ask(question);
 }
 
 void ActivateListItem(const TObjectList& list, int row, const std::function<void(int32_t)>& onLeader,
@@ -214,7 +219,7 @@ void ConnectOrderEditing(TObjectList* list, GameState& g, const std::function<bo
                          const std::function<void()>& refresh, const std::function<void()>& changed) {
     QObject::connect(list, &TObjectList::DeleteRequested, list,
                      [&g, &ask, &show, remove, refresh, &changed](int index) {
-                         if (!ConfirmOrderDelete(g, ask, show)) return;
+                         if (!ConfirmOrderDelete(g, index, ask, show)) return;
                          const OrderResult r = remove(index);
                          if (!r.Message.empty()) show(Q(r.Message));
                          refresh();

@@ -82,9 +82,10 @@ void FillChoices(QComboBox* box, const std::vector<std::string>& items);
 std::optional<std::string> AskTypedText(const QString& text, bool anyCharacter,
                                         const std::function<bool(const QString&)>& ask);
 
-/// Before an order is deleted: a past turn is refused (show gets the message), then the player
-/// is asked "Delete Order. Are you sure?". True when the order may go.
-bool ConfirmOrderDelete(const GameState& g, const std::function<bool(const QString&)>& ask,
+/// Before order orderIndex is deleted: a past turn is refused (show gets the message), then the
+/// player is asked "Delete Order. Are you sure?" with the order's description below. True when
+/// the order may go.
+bool ConfirmOrderDelete(const GameState& g, int orderIndex, const std::function<bool(const QString&)>& ask,
                         const std::function<void(const QString&)>& show);
 
 /// Delete (asked first, as ConfirmOrderDelete does) and drag-and-drop in an object window's

@@ -156,9 +156,13 @@ TEST_F(LeaderForm, NameNoteWaitAndDelete) {
     EXPECT_EQ(LastOrder(ofDescription), "Wait Until Hour: 70");
 
     form->lstLeaderOrders->setCurrentRow(1);
+    const QString named =
+        QStringLiteral("Delete Order. Are you sure?\n\n") +
+        QString::fromStdString(GetField(
+            g->OrderList[static_cast<size_t>(form->lstLeaderOrders->OrderIndexAt(1))], ofDescription));
     QTest::keyClick(form->lstLeaderOrders, Qt::Key_Delete);
     ASSERT_EQ(questions.size(), 1u);
-    EXPECT_EQ(questions[0], QStringLiteral("Delete Order. Are you sure?"));
+    EXPECT_EQ(questions[0], named);
     ASSERT_EQ(form->lstLeaderOrders->count(), 2);
     EXPECT_EQ(form->lstLeaderOrders->currentRow(), 1);  // the same place stays selected
     EXPECT_EQ(form->lblLeaderNotes->text(), QString());

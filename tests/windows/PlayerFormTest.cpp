@@ -259,13 +259,14 @@ TEST_F(PlayerForm, PagesGiveOrders) {
     Ok()->click();
     EXPECT_EQ(Last(ofDescription), "Invest 150 Credits in Technology Research");
 
-    // Delete on the order list asks first.
+    // Delete on the order list asks first, naming the order.
     form->btnSendMessage->click();
     form->ShowInfo();
     form->pcPlayers->setCurrentWidget(form->tsOrders);
     form->lstPlayerOrders->setCurrentRow(0);
+    const QString first = QString::fromStdString(GetField(g->OrderList.front(), ofDescription));
     QTest::keyClick(form->lstPlayerOrders, Qt::Key_Delete);
-    EXPECT_EQ(questions.back(), QStringLiteral("Delete Order. Are you sure?"));
+    EXPECT_EQ(questions.back(), QStringLiteral("Delete Order. Are you sure?\n\n") + first);
     EXPECT_EQ(GetField(g->OrderList.front(), ofCode), "PEACE");
 }
 

@@ -194,7 +194,10 @@ TEST_F(SystemForm, DeleteAndDragInTheOrderList) {
     list->setCurrentRow(1);
     answer = false;
     QTest::keyClick(list, Qt::Key_Delete);
-    EXPECT_EQ(questions, std::vector<QString>{QStringLiteral("Delete Order. Are you sure?")});
+    // The question keeps its words and names the order below them.
+    EXPECT_EQ(questions,
+              std::vector<QString>{QStringLiteral("Delete Order. Are you sure?\n\n") +
+                                   QString::fromStdString(GetField(g->OrderList[1], ofDescription))});
     EXPECT_EQ(g->OrderList.size(), 2u);
     answer = true;
     QTest::keyClick(list, Qt::Key_Delete);
