@@ -150,9 +150,8 @@ void TWorkspace::ApplyDefaultSizes(Area area) {
     if (shown.empty()) return;
     sizesPending_[static_cast<int>(area)] = false;
     QList<QDockWidget*> docks{shown.front()};
-    if (area == Area::Objects) {
-        main_.resizeDocks(docks, {kObjectDockWidth}, Qt::Horizontal);
-    } else if (listsAtBottom_) {
+    // Lists under the map take their height; in the right column a dock takes its width.
+    if (area == Area::Lists && listsAtBottom_) {
         main_.resizeDocks(docks, {listHeight_}, Qt::Vertical);
     } else {
         main_.resizeDocks(docks, {kObjectDockWidth}, Qt::Horizontal);
