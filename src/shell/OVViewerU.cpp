@@ -372,6 +372,12 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
 }
 
 TForm1::~TForm1() {
+    // The tool windows go with the window's children, after this object has stopped being a
+    // main window: what they say on the way (hidden) must not reach it.
+    disconnect(frmChanges, nullptr, this, nullptr);
+    // The workspace watches the docks and their windows; it goes before they do.
+    delete Workspace;
+    Workspace = nullptr;
     if (g_.OrderEvents == orderEvents_.get()) g_.OrderEvents = nullptr;
     config_.reset();
     debugBox_->Detach();

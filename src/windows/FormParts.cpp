@@ -104,6 +104,15 @@ void MessageBoxHooks(QWidget* owner, std::function<bool(const QString&)>& ask,
     };
 }
 
+void TActivatingTree::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && OnReturn && currentItem()) {
+        OnReturn(currentItem());
+        e->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(e);
+}
+
 QWidget* CommandPanel(const QString& name, QWidget* parent, TCommandGrid*& grid) {
     auto* panel = new QWidget(parent);
     panel->setObjectName(name);

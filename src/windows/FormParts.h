@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QPixmap>
 #include <QString>
+#include <QTreeWidget>
 #include <functional>
 #include <optional>
 #include <string>
@@ -41,6 +42,16 @@ inline std::string S(const QString& s) {
 inline QColor ToQColor(TColor c) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
+
+/// A list whose Return (or Enter) hands the current item on, as a double-click does.
+class TActivatingTree : public QTreeWidget {
+  public:
+    using QTreeWidget::QTreeWidget;
+    std::function<void(QTreeWidgetItem*)> OnReturn;
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
+};
 
 /// A small rounded badge size pixels square with a short text: the pictures of resources,
 /// facilities and anything without a picture of its own.

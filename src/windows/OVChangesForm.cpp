@@ -8,37 +8,18 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "windows/FormParts.h"
+
 namespace ov {
 
 namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // An item's row: the group (or -1 for the forecast) and the index in it, kept in its data.
 constexpr int kGroupRole = Qt::UserRole;
 constexpr int kRowRole = Qt::UserRole + 1;
 
-// Return on a list activates the current row, as a double-click does.
-class RowList : public QTreeWidget {
-  public:
-    using QTreeWidget::QTreeWidget;
-    std::function<void(QTreeWidgetItem*)> OnReturn;
-
-  protected:
-    void keyPressEvent(QKeyEvent* e) override {
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && OnReturn && currentItem()) {
-            OnReturn(currentItem());
-            e->accept();
-            return;
-        }
-        QTreeWidget::keyPressEvent(e);
-    }
-};
-
-RowList* MakeList(const QString& name, QWidget* parent) {
-    auto* list = new RowList(parent);
+TActivatingTree* MakeList(const QString& name, QWidget* parent) {
+    auto* list = new TActivatingTree(parent);
     list->setObjectName(name);
     list->setHeaderHidden(true);
     list->setUniformRowHeights(true);
@@ -85,7 +66,7 @@ TfrmChanges::TfrmChanges(QWidget* parent) : QWidget(parent, Qt::Tool) {
     hint->setEnabled(false);
     layout->addWidget(hint);
     connect(edtFilter, &QLineEdit::textChanged, this, [this] { Refill(); });
-    for (RowList* list : {changes, forecast}) {
+    for (TActivatingTree* list : {changes, forecast}) {
         connect(list, &QTreeWidget::itemDoubleClicked, this,
                 [this](QTreeWidgetItem* item) { Activate(item); });
         list->OnReturn = [this](QTreeWidgetItem* item) { Activate(item); };

@@ -9,33 +9,9 @@
 #include <QVBoxLayout>
 
 #include "session/GameState.h"
+#include "windows/FormParts.h"
 
 namespace ov {
-
-namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-// Return on the list activates the current finding, as a double-click does.
-class FindingList : public QTreeWidget {
-  public:
-    using QTreeWidget::QTreeWidget;
-    std::function<void(int)> OnReturn;
-
-  protected:
-    void keyPressEvent(QKeyEvent* e) override {
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && OnReturn && currentItem()) {
-            OnReturn(indexOfTopLevelItem(currentItem()));
-            e->accept();
-            return;
-        }
-        QTreeWidget::keyPressEvent(e);
-    }
-};
-
-}  // namespace
 
 TfrmCheck::TfrmCheck(GameState& g, QWidget* parent) : QWidget(parent, Qt::Tool), g_(g) {
     setObjectName(QStringLiteral("frmCheck"));
@@ -50,7 +26,7 @@ TfrmCheck::TfrmCheck(GameState& g, QWidget* parent) : QWidget(parent, Qt::Tool),
     top->addWidget(lblSummary, 1);
     top->addWidget(btnCheckAgain);
     layout->addLayout(top);
-    auto* list = new FindingList(this);
+    auto* list = new TActivatingTree(this);
     lvFindings = list;
     lvFindings->setObjectName(QStringLiteral("lvFindings"));
     lvFindings->setRootIsDecorated(false);
@@ -78,7 +54,7 @@ TfrmCheck::TfrmCheck(GameState& g, QWidget* parent) : QWidget(parent, Qt::Tool),
     connect(btnCheckAgain, &QPushButton::clicked, this, [this] { RefreshData(false); });
     connect(lvFindings, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { Activate(lvFindings->indexOfTopLevelItem(item)); });
-    list->OnReturn = [this](int row) { Activate(row); };
+    list->OnReturn = [this](QTreeWidgetItem* item) { Activate(lvFindings->indexOfTopLevelItem(item)); };
     resize(1000, 340);
 }
 
