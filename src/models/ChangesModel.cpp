@@ -1,21 +1,12 @@
 #include "models/ChangesModel.h"
 
-#include <algorithm>
-#include <cctype>
 #include <utility>
+
+#include "game/Fields.h"
 
 namespace ov {
 
 namespace {
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
-
-bool Matches(const std::string& text, const std::string& lowerFilter) {
-    return lowerFilter.empty() || Lower(text).find(lowerFilter) != std::string::npos;
-}
 
 std::string Counted(const std::string& name, size_t shown, size_t total) {
     return name + " (" +
@@ -32,14 +23,13 @@ void ChangesModel::Set(TurnComparison comparison) {
 ChangesView ChangesModel::View(const std::string& filter) const {
     ChangesView v;
     v.Summary = comparison_.Message;
-    const std::string f = Lower(filter);
     for (int c = 0; c < kChangeCategoryCount; ++c) {
         ChangeGroup group;
         group.Category = static_cast<ChangeCategory>(c);
         for (const ChangeEntry& e : comparison_.Changes.Entries) {
             if (e.Category != group.Category) continue;
             ++group.Total;
-            if (!Matches(e.Text, f)) continue;
+            if (!ContainsNoCase(e.Text, filter)) continue;
             ChangeRow row{e.Text, e.Object, e.Id, std::nullopt};
             if (e.HasPlaceAfter) {
                 row.Place = e.PlaceAfter;
@@ -54,7 +44,7 @@ ChangesView ChangesModel::View(const std::string& filter) const {
     }
     for (const ForecastDifference& d : comparison_.Forecast.Items) {
         ++v.ForecastTotal;
-        if (!Matches(d.Text, f)) continue;
+        if (!ContainsNoCase(d.Text, filter)) continue;
         ChangeRow row{d.Text, d.Object, d.Id, std::nullopt};
         if (d.Kind == ForecastKind::UnitPlace) {
             row.Place = d.Gone ? d.ForecastPlace : d.ActualPlace;
@@ -63,6 +53,32 @@ ChangesView ChangesModel::View(const std::string& filter) const {
     }
     v.ForecastTitle = Counted("Forecast", v.Forecast.size(), v.ForecastTotal);
     return v;
+}
+
+std::vector<TChangeMark> ChangesModel::Marks() const {
+    std::vector<TChangeMark> marks;
+    for (const ChangeEntry& e : comparison_.Changes.Entries) {
+        switch (e.Kind) {
+            case ChangeKind::SystemSeen:
+            case ChangeKind::UnitBuilt:
+            case ChangeKind::UnitSeen:
+                if (e.HasPlaceAfter) marks.push_back({TChangeMark::Kind::New, {}, e.PlaceAfter});
+                break;
+            case ChangeKind::SystemNoLongerSeen:
+            case ChangeKind::UnitDestroyed:
+            case ChangeKind::UnitLost:
+            case ChangeKind::UnitOutOfSight:
+                if (e.HasPlaceBefore) marks.push_back({TChangeMark::Kind::Gone, e.PlaceBefore, {}});
+                break;
+            case ChangeKind::UnitMoved:
+                if (e.HasPlaceBefore && e.HasPlaceAfter)
+                    marks.push_back({TChangeMark::Kind::Moved, e.PlaceBefore, e.PlaceAfter});
+                break;
+            default:
+                break;
+        }
+    }
+    return marks;
 }
 
 }  // namespace ov

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "changes/TurnComparison.h"
+#include "starmap/MapInputs.h"
 
 namespace ov {
 
@@ -50,6 +51,9 @@ class ChangesModel {
     const TurnComparison& Comparison() const { return comparison_; }
     /// The lists, rows whose text contains filter (any case) only; an empty filter shows all.
     ChangesView View(const std::string& filter = {}) const;
+    /// The map's marks: new systems and units where they are, gone ones where they were, moved
+    /// units from their old place to the new one.
+    std::vector<TChangeMark> Marks() const;
 
   private:
     TurnComparison comparison_;

@@ -613,29 +613,7 @@ void TForm1::CompareWithPreviousTurn() {
 
 void TForm1::UpdateChangeMarks() {
     std::vector<TChangeMark> marks;
-    if (options_.MarkChanges && frmChanges->isVisible()) {
-        for (const ChangeEntry& e : frmChanges->Model().Comparison().Changes.Entries) {
-            switch (e.Kind) {
-                case ChangeKind::SystemSeen:
-                case ChangeKind::UnitBuilt:
-                case ChangeKind::UnitSeen:
-                    if (e.HasPlaceAfter) marks.push_back({TChangeMark::Kind::New, {}, e.PlaceAfter});
-                    break;
-                case ChangeKind::SystemNoLongerSeen:
-                case ChangeKind::UnitDestroyed:
-                case ChangeKind::UnitLost:
-                case ChangeKind::UnitOutOfSight:
-                    if (e.HasPlaceBefore) marks.push_back({TChangeMark::Kind::Gone, e.PlaceBefore, {}});
-                    break;
-                case ChangeKind::UnitMoved:
-                    if (e.HasPlaceBefore && e.HasPlaceAfter)
-                        marks.push_back({TChangeMark::Kind::Moved, e.PlaceBefore, e.PlaceAfter});
-                    break;
-                default:
-                    break;
-            }
-        }
-    }
+    if (options_.MarkChanges && frmChanges->isVisible()) marks = frmChanges->Model().Marks();
     ThreeD1->Inputs.ChangeMarks = std::move(marks);
     ThreeD1->update();
 }

@@ -20,14 +20,18 @@ TurnComparison Sample() {
     t.Status = ComparisonStatus::Compared;
     t.Message = "Turn 3105 compared with turn 3104.";
     ChangeEntry moved = Entry(ChangeCategory::Units, ChangedObject::Unit, 7, "Lancer moved from Sol to Vega");
+    moved.Kind = ChangeKind::UnitMoved;
     moved.HasPlaceBefore = moved.HasPlaceAfter = true;
     moved.PlaceBefore = {1, 2, 3};
     moved.PlaceAfter = {4, 5, 6};
     ChangeEntry gone = Entry(ChangeCategory::Units, ChangedObject::Unit, 8, "Wasp destroyed");
+    gone.Kind = ChangeKind::UnitDestroyed;
     gone.HasPlaceBefore = true;
     gone.PlaceBefore = {9, 9, 9};
-    t.Changes.Entries = {Entry(ChangeCategory::Systems, ChangedObject::System, 1, "Sol: Metals up 50"), moved,
-                         gone, Entry(ChangeCategory::Messages, ChangedObject::None, 0, "Combat: 2 new")};
+    ChangeEntry stock = Entry(ChangeCategory::Systems, ChangedObject::System, 1, "Sol: Metals up 50");
+    stock.Kind = ChangeKind::StockChanged;
+    t.Changes.Entries = {stock, moved, gone,
+                         Entry(ChangeCategory::Messages, ChangedObject::None, 0, "Combat: 2 new")};
     ForecastDifference d;
     d.Kind = ForecastKind::UnitPlace;
     d.Object = ChangedObject::Unit;
@@ -71,4 +75,24 @@ TEST(ChangesModel, ARowCentresWhereTheObjectIsOrWasLast) {
     EXPECT_EQ(units[1].Place, (Place3{9, 9, 9}));  // gone: where it was last
     EXPECT_FALSE(v.Groups[0].Rows[0].Place);       // a system is selected and centred by its id
     EXPECT_EQ(v.Forecast[0].Place, (Place3{4, 5, 6}));
+}
+
+TEST(ChangesModel, TheMapMarksNewGoneAndMovedObjectsOnly) {
+    ChangesModel m;
+    TurnComparison t = Sample();
+    ChangeEntry built;
+    built.Kind = ChangeKind::UnitBuilt;
+    built.HasPlaceAfter = true;
+    built.PlaceAfter = {7, 7, 7};
+    t.Changes.Entries.push_back(built);
+    m.Set(std::move(t));
+    const std::vector<TChangeMark> marks = m.Marks();
+    ASSERT_EQ(marks.size(), 3u);  // the stock change has no mark
+    EXPECT_EQ(marks[0].What, TChangeMark::Kind::Moved);
+    EXPECT_EQ(marks[0].From, (Place3{1, 2, 3}));
+    EXPECT_EQ(marks[0].To, (Place3{4, 5, 6}));
+    EXPECT_EQ(marks[1].What, TChangeMark::Kind::Gone);
+    EXPECT_EQ(marks[1].From, (Place3{9, 9, 9}));
+    EXPECT_EQ(marks[2].What, TChangeMark::Kind::New);
+    EXPECT_EQ(marks[2].To, (Place3{7, 7, 7}));
 }
