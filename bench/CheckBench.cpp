@@ -58,6 +58,42 @@ void BM_CheckOrders(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckOrders)->Unit(benchmark::kMillisecond);
 
+// One order given the way a window gives it (GiveOrder, with the bank draws, the facility table
+// and the trips that follow), then taken away again outside the timing: 0 a build that pays
+// credits, 1 a transfer of metals to the next own system, 2 a wait order. And one delete of the
+// list's first order (every later order's ledger entries move), put back outside the timing.
+ov::OrderRequest GivenOrder(const ov::GameState& g, int kind) {
+    const int32_t sid = ov::OrderArgsOfLine(g.OrderList.back()).OwnerID;
+    const int32_t to = ov::OrderArgsOfLine(g.OrderList.front()).OwnerID;
+    if (kind == 0) return ov::OrderRequest{ov::okSystem, sid, "BLDFC", 0, 0, 0, 0, 0, "Farm"};
+    if (kind == 1) return ov::OrderRequest{ov::okSystem, sid, "XFER", 0, 0, 0, 25, to, "Metals"};
+    return ov::OrderRequest{ov::okSystem, sid, "SWAIT", 0, 0, 0, 5, 0, ""};
+}
+
+void BM_GiveOrderLargeTurn(benchmark::State& state) {
+    ov::GameState& g = Turn();
+    const ov::OrderRequest r = GivenOrder(g, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        if (!ov::GiveOrder(g, r).Done) state.SkipWithError("the order was refused");
+        state.PauseTiming();
+        ov::DeleteOrder(g, static_cast<int32_t>(g.OrderList.size()) - 1);
+        state.ResumeTiming();
+    }
+    state.counters["orders"] = static_cast<double>(g.OrderList.size());
+}
+BENCHMARK(BM_GiveOrderLargeTurn)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_DeleteOrderLargeTurn(benchmark::State& state) {
+    ov::GameState& g = Turn();
+    for (auto _ : state) {
+        ov::DeleteOrder(g, 0);
+        state.PauseTiming();
+        ov::UndoOrders(g);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteOrderLargeTurn)->Unit(benchmark::kMillisecond);
+
 // The last action: 0 added a wait order at the end; 1 deleted the first order; 2 added a build
 // that pays credits (the bank draws are computed again).
 void PrepareLastAction(ov::GameState& g, int kind) {

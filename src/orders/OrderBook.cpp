@@ -1,5 +1,7 @@
 #include "orders/OrderBook.h"
 
+#include <functional>
+
 #include "game/Fields.h"
 #include "orders/OrderQueries.h"
 
@@ -54,25 +56,47 @@ void OrderBook::BuildGoodsTables() {
     BuildFacilityTable();
 }
 
+template <typename Has>
+void OrderBook::SetFacilityCell(const std::string& text, Has hasTransfer, Has hasTraining) {
+    const SplitLine line(text);
+    const int32_t a = line.Int(ffFTypeID);
+    const int32_t b = line.Int(ffTotal);
+    if (a < 1 || a > static_cast<int64_t>(FacilityTypeList.size()) || b <= 0) return;
+    if (line.Int(ffOwner) != PlayerNum) return;
+    const int32_t sid = line.Int(ffSystemID);
+    const int s = Map.FindSystemRecByID(sid);
+    if (s < 0) return;
+    int32_t v = b;
+    if (a == Types.FTypeTransportHub && !hasTransfer(sid) && GetSystemField(sid, sfCapital) != "1") v = -b;
+    if (a == Types.FTypeSoldierSchool && !hasTraining(sid)) v = -b;
+    Goods.SystemGoodsAt(s, a).Fac = v;
+}
+
 void OrderBook::BuildFacilityTable() {
     Goods.ClearFacilities();
     const auto transfers = CountOrdersPerSystem(OrderList, IsCountedTransfer);
     const auto soldierTraining = CountOrdersPerSystem(OrderList, IsSoldierTraining);
-    const auto typeCount = static_cast<int64_t>(FacilityTypeList.size());
-    for (const auto& text : FacilityList) {
-        const SplitLine line(text);
-        const int32_t a = line.Int(ffFTypeID);
-        const int32_t b = line.Int(ffTotal);
-        if (a < 1 || a > typeCount || b <= 0) continue;
-        if (line.Int(ffOwner) != PlayerNum) continue;
-        const int32_t sid = line.Int(ffSystemID);
-        const int s = Map.FindSystemRecByID(sid);
-        if (s < 0) continue;
-        int32_t v = b;
-        if (a == Types.FTypeTransportHub && !transfers.contains(sid) && GetSystemField(sid, sfCapital) != "1")
-            v = -b;
-        if (a == Types.FTypeSoldierSchool && !soldierTraining.contains(sid)) v = -b;
-        Goods.SystemGoodsAt(s, a).Fac = v;
+    using Has = std::function<bool(int32_t)>;
+    const Has hasTransfer = [&](int32_t sid) { return transfers.contains(sid); };
+    const Has hasTraining = [&](int32_t sid) { return soldierTraining.contains(sid); };
+    for (const auto& text : FacilityList) SetFacilityCell(text, hasTransfer, hasTraining);
+}
+
+void OrderBook::RefreshFacilities(const std::set<int32_t>& systems) {
+    if (systems.empty()) return;
+    if (facilityLinesVersion_ != FacilityList.Version()) {
+        facilityLines_.clear();
+        for (size_t i = 0; i < FacilityList.size(); ++i)
+            facilityLines_[IntField(FacilityList[i], ffSystemID)].push_back(i);
+        facilityLinesVersion_ = FacilityList.Version();
+    }
+    using Has = std::function<bool(int32_t)>;
+    const Has hasTransfer = [&](int32_t sid) { return CountXFerOrders(OrderList, sid) > 0; };
+    const Has hasTraining = [&](int32_t sid) { return CountTrainSoldierOrders(OrderList, sid) > 0; };
+    for (const int32_t sid : systems) {
+        auto lines = facilityLines_.find(sid);
+        if (lines == facilityLines_.end()) continue;
+        for (const size_t i : lines->second) SetFacilityCell(FacilityList[i], hasTransfer, hasTraining);
     }
 }
 

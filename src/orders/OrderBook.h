@@ -5,6 +5,8 @@
 // this folder take an OrderBook and reach no selection, pick or window state.
 
 #include <cstdint>
+#include <set>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,8 @@ class OrderBook : public TurnData {
     std::vector<std::string> OrderList;
     Ledger TheLedger;
     int32_t LedgerCommodity = 0;
+    /// The capital the bank draws were last computed for (RefreshCreditDrawsFromGlobalBank).
+    int32_t DrawsBank = 0;
     /// The map: the turn's systems and units, and the lines and points the orders add.
     ThreeDScene Map;
 
@@ -69,6 +73,8 @@ class OrderBook : public TurnData {
     /// Rebuilds the facility counts (own facilities; hubs without a transfer and schools
     /// without training negative).
     void BuildFacilityTable();
+    /// The same for the given systems only (their orders changed).
+    void RefreshFacilities(const std::set<int32_t>& systems);
     /// Posts a ledger entry with this turn's system names.
     size_t PostLedgerEntry(const LedgerPost& p);
 
@@ -76,6 +82,15 @@ class OrderBook : public TurnData {
     ~OrderBook() = default;
     /// Empties the orders, the journal, the ledger and the map, and the turn's records.
     void ResetOrderBook();
+
+  private:
+    /// Sets the facility cell of one facility line, given the systems with a counted transfer
+    /// and those with soldier training.
+    template <typename Has>
+    void SetFacilityCell(const std::string& text, Has hasTransfer, Has hasTraining);
+    /// The facility lines of each system, for the stamp of FacilityList they were found for.
+    std::unordered_map<int32_t, std::vector<size_t>> facilityLines_;
+    uint64_t facilityLinesVersion_ = 0;
 };
 
 }  // namespace ov

@@ -1,14 +1,13 @@
 #include "orders/OrderHistory.h"
 
 #include <algorithm>
-#include <set>
 
 #include "game/Fields.h"
-#include "orders/BankDraws.h"
 #include "orders/LedgerBookings.h"
 #include "orders/OrderCodes.h"
 #include "orders/OrderModel.h"
 #include "orders/OrderObserver.h"
+#include "orders/OrderUpkeep.h"
 
 namespace ov {
 
@@ -43,25 +42,6 @@ std::string ActionName(const OrderChange& c) {
     return {};
 }
 
-// What the changes of one action touched, for the work that follows them.
-struct Touched {
-    std::set<int32_t> Units;
-    /// Credits came or went other than by transfer: the bank draws are computed again.
-    bool Credits = false;
-    /// A transfer or soldier training came or went: the facility table is built again.
-    bool Facilities = false;
-
-    void Entries(const OrderBook& g, const std::vector<TLedgerRec>& entries) {
-        for (const TLedgerRec& e : entries)
-            if (e.CTypeID == g.Types.CTypeCredits && e.Action != laTransfer) Credits = true;
-    }
-    void Line(std::string_view line) {
-        if (const int32_t uid = IntField(line, ofUnitID); uid >= 1) Units.insert(uid);
-        const OrderCode code = CodeOfLine(line);
-        if (code == OrderCode::Xfer || code == OrderCode::Trsol) Facilities = true;
-    }
-};
-
 // One record field set to text, with the map label of a system or ship name.
 void SetRecordField(OrderBook& g, const RecordEdit& e, const std::string& text) {
     switch (e.List) {
@@ -85,7 +65,7 @@ void SetRecordField(OrderBook& g, const RecordEdit& e, const std::string& text) 
 }
 
 // The line leaves position index with its ledger entries (kept in change) and map objects.
-void RemoveLine(OrderBook& g, size_t index, OrderChange& change, Touched& touched) {
+void RemoveLine(OrderBook& g, size_t index, OrderChange& change, OrderTouches& touched) {
     const std::string line = std::move(g.OrderList[index]);
     g.OrderList.erase(g.OrderList.begin() + static_cast<ptrdiff_t>(index));
     const auto ref = static_cast<int32_t>(index + 1);
@@ -102,7 +82,7 @@ void RemoveLine(OrderBook& g, size_t index, OrderChange& change, Touched& touche
 // put where the order ends the list, then follow it to its place as after a move; its map
 // objects are drawn.
 void InsertLine(OrderBook& g, size_t index, const std::string& line, const OrderChange& change,
-                Touched& touched) {
+                OrderTouches& touched) {
     index = std::min(index, g.OrderList.size());
     g.OrderList.push_back(line);
     const size_t last = g.OrderList.size() - 1;
@@ -125,7 +105,7 @@ void InsertLine(OrderBook& g, size_t index, const std::string& line, const Order
     RestoreOrderEffects(g, line);
 }
 
-void MoveLine(OrderBook& g, size_t from, size_t to, Touched& touched) {
+void MoveLine(OrderBook& g, size_t from, size_t to, OrderTouches& touched) {
     if (from >= g.OrderList.size() || to >= g.OrderList.size()) return;
     std::string line = std::move(g.OrderList[from]);
     g.OrderList.erase(g.OrderList.begin() + static_cast<ptrdiff_t>(from));
@@ -136,7 +116,7 @@ void MoveLine(OrderBook& g, size_t from, size_t to, Touched& touched) {
 }
 
 // One change taken back (undo) or made again.
-void Play(OrderBook& g, OrderChange& c, bool undo, Touched& t) {
+void Play(OrderBook& g, OrderChange& c, bool undo, OrderTouches& t) {
     switch (c.What) {
         case OrderChange::Added:
             if (undo) {
@@ -169,10 +149,8 @@ void Play(OrderBook& g, OrderChange& c, bool undo, Touched& t) {
 }
 
 // After the changes of one action: what follows an order change, where the changes touched it.
-void Settle(OrderBook& g, const Touched& t) {
-    if (t.Credits) RefreshCreditDrawsFromGlobalBank(g);
-    if (t.Facilities) g.BuildFacilityTable();
-    for (int32_t uid : t.Units) RecalcUnitOrderTimes(g, uid);
+void Settle(OrderBook& g, const OrderTouches& t) {
+    SettleOrders(g, t);
     g.OrdersModified = true;
 }
 
@@ -199,7 +177,7 @@ std::string RedoOrdersName(const OrderBook& g) {
 bool UndoOrders(OrderBook& g) {
     if (!CanUndoOrders(g)) return false;
     const auto [begin, end] = ActionBefore(g, g.OrderJournalDone);
-    Touched touched;
+    OrderTouches touched;
     for (size_t i = end; i > begin; --i) Play(g, g.OrderJournal[i - 1], true, touched);
     g.OrderJournalDone = begin;
     Settle(g, touched);
@@ -210,7 +188,7 @@ bool UndoOrders(OrderBook& g) {
 bool RedoOrders(OrderBook& g) {
     if (!CanRedoOrders(g)) return false;
     const auto [begin, end] = ActionAfter(g, g.OrderJournalDone);
-    Touched touched;
+    OrderTouches touched;
     for (size_t i = begin; i < end; ++i) Play(g, g.OrderJournal[i], false, touched);
     g.OrderJournalDone = end;
     Settle(g, touched);

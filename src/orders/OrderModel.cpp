@@ -1,12 +1,12 @@
 #include "orders/OrderModel.h"
 
 #include "game/Fields.h"
-#include "orders/BankDraws.h"
 #include "orders/LedgerBookings.h"
 #include "orders/LedgerListing.h"
 #include "orders/OrderCodes.h"
 #include "orders/OrderObserver.h"
 #include "orders/OrderReadContext.h"
+#include "orders/OrderUpkeep.h"
 
 namespace ov {
 
@@ -47,8 +47,11 @@ OrderResult AddOrderImpl(OrderBook& g, const OrderArgs& a, OrderReadContext* ctx
     BookOrderLedgerEntries(g, index, a.Kind, ctx);
     g.OrdersModified = true;
     if (!g.LoadingOrders) {
-        RefreshCreditDrawsFromGlobalBank(g);
-        g.BuildFacilityTable();
+        OrderTouches touched;
+        touched.Line(g.OrderList[index]);
+        touched.Units.clear();  // its unit's trips were computed before its entries were booked
+        touched.Entries(g, g.TheLedger.OrderEntries(static_cast<int32_t>(index + 1)));
+        SettleOrders(g, touched);
         if (g.OrderEvents) g.OrderEvents->OrderAdded(index);
         OrderChange change;
         change.What = OrderChange::Added;
@@ -98,10 +101,11 @@ OrderResult DeleteOrder(OrderBook& g, int32_t index) {
     std::vector<TLedgerRec> entries = g.TheLedger.OrderEntries(ref);
     g.TheLedger.FreeOrderEntries(ref);
     g.TheLedger.OrderRemoved(ref);
-    RefreshCreditDrawsFromGlobalBank(g);
-    g.BuildFacilityTable();
     RemoveOrderEffects(g, line);
-    RecalcUnitOrderTimes(g, IntField(line, ofUnitID));
+    OrderTouches touched;
+    touched.Line(line);
+    touched.Entries(g, entries);
+    SettleOrders(g, touched);
     g.OrdersModified = true;
     if (g.OrderEvents) g.OrderEvents->OrderDeleted(static_cast<size_t>(index), line);
     OrderChange change;
