@@ -55,9 +55,11 @@ void PostDraws(OrderBook& g, Wanted wanted) {
     std::sort(due.begin(), due.end());
     for (const auto& [at, s] : due) {
         std::vector<size_t>& pay = payments[s->ID];
-        std::stable_sort(pay.begin(), pay.end(), [&](size_t a, size_t b) { return L[a].StarDate < L[b].StarDate; });
+        std::stable_sort(pay.begin(), pay.end(),
+                         [&](size_t a, size_t b) { return L[a].StarDate < L[b].StarDate; });
         std::vector<Movement>& moves = movements[s->ID];
-        std::stable_sort(moves.begin(), moves.end(), [](const Movement& a, const Movement& b) { return a.at < b.at; });
+        std::stable_sort(moves.begin(), moves.end(),
+                         [](const Movement& a, const Movement& b) { return a.at < b.at; });
         size_t next = 0;
         int64_t balance = 0;
         for (size_t i : pay) {
@@ -65,7 +67,8 @@ void PostDraws(OrderBook& g, Wanted wanted) {
             while (next < moves.size() && moves[next].at <= H) balance += moves[next++].delta;
             if (balance >= 0) continue;
             const int64_t draw = std::min<int64_t>(-balance, INT32_MAX);
-            g.Debug.Log(g.GetSystemField(s->ID, sfName) + " Drawing " + std::to_string(draw) + " Credits from Bank");
+            g.Debug.Log(g.GetSystemField(s->ID, sfName) + " Drawing " + std::to_string(draw) +
+                        " Credits from Bank");
             LedgerPost p;
             p.StarDate = H;
             p.SrcSID = bank;

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 #include <set>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "game/TurnData.h"

@@ -9,7 +9,8 @@ namespace ov {
 
 void OrderTouches::Line(std::string_view line) {
     if (const int32_t uid = IntField(line, ofUnitID); uid >= 1) Units.insert(uid);
-    if (IsCountedTransfer(line) || IsSoldierTraining(line)) FacilitySystems.insert(IntField(line, ofSystemID));
+    if (IsCountedTransfer(line) || IsSoldierTraining(line))
+        FacilitySystems.insert(IntField(line, ofSystemID));
 }
 
 void OrderTouches::Entries(const OrderBook& g, const std::vector<TLedgerRec>& entries) {
