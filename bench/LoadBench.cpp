@@ -5,7 +5,9 @@
 // the worst reports the loader accepts.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -53,6 +55,40 @@ void BM_ReadAndSplitBaseline(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadAndSplitBaseline)->Unit(benchmark::kMillisecond);
+
+// The least a load must do: one read of the file into a buffer, the lines found with memchr and
+// their fields as views into the buffer; no string per line.
+void BM_ReadAndSplitTight(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string bytes;
+        if (std::FILE* f = std::fopen(LargeTurnPath(), "rb")) {
+            std::fseek(f, 0, SEEK_END);
+            bytes.resize(static_cast<size_t>(std::ftell(f)));
+            std::fseek(f, 0, SEEK_SET);
+            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+            std::fclose(f);
+        }
+        const char* p = bytes.data();
+        const char* const end = p + bytes.size();
+        size_t count = 0;
+        std::string_view last;
+        while (p < end) {
+            const char* eol = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+            if (!eol) eol = end;
+            for (const char* f = p;;) {
+                const char* bar = static_cast<const char*>(std::memchr(f, '|', static_cast<size_t>(eol - f)));
+                last = std::string_view(f, static_cast<size_t>((bar ? bar : eol) - f));
+                ++count;
+                if (!bar) break;
+                f = bar + 1;
+            }
+            p = eol + 1;
+        }
+        benchmark::DoNotOptimize(count);
+        benchmark::DoNotOptimize(last);
+    }
+}
+BENCHMARK(BM_ReadAndSplitTight)->Unit(benchmark::kMillisecond);
 
 // Each load replaces the previous turn, as in the viewer, so freeing it is part of the cost.
 void BM_LoadLargeTurn(benchmark::State& state) {

@@ -114,6 +114,9 @@ class GridSortProxy : public QSortFilterProxyModel {
     const GridTableModel* source_;
 };
 
+// How many of a column's longest texts are measured for its width.
+constexpr size_t kMeasuredCells = 12;
+
 QString SuggestedFile(GridList l) {
     static const char* kNames[] = {"Systems.csv", "Units.csv", "Leaders.csv"};
     return QDir::home().filePath(QString::fromLatin1(kNames[static_cast<int>(l)]));
@@ -299,7 +302,18 @@ void TfrmDataGrid::Reloaded(Page& p) {
         p.View->setColumnHidden(col, t.Columns[c].Hidden);
         h->setSectionResizeMode(col, QHeaderView::Interactive);
     }
-    p.View->resizeColumnsToContents();
+    // Each column as wide as its header or its widest cell, as resizeColumnsToContents makes it,
+    // but measuring only the longest texts: that asks the delegate for every row of 20,000.
+    for (size_t c = 0; c < t.Columns.size(); ++c) {
+        if (t.Columns[c].Hidden) continue;
+        const int col = static_cast<int>(c);
+        int width = h->sectionSizeHint(col);
+        for (const size_t row : t.LongestCells(col, kMeasuredCells)) {
+            const QModelIndex at = p.Proxy->mapFromSource(p.Source->index(static_cast<int>(row), col));
+            width = std::max(width, p.View->sizeHintForIndex(at).width() + (p.View->showGrid() ? 1 : 0));
+        }
+        p.View->setColumnWidth(col, width);
+    }
     // Text columns at least 60 pixels (leaders 80), numbers at least 40; the notes take the room left.
     const int minText = p.List == GridList::Leaders ? 80 : 60;
     for (size_t c = 0; c < t.Columns.size(); ++c) {

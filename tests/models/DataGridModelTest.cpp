@@ -153,6 +153,18 @@ TEST(DataGrid, SortsNamesIgnoringCaseAndNumbersByValue) {
               (std::vector<std::string>{"Orvanta", "Dunokan", "Belelia", "Cyrene", "beta", "alpha"}));
 }
 
+TEST(DataGrid, TheLongestCellsOfAColumnCountCharactersNotBytes) {
+    GridTable t;
+    t.Columns = {{"Name"}};
+    for (const char* name : {"Ab", "\xC3\x84\xC3\x84\xC3\x84", "Abcd", "Abcde", "Abc", ""})
+        t.Rows.push_back({0, {name}, {0}});
+    // "ÄÄÄ" is three characters in six bytes; equal lengths keep the table's order.
+    EXPECT_EQ(t.LongestCells(0, 3), (std::vector<size_t>{3, 2, 1}));
+    EXPECT_EQ(t.LongestCells(0, 4), (std::vector<size_t>{3, 2, 1, 4}));
+    EXPECT_EQ(t.LongestCells(0, 99).size(), 6u);
+    EXPECT_TRUE(t.LongestCells(1, 3).empty());
+}
+
 TEST(DataGrid, RowsFollowRenamesNotesAndNewOrders) {
     auto g = LoadFixture();
     DataGridModel m(*g);

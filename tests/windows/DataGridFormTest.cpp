@@ -75,6 +75,30 @@ TEST_F(DataGridForm, ShowsTheTablesWithHiddenColumnsAndHeaderPictures) {
     EXPECT_EQ(Names(GridList::Leaders), (std::vector<std::string>{"Ilse", "Oren"}));
 }
 
+TEST_F(DataGridForm, ColumnsAreAsWideAsQtSizesThemToTheirContents) {
+    // A name longer than every other, late in the table.
+    g->SystemList.Append("3|9|9|9|1|Far Longest Name Of All The Systems|1|||71|0");
+    g->Map.AddSystem(9, 9, 9, "Far Longest Name Of All The Systems", 0xFFFFFF, 1, 71, 3,
+                     TPointType::ptSystem);
+    form->TurnChanged();
+    for (QTableView* v : {form->grSystemList, form->grUnitList, form->grLeaderList}) {
+        std::vector<int> ours;
+        for (int c = 0; c < v->model()->columnCount(); ++c) ours.push_back(v->columnWidth(c));
+        v->resizeColumnsToContents();
+        for (int c = 0; c < v->model()->columnCount(); ++c) {
+            const QString title = v->model()->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString();
+            if (v->isColumnHidden(c) || title == QStringLiteral("Notes")) continue;
+            // The window's least widths: numbers 40, texts 60 (leaders 80).
+            const bool number =
+                v->model()->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() ==
+                Qt::AlignCenter;
+            const int least = number ? 40 : v == form->grLeaderList ? 80 : 60;
+            EXPECT_EQ(ours[static_cast<size_t>(c)], std::max(v->columnWidth(c), least))
+                << v->objectName().toStdString() << " column " << title.toStdString();
+        }
+    }
+}
+
 TEST_F(DataGridForm, HeaderClicksSortNamesAToZAndNumbersLargestFirst) {
     EXPECT_EQ(Names(GridList::Systems),
               (std::vector<std::string>{"Orvanta", "Belelia", "Cyrene", "Dunokan", "origin"}));
