@@ -91,19 +91,34 @@ void BM_ReadAndSplitTight(benchmark::State& state) {
 BENCHMARK(BM_ReadAndSplitTight)->Unit(benchmark::kMillisecond);
 
 // Each load replaces the previous turn, as in the viewer, so freeing it is part of the cost.
-void BM_LoadLargeTurn(benchmark::State& state) {
+void LoadTurnAt(benchmark::State& state, const char* path) {
+    if (!path) {
+        state.SkipWithError("the turn's variable is not set (run bench/run.sh)");
+        return;
+    }
     ov::GameState g;
     g.GameNum = 9;
     g.PlayerNum = 1;
     for (auto _ : state) {
-        const ov::LoadResult r = ov::LoadTurn(g, LargeTurnPath());
-        if (!r.Complete || !r.Messages.empty()) state.SkipWithError("the large turn did not load cleanly");
+        const ov::LoadResult r = ov::LoadTurn(g, path);
+        if (!r.Complete || !r.Messages.empty()) state.SkipWithError("the turn did not load cleanly");
         g.BuildGoodsTables();
         // Ready for the first paint: the depth order of the current rotation is there.
         benchmark::DoNotOptimize(g.Map.Stack.TableFor(g.Map.XRot).order.size());
     }
+    state.counters["systems"] = static_cast<double>(g.SystemList.size());
+}
+
+void BM_LoadLargeTurn(benchmark::State& state) {
+    LoadTurnAt(state, LargeTurnPath());
 }
 BENCHMARK(BM_LoadLargeTurn)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Ten times the large turn (OV_HUGE_TURN: `ovgen large --scale 10`, as bench/run.sh makes it).
+void BM_LoadHugeTurn(benchmark::State& state) {
+    LoadTurnAt(state, std::getenv("OV_HUGE_TURN"));
+}
+BENCHMARK(BM_LoadHugeTurn)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // A report of that many own systems taking part in supply lines, on the points of a cube of 20.
 std::string PackedTurn(int systems) {

@@ -4,27 +4,27 @@ namespace ov {
 
 const GoodsCell& GoodsTables::SystemGoods(int s, int32_t k) const {
     static const GoodsCell kZero{};
-    auto it = cells_.find(Key(s, k));
-    return it == cells_.end() ? kZero : it->second;
+    const GoodsCell* cell = cells_.Find(Key(s, k));
+    return cell ? *cell : kZero;
 }
 
 int32_t GoodsTables::UnitCargo(int u, int32_t k) const {
-    auto it = cargo_.find(Key(u, k));
-    return it == cargo_.end() ? 0 : it->second;
+    const int32_t* v = cargo_.Find(Key(u, k));
+    return v ? *v : 0;
 }
 
 void GoodsTables::ClearStockAndProd() {
-    for (auto it = cells_.begin(); it != cells_.end();) {
-        it->second.Stock = it->second.Prod = 0;
-        it = it->second.Fac == 0 ? cells_.erase(it) : std::next(it);
-    }
+    cells_.ChangeAndDrop([](GoodsCell& c) {
+        c.Stock = c.Prod = 0;
+        return c.Fac == 0;
+    });
 }
 
 void GoodsTables::ClearFacilities() {
-    for (auto it = cells_.begin(); it != cells_.end();) {
-        it->second.Fac = 0;
-        it = (it->second.Stock == 0 && it->second.Prod == 0) ? cells_.erase(it) : std::next(it);
-    }
+    cells_.ChangeAndDrop([](GoodsCell& c) {
+        c.Fac = 0;
+        return c.Stock == 0 && c.Prod == 0;
+    });
 }
 
 }  // namespace ov

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <numeric>
 
 #include "Version.h"
 #include "game/Colors.h"
@@ -124,12 +125,22 @@ void ApplyTechLevelLimits(int32_t techLevel, std::vector<std::string>& unitTypes
 }
 
 void SortGotoList(std::vector<std::string>& list) {
-    auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; };
-    std::stable_sort(list.begin(), list.end(), [&](const std::string& a, const std::string& b) {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) {
-            return lower(static_cast<unsigned char>(x)) < lower(static_cast<unsigned char>(y));
-        });
-    });
+    // Each name folded once (ASCII letters to lower case, other bytes as they are), then the
+    // folded names sorted byte by byte, equal ones keeping their order.
+    std::vector<std::string> folded(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        folded[i] = list[i];
+        for (char& c : folded[i])
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    std::vector<size_t> order(list.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return std::string_view(folded[a]).compare(folded[b]) < 0; });
+    std::vector<std::string> sorted;
+    sorted.reserve(list.size());
+    for (const size_t i : order) sorted.push_back(std::move(list[i]));
+    list = std::move(sorted);
 }
 
 }  // namespace ov

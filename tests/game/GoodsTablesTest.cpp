@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+
+#include "game/GoodsTables.h"
+
+using namespace ov;
+
+// The cell table against a std::map over random writes, reads of present and missing keys, and
+// drops, through several growths of the table.
+TEST(GoodsTables, TheCellTableAnswersAsAMapThroughGrowthAndDrops) {
+    CellTable<int32_t> table;
+    std::map<uint64_t, int32_t> expected;
+    std::mt19937_64 rng(7);
+    auto key = [&] { return (rng() % 5000) << 32 | (rng() % 40); };
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 20000; ++i) {
+            const uint64_t k = key();
+            const auto v = static_cast<int32_t>(rng() % 100);
+            table[k] += v;
+            expected[k] += v;
+        }
+        for (int i = 0; i < 20000; ++i) {
+            const uint64_t k = key();
+            const int32_t* found = table.Find(k);
+            const auto it = expected.find(k);
+            ASSERT_EQ(found != nullptr, it != expected.end()) << k;
+            if (found) {
+                ASSERT_EQ(*found, it->second);
+            }
+        }
+        // Halve every value and drop the odd ones.
+        table.ChangeAndDrop([](int32_t& v) {
+            const bool odd = v % 2 != 0;
+            v /= 2;
+            return odd;
+        });
+        std::erase_if(expected, [](const auto& e) { return e.second % 2 != 0; });
+        for (auto& e : expected) e.second /= 2;
+        ASSERT_EQ(table.size(), expected.size());
+        std::map<uint64_t, int32_t> seen;
+        table.ForEach([&](uint64_t k, int32_t v) { seen[k] = v; });
+        ASSERT_EQ(seen, expected);
+    }
+    EXPECT_EQ(table.Find(~uint64_t{0}), nullptr);
+}
+
+TEST(GoodsTables, MissingCellsReadAsZeroAndClearingKeepsTheOtherColumns) {
+    GoodsTables t;
+    EXPECT_EQ(t.SystemGoods(3, 7).Stock, 0);
+    t.SystemGoodsAt(3, 7).Stock = 5;
+    t.SystemGoodsAt(3, 8).Fac = 2;
+    t.SystemGoodsAt(4, 7).Prod = -15;
+    t.UnitCargoAt(1, 7) = 9;
+    t.ClearFacilities();
+    EXPECT_EQ(t.SystemGoods(3, 7).Stock, 5);
+    EXPECT_EQ(t.SystemGoods(3, 8).Fac, 0);
+    EXPECT_EQ(t.SystemGoods(4, 7).Prod, -15);
+    t.ClearStockAndProd();
+    int cells = 0;
+    t.ForEachSystemCell([&](int, int32_t, const GoodsCell&) { ++cells; });
+    EXPECT_EQ(cells, 0);
+    EXPECT_EQ(t.UnitCargo(1, 7), 9);
+    EXPECT_EQ(t.UnitCargo(2, 7), 0);
+}
