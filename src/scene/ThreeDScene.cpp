@@ -86,7 +86,7 @@ void ThreeDScene::AddSystem(int32_t X1, int32_t Y1, int32_t Z1, std::string Txt,
     const int idx = static_cast<int>(FSystems.size());
     FSystems.push_back(std::make_unique<TLoc3D>(X1, Y1, Z1, std::move(Txt), Clr, Sz, Ident, Plr, PtType));
     // A placeholder of kind ptNone (a system the map does not show) is never found.
-    if (PtType != TPointType::ptNone) systemById_.try_emplace(Ident, idx);
+    if (PtType != TPointType::ptNone) systemById_.TryEmplace(static_cast<uint32_t>(Ident), idx);
     if (systemsAtBuilt_ && systemsAtCount_ == static_cast<size_t>(idx)) {
         systemsAt_[Place3{X1, Y1, Z1}].push_back(idx);
         systemsAtCount_ = FSystems.size();
@@ -98,7 +98,7 @@ void ThreeDScene::AddUnit(int32_t X1, int32_t Y1, int32_t Z1, std::string Txt, T
     const int idx = static_cast<int>(FUnits.size());
     const TPointType kind = Sz == 12 ? TPointType::ptMinefield : TPointType::ptShip;
     FUnits.push_back(std::make_unique<TLoc3D>(X1, Y1, Z1, std::move(Txt), Clr, Sz, Ident, Plr, kind));
-    unitById_.try_emplace(Ident, idx);
+    unitById_.TryEmplace(static_cast<uint32_t>(Ident), idx);
 }
 
 void ThreeDScene::AddMarker(int32_t X1, int32_t Y1, int32_t Z1, std::string Txt, TColor Clr, int32_t /*Sz*/,
@@ -364,13 +364,13 @@ void ThreeDScene::SetNeighborhoodFlags(int32_t X1, int32_t Y1, int32_t Z1, doubl
 // ---------------------------------------------------------------- lookups
 
 int ThreeDScene::FindSystemRecByID(int32_t SID) const {
-    auto it = systemById_.find(SID);
-    return it == systemById_.end() ? -1 : it->second;
+    const int* i = systemById_.Find(static_cast<uint32_t>(SID));
+    return i ? *i : -1;
 }
 
 int ThreeDScene::FindUnitRecByID(int32_t UID) const {
-    auto it = unitById_.find(UID);
-    return it == unitById_.end() ? -1 : it->second;
+    const int* i = unitById_.Find(static_cast<uint32_t>(UID));
+    return i ? *i : -1;
 }
 
 TLoc3D* ThreeDScene::FindSystemObj(int32_t SID) const {

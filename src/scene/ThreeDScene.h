@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/CellTable.h"
 #include "game/Loc3D.h"
 #include "scene/StackTable.h"
 
@@ -168,7 +169,8 @@ class ThreeDScene {
     void ConvertLines(TLineType from, TLineType to);
 
     // First index of each id in FSystems / FUnits; markers by exact place.
-    std::unordered_map<int32_t, int> systemById_, unitById_;
+    /// Map index by id (the first object of an id).
+    CellTable<int> systemById_, unitById_;
     // Indices in FSystems by exact place, in list order; built on first use (not while a turn
     // loads, which needs none) and kept up to date by AddSystem from then on.
     const std::vector<int>* SystemsAt(int32_t X, int32_t Y, int32_t Z) const;

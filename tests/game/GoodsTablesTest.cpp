@@ -3,6 +3,7 @@
 #include <map>
 #include <random>
 
+#include "game/CellTable.h"
 #include "game/GoodsTables.h"
 
 using namespace ov;
