@@ -6,6 +6,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "game/CellTable.h"
 #include "game/CsvText.h"
 #include "game/Fields.h"
 #include "game/Vocabulary.h"
@@ -18,7 +19,7 @@ namespace {
 
 // The goods columns of a system row, in order: Credits, Metals, Fuel, Food, Colonists, Soldiers.
 using GoodsSums = std::array<int64_t, 6>;
-using GoodsIndex = std::unordered_map<int32_t, GoodsSums>;
+using GoodsIndex = CellTable<GoodsSums>;  // by object id
 enum { kCredits, kMetals, kFuel, kFood, kColonists, kSoldiers };
 
 // The goods column of a commodity type id in the stock: credits 1, colonists 2, soldiers 3,
@@ -70,7 +71,7 @@ GoodsIndex SumGoods(const RecordList& list, int idField, int ctypeField, bool pr
         if (col < 0) continue;
         // Production is a whole number a turn; stock is decimal, rounded line by line.
         const int64_t amount = production ? l.Int(prfAmount) : RoundHalfEven(ToFloat(l[spfAmount]));
-        sums[id][static_cast<size_t>(col)] += amount;
+        sums[static_cast<uint32_t>(id)][static_cast<size_t>(col)] += amount;
     }
     return sums;
 }
@@ -211,8 +212,7 @@ GridRow LeaderRow(const GameState& g, const SplitLine& l, int32_t LID, const std
 }
 
 const GoodsSums* Find(const GoodsIndex& m, int32_t id) {
-    const auto it = m.find(id);
-    return it == m.end() ? nullptr : &it->second;
+    return m.Find(static_cast<uint32_t>(id));
 }
 
 unsigned char Fold(char c) {
@@ -304,6 +304,7 @@ void DataGridModel::FillSystemList() {
     const GoodsIndex goods = SystemGoods(g_, GridShowsProduction);
     const NoteIndex notes(g_);
     const size_t n = std::min(g_.Map.FSystems.size(), g_.SystemList.size());
+    Systems.Rows.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         const TLoc3D& s = *g_.Map.FSystems[i];
         if (s.PointType == TPointType::ptNone) continue;
