@@ -7,6 +7,7 @@
 #include "game/Fields.h"
 #include "game/Vocabulary.h"
 #include "orders/ObjectTexts.h"
+#include "orders/OrderCheck.h"
 #include "orders/OrderLine.h"
 #include "orders/OrderModel.h"
 #include "orders/Trips.h"
@@ -376,15 +377,7 @@ PrivateerPage UnitWindowModel::Privateer() const {
 }
 
 int32_t UnitWindowModel::CargoSpacesPerItem(const std::string& c) {
-    // Later rules win: an "Alien Artifact" takes an artifact's 10.
-    int32_t spaces = 1;
-    if (c.empty()) spaces = 0;
-    if (c == "Credits") spaces = 0;
-    if (c == "Probes") spaces = 5;
-    if (c == "Colonists" || c == "Soldiers") spaces = 10;
-    if (c.find("Alien") != std::string::npos) spaces = 75;
-    if (c.find("Artifact") != std::string::npos) spaces = 10;
-    return spaces;
+    return ov::CargoSpacesPerItem(c);
 }
 
 CargoLabels UnitWindowModel::Cargo(int32_t quantity, const std::string& commodity) const {
