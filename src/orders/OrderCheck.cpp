@@ -25,12 +25,6 @@ std::string Num(double v) {
     return Fixed2(v);
 }
 
-// An amount of goods: a whole number as such, else with two decimals.
-std::string Amount(double v) {
-    const double whole = std::round(v);
-    return std::fabs(v - whole) < 0.005 ? std::to_string(static_cast<int64_t>(whole)) : Fixed2(v);
-}
-
 bool IsCargoOrder(OrderCode c) {
     return c == OrderCode::Load || c == OrderCode::Unld;
 }
@@ -316,7 +310,7 @@ class Checker {
         const std::optional<double> carried = ship.Carried(commodity);
         if (!carried || amount <= *carried + 0.005) return {};
         return "The unload takes " + std::to_string(amount) + " " + commodity +
-               ", but the ship will carry only " + Amount(std::max(0.0, *carried)) + " then.";
+               ", but the ship will carry only " + AmountText(std::max(0.0, *carried)) + " then.";
     }
 
     // The trades of each system within its trade limit.
@@ -464,6 +458,11 @@ std::string JsonText(const std::string& s) {
 }
 
 }  // namespace
+
+std::string AmountText(double v) {
+    const double whole = std::round(v);
+    return std::fabs(v - whole) < 0.005 ? std::to_string(static_cast<int64_t>(whole)) : Fixed2(v);
+}
 
 int32_t CargoSpacesPerItem(std::string_view c) {
     // Later rules win: an "Alien Artifact" takes an artifact's 10.

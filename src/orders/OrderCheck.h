@@ -61,6 +61,10 @@ struct OrderCheckOptions {
 /// named "...Alien..."; 10 for "...Artifact..." (an "Alien Artifact" takes 10).
 int32_t CargoSpacesPerItem(std::string_view commodity);
 
+/// An amount of goods as the check and the windows write it: a whole number as such, else with
+/// two decimals.
+std::string AmountText(double v);
+
 /// The most system SID may offer in trades in one turn: 25 for each working commerce center
 /// and transport hub, and 50.
 int32_t TradeMaximum(const OrderBook& g, int32_t SID);

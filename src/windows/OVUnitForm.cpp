@@ -21,6 +21,7 @@
 
 #include "config/MapOptions.h"
 #include "controls/SlideBar.h"
+#include "game/Colors.h"
 #include "game/Fields.h"
 #include "session/GameState.h"
 #include "windows/FormParts.h"
@@ -58,6 +59,18 @@ class TTimelineStrip : public QWidget {
   private:
     const UnitWindowModel& model_;
 };
+
+namespace {
+
+// A red line of a page that tells the player what the order will run into; empty (and taking no
+// room) until there is something to tell.
+QLabel* HintLabel(const QString& name, QWidget* parent) {
+    QLabel* l = NamedLabel(name, parent);
+    l->setStyleSheet(QStringLiteral("color: %1").arg(ToQColor(clr::Red).name()));
+    return l;
+}
+
+}  // namespace
 
 TfrmUnit::TfrmUnit(GameState& g, const TMapOptions& options, QWidget* parent)
     : TObjectWindow(g, options, parent, QStringLiteral("frmUnit"), QStringLiteral("Unit")), model_(g) {
@@ -201,8 +214,9 @@ QWidget* TfrmUnit::BuildPages() {
         lblUnitDest = NamedLabel(QStringLiteral("lblUnitDest"), b);
         lblUnitMoveDist = NamedLabel(QStringLiteral("lblUnitMoveDist"), b);
         lblUnitMoveTotalDist = NamedLabel(QStringLiteral("lblUnitMoveTotalDist"), b);
+        lblUnitMoveFuel = HintLabel(QStringLiteral("lblUnitMoveFuel"), b);
         for (QWidget* w : std::initializer_list<QWidget*>{sbSpeed, lblSpeed, lblUnitDest, lblUnitMoveDist,
-                                                          lblUnitMoveTotalDist})
+                                                          lblUnitMoveTotalDist, lblUnitMoveFuel})
             f->addWidget(w);
         AddPage(PageSpec(id(UnitPage::MoveUnit), QStringLiteral("Move (pick the destination on the map)"), b)
                     .WithOk([this]() -> std::optional<PageResult> { return model_.MoveOk(); })
@@ -215,6 +229,7 @@ QWidget* TfrmUnit::BuildPages() {
                         lblUnitDest->setText(Q(l.lblUnitDest));
                         lblUnitMoveDist->setText(Q(l.lblUnitMoveDist));
                         lblUnitMoveTotalDist->setText(Q(l.lblUnitMoveTotalDist));
+                        lblUnitMoveFuel->setText(Q(model_.FuelHint()));
                     })
                     .WithOpen([this] {
                         const SpeedRange r = model_.Speed();
@@ -237,9 +252,11 @@ QWidget* TfrmUnit::BuildPages() {
         lblJumpDest = NamedLabel(QStringLiteral("lblJumpDest"), b);
         lblUnitJumpDist = NamedLabel(QStringLiteral("lblUnitJumpDist"), b);
         lblUnitJumpTotalDist = NamedLabel(QStringLiteral("lblUnitJumpTotalDist"), b);
+        lblUnitJumpFuel = HintLabel(QStringLiteral("lblUnitJumpFuel"), b);
         f->addWidget(lblJumpDest);
         f->addWidget(lblUnitJumpDist);
         f->addWidget(lblUnitJumpTotalDist);
+        f->addWidget(lblUnitJumpFuel);
         AddPage(PageSpec(id(UnitPage::JumpUnit), QStringLiteral("Jump (pick the destination on the map)"), b)
                     .WithOk([this]() -> std::optional<PageResult> { return model_.JumpOk(); })
                     .WithReady([this] { return model_.JumpReady(); })
@@ -250,6 +267,7 @@ QWidget* TfrmUnit::BuildPages() {
                         lblJumpDest->setText(Q(l.lblJumpDest));
                         lblUnitJumpDist->setText(Q(l.lblUnitJumpDist));
                         lblUnitJumpTotalDist->setText(Q(l.lblUnitJumpTotalDist));
+                        lblUnitJumpFuel->setText(Q(model_.FuelHint()));
                     })
                     .PickingDestination());
     }
@@ -321,6 +339,8 @@ QWidget* TfrmUnit::BuildPages() {
             f->addRow(QStringLiteral("Cargo needed:"), lblCargoRequired);
             f->addRow(QStringLiteral("Free cargo:"), lblCargoSpaceAvailable);
         }
+        QLabel* hint = HintLabel(load ? QStringLiteral("lblLoadHint") : QStringLiteral("lblUnloadHint"), b);
+        f->addRow(hint);
         f->addRow(QStringLiteral("At:"), place);
         f->addRow(load ? QStringLiteral("From ship:") : QStringLiteral("To ship:"), partner);
         AddPage(PageSpec(id(load ? UnitPage::Load : UnitPage::Unload),
@@ -331,12 +351,14 @@ QWidget* TfrmUnit::BuildPages() {
                         return model_.LoadOk(qty->value(), S(what->currentText()), except->isChecked());
                     })
                     .WithReady([what] { return UnitWindowModel::LoadReady(S(what->currentText())); })
-                    .WithShow([this, load, qty, what, place, partner] {
+                    .WithShow([this, load, qty, what, except, hint, place, partner] {
                         if (load) {
                             const CargoLabels c = model_.Cargo(qty->value(), S(what->currentText()));
                             lblCargoRequired->setText(Q(c.lblCargoRequired));
                             lblCargoSpaceAvailable->setText(Q(c.lblCargoSpaceAvailable));
                         }
+                        hint->setText(
+                            Q(model_.CargoHint(qty->value(), S(what->currentText()), except->isChecked())));
                         place->setText(Q(model_.LoadLocationText()));
                         const DestLabels& l = g_.Pick.Labels;
                         partner->setText(Q(load ? l.lblUnitLoadFromDest : l.lblUnitUnloadToDest));
@@ -353,8 +375,10 @@ QWidget* TfrmUnit::BuildPages() {
         (load ? chkLoadAllExcept : chkUnloadAllExcept) = except;
         (load ? lblUnitLoadFromDest : lblUnitUnloadToDest) = partner;
         (load ? lblUnitLoadCurrLoc : lblUnitUnloadCurrLoc) = place;
+        (load ? lblLoadHint : lblUnloadHint) = hint;
         connect(qty, &QSpinBox::valueChanged, this, update);
         connect(what, &QComboBox::currentTextChanged, this, update);
+        connect(except, &QCheckBox::toggled, this, update);
     }
     {  // Change Posture.
         auto* b = new QWidget;
@@ -581,6 +605,7 @@ void TfrmUnit::DestinationHovered(int kind, int32_t id) {
         label->setText(Q(*text));
         label->setStyleSheet(QStringLiteral("color: #4060a0"));  // not picked yet
     }
+    (jump ? lblUnitJumpFuel : lblUnitMoveFuel)->setText(Q(t->FuelHint));
 }
 
 }  // namespace ov

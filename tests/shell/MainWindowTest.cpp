@@ -949,6 +949,11 @@ TEST(MainWindow, UnitWindowMovesAShipPickedOnTheMap) {
         EXPECT_EQ(unit->lblUnitDest->text().toStdString(), "Destination: ");
         QTest::mouseClick(v.form->ThreeD1, Qt::LeftButton, {}, at);
         ASSERT_TRUE(ok->isEnabled());
+        // The starbase carries no fuel: the page says so in red, and OK stays.
+        EXPECT_TRUE(unit->lblUnitMoveFuel->text().startsWith(QStringLiteral("Needs ")));
+        EXPECT_TRUE(
+            unit->lblUnitMoveFuel->text().endsWith(QStringLiteral(" fuel; the ship will have 0.00 then")));
+        EXPECT_EQ(unit->lblUnitMoveFuel->palette().color(QPalette::WindowText), QColor(Qt::red));
         ok->click();
         EXPECT_EQ(unit->Model().Page(), UnitPage::Default);
     };
