@@ -32,14 +32,15 @@ TEST(MessageCenterModel, OneRowPerResultInFileOrder) {
     const auto g = Turn();
     const std::vector<MessageRow> rows = FillMessageList(*g);
     ASSERT_EQ(rows.size(), 6u);
-    const MessageRow first = {"310412", "20", "0", "0", "Belelia built a Farm.", "Builds", "Medium", "1",
-                              "0",      "20", "0", "0"};
+    const MessageRow first = {"310412", "20",     "0", "0", "Belelia", "Belelia built a Farm.",
+                              "Builds", "Medium", "1", "0", "20",      "0",
+                              "0"};
     EXPECT_EQ(rows[0], first);
     EXPECT_EQ(rows[1][mcLocked], "1");
     EXPECT_EQ(rows[1][mcCategory], "Combat");
     EXPECT_EQ(rows[3][mcPriority], "");  // priority 0
     // Fields that are not numbers show "0"; unknown category and priority numbers show nothing.
-    const MessageRow broken = {"0", "0", "0", "0", "Broken line", "", "", "0", "0", "0", "0", "0"};
+    const MessageRow broken = {"0", "0", "0", "0", "", "Broken line", "", "", "0", "0", "0", "0", "0"};
     EXPECT_EQ(rows[4], broken);
 }
 
@@ -52,14 +53,35 @@ TEST(MessageCenterModel, PlacesAndMarkers) {
     EXPECT_EQ(RowPlace(rows[5]), (Place3{-5, 60, 2}));
 
     const auto all = MessageTable(rows, false);
-    const std::vector<std::string> header = {"StarDate", "SystemID", "UnitID",   "LeaderID",
+    const std::vector<std::string> header = {"StarDate", "SystemID", "UnitID",   "LeaderID", "Place",
                                              "Message",  "Category", "Priority", "Locked"};
     EXPECT_EQ(all.front(), header);
     EXPECT_EQ(all.size(), 7u);
     const auto markers = MessageTable(rows, true);
     ASSERT_EQ(markers.size(), 3u);
-    EXPECT_EQ(markers[1][4], "Marker: Rally point");
-    EXPECT_EQ(markers[2][4], "Marker: Mines");
+    EXPECT_EQ(markers[1][5], "Marker: Rally point");
+    EXPECT_EQ(markers[2][5], "Marker: Mines");
+}
+
+// The "Place" column names the result's system, unit or leader, with the owner when it is not
+// the player, else gives its coordinates, else the number of an object the report lacks.
+TEST(MessageCenterModel, PlaceNamesTheObjectWithItsOwner) {
+    const auto g = Turn();
+    const std::pair<const char*, const char*> cases[] = {
+        {"1|20|0|0|0|0|0|1|x", "Belelia"},                       // own system
+        {"1|50|0|0|10|12|0|1|x", "Vexhold (Kethari Dominion)"},  // another empire's
+        {"1|60|0|0|10|0|12|1|x", "Nowhere (Neutral)"},           // nobody's
+        {"1|0|103|0|10|12|0|1|x", "Raider (Pirate)"},            // a pirate ship
+        {"1|20|101|0|20|0|0|1|x", "Belelia"},                    // the system first
+        {"1|0|0|500|20|0|0|1|x", "Ilse"},                        // own leader
+        {"1|0|777|0|12|-40|7|1|x", "12/-40/7"},                  // a ship the report lacks
+        {"1|0|777|0|0|0|0|1|x", "Unit #777"},
+        {"1|0|0|0|0|0|0|1|x", ""},
+    };
+    for (const auto& [line, place] : cases) EXPECT_EQ(ResultPlace(*g, line), place) << line;
+    // A renamed system is named as renamed.
+    g->SetSystemField(kBelelia, sfName, "Belle");
+    EXPECT_EQ(ResultPlace(*g, "1|20|0|0|0|0|0|1|x"), "Belle");
 }
 
 TEST(GotoModel, EntryPlaces) {
