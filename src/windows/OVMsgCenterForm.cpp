@@ -318,8 +318,9 @@ void TfrmMessageGrid::ExportCsv() {
                              ? QStringLiteral("messages.csv")
                              : QString::fromStdString(g_.TurnFileA).section(QLatin1Char('.'), 0, -2) +
                                    QStringLiteral("-messages.csv");
-    const QString failed = ExportTableCsv(grMessages, name, ChooseFile);
-    if (!failed.isEmpty() && ShowMessage) ShowMessage(failed);
+    const TableExportResult r = ExportTableCsv(grMessages, name, ChooseFile);
+    if (!r.Error.isEmpty() && ShowMessage) ShowMessage(r.Error);
+    if (!r.Path.isEmpty() && OnSaved) OnSaved(SavedToText(QStringLiteral("Messages"), r.Path));
 }
 
 void TfrmMessageGrid::showEvent(QShowEvent* e) {

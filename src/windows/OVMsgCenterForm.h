@@ -57,6 +57,8 @@ class TfrmMessageGrid : public QWidget {
     std::function<QString(const QString&)> ChooseFile;
     /// Shows an export failure; a message box unless replaced.
     std::function<void(const QString&)> ShowMessage;
+    /// Hears where an export saved its file (SavedToText), for the main window's status bar.
+    std::function<void(const QString&)> OnSaved;
 
     QCheckBox* CheckBox1 = nullptr;
     QPushButton* btnExportCsv = nullptr;

@@ -48,6 +48,7 @@
 #include "starmap/ThreeD.h"
 #include "windows/OVCheckForm.h"
 #include "windows/OVConfigForm.h"
+#include "windows/OVDataGridForm.h"
 #include "windows/OVGoto.h"
 #include "windows/OVLdrForm.h"
 #include "windows/OVMsgCenterForm.h"
@@ -1523,4 +1524,16 @@ TEST(MainWindow, TheStatusBarShowsSelectionZoomAndWhatHappened) {
     v.form->ThreeD1->OnDestPicked(1, 987654321);
     EXPECT_TRUE(bar.currentMessage().contains(QStringLiteral("refused")))
         << bar.currentMessage().toStdString();
+
+    // An export says where its file went.
+    const ovtest::TempDir dir;
+    const QString csv = QString::fromStdString((dir.path() / "out.csv").string());
+    v.form->frmDataGrid->ChooseCsvFile = [&](const QString&) { return csv; };
+    v.form->tbGrid->trigger();
+    ASSERT_TRUE(v.form->frmDataGrid->ExportCsv(GridList::Units));
+    EXPECT_EQ(bar.currentMessage(), QStringLiteral("Units table saved to ") + csv);
+    v.form->frmMessages->ChooseFile = [&](const QString&) { return csv; };
+    v.form->tbMessages->trigger();
+    v.form->frmMessages->ExportCsv();
+    EXPECT_EQ(bar.currentMessage(), QStringLiteral("Messages saved to ") + csv);
 }

@@ -36,7 +36,12 @@ TEST(DebugForm, ShowsTheLinesOfTheLogWhileItIsOn) {
 
     ovtest::TempDir dir;
     const QString path = QString::fromStdString((dir / "debug.txt").string());
-    ASSERT_TRUE(box.SaveToFile(path));
+    // Save asks where and says where the file went.
+    std::vector<QString> saved;
+    box.ChooseSaveFile = [&] { return path; };
+    box.OnSaved = [&](const QString& text) { saved.push_back(text); };
+    QTest::mouseClick(box.btnSave, Qt::LeftButton);
+    EXPECT_EQ(saved, (std::vector<QString>{QStringLiteral("Debug log saved to ") + path}));
     QTest::mouseClick(box.btnClear, Qt::LeftButton);
     EXPECT_EQ(box.Text(), "");
     EXPECT_TRUE(log.Lines().empty());

@@ -173,10 +173,13 @@ TEST_F(MessageCenter, ExportsTheShownRowsAndColumnsAsCsv) {
         suggested = name;
         return QString::fromStdString(path);
     };
-    std::vector<QString> failures;
+    std::vector<QString> failures, saved;
     form.ShowMessage = [&](const QString& m) { failures.push_back(m); };
+    form.OnSaved = [&](const QString& m) { saved.push_back(m); };
     form.btnExportCsv->click();
     EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(saved,
+              (std::vector<QString>{QStringLiteral("Messages saved to ") + QString::fromStdString(path)}));
     EXPECT_TRUE(suggested.endsWith(QStringLiteral(".csv")));
     auto csv = ParseCsv(ReadFile(path));
     ASSERT_EQ(csv.size(), 8u);
