@@ -62,12 +62,18 @@ class TTimelineStrip : public QWidget {
 
 namespace {
 
-// A red line of a page that tells the player what the order will run into; empty (and taking no
+// A red line of a page that tells the player what the order will run into; hidden (taking no
 // room) until there is something to tell.
 QLabel* HintLabel(const QString& name, QWidget* parent) {
     QLabel* l = NamedLabel(name, parent);
     l->setStyleSheet(QStringLiteral("color: %1").arg(ToQColor(clr::Red).name()));
+    l->hide();
     return l;
+}
+
+void ShowHint(QLabel* l, const std::string& text) {
+    l->setText(Q(text));
+    l->setVisible(!text.empty());
 }
 
 }  // namespace
@@ -229,7 +235,7 @@ QWidget* TfrmUnit::BuildPages() {
                         lblUnitDest->setText(Q(l.lblUnitDest));
                         lblUnitMoveDist->setText(Q(l.lblUnitMoveDist));
                         lblUnitMoveTotalDist->setText(Q(l.lblUnitMoveTotalDist));
-                        lblUnitMoveFuel->setText(Q(model_.FuelHint()));
+                        ShowHint(lblUnitMoveFuel, model_.FuelHint());
                     })
                     .WithOpen([this] {
                         const SpeedRange r = model_.Speed();
@@ -267,7 +273,7 @@ QWidget* TfrmUnit::BuildPages() {
                         lblJumpDest->setText(Q(l.lblJumpDest));
                         lblUnitJumpDist->setText(Q(l.lblUnitJumpDist));
                         lblUnitJumpTotalDist->setText(Q(l.lblUnitJumpTotalDist));
-                        lblUnitJumpFuel->setText(Q(model_.FuelHint()));
+                        ShowHint(lblUnitJumpFuel, model_.FuelHint());
                     })
                     .PickingDestination());
     }
@@ -357,8 +363,8 @@ QWidget* TfrmUnit::BuildPages() {
                             lblCargoRequired->setText(Q(c.lblCargoRequired));
                             lblCargoSpaceAvailable->setText(Q(c.lblCargoSpaceAvailable));
                         }
-                        hint->setText(
-                            Q(model_.CargoHint(qty->value(), S(what->currentText()), except->isChecked())));
+                        ShowHint(hint,
+                                 model_.CargoHint(qty->value(), S(what->currentText()), except->isChecked()));
                         place->setText(Q(model_.LoadLocationText()));
                         const DestLabels& l = g_.Pick.Labels;
                         partner->setText(Q(load ? l.lblUnitLoadFromDest : l.lblUnitUnloadToDest));
@@ -464,7 +470,7 @@ QWidget* TfrmUnit::BuildPages() {
     {  // Self Destruct.
         auto* b = new QWidget;
         auto* f = new QVBoxLayout(b);
-        f->addWidget(new QLabel(
+        f->addWidget(WrappedText(
             QStringLiteral("The ship destroys itself. This cannot be undone once the turn runs."), b));
         AddPage(PageSpec(id(UnitPage::SelfDestruct), QStringLiteral("Self Destruct"), b)
                     .WithOk([this]() -> std::optional<PageResult> { return model_.SelfDestructOk(); }));
@@ -605,7 +611,7 @@ void TfrmUnit::DestinationHovered(int kind, int32_t id) {
         label->setText(Q(*text));
         label->setStyleSheet(QStringLiteral("color: #4060a0"));  // not picked yet
     }
-    (jump ? lblUnitJumpFuel : lblUnitMoveFuel)->setText(Q(t->FuelHint));
+    ShowHint(jump ? lblUnitJumpFuel : lblUnitMoveFuel, t->FuelHint);
 }
 
 }  // namespace ov
