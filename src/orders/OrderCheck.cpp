@@ -329,16 +329,19 @@ class Checker {
             total += offer;
             if (total <= most) continue;
             done[sid] = true;
-            const std::string_view text = FieldView(l, ofText);
-            const std::string what(text.substr(0, text.find('+')));
-            const std::string trades = "Trades " + std::to_string(offer) + " " + what;
-            const std::string limit =
-                "trade limit of " + std::to_string(most) +
-                " a turn (25 for each working commerce center and transport hub, and 50).";
+            const std::string_view commodities = FieldView(l, ofText);
+            const std::string what(commodities.substr(0, commodities.find('+')));
+            std::string text = "Trades " + std::to_string(offer) + " " + what;
+            if (total == offer) {
+                text += ", beyond " + SystemName(sid) + "'s ";
+            } else {
+                text += ", which brings " + SystemName(sid) + "'s trades to " + std::to_string(total);
+                text += ", beyond its ";
+            }
+            text += "trade limit of " + std::to_string(most);
+            text += " a turn (25 for each working commerce center and transport hub, and 50).";
             Add(CheckSeverity::Error, CheckKind::Trade, okSystem, sid, static_cast<int32_t>(i),
-                total == offer ? trades + ", beyond " + SystemName(sid) + "'s " + limit
-                               : trades + ", which brings " + SystemName(sid) + "'s trades to " +
-                                     std::to_string(total) + ", beyond its " + limit);
+                std::move(text));
         }
     }
 

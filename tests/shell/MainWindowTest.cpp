@@ -1527,12 +1527,12 @@ TEST(MainWindow, TheStatusBarShowsSelectionZoomAndWhatHappened) {
 
     // An export says where its file went.
     const ovtest::TempDir dir;
-    const QString csv = QString::fromStdString((dir.path() / "out.csv").string());
-    v.form->frmDataGrid->ChooseCsvFile = [&](const QString&) { return csv; };
+    QString csv = QString::fromStdString((dir.path() / "out.csv").string());
+    v.form->frmDataGrid->ChooseCsvFile = [&csv](const QString&) { return csv; };
     v.form->tbGrid->trigger();
     ASSERT_TRUE(v.form->frmDataGrid->ExportCsv(GridList::Units));
     EXPECT_EQ(bar.currentMessage(), QStringLiteral("Units table saved to ") + csv);
-    v.form->frmMessages->ChooseFile = [&](const QString&) { return csv; };
+    v.form->frmMessages->ChooseFile = [&csv](const QString&) { return csv; };
     v.form->tbMessages->trigger();
     v.form->frmMessages->ExportCsv();
     EXPECT_EQ(bar.currentMessage(), QStringLiteral("Messages saved to ") + csv);
