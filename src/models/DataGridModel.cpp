@@ -129,14 +129,14 @@ void AddPlaceAndID(GridRow& r, const std::string& x, const std::string& y, const
     AddNumber(r, id);
 }
 
-GridColumn Text(const char* title) {
-    return {title, false, false, -1};
+GridColumn Text(std::string title) {
+    return {std::move(title), false, false, -1};
 }
-GridColumn Number(const char* title, int picture = -1) {
-    return {title, true, false, picture};
+GridColumn Number(std::string title, int picture = -1) {
+    return {std::move(title), true, false, picture};
 }
-GridColumn Hidden(const char* title) {
-    return {title, true, true, -1};
+GridColumn Hidden(std::string title) {
+    return {std::move(title), true, true, -1};
 }
 
 GridRow SystemRow(const SplitLine& l, int32_t SID, const GoodsSums* goods, const std::string& note) {
@@ -295,12 +295,14 @@ const GridTable& DataGridModel::Table(GridList l) const {
 }
 
 void DataGridModel::FillSystemList() {
-    Systems = GridTable{
-        GridList::Systems,
-        {Text("System"), Number("Credits", 6), Number("Metals", 5), Number("Fuel", 2), Number("Food", 4),
-         Number("Colonists", 0), Number("Soldiers", 1), Number("Unused", 3), Number("Control"), Text("Notes"),
-         Hidden("XLoc"), Hidden("YLoc"), Hidden("ZLoc"), Hidden("ID")},
-        {}};
+    // The goods columns say what they hold when it is production (the CSV and the header's hints).
+    const std::string unit = GridShowsProduction ? " per turn" : "";
+    Systems = GridTable{GridList::Systems,
+                        {Text("System"), Number("Credits" + unit, 6), Number("Metals" + unit, 5),
+                         Number("Fuel" + unit, 2), Number("Food" + unit, 4), Number("Colonists" + unit, 0),
+                         Number("Soldiers" + unit, 1), Number("Unused", 3), Number("Control"), Text("Notes"),
+                         Hidden("XLoc"), Hidden("YLoc"), Hidden("ZLoc"), Hidden("ID")},
+                        {}};
     const GoodsIndex goods = SystemGoods(g_, GridShowsProduction);
     const NoteIndex notes(g_);
     const size_t n = std::min(g_.Map.FSystems.size(), g_.SystemList.size());

@@ -2,6 +2,7 @@
 
 #include "game/Fields.h"
 #include "game/RecordFields.h"
+#include "orders/ObjectTexts.h"
 
 namespace ov {
 
@@ -11,6 +12,7 @@ const std::array<MessageColumnSpec, kMessageColumnCount>& MessageColumns() {
         {"SystemID", true, false},
         {"UnitID", true, false},
         {"LeaderID", true, false},
+        {"Place", false, false},
         {"Message", false, false},
         {"Category", false, false},
         {"Priority", false, false},
@@ -34,6 +36,27 @@ std::string PriorityWord(int32_t priority) {
     return priority >= 1 && priority <= 4 ? words[priority - 1] : "";
 }
 
+std::string ResultPlace(const GameState& g, std::string_view l) {
+    const auto named = [&](std::string name, int32_t id, int32_t owner) {
+        if (name.empty()) name = "#" + std::to_string(id);
+        const std::string who = owner == g.PlayerNum ? std::string() : OwnerName(g, owner);
+        return who.empty() ? name : name + " (" + who + ")";
+    };
+    const int32_t sid = IntField(l, rfSystemID), uid = IntField(l, rfUnitID), lid = IntField(l, rfLeaderID);
+    if (sid > 0 && g.SystemList.Find(sid) >= 0)
+        return named(g.GetSystemField(sid, sfName), sid, ToInt(g.GetSystemField(sid, sfOwner)));
+    if (uid > 0 && g.UnitList.Find(uid) >= 0)
+        return named(g.GetUnitField(uid, ufName), uid, ToInt(g.GetUnitField(uid, ufOwner)));
+    if (lid > 0 && g.LeaderList.Find(lid) >= 0)
+        return named(g.GetLeaderField(lid, lfName), lid, ToInt(g.GetLeaderField(lid, lfOwner)));
+    const int32_t x = IntField(l, rfXLoc), y = IntField(l, rfYLoc), z = IntField(l, rfZLoc);
+    if (x != 0 || y != 0 || z != 0) return CoordText(x, y, z);
+    if (sid > 0) return "System #" + std::to_string(sid);
+    if (uid > 0) return "Unit #" + std::to_string(uid);
+    if (lid > 0) return "Leader #" + std::to_string(lid);
+    return {};
+}
+
 std::vector<MessageRow> FillMessageList(const GameState& g) {
     std::vector<MessageRow> rows;
     rows.reserve(g.ResultList.size());
@@ -44,6 +67,7 @@ std::vector<MessageRow> FillMessageList(const GameState& g) {
         r[mcSystemID] = num(rfSystemID);
         r[mcUnitID] = num(rfUnitID);
         r[mcLeaderID] = num(rfLeaderID);
+        r[mcPlace] = ResultPlace(g, l);
         r[mcMessage] = std::string(FieldView(l, rfMessage));
         r[mcCategory] = CategoryWord(IntField(l, rfCategory));
         r[mcPriority] = PriorityWord(IntField(l, rfPriority));

@@ -1,12 +1,14 @@
 #pragma once
 // What the message center shows, without Qt: one row per line of the turn's results, in file
-// order, with the category and priority words, and the place a row's double-click moves the map
-// to. The window (TfrmMessageGrid) sorts and filters these rows; `ovturn messages` prints them.
+// order, with the place by name, the category and priority words, and the place a row's
+// double-click moves the map to. The window (TfrmMessageGrid) sorts and filters these rows;
+// `ovturn messages` prints them.
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "session/GameState.h"
@@ -19,6 +21,7 @@ enum MessageColumn {
     mcSystemID,
     mcUnitID,
     mcLeaderID,
+    mcPlace,
     mcMessage,
     mcCategory,
     mcPriority,
@@ -45,6 +48,12 @@ std::string PriorityWord(int32_t priority);
 
 /// One row: the cells as the table shows them (numbers as text, "0" when not a number).
 using MessageRow = std::array<std::string, kMessageColumnCount>;
+
+/// Where a result happened, by name: its system, else its unit, else its leader, each followed
+/// by its owner in brackets when that is not the player ("Vex Lance (Vexari Empire)"); else its
+/// coordinates ("12/-40/7"); else an object the report does not have, by number ("Unit #777");
+/// else "".
+std::string ResultPlace(const GameState& g, std::string_view result);
 
 /// The rows of the message center, one per result line, in file order.
 std::vector<MessageRow> FillMessageList(const GameState& g);

@@ -28,6 +28,7 @@ ReplaySide SideOf(const GameState& g, int32_t UID) {
     }
     s.Name = g.GetUnitField(UID, ufName);
     s.Owner = ToInt(g.GetUnitField(UID, ufOwner));
+    s.Hits = std::max(0, ToInt(g.GetUnitField(UID, ufHits)));
     const std::string owner = OwnerName(g, s.Owner);
     s.Detail = g.UnitTypeName(UID) + (owner.empty() ? "" : ", " + owner);
     return s;
@@ -62,6 +63,19 @@ ReplayBattle BattleOf(const GameState& g, const std::string& l) {
         b.Rounds.push_back(f < fields.size() ? ParseRound(TrimView(fields[f])) : ReplayRound{});
     }
     return b;
+}
+
+ReplayDamage DamageOf(int32_t damage, int32_t hits) {
+    ReplayDamage d;
+    d.Damage = damage, d.Hits = hits;
+    if (hits <= 0) {
+        d.Text = std::to_string(damage) + " damage";
+        return d;
+    }
+    d.Percent = static_cast<int32_t>(RoundHalfEven(100.0 * damage / hits));
+    d.Text =
+        std::to_string(damage) + " of " + std::to_string(hits) + " hits (" + std::to_string(d.Percent) + "%)";
+    return d;
 }
 
 std::string HitText(const std::string& by, const std::string& on, int32_t hits) {
@@ -135,18 +149,12 @@ ReplayView ReplayPlayer::View() const {
                   (b.Summary.empty() ? a + " against " + d : b.Summary) + " (StarDate " +
                   StarDateText(b.StarDate) + " at " + CoordText(b.Place[0], b.Place[1], b.Place[2]) + ")";
     // Summed wide: a report may give any hits up to the largest integer in every round.
-    int64_t shownA = 0, shownD = 0, totalA = 0, totalD = 0;
-    for (size_t i = 0; i < b.Rounds.size(); ++i) {
-        const ReplayRound& r = b.Rounds[i];
-        if (static_cast<int>(i) < round_) shownA += r.DefenderHits, shownD += r.AttackerHits;
-        totalA += r.DefenderHits, totalD += r.AttackerHits;
-    }
-    const auto clamp32 = [](int64_t n, int64_t least) {
-        return static_cast<int32_t>(std::clamp<int64_t>(n, least, INT32_MAX));
-    };
-    v.AttackerDamage = clamp32(shownA, 0);
-    v.DefenderDamage = clamp32(shownD, 0);
-    v.DamageScale = clamp32(std::max(totalA, totalD), 1);
+    int64_t shownA = 0, shownD = 0;
+    for (size_t i = 0; i < b.Rounds.size() && static_cast<int>(i) < round_; ++i)
+        shownA += b.Rounds[i].DefenderHits, shownD += b.Rounds[i].AttackerHits;
+    const auto clamp32 = [](int64_t n) { return static_cast<int32_t>(std::clamp<int64_t>(n, 0, INT32_MAX)); };
+    v.Attacker = DamageOf(clamp32(shownA), b.Attacker.Hits);
+    v.Defender = DamageOf(clamp32(shownD), b.Defender.Hits);
     const int n = static_cast<int>(b.Rounds.size());
     if (round_ == 0) {
         v.lblRound = n == 0 ? "No rounds recorded"
@@ -163,8 +171,8 @@ ReplayView ReplayPlayer::View() const {
                          : "No detail was recorded for this round.";
         if (round_ == n)
             v.lblEvent += "\nAfter " + std::to_string(n) + (n == 1 ? " round " : " rounds ") + a + " took " +
-                          std::to_string(v.AttackerDamage) + " damage and " + d + " took " +
-                          std::to_string(v.DefenderDamage) + ".";
+                          std::to_string(v.Attacker.Damage) + " damage and " + d + " took " +
+                          std::to_string(v.Defender.Damage) + ".";
     }
     v.CanStepBack = CanStepBack();
     v.CanStepForward = CanStepForward();

@@ -45,6 +45,21 @@ struct ReplaySide {
     /// Type and owner as "Frigate, Solar Concord"; empty when the unit is not in the report.
     std::string Detail;
     int32_t Owner = 0;
+    /// The ship's hits as the report gives them; 0 when it gives none (a ship not in the
+    /// report, or one left with no hits).
+    int32_t Hits = 0;
+};
+
+/// The damage one side has taken up to the shown round, against its own hits.
+struct ReplayDamage {
+    int32_t Damage = 0;
+    /// The ship's hits (ReplaySide::Hits); 0 when not known.
+    int32_t Hits = 0;
+    /// The share of its hits the damage took, in whole percent (halves to even); -1 when the
+    /// hits are not known. A bar shows it, full at 100.
+    int32_t Percent = -1;
+    /// The numbers beside the bar: "19 of 148 hits (13%)", or "19 damage" without the hits.
+    std::string Text;
 };
 
 struct ReplayBattle {
@@ -63,9 +78,8 @@ bool HasReplayAt(const GameState& g, const Place3& place);
 /// What the replay window shows at one position.
 struct ReplayView {
     std::string lblBattle, lblRound, lblEvent;
-    /// Damage each side has taken up to the shown round, and the most any side takes in the
-    /// whole battle (the scale of the damage bars, at least 1).
-    int32_t AttackerDamage = 0, DefenderDamage = 0, DamageScale = 1;
+    /// The damage each side has taken up to the shown round.
+    ReplayDamage Attacker, Defender;
     /// The hits of the shown round (none before the first).
     ReplayRound Round;
     bool CanStepBack = false, CanStepForward = false;

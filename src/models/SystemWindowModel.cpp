@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "game/Colors.h"
 #include "game/Fields.h"
 #include "orders/ObjectTexts.h"
+#include "orders/OrderCheck.h"
 #include "orders/OrderCodes.h"
 #include "orders/Trips.h"
 #include "starmap/MapPicking.h"
@@ -260,10 +260,7 @@ int32_t SystemWindowModel::TransportRange() const {
 }
 
 int32_t SystemWindowModel::TradeMaximum() const {
-    const int64_t hubs = std::max(0, Functioning(g_.Types.FTypeTransportHub));
-    const int64_t centers = std::max(0, Functioning(g_.Types.FTypeCommerceCenter));
-    return static_cast<int32_t>(
-        std::min<int64_t>(25 * (centers + hubs) + 50, std::numeric_limits<int32_t>::max()));
+    return ov::TradeMaximum(g_, g_.SelSID);
 }
 
 int32_t SystemWindowModel::TradeStart() const {

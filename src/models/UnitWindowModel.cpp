@@ -7,6 +7,7 @@
 #include "game/Fields.h"
 #include "game/Vocabulary.h"
 #include "orders/ObjectTexts.h"
+#include "orders/OrderCheck.h"
 #include "orders/OrderLine.h"
 #include "orders/OrderModel.h"
 #include "orders/Trips.h"
@@ -291,8 +292,42 @@ std::optional<TripPreview> UnitWindowModel::Preview(int kind, int32_t id) const 
     if (!d) return std::nullopt;
     TripInputs in = g_.Pick.UnitTrip;
     in.Dest = Place3{d->X, d->Y, d->Z};
-    const TripLabels t = UnitMoveDistLabels(TripOf(g_, pageUID_, in));
-    return TripPreview{DestinationText(g_, kind, *d), t.Distance, t.Total};
+    const TripValues trip = TripOf(g_, pageUID_, in);
+    const TripLabels t = UnitMoveDistLabels(trip);
+    return TripPreview{DestinationText(g_, kind, *d), t.Distance, t.Total, FuelHintFor(trip.F)};
+}
+
+std::string UnitWindowModel::FuelHintFor(double need) const {
+    const std::optional<double> fuel = ShipHold::AfterOrders(g_, pageUID_).Fuel();
+    if (!fuel || need <= *fuel + 0.005) return {};
+    return "Needs " + LabelNumber(need) + " fuel; the ship will have " + LabelNumber(std::max(0.0, *fuel)) +
+           " then";
+}
+
+std::string UnitWindowModel::FuelHint() const {
+    if (!(page_ == UnitPage::MoveUnit ? MoveReady() : JumpReady())) return {};
+    TripInputs in = g_.Pick.UnitTrip;
+    in.Dest = Place3{g_.Pick.DestObj->X, g_.Pick.DestObj->Y, g_.Pick.DestObj->Z};
+    return FuelHintFor(TripOf(g_, pageUID_, in).F);
+}
+
+std::string UnitWindowModel::CargoHint(int32_t quantity, const std::string& commodity, bool allExcept) const {
+    const bool load = page_ == UnitPage::Load;
+    if ((!load && page_ != UnitPage::Unload) || commodity.empty() || allExcept || quantity <= 0 ||
+        quantity >= kAllAmount)
+        return {};
+    const ShipHold hold = ShipHold::AfterOrders(g_, pageUID_);
+    if (load) {
+        const int64_t need = int64_t{quantity} * CargoSpacesPerItem(commodity);
+        const std::optional<int64_t> free = hold.FreeSpace();
+        if (!free || need <= *free) return {};
+        return "Needs " + std::to_string(need) + " cargo spaces; the ship will have " +
+               std::to_string(std::max<int64_t>(0, *free)) + " free then";
+    }
+    const std::optional<double> carried = hold.Carried(commodity);
+    if (!carried || quantity <= *carried + 0.005) return {};
+    return "Unloads " + std::to_string(quantity) + " " + commodity + "; the ship will carry only " +
+           AmountText(std::max(0.0, *carried)) + " then";
 }
 
 OrderRequest UnitWindowModel::DestinationOrder(bool jump, std::string& status) const {
@@ -376,15 +411,7 @@ PrivateerPage UnitWindowModel::Privateer() const {
 }
 
 int32_t UnitWindowModel::CargoSpacesPerItem(const std::string& c) {
-    // Later rules win: an "Alien Artifact" takes an artifact's 10.
-    int32_t spaces = 1;
-    if (c.empty()) spaces = 0;
-    if (c == "Credits") spaces = 0;
-    if (c == "Probes") spaces = 5;
-    if (c == "Colonists" || c == "Soldiers") spaces = 10;
-    if (c.find("Alien") != std::string::npos) spaces = 75;
-    if (c.find("Artifact") != std::string::npos) spaces = 10;
-    return spaces;
+    return ov::CargoSpacesPerItem(c);
 }
 
 CargoLabels UnitWindowModel::Cargo(int32_t quantity, const std::string& commodity) const {

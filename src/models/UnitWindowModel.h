@@ -91,9 +91,10 @@ struct TimelineBlock {
     bool Over = false;
 };
 
-/// The Move and Jump pages' labels for an object under the pointer, before it is picked.
+/// The Move and Jump pages' labels for an object under the pointer, before it is picked, with
+/// the fuel hint of a leg there (UnitWindowModel::FuelHint).
 struct TripPreview {
-    std::string Destination, Distance, Total;
+    std::string Destination, Distance, Total, FuelHint;
 };
 
 /// The speed slider of the Move page.
@@ -174,6 +175,17 @@ class UnitWindowModel {
     /// What the Move, Jump, Load and Unload pages say about the picked destination ("" when it
     /// can be used, or nothing was picked).
     std::string DestinationStatus() const;
+    /// What the Move and Jump pages say in red when the ship will not have the fuel for the leg
+    /// to the picked destination after its queued orders ("Needs 7.87 fuel; the ship will have
+    /// 0.00 then"); "" when it will, when nothing usable was picked, or when its fuel is not
+    /// known then. OK stays as it is: the player has been told.
+    std::string FuelHint() const;
+    /// What the Load and Unload pages say in red when the cargo will not fit the free space the
+    /// ship will have after its queued orders ("Needs 40 cargo spaces; the ship will have 30
+    /// free then"), or an unload takes more than it will carry ("Unloads 25 Fuel; the ship will
+    /// carry only 20 then"); "" when it fits, and for all (999), "all except" and amounts that
+    /// are not known.
+    std::string CargoHint(int32_t quantity, const std::string& commodity, bool allExcept) const;
     /// Whether OK can give the order: a usable destination picked during this page's session.
     bool MoveReady() const;
     bool JumpReady() const;
@@ -241,6 +253,8 @@ class UnitWindowModel {
     /// why in status when none.
     OrderRequest DestinationOrder(bool jump, std::string& status) const;
     void ApplyProbeChoice(ProbeChoice c);
+    /// The fuel hint for a leg that burns need.
+    std::string FuelHintFor(double need) const;
     /// Ends the page after its order was added.
     void Done();
 

@@ -1,7 +1,9 @@
 #include "orders/OrderCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <unordered_map>
 
@@ -23,6 +25,10 @@ std::string Num(double v) {
     return Fixed2(v);
 }
 
+bool IsCargoOrder(OrderCode c) {
+    return c == OrderCode::Load || c == OrderCode::Unld;
+}
+
 class Checker {
   public:
     Checker(const OrderBook& g, const OrderCheckOptions& o) : g_(g), o_(o) {}
@@ -32,6 +38,7 @@ class Checker {
         Gone();
         Balances();
         Transfers();
+        Trades();
         UnitTrips();
         LeaderTimes();
         Conflicts();
@@ -235,36 +242,45 @@ class Checker {
         }
     }
 
-    // Fuel along each ship's legs, and whether its orders end within the turn.
+    // Along each ship's orders: its fuel and cargo space, what it unloads, its speed, and
+    // whether its orders end within the turn.
     void UnitTrips() {
-        const int32_t fuelType = g_.Types.CTypeFuel;
-        std::unordered_map<int32_t, double> fuel;
-        for (const TLedgerRec& e : g_.TheLedger.Entries())
-            if (e.Action == laStartingBalance && e.DstUID > 0 && e.CTypeID == fuelType && fuelType != 0)
-                fuel[e.DstUID] += e.Amount;
-        const std::string fuelName = g_.CommodityName(fuelType);
-        std::unordered_map<int32_t, bool> fuelDone, timeDone;
+        std::unordered_map<int32_t, ShipHold> holds = ShipHold::AllAtStart(g_);
+        std::unordered_map<int32_t, bool> fuelDone, cargoDone, timeDone;
         for (size_t i = 0; i < g_.OrderList.size(); ++i) {
             const std::string& l = g_.OrderList[i];
             const int32_t uid = IntField(l, ofUnitID);
-            if (uid < 1 || !HasUnit(uid)) continue;
+            const auto hold = holds.find(uid);
+            if (uid < 1 || !HasUnit(uid) || hold == holds.end()) continue;
+            ShipHold& ship = hold->second;
             const auto at = static_cast<int32_t>(i);
             const OrderCode c = CodeOfLine(l);
-            double& carried = fuel[uid];
-            const bool plain = IntField(l, ofParam2) != kAllExcept;
-            if ((c == OrderCode::Load || c == OrderCode::Unld) && plain && !fuelName.empty() &&
-                FieldView(l, ofText) == fuelName)
-                carried += (c == OrderCode::Load ? 1 : -1) * IntField(l, ofParam4);
+            if (IsCargoOrder(c) && !cargoDone[uid]) {
+                if (std::string text = CargoProblem(ship, l, c); !text.empty()) {
+                    cargoDone[uid] = true;
+                    Add(CheckSeverity::Error, CheckKind::Cargo, okUnit, uid, at, std::move(text));
+                }
+            }
             if (IsMoveOrJump(c) && !fuelDone[uid]) {
                 const double need = ToFloat(FieldView(l, ofLegFuel));
-                if (need > carried + 0.005 && !FuelRules::ForType(g_.UnitTypeName(uid)).AlienShip) {
+                const std::optional<double> carried = ship.Fuel();
+                if (carried && need > *carried + 0.005 &&
+                    !FuelRules::ForType(g_.UnitTypeName(uid)).AlienShip) {
                     fuelDone[uid] = true;
                     Add(CheckSeverity::Error, CheckKind::Fuel, okUnit, uid, at,
                         std::string(c == OrderCode::Jump ? "The jump" : "The move") + " needs " + Num(need) +
-                            " fuel, but the ship will carry only " + Num(std::max(0.0, carried)) + " then.");
+                            " fuel, but the ship will carry only " + Num(std::max(0.0, *carried)) + " then.");
                 }
-                carried -= need;
             }
+            if (c == OrderCode::Move) {
+                const int32_t speed = IntField(l, ofParam4);
+                const int32_t most = std::max(1, ToInt(g_.GetUnitField(uid, ufMaxSpeed), 1));
+                if (speed > most)
+                    Add(CheckSeverity::Error, CheckKind::Speed, okUnit, uid, at,
+                        "Speed " + std::to_string(speed) + " is above the ship's maximum speed of " +
+                            std::to_string(most) + ".");
+            }
+            ship.Take(l);
             // A leg may run on into the next turn; an order that starts after the turn's end
             // is queued past it.
             const double start = ToFloat(FieldView(l, ofTotalHours)) - ToFloat(FieldView(l, ofLegHours));
@@ -274,6 +290,58 @@ class Checker {
                     "The order starts at hour " + Num(start) + ", after the end of the turn (hour " +
                         std::to_string(kTurnHours) + "): it waits for the next turn.");
             }
+        }
+    }
+
+    // A load beyond the ship's free space, or an unload of more than it carries, with the
+    // numbers; "" when the order fits (or its amounts are not known).
+    static std::string CargoProblem(const ShipHold& ship, std::string_view l, OrderCode c) {
+        const int32_t amount = IntField(l, ofParam4);
+        if (amount <= 0 || amount == kAllAmount || IntField(l, ofParam2) == kAllExcept) return {};
+        const std::string commodity = GetField(l, ofText);
+        if (c == OrderCode::Load) {
+            const int64_t need = int64_t{amount} * CargoSpacesPerItem(commodity);
+            const std::optional<int64_t> free = ship.FreeSpace();
+            if (!free || need <= *free) return {};
+            return "The load needs " + std::to_string(need) + " cargo spaces for " + std::to_string(amount) +
+                   " " + commodity + ", but the ship will have only " +
+                   std::to_string(std::max<int64_t>(0, *free)) + " free then.";
+        }
+        const std::optional<double> carried = ship.Carried(commodity);
+        if (!carried || amount <= *carried + 0.005) return {};
+        return "The unload takes " + std::to_string(amount) + " " + commodity +
+               ", but the ship will carry only " + AmountText(std::max(0.0, *carried)) + " then.";
+    }
+
+    // The trades of each system within its trade limit.
+    void Trades() {
+        std::unordered_map<int32_t, int64_t> offered;
+        std::unordered_map<int32_t, bool> done;
+        for (size_t i = 0; i < g_.OrderList.size(); ++i) {
+            const std::string& l = g_.OrderList[i];
+            if (CodeOfLine(l) != OrderCode::Trade) continue;
+            const int32_t sid = IntField(l, ofSystemID), amount = IntField(l, ofParam4);
+            if (!HasSystem(sid) || amount <= 0 || done[sid]) continue;
+            const int32_t most = TradeMaximum(g_, sid);
+            // 999 offers the most the system may.
+            const int64_t offer = amount == kAllAmount ? most : amount;
+            int64_t& total = offered[sid];
+            total += offer;
+            if (total <= most) continue;
+            done[sid] = true;
+            const std::string_view commodities = FieldView(l, ofText);
+            const std::string what(commodities.substr(0, commodities.find('+')));
+            std::string text = "Trades " + std::to_string(offer) + " " + what;
+            if (total == offer) {
+                text += ", beyond " + SystemName(sid) + "'s ";
+            } else {
+                text += ", which brings " + SystemName(sid) + "'s trades to " + std::to_string(total);
+                text += ", beyond its ";
+            }
+            text += "trade limit of " + std::to_string(most);
+            text += " a turn (25 for each working commerce center and transport hub, and 50).";
+            Add(CheckSeverity::Error, CheckKind::Trade, okSystem, sid, static_cast<int32_t>(i),
+                std::move(text));
         }
     }
 
@@ -394,6 +462,128 @@ std::string JsonText(const std::string& s) {
 
 }  // namespace
 
+std::string AmountText(double v) {
+    const double whole = std::round(v);
+    return std::fabs(v - whole) < 0.005 ? std::to_string(static_cast<int64_t>(whole)) : Fixed2(v);
+}
+
+int32_t CargoSpacesPerItem(std::string_view c) {
+    // Later rules win: an "Alien Artifact" takes an artifact's 10.
+    int32_t spaces = 1;
+    if (c.empty() || c == "Credits") spaces = 0;
+    if (c == "Probes") spaces = 5;
+    if (c == "Colonists" || c == "Soldiers") spaces = 10;
+    if (c.find("Alien") != std::string_view::npos) spaces = 75;
+    if (c.find("Artifact") != std::string_view::npos) spaces = 10;
+    return spaces;
+}
+
+int32_t TradeMaximum(const OrderBook& g, int32_t SID) {
+    const auto working = [&](int32_t ftype) -> int64_t {
+        return ftype > 0 ? std::max<int64_t>(0, g.FacilityCount(SID, ftype)) : 0;
+    };
+    const int64_t most =
+        25 * (working(g.Types.FTypeCommerceCenter) + working(g.Types.FTypeTransportHub)) + 50;
+    return static_cast<int32_t>(std::min<int64_t>(most, std::numeric_limits<int32_t>::max()));
+}
+
+void ShipHold::FillStart(const OrderBook& g, std::unordered_map<int32_t, ShipHold>& holds) {
+    const std::string fuel = g.Types.CTypeFuel > 0 ? g.CommodityName(g.Types.CTypeFuel) : std::string();
+    for (auto& [uid, h] : holds) {
+        h.fuelName_ = fuel;
+        h.free_ = std::max(0, ToInt(g.GetUnitField(uid, ufFreeCargo)));
+    }
+    for (const TLedgerRec& e : g.TheLedger.Entries()) {
+        if (e.Action != laStartingBalance || e.DstUID <= 0) continue;
+        const auto it = holds.find(e.DstUID);
+        if (it == holds.end()) continue;
+        std::optional<double>& amount =
+            it->second.goods_.try_emplace(g.CommodityName(e.CTypeID), 0.0).first->second;
+        *amount += e.Amount;
+    }
+    // What another ship's order hands over or takes depends on when the two ships meet.
+    for (const std::string& l : g.OrderList) {
+        const OrderCode c = CodeOfLine(l);
+        if (!IsCargoOrder(c) || IntField(l, ofUnitID) < 1) continue;
+        const auto it = holds.find(IntField(l, ofParam5));
+        if (it == holds.end()) continue;
+        const std::string commodity = GetField(l, ofText);
+        it->second.goods_[commodity].reset();
+        if (CargoSpacesPerItem(commodity) > 0) it->second.free_.reset();
+    }
+}
+
+ShipHold ShipHold::AtStart(const OrderBook& g, int32_t UID) {
+    std::unordered_map<int32_t, ShipHold> holds;
+    holds.emplace(UID, ShipHold());
+    FillStart(g, holds);
+    return std::move(holds.begin()->second);
+}
+
+ShipHold ShipHold::AfterOrders(const OrderBook& g, int32_t UID) {
+    ShipHold h = AtStart(g, UID);
+    for (const std::string& l : g.OrderList)
+        if (IntField(l, ofUnitID) == UID) h.Take(l);
+    return h;
+}
+
+std::unordered_map<int32_t, ShipHold> ShipHold::AllAtStart(const OrderBook& g) {
+    std::unordered_map<int32_t, ShipHold> holds;
+    for (const std::string& l : g.OrderList)
+        if (const int32_t uid = IntField(l, ofUnitID); uid >= 1) holds.try_emplace(uid, ShipHold());
+    FillStart(g, holds);
+    return holds;
+}
+
+std::optional<double> ShipHold::Carried(const std::string& commodity) const {
+    if (commodity.empty()) return std::nullopt;
+    const auto it = goods_.find(commodity);
+    return it == goods_.end() ? std::optional<double>(0.0) : it->second;
+}
+
+void ShipHold::Take(std::string_view l) {
+    const OrderCode c = CodeOfLine(l);
+    if (IsMoveOrJump(c)) {
+        if (fuelName_.empty()) return;
+        std::optional<double>& fuel = goods_.try_emplace(fuelName_, 0.0).first->second;
+        if (fuel) *fuel -= ToFloat(FieldView(l, ofLegFuel));
+        return;
+    }
+    if (!IsCargoOrder(c)) return;
+    const std::string commodity = GetField(l, ofText);
+    const int32_t amount = IntField(l, ofParam4);
+    const bool allExcept = IntField(l, ofParam2) == kAllExcept, all = !allExcept && amount == kAllAmount;
+    const int64_t spaces = CargoSpacesPerItem(commodity);
+    std::optional<double>& have = goods_.try_emplace(commodity, 0.0).first->second;
+    // The goods that go aboard (a load) or ashore (an unload), when known.
+    std::optional<double> moved;
+    if (c == OrderCode::Load) {
+        if (!all && !allExcept) moved = amount;
+        if (moved && have) {
+            *have += *moved;
+        } else {
+            have.reset();
+        }
+        if (moved && free_) {
+            *free_ -= static_cast<int64_t>(*moved) * spaces;
+        } else if (spaces > 0) {
+            free_.reset();
+        }
+        return;
+    }
+    if (have) {
+        moved = all ? *have : allExcept ? std::max(0.0, *have - amount) : std::min<double>(amount, *have);
+        *have -= *moved;
+    } else if (all) {
+        have = 0.0;
+    }
+    if (moved && free_) {
+        *free_ += std::llround(*moved * static_cast<double>(spaces));
+    } else if (spaces > 0) {
+        free_.reset();
+    }
+}
+
 std::vector<OrderFinding> CheckOrders(const OrderBook& g, const OrderCheckOptions& options) {
     return Checker(g, options).Run();
 }
@@ -415,6 +605,12 @@ const char* CheckKindName(CheckKind k) {
             return "Transfer";
         case CheckKind::Fuel:
             return "Fuel";
+        case CheckKind::Cargo:
+            return "Cargo";
+        case CheckKind::Speed:
+            return "Speed";
+        case CheckKind::Trade:
+            return "Trade";
         case CheckKind::Time:
             return "Time";
         case CheckKind::Gone:

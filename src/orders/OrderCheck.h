@@ -5,7 +5,11 @@
 // look). Pure computation over the game state.
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "orders/OrderBook.h"
@@ -16,7 +20,19 @@ namespace ov {
 enum class CheckSeverity { Error, Warning };
 
 /// The checks, by what they look at.
-enum class CheckKind { Balance, Transfer, Fuel, Time, Gone, Conflict, Unanswered, Closed };
+enum class CheckKind {
+    Balance,
+    Transfer,
+    Fuel,
+    Cargo,
+    Speed,
+    Trade,
+    Time,
+    Gone,
+    Conflict,
+    Unanswered,
+    Closed
+};
 
 struct OrderFinding {
     CheckSeverity Severity = CheckSeverity::Error;
@@ -38,6 +54,54 @@ struct OrderFinding {
 struct OrderCheckOptions {
     /// The turn mailbox has closed the orders of this turn.
     bool MailboxClosed = false;
+};
+
+/// Cargo spaces one item of a commodity takes aboard a ship, the later rule winning: 1; none
+/// for credits (and no commodity); 5 for probes; 10 for colonists and soldiers; 75 for goods
+/// named "...Alien..."; 10 for "...Artifact..." (an "Alien Artifact" takes 10).
+int32_t CargoSpacesPerItem(std::string_view commodity);
+
+/// An amount of goods as the check and the windows write it: a whole number as such, else with
+/// two decimals.
+std::string AmountText(double v);
+
+/// The most system SID may offer in trades in one turn: 25 for each working commerce center
+/// and transport hub, and 50.
+int32_t TradeMaximum(const OrderBook& g, int32_t SID);
+
+/// What a ship has aboard while its orders run, taken one order line of the ship after the
+/// other: its free cargo space and its goods (fuel among them), starting from what the report
+/// says it carries. Loads and unloads of a stated amount change them, and each move or jump
+/// burns the fuel of its leg (LegFuel). An amount an order leaves open (999 for all, "all
+/// except", goods another ship hands over or takes) is not known from there on.
+class ShipHold {
+  public:
+    /// The ship as the report has it, with the goods other ships' orders hand over or take
+    /// counted as not known.
+    static ShipHold AtStart(const OrderBook& g, int32_t UID);
+    /// The ship after all of its orders in the order list (where a new order would start).
+    static ShipHold AfterOrders(const OrderBook& g, int32_t UID);
+    /// AtStart of every ship that gives orders, by UnitID, in one walk over the orders and the
+    /// report's stock.
+    static std::unordered_map<int32_t, ShipHold> AllAtStart(const OrderBook& g);
+
+    std::optional<double> Fuel() const { return Carried(fuelName_); }
+    std::optional<int64_t> FreeSpace() const { return free_; }
+    /// The amount of a commodity aboard (0 for goods the ship does not carry).
+    std::optional<double> Carried(const std::string& commodity) const;
+    /// Takes the next order line of the ship (other codes change nothing).
+    void Take(std::string_view line);
+
+  private:
+    ShipHold() = default;
+    /// Fills the holds of the ships keyed in holds with what the report and the other ships'
+    /// orders say at the start of the turn.
+    static void FillStart(const OrderBook& g, std::unordered_map<int32_t, ShipHold>& holds);
+
+    std::string fuelName_;
+    std::optional<int64_t> free_;
+    /// The goods aboard by name; a commodity that is not listed is known to be 0.
+    std::map<std::string, std::optional<double>> goods_;
 };
 
 /// Every finding over g's orders, errors first, then in order-list order.

@@ -192,6 +192,11 @@ TForm1::TForm1(GameState& g, TMapOptions& options, SettingsStore& store, QWidget
     frmMessages = new TfrmMessageGrid(g_, this);
     ForwardKeysFrom(frmMessages);
     frmMessages->OnPlaceActivated = frmUnit->OnResultAt;
+    // Every export says in the status bar where its file went.
+    const auto saved = [this](const QString& text) { ShowStatus(text); };
+    frmMessages->OnSaved = saved;
+    frmDataGrid->OnSaved = saved;
+    debugBox_->OnSaved = saved;
     frmGoto = new TfrmGoto(g_, this);
     RunGotoDialog = [this] { return frmGoto->exec(); };
     frmReplay = new TfrmReplay(g_, this);

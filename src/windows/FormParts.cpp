@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -71,6 +73,48 @@ QLabel* NamedLabel(const QString& name, QWidget* parent) {
     l->setObjectName(name);
     l->setWordWrap(true);
     return l;
+}
+
+QLabel* WrappedText(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setWordWrap(true);
+    return l;
+}
+
+TListing::TListing(QWidget* parent) : QListWidget(parent) {
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setUniformItemSizes(true);
+}
+
+void TListing::SetLines(const std::vector<std::string>& lines) {
+    setUpdatesEnabled(false);
+    clear();
+    widest_.clear();
+    for (const std::string& line : lines) {
+        const QString text = Q(line);
+        if (text.size() > widest_.size()) widest_ = text;
+        addItem(text);
+    }
+    FitFont();
+    setUpdatesEnabled(true);
+}
+
+void TListing::resizeEvent(QResizeEvent* e) {
+    QListWidget::resizeEvent(e);
+    FitFont();
+}
+
+void TListing::FitFont() {
+    // The item's text margins on either side.
+    const int room =
+        viewport()->width() - 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) - 8;
+    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (double size = f.pointSizeF(); size > kSmallest; size -= 0.5) {
+        f.setPointSizeF(size);
+        if (QFontMetrics(f).horizontalAdvance(widest_) <= room) break;
+    }
+    if (QFontMetrics(f).horizontalAdvance(widest_) > room) f.setPointSizeF(kSmallest);
+    if (f != font()) setFont(f);
 }
 
 QWidget* OrderPage(const QString& title, QWidget* body, QGroupBox*& box, QPushButton*& ok,

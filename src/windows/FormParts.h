@@ -3,6 +3,7 @@
 // with its OK and Cancel buttons, and a row of order commands.
 
 #include <QColor>
+#include <QListWidget>
 #include <QPixmap>
 #include <QString>
 #include <QTreeWidget>
@@ -64,6 +65,26 @@ void SetLabelText(QLabel* l, const std::string& text, TColor color);
 void SetColoredLabel(QLabel* l, const ColoredLabel& c);
 /// A label with an object name that wraps its text.
 QLabel* NamedLabel(const QString& name, QWidget* parent);
+/// A fixed text that wraps into the width it has.
+QLabel* WrappedText(const QString& text, QWidget* parent);
+
+/// A listing in the fixed-pitch font whose lines keep their columns: its font gets smaller (down
+/// to kSmallest points) until the widest line fits the list's width, so that the figures at the
+/// right of a narrow window stay in view; narrower still, the list scrolls sideways.
+class TListing : public QListWidget {
+  public:
+    explicit TListing(QWidget* parent);
+    /// Replaces the lines and fits the font to them.
+    void SetLines(const std::vector<std::string>& lines);
+    static constexpr double kSmallest = 7.0;
+
+  protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+  private:
+    void FitFont();
+    QString widest_;
+};
 
 /// An order page: body in a group box with title, then OK (the default button) and Cancel at
 /// the bottom right. box, ok and cancel receive the parts.

@@ -20,6 +20,7 @@
 #include "game/SafeFile.h"
 #include "session/GameState.h"
 #include "windows/FormParts.h"
+#include "windows/TableExport.h"
 
 namespace ov {
 
@@ -398,7 +399,14 @@ bool TfrmDataGrid::ExportCsv(GridList l) {
     const QString path = ChooseCsvFile(SuggestedFile(l));
     if (path.isEmpty()) return false;
     const std::string error = ReplaceFile(S(path), CsvText(l));
-    if (error.empty()) return true;
+    if (error.empty()) {
+        static const char* kWhat[] = {"Systems table", "Units table", "Leaders table"};
+        QString what = QString::fromLatin1(kWhat[static_cast<int>(l)]);
+        if (l == GridList::Systems && model_.GridShowsProduction)
+            what += QStringLiteral(" (production per turn)");
+        if (OnSaved) OnSaved(SavedToText(what, path));
+        return true;
+    }
     if (ShowMessage)
         ShowMessage(QStringLiteral("The table could not be saved as %1: %2").arg(path, Q(error)));
     return false;

@@ -59,6 +59,8 @@ class TfrmDataGrid : public QWidget {
     std::function<void(int32_t x, int32_t y, int32_t z)> OnCenterAt;
     /// Asks where to save a CSV file (suggested: a file name); empty when the player cancels.
     std::function<QString(const QString& suggested)> ChooseCsvFile;
+    /// Hears where an export saved its file (SavedToText), for the main window's status bar.
+    std::function<void(const QString&)> OnSaved;
     std::function<void(const QString&)> ShowMessage;
 
     QTabWidget* pcDataGrid = nullptr;

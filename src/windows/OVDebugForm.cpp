@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "game/DebugLog.h"
+#include "windows/TableExport.h"
 
 namespace ov {
 
@@ -48,11 +49,14 @@ TDebugBox::TDebugBox(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowSta
         AddLine(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")));
     });
     connect(btnHide, &QPushButton::clicked, this, &QWidget::hide);
+    ChooseSaveFile = [this] {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Save Debug Log"), QString(),
+                                            QStringLiteral("Text files (*.txt);;All files (*)"));
+    };
     connect(btnSave, &QPushButton::clicked, this, [this] {
-        const QString path =
-            QFileDialog::getSaveFileName(this, QStringLiteral("Save Debug Log"), QString(),
-                                         QStringLiteral("Text files (*.txt);;All files (*)"));
-        if (!path.isEmpty()) SaveToFile(path);
+        const QString path = ChooseSaveFile ? ChooseSaveFile() : QString();
+        if (!path.isEmpty() && SaveToFile(path) && OnSaved)
+            OnSaved(SavedToText(QStringLiteral("Debug log"), path));
     });
     connect(btnLoad, &QPushButton::clicked, this, [this] {
         const QString path =

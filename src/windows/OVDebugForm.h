@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
+#include <functional>
 
 namespace ov {
 
@@ -35,6 +36,11 @@ class TDebugBox : public QWidget {
     bool SaveToFile(const QString& path) const;
     /// Replaces the lines with a text file's; false when it cannot be read.
     bool LoadFromFile(const QString& path);
+
+    /// Asks where Save writes the lines (empty on Cancel); a Save dialog unless replaced.
+    std::function<QString()> ChooseSaveFile;
+    /// Hears where Save wrote the lines (SavedToText), for the main window's status bar.
+    std::function<void(const QString&)> OnSaved;
 
     QPlainTextEdit* memo;
     QPushButton *btnLoad, *btnSave, *btnClear, *btnTimeStamp, *btnHide;

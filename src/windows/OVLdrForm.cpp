@@ -148,7 +148,7 @@ QWidget* TfrmLeader::BuildPages() {
         lblLeaderReportToDest = NamedLabel(QStringLiteral("lblLeaderReportToDest"), b);
         lblLeaderReportToDist = NamedLabel(QStringLiteral("lblLeaderReportToDist"), b);
         lblLeaderReportToTime = NamedLabel(QStringLiteral("lblLeaderReportToTime"), b);
-        f->addWidget(new QLabel(QStringLiteral("Pick the destination on the map."), b));
+        f->addWidget(WrappedText(QStringLiteral("Pick the destination on the map."), b));
         f->addWidget(lblLeaderReportToDest);
         f->addWidget(lblLeaderReportToDist);
         f->addWidget(lblLeaderReportToTime);

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -12,9 +13,11 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "game/Fields.h"
 #include "session/GameState.h"
@@ -88,7 +91,10 @@ class MessageTableModel : public QAbstractTableModel {
             case Qt::DecorationRole:
                 return locked && ToInt(cell) != 0 ? QVariant(LockPicture()) : QVariant();
             case Qt::ToolTipRole:
-                if (i.column() == mcMessage) return Q(cell);
+                // As a paragraph, so that a long message wraps instead of running off the screen.
+                if (i.column() == mcMessage || i.column() == mcPlace)
+                    return cell.empty() ? QVariant()
+                                        : QVariant(QStringLiteral("<p>%1</p>").arg(Q(cell).toHtmlEscaped()));
                 return locked && ToInt(cell) != 0 ? QVariant(QStringLiteral("Locked")) : QVariant();
             case Qt::TextAlignmentRole:
                 return QVariant::fromValue(IsNumberColumn(i.column()) ? Qt::AlignCenter
@@ -164,6 +170,7 @@ TfrmMessageGrid::TfrmMessageGrid(const GameState& g, QWidget* parent) : QWidget(
     grMessages->setShowGrid(false);
     grMessages->setAlternatingRowColors(true);
     grMessages->setWordWrap(false);
+    grMessages->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     grMessages->verticalHeader()->hide();
     grMessages->verticalHeader()->setDefaultSectionSize(20);
     QHeaderView* h = grMessages->horizontalHeader();
@@ -183,6 +190,7 @@ TfrmMessageGrid::TfrmMessageGrid(const GameState& g, QWidget* parent) : QWidget(
     connect(grMessages, &QTableView::doubleClicked, this,
             [this](const QModelIndex& i) { ActivateRow(i.row()); });
     grMessages->installEventFilter(this);
+    grMessages->viewport()->installEventFilter(this);
     grMessages->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grMessages, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
@@ -190,6 +198,16 @@ TfrmMessageGrid::TfrmMessageGrid(const GameState& g, QWidget* parent) : QWidget(
         menu.exec(grMessages->viewport()->mapToGlobal(at));
     });
     root->addWidget(grMessages, 1);
+    lblMsgDetail = new QLabel(this);
+    lblMsgDetail->setObjectName(QStringLiteral("lblMsgDetail"));
+    lblMsgDetail->setWordWrap(true);
+    lblMsgDetail->setTextFormat(Qt::PlainText);
+    lblMsgDetail->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    root->addWidget(lblMsgDetail);
+    connect(grMessages->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { ShowDetail(); });
+    connect(proxy_, &QAbstractItemModel::modelReset, this, [this] { ShowDetail(); });
+    connect(proxy_, &QAbstractItemModel::layoutChanged, this, [this] { ShowDetail(); });
 
     ChooseFile = [this](const QString& name) { return ChooseCsvFile(this, name); };
     ShowMessage = [this](const QString& text) {
@@ -214,14 +232,24 @@ void TfrmMessageGrid::FillMessageList() {
 }
 
 void TfrmMessageGrid::FitColumns() {
-    QHeaderView* h = grMessages->horizontalHeader();
     for (int c = 0; c < kMessageColumnCount; ++c) {
         if (c == mcMessage) continue;
         grMessages->resizeColumnToContents(c);
         const int least = IsNumberColumn(c) ? 40 : 60;
         if (grMessages->columnWidth(c) < least) grMessages->setColumnWidth(c, least);
     }
-    h->setSectionResizeMode(mcMessage, QHeaderView::Stretch);
+    // A long place gives way to the message (its tooltip has it whole).
+    if (grMessages->columnWidth(mcPlace) > kPlaceWidth) grMessages->setColumnWidth(mcPlace, kPlaceWidth);
+    FitMessageColumn();
+}
+
+void TfrmMessageGrid::FitMessageColumn() {
+    // The message takes the room the other columns leave, and never less than kMessageWidth: in
+    // a narrow window the table scrolls sideways rather than squeezing the message.
+    int others = 0;
+    for (int c = 0; c < kMessageColumnCount; ++c)
+        if (c != mcMessage && !grMessages->isColumnHidden(c)) others += grMessages->columnWidth(c);
+    grMessages->setColumnWidth(mcMessage, std::max(kMessageWidth, grMessages->viewport()->width() - others));
 }
 
 void TfrmMessageGrid::SortBy(int column) {
@@ -249,9 +277,18 @@ void TfrmMessageGrid::CheckBox1Click() {
 
 void TfrmMessageGrid::SelectFirstRow() {
     grMessages->clearSelection();
-    if (proxy_->rowCount() == 0) return;
-    grMessages->setCurrentIndex(proxy_->index(0, mcMessage));
-    grMessages->scrollToTop();
+    if (proxy_->rowCount() > 0) {
+        grMessages->setCurrentIndex(proxy_->index(0, mcMessage));
+        grMessages->scrollToTop();
+        // A narrow table starts at the place, with the message beside it.
+        grMessages->horizontalScrollBar()->setValue(grMessages->horizontalHeader()->sectionPosition(mcPlace));
+    }
+    ShowDetail();
+}
+
+void TfrmMessageGrid::ShowDetail() {
+    const MessageRow* row = RowAt(grMessages->currentIndex().row());
+    lblMsgDetail->setText(row ? Q((*row)[mcMessage]) : QString());
 }
 
 void TfrmMessageGrid::UpdateCount() {
@@ -281,8 +318,9 @@ void TfrmMessageGrid::ExportCsv() {
                              ? QStringLiteral("messages.csv")
                              : QString::fromStdString(g_.TurnFileA).section(QLatin1Char('.'), 0, -2) +
                                    QStringLiteral("-messages.csv");
-    const QString failed = ExportTableCsv(grMessages, name, ChooseFile);
-    if (!failed.isEmpty() && ShowMessage) ShowMessage(failed);
+    const TableExportResult r = ExportTableCsv(grMessages, name, ChooseFile);
+    if (!r.Error.isEmpty() && ShowMessage) ShowMessage(r.Error);
+    if (!r.Path.isEmpty() && OnSaved) OnSaved(SavedToText(QStringLiteral("Messages"), r.Path));
 }
 
 void TfrmMessageGrid::showEvent(QShowEvent* e) {
@@ -297,6 +335,7 @@ void TfrmMessageGrid::hideEvent(QHideEvent* e) {
 }
 
 bool TfrmMessageGrid::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == grMessages->viewport() && e->type() == QEvent::Resize) FitMessageColumn();
     if (watched == grMessages && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -1,9 +1,10 @@
 #pragma once
 // TfrmMessageGrid: the message center. Every result of the turn is one row of a sortable table
-// (what happened, where, to which object, its category and priority words); "Show Markers"
-// keeps only the map markers; a double-click (or Return) on a row with a place hands the place
-// to the main window, which centres the map there. The visible table can be saved as CSV from
-// the Export button or the table's context menu. The rows come from MessageCenterModel.
+// (what happened, where, to which object, its category and priority words); the message of the
+// current row shows in full below the table (and in a tooltip over it); "Show Markers" keeps
+// only the map markers; a double-click (or Return) on a row with a place hands the place to the
+// main window, which centres the map there. The visible table can be saved as CSV from the
+// Export button or the table's context menu. The rows come from MessageCenterModel.
 
 #include <QWidget>
 #include <functional>
@@ -56,11 +57,15 @@ class TfrmMessageGrid : public QWidget {
     std::function<QString(const QString&)> ChooseFile;
     /// Shows an export failure; a message box unless replaced.
     std::function<void(const QString&)> ShowMessage;
+    /// Hears where an export saved its file (SavedToText), for the main window's status bar.
+    std::function<void(const QString&)> OnSaved;
 
     QCheckBox* CheckBox1 = nullptr;
     QPushButton* btnExportCsv = nullptr;
     QLabel* lblMsgCount = nullptr;
     QTableView* grMessages = nullptr;
+    /// The current row's message in full, wrapped.
+    QLabel* lblMsgDetail = nullptr;
 
   signals:
     void VisibilityChanged(bool visible);
@@ -72,8 +77,14 @@ class TfrmMessageGrid : public QWidget {
 
   private:
     void SelectFirstRow();
+    void ShowDetail();
     void UpdateCount();
     void FitColumns();
+    void FitMessageColumn();
+
+    /// The widest the place column is fitted, and the narrowest the message column gets.
+    static constexpr int kPlaceWidth = 180;
+    static constexpr int kMessageWidth = 260;
     void SortBy(int column);
 
     const GameState& g_;

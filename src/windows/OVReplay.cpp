@@ -1,5 +1,6 @@
 #include "windows/OVReplay.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -88,25 +89,37 @@ void TReplayArena::paintEvent(QPaintEvent*) {
                  QColor(0x50, 0xC8, 0xFF));
     }
     const double below = y + 16 * k;
-    // Names and the damage taken so far, on a bar scaled to the battle's heaviest damage.
-    const auto side = [&](QPointF c, const ReplaySide& who, int32_t damage) {
-        const QRectF name(c.x() - 100, below + 10, 200, 18);
+    // Names, and the damage taken so far on a bar of the ship's own hits with the numbers
+    // beside it (below it when the window is too narrow for both sides' rows).
+    const QFontMetricsF fm(p.font());
+    const double barWidth = std::clamp(width() * 0.14, 40.0, 120.0), gap = 6;
+    const auto side = [&](QPointF c, const ReplaySide& who, const ReplayDamage& damage) {
         p.setPen(Qt::white);
-        p.drawText(name, Qt::AlignCenter, Q(who.Name));
-        const QRectF bar(c.x() - 60, below + 32, 120, 9);
+        p.drawText(QRectF(c.x() - 100, below + 10, 200, 18), Qt::AlignCenter, Q(who.Name));
+        const QString text = Q(damage.Text);
+        p.setPen(QColor(0xC0, 0xC0, 0xC8));
+        if (damage.Percent < 0) {  // no hits to measure against: the damage alone
+            p.drawText(QRectF(c.x() - 100, below + 29, 200, 16), Qt::AlignCenter, text);
+            return;
+        }
+        const double textWidth = fm.horizontalAdvance(text) + 2;
+        const bool beside = barWidth + gap + textWidth <= width() / 2.0 - 8;
+        const double row = beside ? barWidth + gap + textWidth : barWidth;
+        const double left = std::clamp(c.x() - row / 2, 4.0, std::max(4.0, width() - 4.0 - row));
+        const QRectF bar(left, below + 33, barWidth, 9);
+        p.drawText(beside ? QRectF(bar.right() + gap, below + 29, textWidth, 16)
+                          : QRectF(c.x() - 100, below + 44, 200, 16),
+                   beside ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter, text);
         p.setPen(QColor(0x60, 0x60, 0x70));
         p.setBrush(QColor(0x20, 0x24, 0x34));
         p.drawRect(bar);
-        const double part = std::min(1.0, static_cast<double>(damage) / std::max(1, view_.DamageScale));
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xD0, 0x30, 0x30));
-        p.drawRect(QRectF(bar.left(), bar.top(), bar.width() * part, bar.height()));
-        p.setPen(QColor(0xC0, 0xC0, 0xC8));
-        p.drawText(QRectF(c.x() - 100, below + 42, 200, 16), Qt::AlignCenter,
-                   QStringLiteral("Damage taken: %1").arg(damage));
+        p.drawRect(
+            QRectF(bar.left(), bar.top(), bar.width() * std::min(100, damage.Percent) / 100.0, bar.height()));
     };
-    side(a, battle_->Attacker, view_.AttackerDamage);
-    side(d, battle_->Defender, view_.DefenderDamage);
+    side(a, battle_->Attacker, view_.Attacker);
+    side(d, battle_->Defender, view_.Defender);
 }
 
 TfrmReplay::TfrmReplay(const GameState& g, QWidget* parent) : QWidget(parent, Qt::Tool), g_(g) {

@@ -549,7 +549,7 @@ QWidget* TfrmSystem::BuildPages() {
     {  // Link Systems.
         QWidget* b = form();
         auto* f = new QVBoxLayout(b);
-        f->addWidget(new QLabel(
+        f->addWidget(WrappedText(
             QStringLiteral("Pick the parent system on the map. Pick this system to cancel its link."), b));
         lblLinkDest = label(QStringLiteral("lblLinkDest"), b);
         lblLinkDist = label(QStringLiteral("lblLinkDist"), b);
@@ -586,12 +586,11 @@ QWidget* TfrmSystem::BuildLedgerTab() {
     lblLedgerTitle = new QLabel(tab);
     lblLedgerTitle->setObjectName(QStringLiteral("lblLedgerTitle"));
     v->addWidget(lblLedgerTitle);
-    lstLedger = new QListWidget(tab);
+    lstLedger = new TListing(tab);
     lstLedger->setObjectName(QStringLiteral("lstLedger"));
-    lstLedger->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    lstLedger->setUniformItemSizes(true);
     v->addWidget(lstLedger, 1);
-    auto* row = new QHBoxLayout;
+    // Three to a row, so that the tab is no wider than the window's command buttons.
+    auto* row = new QGridLayout;
     grpLedger = new QButtonGroup(tab);
     grpLedger->setExclusive(true);
     const auto& commodities = SystemCommodityRows();
@@ -604,14 +603,15 @@ QWidget* TfrmSystem::BuildLedgerTab() {
         b->setCheckable(true);
         b->setIcon(CommodityPicture(c.Name, QString(), QColor(128, 128, 128)));
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         grpLedger->addButton(b);
-        row->addWidget(b);
+        row->addWidget(b, static_cast<int>(k / 3), static_cast<int>(k % 3));
         *buttons[k] = b;
         const std::string name = c.Name;
         connect(b, &QToolButton::clicked, this, [this, name] { ListLedger(name); });
     }
     btnCredits->setChecked(true);
-    row->addStretch(1);
+    for (int c = 0; c < 3; ++c) row->setColumnStretch(c, 1);
     v->addLayout(row);
     return tab;
 }
@@ -663,11 +663,8 @@ void TfrmSystem::RefreshData(bool forceShow) {
 void TfrmSystem::ListLedger(const std::string& commodity) {
     const LedgerListing l = model_.Ledger(commodity);
     lblLedgerTitle->setText(Q(l.Title));
-    lstLedger->setUpdatesEnabled(false);
-    lstLedger->clear();
-    for (const std::string& line : l.Lines) lstLedger->addItem(Q(line));
+    lstLedger->SetLines(l.Lines);
     if (l.Selected >= 0) lstLedger->setCurrentRow(l.Selected);
-    lstLedger->setUpdatesEnabled(true);
     // The button of the commodity listed stays down.
     const std::string shown = g_.CommodityName(g_.LedgerCommodity);
     for (QAbstractButton* b : grpLedger->buttons())

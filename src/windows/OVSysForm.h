@@ -16,7 +16,6 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QListWidget;
 class QSpinBox;
 
 namespace ov {
@@ -89,7 +88,7 @@ class TfrmSystem : public TObjectWindow {
     /// The OK button of each page.
     PageButtons<SystemPage> OkButtons{okButtons_};
     // Ledger tab.
-    QListWidget* lstLedger = nullptr;
+    TListing* lstLedger = nullptr;
     QLabel* lblLedgerTitle = nullptr;
     QButtonGroup* grpLedger = nullptr;
     QToolButton *btnCredits = nullptr, *btnMetals = nullptr, *btnFuel = nullptr, *btnFood = nullptr,

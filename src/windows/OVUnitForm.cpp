@@ -21,6 +21,7 @@
 
 #include "config/MapOptions.h"
 #include "controls/SlideBar.h"
+#include "game/Colors.h"
 #include "game/Fields.h"
 #include "session/GameState.h"
 #include "windows/FormParts.h"
@@ -58,6 +59,24 @@ class TTimelineStrip : public QWidget {
   private:
     const UnitWindowModel& model_;
 };
+
+namespace {
+
+// A red line of a page that tells the player what the order will run into; hidden (taking no
+// room) until there is something to tell.
+QLabel* HintLabel(const QString& name, QWidget* parent) {
+    QLabel* l = NamedLabel(name, parent);
+    l->setStyleSheet(QStringLiteral("color: %1").arg(ToQColor(clr::Red).name()));
+    l->hide();
+    return l;
+}
+
+void ShowHint(QLabel* l, const std::string& text) {
+    l->setText(Q(text));
+    l->setVisible(!text.empty());
+}
+
+}  // namespace
 
 TfrmUnit::TfrmUnit(GameState& g, const TMapOptions& options, QWidget* parent)
     : TObjectWindow(g, options, parent, QStringLiteral("frmUnit"), QStringLiteral("Unit")), model_(g) {
@@ -201,8 +220,9 @@ QWidget* TfrmUnit::BuildPages() {
         lblUnitDest = NamedLabel(QStringLiteral("lblUnitDest"), b);
         lblUnitMoveDist = NamedLabel(QStringLiteral("lblUnitMoveDist"), b);
         lblUnitMoveTotalDist = NamedLabel(QStringLiteral("lblUnitMoveTotalDist"), b);
+        lblUnitMoveFuel = HintLabel(QStringLiteral("lblUnitMoveFuel"), b);
         for (QWidget* w : std::initializer_list<QWidget*>{sbSpeed, lblSpeed, lblUnitDest, lblUnitMoveDist,
-                                                          lblUnitMoveTotalDist})
+                                                          lblUnitMoveTotalDist, lblUnitMoveFuel})
             f->addWidget(w);
         AddPage(PageSpec(id(UnitPage::MoveUnit), QStringLiteral("Move (pick the destination on the map)"), b)
                     .WithOk([this]() -> std::optional<PageResult> { return model_.MoveOk(); })
@@ -215,6 +235,7 @@ QWidget* TfrmUnit::BuildPages() {
                         lblUnitDest->setText(Q(l.lblUnitDest));
                         lblUnitMoveDist->setText(Q(l.lblUnitMoveDist));
                         lblUnitMoveTotalDist->setText(Q(l.lblUnitMoveTotalDist));
+                        ShowHint(lblUnitMoveFuel, model_.FuelHint());
                     })
                     .WithOpen([this] {
                         const SpeedRange r = model_.Speed();
@@ -237,9 +258,11 @@ QWidget* TfrmUnit::BuildPages() {
         lblJumpDest = NamedLabel(QStringLiteral("lblJumpDest"), b);
         lblUnitJumpDist = NamedLabel(QStringLiteral("lblUnitJumpDist"), b);
         lblUnitJumpTotalDist = NamedLabel(QStringLiteral("lblUnitJumpTotalDist"), b);
+        lblUnitJumpFuel = HintLabel(QStringLiteral("lblUnitJumpFuel"), b);
         f->addWidget(lblJumpDest);
         f->addWidget(lblUnitJumpDist);
         f->addWidget(lblUnitJumpTotalDist);
+        f->addWidget(lblUnitJumpFuel);
         AddPage(PageSpec(id(UnitPage::JumpUnit), QStringLiteral("Jump (pick the destination on the map)"), b)
                     .WithOk([this]() -> std::optional<PageResult> { return model_.JumpOk(); })
                     .WithReady([this] { return model_.JumpReady(); })
@@ -250,6 +273,7 @@ QWidget* TfrmUnit::BuildPages() {
                         lblJumpDest->setText(Q(l.lblJumpDest));
                         lblUnitJumpDist->setText(Q(l.lblUnitJumpDist));
                         lblUnitJumpTotalDist->setText(Q(l.lblUnitJumpTotalDist));
+                        ShowHint(lblUnitJumpFuel, model_.FuelHint());
                     })
                     .PickingDestination());
     }
@@ -321,6 +345,8 @@ QWidget* TfrmUnit::BuildPages() {
             f->addRow(QStringLiteral("Cargo needed:"), lblCargoRequired);
             f->addRow(QStringLiteral("Free cargo:"), lblCargoSpaceAvailable);
         }
+        QLabel* hint = HintLabel(load ? QStringLiteral("lblLoadHint") : QStringLiteral("lblUnloadHint"), b);
+        f->addRow(hint);
         f->addRow(QStringLiteral("At:"), place);
         f->addRow(load ? QStringLiteral("From ship:") : QStringLiteral("To ship:"), partner);
         AddPage(PageSpec(id(load ? UnitPage::Load : UnitPage::Unload),
@@ -331,12 +357,14 @@ QWidget* TfrmUnit::BuildPages() {
                         return model_.LoadOk(qty->value(), S(what->currentText()), except->isChecked());
                     })
                     .WithReady([what] { return UnitWindowModel::LoadReady(S(what->currentText())); })
-                    .WithShow([this, load, qty, what, place, partner] {
+                    .WithShow([this, load, qty, what, except, hint, place, partner] {
                         if (load) {
                             const CargoLabels c = model_.Cargo(qty->value(), S(what->currentText()));
                             lblCargoRequired->setText(Q(c.lblCargoRequired));
                             lblCargoSpaceAvailable->setText(Q(c.lblCargoSpaceAvailable));
                         }
+                        ShowHint(hint,
+                                 model_.CargoHint(qty->value(), S(what->currentText()), except->isChecked()));
                         place->setText(Q(model_.LoadLocationText()));
                         const DestLabels& l = g_.Pick.Labels;
                         partner->setText(Q(load ? l.lblUnitLoadFromDest : l.lblUnitUnloadToDest));
@@ -353,8 +381,10 @@ QWidget* TfrmUnit::BuildPages() {
         (load ? chkLoadAllExcept : chkUnloadAllExcept) = except;
         (load ? lblUnitLoadFromDest : lblUnitUnloadToDest) = partner;
         (load ? lblUnitLoadCurrLoc : lblUnitUnloadCurrLoc) = place;
+        (load ? lblLoadHint : lblUnloadHint) = hint;
         connect(qty, &QSpinBox::valueChanged, this, update);
         connect(what, &QComboBox::currentTextChanged, this, update);
+        connect(except, &QCheckBox::toggled, this, update);
     }
     {  // Change Posture.
         auto* b = new QWidget;
@@ -440,7 +470,7 @@ QWidget* TfrmUnit::BuildPages() {
     {  // Self Destruct.
         auto* b = new QWidget;
         auto* f = new QVBoxLayout(b);
-        f->addWidget(new QLabel(
+        f->addWidget(WrappedText(
             QStringLiteral("The ship destroys itself. This cannot be undone once the turn runs."), b));
         AddPage(PageSpec(id(UnitPage::SelfDestruct), QStringLiteral("Self Destruct"), b)
                     .WithOk([this]() -> std::optional<PageResult> { return model_.SelfDestructOk(); }));
@@ -581,6 +611,7 @@ void TfrmUnit::DestinationHovered(int kind, int32_t id) {
         label->setText(Q(*text));
         label->setStyleSheet(QStringLiteral("color: #4060a0"));  // not picked yet
     }
+    ShowHint(jump ? lblUnitJumpFuel : lblUnitMoveFuel, t->FuelHint);
 }
 
 }  // namespace ov

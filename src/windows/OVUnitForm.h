@@ -74,6 +74,10 @@ class TfrmUnit : public TObjectWindow {
     QLabel *lblSpeed = nullptr, *lblUnitDest = nullptr, *lblUnitMoveDist = nullptr,
            *lblUnitMoveTotalDist = nullptr;
     QLabel *lblJumpDest = nullptr, *lblUnitJumpDist = nullptr, *lblUnitJumpTotalDist = nullptr;
+    /// In red: the ship will not have the fuel for the leg (Move, Jump), the cargo does not fit
+    /// or the unload takes more than is aboard (Load, Unload).
+    QLabel *lblUnitMoveFuel = nullptr, *lblUnitJumpFuel = nullptr, *lblLoadHint = nullptr,
+           *lblUnloadHint = nullptr;
     QComboBox *cbModuleTypes = nullptr, *cbPosture = nullptr, *cbLoadCommodity = nullptr,
               *cbUnloadCommodity = nullptr;
     QLabel *lblModuleTypeCost = nullptr, *lblPrivateerCost = nullptr;

@@ -56,7 +56,8 @@ class ObjectItemDelegate : public QStyledItemDelegate {
         p->restore();
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-        return {100, option.fontMetrics.height() + 4};
+        // As wide as the list shows: a longer text is cut short with "..." (its tooltip has it whole).
+        return {1, option.fontMetrics.height() + 4};
     }
 
   private:
@@ -71,6 +72,7 @@ TObjectList::TObjectList(const QString& name, QWidget* parent) : QListWidget(par
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     setMouseTracking(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void TObjectList::SetOrdersMovable(bool on) {

@@ -3,7 +3,9 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
@@ -240,6 +242,21 @@ void TObjectWindow::FollowSelection(const std::function<void()>& modelSelectionC
 }
 
 // ------------------------------------------------------------------ events
+
+bool TObjectWindow::event(QEvent* e) {
+    const bool handled = QWidget::event(e);
+    if (e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest) KeepWrappedTextsWhole();
+    return handled;
+}
+
+void TObjectWindow::KeepWrappedTextsWhole() {
+    QLayout* l = layout();
+    if (!isWindow() || !l || !l->hasHeightForWidth()) return;
+    // Made lower than its texts need at this width, the window grows back (within its screen).
+    int needed = l->totalHeightForWidth(width());
+    if (const QScreen* s = screen()) needed = std::min(needed, s->availableGeometry().height());
+    if (height() < needed) resize(width(), needed);
+}
 
 void TObjectWindow::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);

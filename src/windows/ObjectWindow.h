@@ -207,6 +207,7 @@ class TObjectWindow : public QWidget {
     /// After an OK that ended the page, once the window filled again (set by the window).
     std::function<void(const PageResult&)> AfterOk;
 
+    bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -228,6 +229,9 @@ class TObjectWindow : public QWidget {
     OrdersTab Tabs() const;
     /// The map hears of a page that opened or closed, as the style says.
     void TellMap(int page);
+    /// A window of its own (the classic layout) is never lower than its wrapped texts need at
+    /// its width; in a dock, the dock's scroll area gives it that height.
+    void KeepWrappedTextsWhole();
 
     QVBoxLayout* root_ = nullptr;
     std::map<int, PageSpec> specs_;

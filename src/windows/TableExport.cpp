@@ -1,6 +1,8 @@
 #include "windows/TableExport.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QTableView>
 #include <vector>
@@ -36,14 +38,20 @@ std::string VisibleTableCsv(const QTableView* view) {
     return CsvTable(header, rows);
 }
 
-QString ExportTableCsv(const QTableView* view, const QString& suggestedName,
-                       const std::function<QString(const QString&)>& chooseFile) {
+TableExportResult ExportTableCsv(const QTableView* view, const QString& suggestedName,
+                                 const std::function<QString(const QString&)>& chooseFile) {
     const QString path = chooseFile ? chooseFile(suggestedName) : QString();
     if (path.isEmpty()) return {};
     const std::string failed = ReplaceFile(path.toStdString(), VisibleTableCsv(view));
-    return failed.empty() ? QString()
-                          : QStringLiteral("The table could not be saved to %1: %2")
-                                .arg(path, QString::fromStdString(failed));
+    if (failed.empty()) return {path, {}};
+    return {
+        {},
+        QStringLiteral("The table could not be saved to %1: %2").arg(path, QString::fromStdString(failed))};
+}
+
+QString SavedToText(const QString& what, const QString& path) {
+    return QStringLiteral("%1 saved to %2")
+        .arg(what, QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
 }
 
 QString ChooseCsvFile(QWidget* parent, const QString& suggestedName) {

@@ -20,11 +20,20 @@ constexpr int kExportTextRole = Qt::UserRole + 40;
 /// columns are left out, moved columns come in their shown order.
 std::string VisibleTableCsv(const QTableView* view);
 
+/// What an export did: the file written (empty when nothing was), or why writing failed.
+struct TableExportResult {
+    QString Path;
+    QString Error;
+};
+
 /// Asks for a file (chooseFile gets the suggested name and returns the chosen path, empty on
-/// Cancel) and writes the view's CSV there without leaving a half-written file. Returns the
-/// reason when writing failed, else empty text.
-QString ExportTableCsv(const QTableView* view, const QString& suggestedName,
-                       const std::function<QString(const QString&)>& chooseFile);
+/// Cancel) and writes the view's CSV there without leaving a half-written file.
+TableExportResult ExportTableCsv(const QTableView* view, const QString& suggestedName,
+                                 const std::function<QString(const QString&)>& chooseFile);
+
+/// The main window's status line after an export: what was saved and where ("Messages saved
+/// to /home/ana/OV001D3105P03A-messages.csv").
+QString SavedToText(const QString& what, const QString& path);
 
 /// A Save dialog for a CSV file over parent, starting at suggestedName; empty on Cancel.
 QString ChooseCsvFile(QWidget* parent, const QString& suggestedName);

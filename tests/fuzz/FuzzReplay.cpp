@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t steps = 0;
         for (; player.CanStepForward() && steps < 10000; ++steps) {
             const ov::ReplayView v = player.View();
-            if (v.DamageScale < 1 || v.AttackerDamage < 0 || v.DefenderDamage < 0) __builtin_trap();
+            for (const ov::ReplayDamage& d : {v.Attacker, v.Defender})
+                if (d.Damage < 0 || d.Percent < -1 || (d.Hits > 0) != (d.Percent >= 0)) __builtin_trap();
             player.StepForward();
         }
         for (; player.CanStepBack() && steps > 0; --steps) player.StepBack();

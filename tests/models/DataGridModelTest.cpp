@@ -88,9 +88,15 @@ TEST(DataGrid, StockIsRoundedLineByLineHalvesToEvenAndProductionAddsResources) {
     EXPECT_EQ(Cell(m.Systems, kDunokan, "Metals"), "4");
     m.GridShowsProduction = true;
     m.FillSystemList();
-    EXPECT_EQ(Cell(m.Systems, kDunokan, "Credits"), "12");
-    EXPECT_EQ(Cell(m.Systems, kDunokan, "Metals"), "3");
-    EXPECT_EQ(Cell(m.Systems, kCapital, "Credits"), "0");
+    EXPECT_EQ(Cell(m.Systems, kDunokan, "Credits per turn"), "12");
+    EXPECT_EQ(Cell(m.Systems, kDunokan, "Metals per turn"), "3");
+    EXPECT_EQ(Cell(m.Systems, kCapital, "Credits per turn"), "0");
+    // Production says so in the titles of the goods columns, which the CSV carries.
+    const std::vector<int> cols = m.Systems.VisibleColumns();
+    EXPECT_EQ(ParseCsv(m.Systems.Csv(cols, {}))[0],
+              (std::vector<std::string>{"System", "Credits per turn", "Metals per turn", "Fuel per turn",
+                                        "Food per turn", "Colonists per turn", "Soldiers per turn", "Unused",
+                                        "Control", "Notes"}));
 }
 
 TEST(DataGrid, UnitTableLeavesOutTypes11And12AndOthersUnits) {

@@ -32,14 +32,15 @@ TEST(MessageCenterModel, OneRowPerResultInFileOrder) {
     const auto g = Turn();
     const std::vector<MessageRow> rows = FillMessageList(*g);
     ASSERT_EQ(rows.size(), 6u);
-    const MessageRow first = {"310412", "20", "0", "0", "Belelia built a Farm.", "Builds", "Medium", "1",
-                              "0",      "20", "0", "0"};
+    const MessageRow first = {"310412", "20",     "0", "0", "Belelia", "Belelia built a Farm.",
+                              "Builds", "Medium", "1", "0", "20",      "0",
+                              "0"};
     EXPECT_EQ(rows[0], first);
     EXPECT_EQ(rows[1][mcLocked], "1");
     EXPECT_EQ(rows[1][mcCategory], "Combat");
     EXPECT_EQ(rows[3][mcPriority], "");  // priority 0
     // Fields that are not numbers show "0"; unknown category and priority numbers show nothing.
-    const MessageRow broken = {"0", "0", "0", "0", "Broken line", "", "", "0", "0", "0", "0", "0"};
+    const MessageRow broken = {"0", "0", "0", "0", "", "Broken line", "", "", "0", "0", "0", "0", "0"};
     EXPECT_EQ(rows[4], broken);
 }
 
@@ -52,14 +53,35 @@ TEST(MessageCenterModel, PlacesAndMarkers) {
     EXPECT_EQ(RowPlace(rows[5]), (Place3{-5, 60, 2}));
 
     const auto all = MessageTable(rows, false);
-    const std::vector<std::string> header = {"StarDate", "SystemID", "UnitID",   "LeaderID",
+    const std::vector<std::string> header = {"StarDate", "SystemID", "UnitID",   "LeaderID", "Place",
                                              "Message",  "Category", "Priority", "Locked"};
     EXPECT_EQ(all.front(), header);
     EXPECT_EQ(all.size(), 7u);
     const auto markers = MessageTable(rows, true);
     ASSERT_EQ(markers.size(), 3u);
-    EXPECT_EQ(markers[1][4], "Marker: Rally point");
-    EXPECT_EQ(markers[2][4], "Marker: Mines");
+    EXPECT_EQ(markers[1][5], "Marker: Rally point");
+    EXPECT_EQ(markers[2][5], "Marker: Mines");
+}
+
+// The "Place" column names the result's system, unit or leader, with the owner when it is not
+// the player, else gives its coordinates, else the number of an object the report lacks.
+TEST(MessageCenterModel, PlaceNamesTheObjectWithItsOwner) {
+    const auto g = Turn();
+    const std::pair<const char*, const char*> cases[] = {
+        {"1|20|0|0|0|0|0|1|x", "Belelia"},                       // own system
+        {"1|50|0|0|10|12|0|1|x", "Vexhold (Kethari Dominion)"},  // another empire's
+        {"1|60|0|0|10|0|12|1|x", "Nowhere (Neutral)"},           // nobody's
+        {"1|0|103|0|10|12|0|1|x", "Raider (Pirate)"},            // a pirate ship
+        {"1|20|101|0|20|0|0|1|x", "Belelia"},                    // the system first
+        {"1|0|0|500|20|0|0|1|x", "Ilse"},                        // own leader
+        {"1|0|777|0|12|-40|7|1|x", "12/-40/7"},                  // a ship the report lacks
+        {"1|0|777|0|0|0|0|1|x", "Unit #777"},
+        {"1|0|0|0|0|0|0|1|x", ""},
+    };
+    for (const auto& [line, place] : cases) EXPECT_EQ(ResultPlace(*g, line), place) << line;
+    // A renamed system is named as renamed.
+    g->SetSystemField(kBelelia, sfName, "Belle");
+    EXPECT_EQ(ResultPlace(*g, "1|20|0|0|0|0|0|1|x"), "Belle");
 }
 
 TEST(GotoModel, EntryPlaces) {
@@ -154,12 +176,29 @@ TEST(ReplayModel, RoundCountFollowsTheLongerOfCountAndDetail) {
     ASSERT_TRUE(p.Load(g, {1, 1, 1}));
     for (int i = 0; i < 3; ++i) p.StepForward();
     const ReplayView v = p.View();
-    EXPECT_EQ(v.DefenderDamage, INT32_MAX);
-    EXPECT_EQ(v.AttackerDamage, 5);
-    EXPECT_EQ(v.DamageScale, INT32_MAX);
+    EXPECT_EQ(v.Defender.Damage, INT32_MAX);
+    EXPECT_EQ(v.Attacker.Damage, 5);
+    EXPECT_EQ(v.Defender.Text, "2147483647 damage");
     EXPECT_EQ(v.lblEvent,
               "No detail was recorded for this round.\nAfter 3 rounds Unknown took 5 damage and Unknown took "
               "2147483647.");
+}
+
+// A ship of 148 hits that took 19 damage shows a bar of 13%: each bar is the ship's own, not
+// the battle's heaviest damage.
+TEST(ReplayModel, DamageBarsAreRelativeToEachShipsOwnHits) {
+    auto g = LoadFixture();
+    g->SetUnitField(kFreighter, ufHits, "148");
+    g->SetUnitField(kRaider, ufHits, "1000");
+    g->ReplayList.Append("310455|12|-40|7|1|100|103|2|x|0:11|60:8");
+    ReplayPlayer p;
+    ASSERT_TRUE(p.Load(*g, {12, -40, 7}));
+    p.StepForward(), p.StepForward();
+    const ReplayView v = p.View();
+    EXPECT_EQ(v.Attacker.Percent, 13);
+    EXPECT_EQ(v.Attacker.Text, "19 of 148 hits (13%)");
+    EXPECT_EQ(v.Defender.Percent, 6);
+    EXPECT_EQ(v.Defender.Text, "60 of 1000 hits (6%)");
 }
 
 TEST(ReplayModel, StepsThroughRoundsAndOnToTheNextBattle) {
@@ -175,28 +214,35 @@ TEST(ReplayModel, StepsThroughRoundsAndOnToTheNextBattle) {
     EXPECT_FALSE(v.CanStepBack);
     EXPECT_TRUE(v.CanStepForward);
 
+    // The damage against each ship's own hits (Swift and Raider have 10 each); an unknown
+    // ship's damage has no bar.
     struct Step {
         std::string round, event;
-        int32_t attackerDamage, defenderDamage;
+        int32_t attackerPercent, defenderPercent;
+        std::string attacker, defender;
     };
     const std::vector<Step> forward = {
-        {"Round 1 of 3", "Swift hits Raider for 4. Raider hits Swift for 1.", 1, 4},
-        {"Round 2 of 3", "Swift misses. Raider hits Swift for 2.", 3, 4},
+        {"Round 1 of 3", "Swift hits Raider for 4. Raider hits Swift for 1.", 10, 40, "1 of 10 hits (10%)",
+         "4 of 10 hits (40%)"},
+        {"Round 2 of 3", "Swift misses. Raider hits Swift for 2.", 30, 40, "3 of 10 hits (30%)",
+         "4 of 10 hits (40%)"},
         {"Round 3 of 3",
-         "Swift hits Raider for 6. Raider misses.\nAfter 3 rounds Swift took 3 damage and Raider took 10.", 3,
-         10},
-        {"Before the battle (2 rounds)", "Attacker: Raider (Pirate Raider, Pirate)\nDefender: Unknown", 0, 0},
-        {"Round 1 of 2", "No detail was recorded for this round.", 0, 0},
+         "Swift hits Raider for 6. Raider misses.\nAfter 3 rounds Swift took 3 damage and Raider took 10.",
+         30, 100, "3 of 10 hits (30%)", "10 of 10 hits (100%)"},
+        {"Before the battle (2 rounds)", "Attacker: Raider (Pirate Raider, Pirate)\nDefender: Unknown", 0, -1,
+         "0 of 10 hits (0%)", "0 damage"},
+        {"Round 1 of 2", "No detail was recorded for this round.", 0, -1, "0 of 10 hits (0%)", "0 damage"},
     };
     for (const Step& s : forward) {
         p.StepForward();
         v = p.View();
         EXPECT_EQ(v.lblRound, s.round);
         EXPECT_EQ(v.lblEvent, s.event);
-        EXPECT_EQ(v.AttackerDamage, s.attackerDamage) << s.round;
-        EXPECT_EQ(v.DefenderDamage, s.defenderDamage) << s.round;
+        EXPECT_EQ(v.Attacker.Percent, s.attackerPercent) << s.round;
+        EXPECT_EQ(v.Defender.Percent, s.defenderPercent) << s.round;
+        EXPECT_EQ(v.Attacker.Text, s.attacker) << s.round;
+        EXPECT_EQ(v.Defender.Text, s.defender) << s.round;
     }
-    EXPECT_EQ(p.View().DamageScale, 1);  // nothing known of the second battle's damage
     EXPECT_EQ(p.BattleIndex(), 1);
     EXPECT_EQ(p.View().lblBattle, "Battle 2 of 2: Raider against Unknown (StarDate 3104.70 at 12/-40/7)");
     p.StepForward();
@@ -208,7 +254,7 @@ TEST(ReplayModel, StepsThroughRoundsAndOnToTheNextBattle) {
     p.StepBack(), p.StepBack(), p.StepBack();
     EXPECT_EQ(p.BattleIndex(), 0);
     EXPECT_EQ(p.View().lblRound, "Round 3 of 3");
-    EXPECT_EQ(p.View().DamageScale, 10);
+    EXPECT_EQ(p.View().Defender.Percent, 100);
     for (int i = 0; i < 5; ++i) p.StepBack();
     EXPECT_EQ(p.Round(), 0);
     EXPECT_FALSE(p.CanStepBack());

@@ -415,6 +415,79 @@ TEST_F(UnitModel, EveryPageGivesAnOrderThatSurvivesAReload) {
     EXPECT_EQ(again->Map.FPoints.size(), g->Map.FPoints.size());
 }
 
+// The pages say in red when the ship will lack the fuel for the leg or the space for the cargo,
+// counted after its queued orders; OK stays as it is. The freighter carries 20 fuel and has 30
+// cargo spaces free; a move at speed 3 or more burns a third of its distance, a jump all of it.
+TEST(UnitModelHints, FuelAndCargoTheShipWillHaveThen) {
+    auto g = LoadHubFixture();
+    UnitWindowModel m{*g};
+    ASSERT_TRUE(g->SelectUnit(kFreighter));
+    struct Case {
+        UnitPage page;
+        int32_t dest, speed;
+        const char* hint;
+    };
+    const auto run = [&](const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.dest) + " at " + std::to_string(c.speed));
+            ASSERT_TRUE(m.OpenPage(c.page));
+            EXPECT_EQ(m.FuelHint(), "");  // nothing picked yet
+            ASSERT_TRUE(DestPicked(*g, 1, c.dest));
+            if (c.page == UnitPage::MoveUnit) m.SetSpeed(c.speed);
+            EXPECT_EQ(m.FuelHint(), c.hint);
+            EXPECT_TRUE(c.page == UnitPage::MoveUnit ? m.MoveReady() : m.JumpReady());
+            m.CancelPage();
+        }
+    };
+    run({
+        {UnitPage::MoveUnit, kCyrene, 4, ""},
+        {UnitPage::MoveUnit, kFarpoint, 4, "Needs 26.67 fuel; the ship will have 20.00 then"},
+        {UnitPage::MoveUnit, kFarpoint, 2, ""},  // half the fuel at speed 2
+        {UnitPage::JumpUnit, kCyrene, 0, ""},    // 20: all there is
+        {UnitPage::JumpUnit, kDunokan, 0, "Needs 30.00 fuel; the ship will have 20.00 then"},
+    });
+    // The pointer over Farpoint says it before the pick.
+    ASSERT_TRUE(m.OpenPage(UnitPage::MoveUnit));
+    EXPECT_EQ(m.Preview(1, kFarpoint)->FuelHint, "Needs 26.67 fuel; the ship will have 20.00 then");
+    EXPECT_EQ(m.Preview(1, kCyrene)->FuelHint, "");
+    // A queued move to Dunokan burns 10: the next legs start there with 10.
+    ASSERT_TRUE(DestPicked(*g, 1, kDunokan));
+    ASSERT_TRUE(m.MoveOk().Added);
+    run({
+        {UnitPage::MoveUnit, kFarpoint, 4, "Needs 16.67 fuel; the ship will have 10.00 then"},
+        {UnitPage::JumpUnit, kCyrene, 0, ""},
+        {UnitPage::JumpUnit, kBelelia, 0, "Needs 20.00 fuel; the ship will have 10.00 then"},
+    });
+
+    struct Cargo {
+        UnitPage page;
+        int32_t quantity;
+        const char* commodity;
+        bool allExcept;
+        const char* hint;
+    } cargo[] = {
+        {UnitPage::Load, 3, "Colonists", false, ""},
+        {UnitPage::Load, 4, "Colonists", false, "Needs 40 cargo spaces; the ship will have 30 free then"},
+        {UnitPage::Load, 500, "Credits", false, ""},
+        {UnitPage::Load, 999, "Colonists", false, ""},  // as many as fit
+        {UnitPage::Load, 40, "Metals", true, ""},
+        {UnitPage::Unload, 10, "Fuel", false, ""},
+        {UnitPage::Unload, 11, "Fuel", false, "Unloads 11 Fuel; the ship will carry only 10 then"},
+        {UnitPage::Unload, 1, "Food", false, "Unloads 1 Food; the ship will carry only 0 then"},
+    };
+    for (const Cargo& c : cargo) {
+        SCOPED_TRACE(std::to_string(c.quantity) + " " + c.commodity);
+        ASSERT_TRUE(m.OpenPage(c.page));
+        EXPECT_EQ(m.CargoHint(c.quantity, c.commodity, c.allExcept), c.hint);
+        m.CancelPage();
+    }
+    // Two colonists loaded first leave 10 spaces.
+    ASSERT_TRUE(m.OpenPage(UnitPage::Load));
+    ASSERT_TRUE(m.LoadOk(2, "Colonists", false).Added);
+    ASSERT_TRUE(m.OpenPage(UnitPage::Load));
+    EXPECT_EQ(m.CargoHint(2, "Colonists", false), "Needs 20 cargo spaces; the ship will have 10 free then");
+}
+
 // Delete on the order list: a move takes its line, a probe its point, a note nothing on the
 // map; in-progress items and a past turn keep everything.
 TEST_F(UnitModel, DeletingAnOrderTakesItsMapObjects) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "OrdersFixture.h"
 #include "game/Fields.h"
@@ -59,11 +60,36 @@ TEST(OrderCheck, EachCheckFindsItsMistake) {
          "Belelia has no working transport hub"},
         {"a move beyond the fuel",
          [](GameState& g) {
-             Give(g, okUnit, kFreighter, "MOVE", 40, 0, 0, 10);
-             Give(g, okUnit, kFreighter, "MOVE", 90, 0, 0, 10);
+             Give(g, okUnit, kFreighter, "MOVE", 20, 0, 0, 4);
+             Give(g, okUnit, kFreighter, "MOVE", 90, 0, 0, 4);
          },
          CheckKind::Fuel, CheckSeverity::Error, "Ship Lodestar", 1,
-         "needs 16.67 fuel, but the ship will carry only 10.00"},
+         "The move needs 23.33 fuel, but the ship will carry only 16.67 then."},
+        {"a load beyond the free cargo space",
+         [](GameState& g) {
+             Give(g, okUnit, kFreighter, "LOAD", 0, 0, 0, 2, 0, "Metals");
+             Give(g, okUnit, kFreighter, "LOAD", 0, 0, 0, 3, 0, "Colonists");
+         },
+         CheckKind::Cargo, CheckSeverity::Error, "Ship Lodestar", 1,
+         "The load needs 30 cargo spaces for 3 Colonists, but the ship will have only 28 free then."},
+        {"an unload of more than the ship carries",
+         [](GameState& g) {
+             Give(g, okUnit, kFreighter, "UNLD", 0, 0, 0, 5, 0, "Fuel");
+             Give(g, okUnit, kFreighter, "UNLD", 0, 0, 0, 16, 0, "Fuel");
+         },
+         CheckKind::Cargo, CheckSeverity::Error, "Ship Lodestar", 1,
+         "The unload takes 16 Fuel, but the ship will carry only 15 then."},
+        {"a move above the ship's maximum speed",
+         [](GameState& g) { Give(g, okUnit, kFreighter, "MOVE", 20, 0, 0, 6); }, CheckKind::Speed,
+         CheckSeverity::Error, "Ship Lodestar", 0, "Speed 6 is above the ship's maximum speed of 4."},
+        {"trades beyond the system's limit",
+         [](GameState& g) {
+             Give(g, okSystem, kCapital, "TRADE", 0, 0, 0, 50, 0, "Credits+Metals");
+             Give(g, okSystem, kCapital, "TRADE", 0, 0, 0, 40, 0, "Credits+Food");
+         },
+         CheckKind::Trade, CheckSeverity::Error, "System Orvanta", 1,
+         "Trades 40 Credits, which brings Orvanta's trades to 90, beyond its trade limit of 75 a turn (25 "
+         "for each working commerce center and transport hub, and 50)."},
         {"an order queued past the end of the turn",
          [](GameState& g) {
              Give(g, okUnit, kFreighter, "UWAIT", 0, 0, 0, 150);
@@ -140,8 +166,15 @@ TEST(OrderCheck, GoodOrdersPassInSilence) {
     Give(*g, okSystem, kCapital, "BLDFC", 0, 0, 0, 0, 0, "Transport Hub");
     Give(*g, okSystem, kBelelia, "BLDFC", 0, 0, 0, 0, 0, "Soldier School");  // the bank lends the credits
     Give(*g, okSystem, kCapital, "XFER", 0, 0, 0, 5, kDunokan, "Metals");
+    // Cargo within the free space (30), an unload within what is aboard, then all the metals
+    // there are, after which the space is not known.
+    Give(*g, okUnit, kFreighter, "LOAD", 0, 0, 0, 2, 0, "Soldiers");
+    Give(*g, okUnit, kFreighter, "UNLD", 0, 0, 0, 10, 0, "Fuel");
+    Give(*g, okUnit, kFreighter, "LOAD", 0, 0, 0, 999, 0, "Metals");
+    Give(*g, okUnit, kFreighter, "LOAD", 0, 0, 0, 60, 0, "Food");
     Give(*g, okUnit, kFreighter, "MOVE", 20, 0, 0, 4);  // 50 hours and 3.33 fuel each way
     Give(*g, okUnit, kFreighter, "MOVE", 10, 0, 0, 4);
+    Give(*g, okSystem, kCapital, "TRADE", 0, 0, 0, 75, 0, "Credits+Metals");  // the limit
     Give(*g, okEmpire, 0, "REPLY", 0, 0, 0, 4, 5);
     ASSERT_TRUE(ApplyTreatyReply(*g, g->OrderList.size() - 1, 1));
     Give(*g, okSystem, kCyrene, "NAME", 0, 0, 0, 0, 0, "New Cyrene");
@@ -150,6 +183,60 @@ TEST(OrderCheck, GoodOrdersPassInSilence) {
     const auto found = CheckOrders(*g);
     EXPECT_TRUE(found.empty()) << FindingsText(found);
     EXPECT_FALSE(HasCheckErrors(found));
+}
+
+// What a ship has aboard along its orders: the report's cargo and free space, loads and unloads
+// of a stated amount, all (999) and "all except", the fuel of its legs, and goods another
+// ship's order hands over or takes, which leave the amount open.
+TEST(OrderCheck, TheShipsHoldFollowsItsOrders) {
+    struct Case {
+        const char* name;
+        std::function<void(GameState&)> orders;
+        std::optional<double> fuel, soldiers;
+        std::optional<int64_t> free;
+    } cases[] = {
+        {"the report", [](GameState&) {}, 20, 0, 30},
+        {"a load and an unload",
+         [](GameState& g) {
+             Give(g, okUnit, kFreighter, "LOAD", 0, 0, 0, 2, 0, "Soldiers");
+             Give(g, okUnit, kFreighter, "UNLD", 0, 0, 0, 5, 0, "Fuel");
+         },
+         15, 2, 30 - 20 + 5},
+        {"an unload of more than is aboard takes what there is",
+         [](GameState& g) { Give(g, okUnit, kFreighter, "UNLD", 0, 0, 0, 25, 0, "Fuel"); }, 0, 0, 50},
+        {"all of it, and all except 4",
+         [](GameState& g) {
+             Give(g, okUnit, kFreighter, "UNLD", 0, 1, 0, 4, 0, "Fuel");
+             Give(g, okUnit, kFreighter, "UNLD", 0, 0, 0, 999, 0, "Fuel");
+         },
+         0, 0, 50},
+        {"loading all leaves the amount and the space open",
+         [](GameState& g) { Give(g, okUnit, kFreighter, "LOAD", 0, 0, 0, 999, 0, "Soldiers"); }, 20,
+         std::nullopt, std::nullopt},
+        {"credits take no space",
+         [](GameState& g) { Give(g, okUnit, kFreighter, "LOAD", 0, 1, 0, 5, 0, "Credits"); }, 20, 0, 30},
+        {"a leg burns its fuel", [](GameState& g) { Give(g, okUnit, kFreighter, "MOVE", 40, 0, 0, 4); }, 10,
+         0, 30},
+        {"another ship takes fuel from it",
+         [](GameState& g) { Give(g, okUnit, kRunabout, "LOAD", 0, 0, 0, 2, kFreighter, "Fuel"); },
+         std::nullopt, 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        auto g = LoadHubFixture();
+        c.orders(*g);
+        const ShipHold h = ShipHold::AfterOrders(*g, kFreighter);
+        EXPECT_EQ(h.Fuel(), c.fuel) << c.name;
+        EXPECT_EQ(h.Carried("Soldiers"), c.soldiers) << c.name;
+        EXPECT_EQ(h.FreeSpace(), c.free) << c.name;
+    }
+    // The rules the check and the windows share.
+    const std::pair<const char*, int32_t> spaces[] = {
+        {"", 0},           {"Credits", 0},   {"Food", 1},          {"Probes", 5},
+        {"Colonists", 10}, {"Soldiers", 10}, {"Alien Spores", 75}, {"Alien Artifact", 10}};
+    for (const auto& [commodity, n] : spaces) EXPECT_EQ(CargoSpacesPerItem(commodity), n) << commodity;
+    auto g = LoadHubFixture();
+    EXPECT_EQ(TradeMaximum(*g, kCapital), 75);  // one transport hub
+    EXPECT_EQ(TradeMaximum(*g, kCyrene), 50);
 }
 
 TEST(OrderCheck, ErrorsComeFirstAndTheJsonCarriesEveryField) {

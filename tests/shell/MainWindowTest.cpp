@@ -48,6 +48,7 @@
 #include "starmap/ThreeD.h"
 #include "windows/OVCheckForm.h"
 #include "windows/OVConfigForm.h"
+#include "windows/OVDataGridForm.h"
 #include "windows/OVGoto.h"
 #include "windows/OVLdrForm.h"
 #include "windows/OVMsgCenterForm.h"
@@ -949,6 +950,11 @@ TEST(MainWindow, UnitWindowMovesAShipPickedOnTheMap) {
         EXPECT_EQ(unit->lblUnitDest->text().toStdString(), "Destination: ");
         QTest::mouseClick(v.form->ThreeD1, Qt::LeftButton, {}, at);
         ASSERT_TRUE(ok->isEnabled());
+        // The starbase carries no fuel: the page says so in red, and OK stays.
+        EXPECT_TRUE(unit->lblUnitMoveFuel->text().startsWith(QStringLiteral("Needs ")));
+        EXPECT_TRUE(
+            unit->lblUnitMoveFuel->text().endsWith(QStringLiteral(" fuel; the ship will have 0.00 then")));
+        EXPECT_EQ(unit->lblUnitMoveFuel->palette().color(QPalette::WindowText), QColor(Qt::red));
         ok->click();
         EXPECT_EQ(unit->Model().Page(), UnitPage::Default);
     };
@@ -1518,4 +1524,16 @@ TEST(MainWindow, TheStatusBarShowsSelectionZoomAndWhatHappened) {
     v.form->ThreeD1->OnDestPicked(1, 987654321);
     EXPECT_TRUE(bar.currentMessage().contains(QStringLiteral("refused")))
         << bar.currentMessage().toStdString();
+
+    // An export says where its file went.
+    const ovtest::TempDir dir;
+    QString csv = QString::fromStdString((dir.path() / "out.csv").string());
+    v.form->frmDataGrid->ChooseCsvFile = [&csv](const QString&) { return csv; };
+    v.form->tbGrid->trigger();
+    ASSERT_TRUE(v.form->frmDataGrid->ExportCsv(GridList::Units));
+    EXPECT_EQ(bar.currentMessage(), QStringLiteral("Units table saved to ") + csv);
+    v.form->frmMessages->ChooseFile = [&csv](const QString&) { return csv; };
+    v.form->tbMessages->trigger();
+    v.form->frmMessages->ExportCsv();
+    EXPECT_EQ(bar.currentMessage(), QStringLiteral("Messages saved to ") + csv);
 }

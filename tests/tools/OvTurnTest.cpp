@@ -13,6 +13,7 @@
 #include "game/Fields.h"
 #include "game/TurnFiles.h"
 #include "game/Vocabulary.h"
+#include "models/MessageCenterModel.h"
 #include "orders/OrderCheck.h"
 #include "orders/OrderModel.h"
 #include "orders/Trips.h"
@@ -791,7 +792,7 @@ TEST(OvTurn, GridPrintsTheTablesTheWindowShows) {
 TEST(OvTurn, MessagesListTheResultsAsTheMessageCenterDoes) {
     const std::string file = DemoReports().back();
     GameState g;
-    ASSERT_TRUE(LoadTurn(g, file).Complete);
+    ASSERT_TRUE(LoadTurnFile(g, file).Complete);
     size_t markers = 0;
     for (const auto& l : g.ResultList) markers += IntField(l, 10) == 9;
     ASSERT_GT(markers, 0u);
@@ -800,14 +801,23 @@ TEST(OvTurn, MessagesListTheResultsAsTheMessageCenterDoes) {
     ASSERT_EQ(RunTool({"messages", file, "--csv"}, out, err), 0) << err;
     auto rows = ParseCsv(out);
     ASSERT_EQ(rows.size(), g.ResultList.size() + 1);
-    EXPECT_EQ(rows[0], (std::vector<std::string>{"StarDate", "SystemID", "UnitID", "LeaderID", "Message",
-                                                 "Category", "Priority", "Locked"}));
-    EXPECT_EQ(rows[1][4], GetField(g.ResultList[0], 9));
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"StarDate", "SystemID", "UnitID", "LeaderID", "Place",
+                                                 "Message", "Category", "Priority", "Locked"}));
+    // The place of each row as the window names it; the player's own plainly, others' with
+    // their owner.
+    std::set<std::string> places;
+    for (size_t i = 1; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i][4], ResultPlace(g, g.ResultList[i - 1]));
+        EXPECT_EQ(rows[i][5], GetField(g.ResultList[i - 1], 9));
+        places.insert(rows[i][4]);
+    }
+    EXPECT_TRUE(places.count("Orvanta"));
+    EXPECT_TRUE(places.count("Vex Lance (Vex Collective)"));
 
     ASSERT_EQ(RunTool({"messages", file, "--csv", "--markers"}, out, err), 0);
     rows = ParseCsv(out);
     ASSERT_EQ(rows.size(), markers + 1);
-    for (size_t i = 1; i < rows.size(); ++i) EXPECT_EQ(rows[i][5], "Marker");
+    for (size_t i = 1; i < rows.size(); ++i) EXPECT_EQ(rows[i][6], "Marker");
 
     // The table: one line per row, the columns aligned under the header.
     ASSERT_EQ(RunTool({"messages", file, "--markers"}, out, err), 0);
@@ -815,7 +825,7 @@ TEST(OvTurn, MessagesListTheResultsAsTheMessageCenterDoes) {
     std::string header, first;
     std::getline(lines, header);
     std::getline(lines, first);
-    EXPECT_EQ(header.rfind("StarDate  SystemID  UnitID  LeaderID  Message", 0), 0u) << header;
+    EXPECT_EQ(header.rfind("StarDate  SystemID  UnitID  LeaderID  Place", 0), 0u) << header;
     EXPECT_EQ(first.find("MARKER"), header.find("Message"));
     EXPECT_EQ(static_cast<size_t>(std::count(out.begin(), out.end(), '\n')), markers + 1);
 

@@ -182,9 +182,13 @@ TEST_F(DataGridForm, ExportsTheShownTableAsCsv) {
         suggested = s;
         return QString::fromStdString(path);
     };
+    std::vector<QString> saved;
+    form->OnSaved = [&](const QString& text) { saved.push_back(text); };
     ClickHeader(form->grSystemList, 0);
     QTest::mouseClick(form->btnExportCsv, Qt::LeftButton);
     EXPECT_TRUE(suggested.endsWith(QStringLiteral("Systems.csv")));
+    EXPECT_EQ(saved, (std::vector<QString>{QStringLiteral("Systems table saved to ") +
+                                           QString::fromStdString(path)}));
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -200,4 +204,18 @@ TEST_F(DataGridForm, ExportsTheShownTableAsCsv) {
     };
     EXPECT_FALSE(form->ExportCsv(GridList::Units));
     EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(saved.size(), 1u);  // neither said it saved anything
+
+    // Production (F11) says "per turn" in the header's hints and in the CSV, and in the status.
+    form->ChooseCsvFile = [&](const QString&) { return QString::fromStdString(path); };
+    QTest::keyClick(form->grSystemList, Qt::Key_F11);
+    EXPECT_EQ(form->grSystemList->model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              QStringLiteral("Credits per turn"));
+    ASSERT_TRUE(form->ExportCsv(GridList::Systems));
+    std::ifstream again(path, std::ios::binary);
+    std::stringstream production;
+    production << again.rdbuf();
+    EXPECT_EQ(ParseCsv(production.str())[0][1], "Credits per turn");
+    EXPECT_EQ(saved.back(),
+              QStringLiteral("Systems table (production per turn) saved to ") + QString::fromStdString(path));
 }

@@ -35,8 +35,13 @@ TEST(DebugForm, ShowsTheLinesOfTheLogWhileItIsOn) {
     EXPECT_EQ(box.Text(), "CycleCategory=Commodities / CycleType=3\nRefreshCreditDrawsFromGlobalBank");
 
     ovtest::TempDir dir;
-    const QString path = QString::fromStdString((dir / "debug.txt").string());
-    ASSERT_TRUE(box.SaveToFile(path));
+    QString path = QString::fromStdString((dir / "debug.txt").string());
+    // Save asks where and says where the file went.
+    std::vector<QString> saved;
+    box.ChooseSaveFile = [&path] { return path; };
+    box.OnSaved = [&](const QString& text) { saved.push_back(text); };
+    QTest::mouseClick(box.btnSave, Qt::LeftButton);
+    EXPECT_EQ(saved, (std::vector<QString>{QStringLiteral("Debug log saved to ") + path}));
     QTest::mouseClick(box.btnClear, Qt::LeftButton);
     EXPECT_EQ(box.Text(), "");
     EXPECT_TRUE(log.Lines().empty());

@@ -119,6 +119,30 @@ TEST_F(MessageCenter, SortsNumbersAsNumbersFromTheLargestAndTextsIgnoringCase) {
     EXPECT_EQ(Shown(mcMessage).front(), "apples first");
 }
 
+// The place by name after the id columns, sorted as text; the current row's message in full
+// below the table, and in a tooltip that wraps.
+TEST_F(MessageCenter, ThePlaceAndTheWholeMessageShow) {
+    const QAbstractItemModel* m = form.grMessages->model();
+    EXPECT_EQ(m->headerData(mcLeaderID + 1, Qt::Horizontal).toString(), QStringLiteral("Place"));
+    EXPECT_FALSE(form.grMessages->isColumnHidden(mcPlace));
+    EXPECT_EQ(m->index(1, mcPlace).data().toString(), QStringLiteral("Swift"));
+    EXPECT_EQ(m->index(2, mcPlace).data().toString(), QStringLiteral("35/-12/4"));
+    ClickHeader(mcPlace);
+    EXPECT_EQ(Shown(mcPlace), (std::vector<std::string>{"", "", "-5/60/2", "35/-12/4", "Belelia", "Swift"}));
+
+    // The sort keeps the current row, and the line below its message.
+    EXPECT_EQ(form.lblMsgDetail->text(), QStringLiteral("Belelia built a Farm."));
+    form.grMessages->setCurrentIndex(m->index(5, mcStarDate));
+    EXPECT_EQ(form.lblMsgDetail->text(), QStringLiteral("Combat at 12/-40/7: Swift engaged Raider."));
+    EXPECT_TRUE(form.lblMsgDetail->wordWrap());
+    const QString tip = m->index(5, mcMessage).data(Qt::ToolTipRole).toString();
+    EXPECT_TRUE(Qt::mightBeRichText(tip)) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("Combat at 12/-40/7: Swift engaged Raider.")));
+    // The filter leaves the markers: the first one is current and shows.
+    form.CheckBox1->setChecked(true);
+    EXPECT_EQ(form.lblMsgDetail->text().toStdString(), (*form.RowAt(0))[mcMessage]);
+}
+
 TEST_F(MessageCenter, DoubleClickGoesToTheRowsPlace) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -149,28 +173,33 @@ TEST_F(MessageCenter, ExportsTheShownRowsAndColumnsAsCsv) {
         suggested = name;
         return QString::fromStdString(path);
     };
-    std::vector<QString> failures;
+    std::vector<QString> failures, saved;
     form.ShowMessage = [&](const QString& m) { failures.push_back(m); };
+    form.OnSaved = [&](const QString& m) { saved.push_back(m); };
     form.btnExportCsv->click();
     EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(saved,
+              (std::vector<QString>{QStringLiteral("Messages saved to ") + QString::fromStdString(path)}));
     EXPECT_TRUE(suggested.endsWith(QStringLiteral(".csv")));
     auto csv = ParseCsv(ReadFile(path));
     ASSERT_EQ(csv.size(), 8u);
-    EXPECT_EQ(csv[0], (std::vector<std::string>{"StarDate", "SystemID", "UnitID", "LeaderID", "Message",
-                                                "Category", "Priority", "Locked"}));
+    EXPECT_EQ(csv[0], (std::vector<std::string>{"StarDate", "SystemID", "UnitID", "LeaderID", "Place",
+                                                "Message", "Category", "Priority", "Locked"}));
     std::vector<std::string> priorities;
-    for (size_t i = 1; i < csv.size(); ++i) priorities.push_back(csv[i][6]);
+    for (size_t i = 1; i < csv.size(); ++i) priorities.push_back(csv[i][7]);
     EXPECT_EQ(priorities,
               (std::vector<std::string>{"", "", "Critical", "Critical", "High", "Low", "Medium"}));
-    EXPECT_EQ(csv[3][7], "1");  // the locked combat result, as a number
-    EXPECT_EQ(csv[4][4], "Fleet \"North\", ready\nfor orders");
+    EXPECT_EQ(csv[3][8], "1");  // the locked combat result, as a number
+    EXPECT_EQ(csv[3][4], "Swift");
+    EXPECT_EQ(csv[4][4], "1/1/1");
+    EXPECT_EQ(csv[4][5], "Fleet \"North\", ready\nfor orders");
 
     // Only the markers shown: only they are written. Cancelling the dialog writes nothing.
     form.CheckBox1->setChecked(true);
     form.ExportCsv();
     csv = ParseCsv(ReadFile(path));
     ASSERT_EQ(csv.size(), 4u);
-    EXPECT_EQ(csv[1][4], "Fleet \"North\", ready\nfor orders");
+    EXPECT_EQ(csv[1][5], "Fleet \"North\", ready\nfor orders");
     form.ChooseFile = [](const QString&) { return QString(); };
     form.CheckBox1->setChecked(false);
     form.ExportCsv();

@@ -104,7 +104,7 @@ OrdersFile DemoWorld::Orders() {
         default:
             sys(near[0], ov::OrderCode::Xfer, 0, 0, 0, 999, cap.id, "Metals");
             sys(cap.id, ov::OrderCode::Xfer, 1, 0, 0, 50, near[1], "Medicine");
-            sys(near[0], ov::OrderCode::Trade, 0, 0, 0, 80, 38, "Food+Metals");
+            sys(near[0], ov::OrderCode::Trade, 0, 0, 0, 50, 24, "Food+Metals");
             sys(colonies_[6], ov::OrderCode::Snote, 0, 0, 0, 1, 0, "Alien crystals found here");
             break;
     }
@@ -162,7 +162,7 @@ OrdersFile DemoWorld::Orders() {
             unit(cast_.freighter2, ov::OrderCode::Load, 0, 0, 0, 40, 0, "Metals");
             break;
         default:
-            unit(cast_.freighter1, ov::OrderCode::Load, 0, 0, 0, 50, 0, "Colonists");
+            unit(cast_.freighter1, ov::OrderCode::Load, 0, 0, 0, 10, 0, "Colonists");
             moveTo(cast_.freighter1, near[2], 4);
             moveTo(cast_.freighter2, near[0], 2);
             break;
