@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds, makes the large turn and runs the benchmarks (load, orders, window models); then the
-# peak memory of `ovturn summary` on the large turn. Usage: bench/run.sh [BUILD_DIR]
+# Builds, makes the large turn (and ten times the large turn) and runs the benchmarks (load,
+# orders, window models, map, grid, step); then the peak memory of `ovturn summary` and of the
+# viewer on them. Usage: bench/run.sh [BUILD_DIR]. To compare two builds: bench/compare.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir="${1:-build}"
@@ -12,6 +13,13 @@ if ! ls "$data"/Turns/OV009D*P01A.OVT >/dev/null 2>&1; then
 fi
 turn=$(ls "$data"/Turns/OV009D*P01A.OVT | head -n 1)
 echo "large turn: $turn ($(wc -l < "$turn") lines)"
+# Ten times the large turn, for the benchmarks that grow with the empire (load, paint, grid).
+huge="$dir/bench-data-huge"
+if ! ls "$huge"/Turns/OV009D*P01A.OVT >/dev/null 2>&1; then
+  mkdir -p "$huge"
+  "$dir/tools/gen/ovgen" large "$huge" --scale 10 >/dev/null
+fi
+export OV_HUGE_TURN; OV_HUGE_TURN=$(ls "$huge"/Turns/OV009D*P01A.OVT | head -n 1)
 OV_LARGE_TURN="$turn" "$dir/bench/load_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 "$dir/bench/orders_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 OV_LARGE_TURN="$turn" "$dir/bench/models_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
@@ -41,4 +49,7 @@ if [ -x "$dir/src/shell/orvanta-viewer" ]; then
   echo "orvanta-viewer with the large turn:"
   QT_QPA_PLATFORM=offscreen XDG_STATE_HOME="$dir/bench-data/state" /usr/bin/time -v "$dir/src/shell/orvanta-viewer" \
     "$dir/bench-data" "$turn" --screenshot "$dir/bench-data/large.png" 2>&1 >/dev/null | grep -E 'Maximum resident|Elapsed'
+  echo "orvanta-viewer with ten times the large turn:"
+  QT_QPA_PLATFORM=offscreen XDG_STATE_HOME="$dir/bench-data/state" /usr/bin/time -v "$dir/src/shell/orvanta-viewer" \
+    "$huge" "$OV_HUGE_TURN" --screenshot "$dir/bench-data/huge.png" 2>&1 >/dev/null | grep -E 'Maximum resident|Elapsed'
 fi
