@@ -64,8 +64,8 @@ void TLinesLayer::DrawLine(TMapFrame& f, TLine3D& line) {
             return;  // link lines and the two jump kinds that are never made
     }
     if (OutsideNeighborhood(f, P1, P2)) return;
-    f.Map.Transform(P1);
-    f.Map.Transform(P2);
+    f.Project(P1);
+    f.Project(P2);
     TMapCanvas& c = f.Canvas;
 
     auto drawCaption = [&] {
@@ -158,8 +158,8 @@ void TLinesLayer::DrawTransferIcons(TMapFrame& f) {
             continue;
         TLoc3D &P1 = line.Loc3D1, &P2 = line.Loc3D2;
         if (OutsideNeighborhood(f, P1, P2)) continue;
-        f.Map.Transform(P1);
-        f.Map.Transform(P2);
+        f.Project(P1);
+        f.Project(P2);
         if (!f.OnScreen(P1) || !f.OnScreen(P2)) continue;
         const double len = std::hypot(static_cast<double>(P1.SX - P2.SX), static_cast<double>(P1.SY - P2.SY));
         line.ScreenLen = std::isfinite(len) ? RoundPx(len) : 0;

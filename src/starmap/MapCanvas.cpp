@@ -96,20 +96,47 @@ void TMapCanvas::End() {
 
 // ---- sprites -------------------------------------------------------------------------------
 
-const QImage* TMapCanvas::Bitmap(const BitmapKey& key, double alpha) {
+const TMapCanvas::Blit* TMapCanvas::Bitmap(const BitmapKey& key, double alpha) {
     if (bank_.CacheClears() != bitmapsClears_) {
         bitmaps_.clear();
         bitmapsClears_ = bank_.CacheClears();
     }
-    if (auto it = bitmaps_.find(key); it != bitmaps_.end()) return it->second;
+    if (auto it = bitmaps_.find(key); it != bitmaps_.end()) return it->second.bits ? &it->second : nullptr;
     const QImage* b = key.name ? bank_.GetScaled(key.name, key.w, alpha, key.colour, key.h)
                                : bank_.GetGlow(key.w, key.h, key.level, key.colour);
     if (bank_.CacheClears() != bitmapsClears_) {  // this very lookup emptied the bank's cache
         bitmaps_.clear();
         bitmapsClears_ = bank_.CacheClears();
     }
-    bitmaps_.emplace(key, b);
-    return b;
+    Blit blit;
+    if (b && !b->isNull() && b->format() == QImage::Format_ARGB32_Premultiplied) {
+        blit.bits = reinterpret_cast<const uint32_t*>(b->constBits());
+        blit.w = b->width(), blit.h = b->height();
+        blit.stride = b->bytesPerLine() / 4;
+        blit.rows.resize(static_cast<size_t>(blit.h));
+        for (int y = 0; y < blit.h; ++y) {
+            const uint32_t* row = blit.bits + y * blit.stride;
+            int first = 0, last = blit.w;
+            while (first < last && row[first] >> 24 == 0) ++first;
+            while (last > first && row[last - 1] >> 24 == 0) --last;
+            blit.rows[static_cast<size_t>(y)] = {first, last};
+        }
+    }
+    // (The bank makes every bitmap premultiplied; anything else would draw nothing.)
+    const auto it = bitmaps_.emplace(key, std::move(blit)).first;
+    return it->second.bits ? &it->second : nullptr;
+}
+
+void TMapCanvas::Draw(const Blit& b, int x, int y) {
+    const int w = back_->width(), h = back_->height();
+    const int r0 = std::max(0, -y), r1 = std::min(b.h, h - y);
+    for (int r = r0; r < r1; ++r) {
+        const auto [first, last] = b.rows[static_cast<size_t>(r)];
+        const int x0 = std::max(x + first, 0), x1 = std::min(x + last, w);
+        if (x0 >= x1) continue;
+        auto* dst = reinterpret_cast<uint32_t*>(bits_ + static_cast<ptrdiff_t>(y + r) * bytesPerLine_);
+        BlendPremultipliedRow(dst + x0, b.bits + r * b.stride + (x0 - x), x1 - x0);
+    }
 }
 
 void TMapCanvas::Sprite(const char* name, const TRect& r, double alpha, TColor tint) {
@@ -117,13 +144,13 @@ void TMapCanvas::Sprite(const char* name, const TRect& r, double alpha, TColor t
     // Keyed like the bank: the alpha in whole percent.
     const BitmapKey key{name, r.Width() * dpr_, r.Height() * dpr_, tint,
                         static_cast<int>(std::nearbyint(alpha * 100))};
-    if (const QImage* b = Bitmap(key, alpha)) DrawBitmapAlpha(*back_, *b, r.Left * dpr_, r.Top * dpr_);
+    if (const Blit* b = Bitmap(key, alpha)) Draw(*b, r.Left * dpr_, r.Top * dpr_);
 }
 
 void TMapCanvas::Glow(const TRect& r, TColor colour, int strength) {
     if (r.Right <= 0 || r.Bottom <= 0 || r.Left >= width_ || r.Top >= height_) return;
-    if (const QImage* b = Bitmap({nullptr, r.Width() * dpr_, r.Height() * dpr_, colour, strength}, 1.0))
-        DrawBitmapAlpha(*back_, *b, r.Left * dpr_, r.Top * dpr_);
+    if (const Blit* b = Bitmap({nullptr, r.Width() * dpr_, r.Height() * dpr_, colour, strength}, 1.0))
+        Draw(*b, r.Left * dpr_, r.Top * dpr_);
 }
 
 void TMapCanvas::SpriteCentered(const std::string& name, int x, int y, int size) {

@@ -148,7 +148,17 @@ class TMapCanvas {
     struct BitmapKeyHash {
         size_t operator()(const BitmapKey& k) const;
     };
-    const QImage* Bitmap(const BitmapKey& key, double alpha);
+    /// A bitmap of the bank as the canvas blends it: its pixels, and for each row the pixels
+    /// from the first to the last that is not wholly clear (the rest leave the canvas as it is).
+    struct Blit {
+        const uint32_t* bits = nullptr;
+        int w = 0, h = 0;
+        qsizetype stride = 0;  // pixels from one row to the next
+        std::vector<std::pair<int, int>> rows;
+    };
+    const Blit* Bitmap(const BitmapKey& key, double alpha);
+    /// Blends b over the picture with its top-left corner at the picture's pixel (x, y).
+    void Draw(const Blit& b, int x, int y);
 
     TSpriteBank& bank_;
     QImage* back_ = nullptr;
@@ -159,7 +169,7 @@ class TMapCanvas {
     int dpr_ = 1;
     bool brushSolid_ = false;
     TColor brushColor_ = 0;
-    std::unordered_map<BitmapKey, const QImage*, BitmapKeyHash> bitmaps_;
+    std::unordered_map<BitmapKey, Blit, BitmapKeyHash> bitmaps_;
     uint64_t bitmapsClears_ = 0;
     TDiscStamps discs_;
 };

@@ -64,9 +64,25 @@ class TMapPainter {
     /// control regions, the empire names, the lines, and the objects far to near.
     void DrawScene(TMapFrame& f);
     void DrawObject(TMapFrame& f, uint8_t obType, int rec, int p);
-    void Prefetch(const StackTable& st, const std::vector<uint32_t>& order, size_t i) const;
     const std::vector<std::unique_ptr<TLoc3D>>* ListOf(const StackObject& o) const;
-    static constexpr size_t kAhead = 8;
+
+    /// One object of the depth table as this frame sees it.
+    struct ObjectOnScreen {
+        TLoc3D* Obj = nullptr;
+        TScreenPt Pt;
+        int32_t Rec = 0;
+        uint8_t Type = stRemoved;
+    };
+    /// What the walks in depth order do with an object (bits of marks_).
+    enum : uint8_t { kDraw = 1, kRegion = 2, kEmpireName = 4 };
+    /// Projects every object of the depth table once, in the order the objects were made (so
+    /// memory is read in order), writes the screen points of the systems (the pointer finds
+    /// them there), and marks which objects each walk has to visit: what lies wholly off the
+    /// map, or is switched off, is never touched again this frame.
+    void ProjectScene(const TMapFrame& f, const StackTable& st);
+    /// The walk over the depth table: fn(entry, object, depth) for each entry marked with bit.
+    template <typename Fn>
+    void Walk(const StackTable::Table& table, uint8_t bit, Fn fn);
 
     GameState& g_;
     ThreeDScene& map_;
@@ -82,6 +98,9 @@ class TMapPainter {
     TLinesLayer lines_;
     TLabelsLayer markers_;
     TOverlaysLayer overlays_;
+
+    std::vector<ObjectOnScreen> screen_;  // by object id of the depth table
+    std::vector<uint8_t> marks_;          // by object id
 };
 
 }  // namespace ov

@@ -16,16 +16,26 @@ TColor TSystemsLayer::RegionColor(TColor empire, int q) {
     return it->second;
 }
 
-bool TSystemsLayer::DrawRegion(TMapFrame& f, int rec, int p, TColor& brush) {
+bool TSystemsLayer::RegionBrush(const TMapFrame& f, int rec, int p, TColor& brush) {
     if (rec < 0 || static_cast<size_t>(rec) >= f.Map.FSystems.size()) return false;
-    TLoc3D& s = *f.Map.FSystems[static_cast<size_t>(rec)];
+    const TLoc3D& s = *f.Map.FSystems[static_cast<size_t>(rec)];
     if (s.PointType == TPointType::ptNone) return false;
     if (f.Opt.SystemsHideMinor && s.Size > 2) return false;
     if (f.FailsNeighborhood(s) || s.Player == 0) return false;
-    f.Map.Transform(s);
+    brush = RegionColor(EmpireColors(s.Player), std::clamp(100 - p, 70, 100));
+    return true;
+}
+
+bool TSystemsLayer::DrawRegion(TMapFrame& f, int rec, int p, TColor& brush) {
+    if (!RegionBrush(f, rec, p, brush)) return false;
+    TLoc3D& s = *f.Map.FSystems[static_cast<size_t>(rec)];
+    f.Place(s);
     const int R = 6 * (4 - std::clamp(s.Size, 1, 3));
     const int r = f.RingRadius(s, R);
-    brush = RegionColor(EmpireColors(s.Player), std::clamp(100 - p, 70, 100));
+    // A disc wholly off the map fills nothing (and the brush is set after the walk).
+    const int64_t x = s.SX, y = s.SY;
+    if (x + r < -2 || y + r < -2 || x - r > f.Canvas.Width() + 2 || y - r > f.Canvas.Height() + 2)
+        return true;
     f.Canvas.FillDisc(s.SX - r + 1, s.SY - r + 1, s.SX + r - 1, s.SY + r - 1, brush);
     return true;
 }
@@ -34,7 +44,7 @@ void TSystemsLayer::Draw(TMapFrame& f, int rec, int p) {
     if (!f.Opt.SystemsShow || rec < 0 || static_cast<size_t>(rec) >= f.Map.FSystems.size()) return;
     TLoc3D& s = *f.Map.FSystems[static_cast<size_t>(rec)];
     if (s.PointType == TPointType::ptNone) return;
-    f.Map.Transform(s);
+    f.Place(s);
     if (!f.OnScreen(s) || p < 20) return;
     TMapCanvas& c = f.Canvas;
     const TMapSizes& z = f.Sizes;

@@ -14,6 +14,9 @@ class TSystemsLayer {
     /// The control region of system rec at depth p (percent, far 0 .. near 100), a disc in
     /// its owner's colour darkened with the distance. True when drawn; brush is then its colour.
     bool DrawRegion(TMapFrame& f, int rec, int p, TColor& brush);
+    /// Whether system rec has a control region; brush is then its colour at depth p. Nothing
+    /// is drawn.
+    bool RegionBrush(const TMapFrame& f, int rec, int p, TColor& brush);
     /// System rec at depth p.
     void Draw(TMapFrame& f, int rec, int p);
 

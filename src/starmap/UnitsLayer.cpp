@@ -96,7 +96,7 @@ void TUnitsLayer::Draw(TMapFrame& f, int rec, int p) {
     const int shown = st.selected >= 0 ? st.selected : st.first >= 0 ? st.first : rec;
     const int32_t stackType = f.Map.FUnits[static_cast<size_t>(shown)]->Size;
 
-    f.Map.Transform(u);
+    f.Place(u);
     if (!f.OnScreen(u)) return;
     if (u.PointType == TPointType::ptMinefield) {
         DrawMinefield(f, u, false, true);
