@@ -86,6 +86,10 @@ void TMapCanvas::Begin(QImage& back, TColor background) {
     bits_ = back.bits();
     bytesPerLine_ = back.bytesPerLine();
     qp_.emplace(&back);
+    qpPen_ = {};  // a new painter's pen and font: not set by the map yet
+    qpBrushSolid_ = false;
+    font_ = {};
+    metrics_.reset();
 }
 
 void TMapCanvas::End() {
@@ -249,26 +253,38 @@ void TMapCanvas::FillDisc(int l, int t, int r, int b, TColor c) {
     Ellipse(l, t, r, b);
 }
 
+// QPainter is told only of real changes: the map sets the same pen and brush over and over.
+
 void TMapCanvas::SetPen(TColor c, int width, Qt::PenStyle style) {
+    const PenState want{true, c, std::max(width, 1), style};
+    if (qpPen_ == want) return;
     QPen pen(Q(c));
-    pen.setWidth(std::max(width, 1));
+    pen.setWidth(want.width);
     pen.setStyle(style);
     qp_->setPen(pen);
+    qpPen_ = want;
 }
 
 void TMapCanvas::NoPen() {
+    const PenState want{true, 0, 1, Qt::NoPen};
+    if (qpPen_ == want) return;
     qp_->setPen(Qt::NoPen);
+    qpPen_ = want;
 }
 
 void TMapCanvas::SetBrush(TColor c) {
     brushSolid_ = true;
     brushColor_ = c;
+    if (qpBrushSolid_ && qpBrushColor_ == c) return;
     qp_->setBrush(Q(c));
+    qpBrushSolid_ = true, qpBrushColor_ = c;
 }
 
 void TMapCanvas::NoBrush() {
     brushSolid_ = false;
+    if (!qpBrushSolid_) return;
     qp_->setBrush(Qt::NoBrush);
+    qpBrushSolid_ = false;
 }
 
 // ---- text ----------------------------------------------------------------------------------
@@ -282,13 +298,23 @@ QFont TMapCanvas::MakeFont(std::string_view name, int size, bool bold, bool unde
 }
 
 void TMapCanvas::SetFont(std::string_view name, int size, bool bold, bool underline) {
+    if (font_.known && font_.size == size && font_.bold == bold && font_.underline == underline &&
+        font_.name == name)
+        return;
     qp_->setFont(MakeFont(name, size, bold, underline));
+    font_ = {true, std::string(name), size, bold, underline};
+    metrics_.emplace(qp_->font());
+}
+
+const QFontMetrics& TMapCanvas::Metrics() {
+    if (!metrics_) metrics_.emplace(qp_->font());
+    return *metrics_;
 }
 
 void TMapCanvas::TextOut(int x, int y, const std::string& text, TColor c) {
     if (text.empty() || x > width_ || y > height_ || x < -2000 || y < -200) return;
     const QString t = QString::fromStdString(text);
-    const QFontMetrics fm(qp_->font());
+    const QFontMetrics& fm = Metrics();
     if (brushSolid_) qp_->fillRect(QRect(x, y, fm.horizontalAdvance(t), fm.height()), Q(brushColor_));
     const QPen keep = qp_->pen();
     qp_->setPen(Q(c));
@@ -297,11 +323,11 @@ void TMapCanvas::TextOut(int x, int y, const std::string& text, TColor c) {
 }
 
 int TMapCanvas::TextWidth(const std::string& text) {
-    return QFontMetrics(qp_->font()).horizontalAdvance(QString::fromStdString(text));
+    return Metrics().horizontalAdvance(QString::fromStdString(text));
 }
 
 int TMapCanvas::TextHeight() {
-    return QFontMetrics(qp_->font()).height();
+    return Metrics().height();
 }
 
 }  // namespace ov

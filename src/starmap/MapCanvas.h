@@ -5,6 +5,7 @@
 // lines are written straight into the picture with a clipped line walker; shapes and text go
 // through QPainter, which keeps the pen, the brush and the font from call to call.
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
@@ -169,6 +170,26 @@ class TMapCanvas {
     int dpr_ = 1;
     bool brushSolid_ = false;
     TColor brushColor_ = 0;
+    // What the painter has been told (the brush above is what the map last asked for, kept
+    // from frame to frame as the texts' boxes rely on it).
+    struct PenState {
+        bool known = false;
+        TColor colour = 0;
+        int width = 1;
+        Qt::PenStyle style = Qt::SolidLine;
+        bool operator==(const PenState&) const = default;
+    };
+    PenState qpPen_;
+    struct FontState {
+        bool known = false;
+        std::string name;
+        int size = 0;
+        bool bold = false, underline = false;
+    } font_;
+    std::optional<QFontMetrics> metrics_;  // of the painter's font
+    const QFontMetrics& Metrics();
+    bool qpBrushSolid_ = false;
+    TColor qpBrushColor_ = 0;
     std::unordered_map<BitmapKey, Blit, BitmapKeyHash> bitmaps_;
     uint64_t bitmapsClears_ = 0;
     TDiscStamps discs_;

@@ -51,7 +51,7 @@ TMapPainter::Errors TMapPainter::Paint(QImage& back) {
     return errors;
 }
 
-void TMapPainter::ProjectScene(const TMapFrame& f, const StackTable& st) {
+void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
     const size_t n = static_cast<size_t>(st.StackCount() + 1);
     screen_.resize(n);
     marks_.assign(n, 0);
@@ -74,7 +74,7 @@ void TMapPainter::ProjectScene(const TMapFrame& f, const StackTable& st) {
         e.Type = o.ObType;
         e.Rec = o.Rec;
         e.Obj = &pt;
-        double perUnit = 0;
+        double perUnit = 1e9;  // unknown: any ring may reach the map
         e.Pt.Known = view.Fast(pt.X, pt.Y, pt.Z, e.Pt.SX, e.Pt.SY, perUnit);
         uint8_t& mark = marks_[id];
         switch (o.ObType) {
@@ -92,8 +92,11 @@ void TMapPainter::ProjectScene(const TMapFrame& f, const StackTable& st) {
                     // The disc's radius is its ring of range 18 at most: about 18 pixels a unit.
                     const double r = 18.0 * perUnit + 4;
                     if (r > 1e6 ||
-                        (e.Pt.SX + r >= 0 && e.Pt.SX - r <= w && e.Pt.SY + r >= 0 && e.Pt.SY - r <= h))
+                        (e.Pt.SX + r >= 0 && e.Pt.SX - r <= w && e.Pt.SY + r >= 0 && e.Pt.SY - r <= h)) {
                         mark |= kRegion;
+                        e.Player = pt.Player;
+                        e.Ring = f.RingRadius(pt, TSystemsLayer::RegionRange(pt));
+                    }
                 }
                 break;
             case stPoints:
@@ -124,8 +127,8 @@ void TMapPainter::Walk(const StackTable::Table& table, uint8_t bit, Fn fn) {
     for (size_t i = 0; i < count; ++i) {
         // The depth order jumps about in memory: the entries a few steps ahead are asked for
         // now, and the objects of those a little nearer.
-        if (i + 16 < count) __builtin_prefetch(&screen_[order[i + 16]]);
-        if (i + 8 < count && (marks[order[i + 8]] & bit)) __builtin_prefetch(screen_[order[i + 8]].Obj);
+        if (i + 32 < count) __builtin_prefetch(&screen_[order[i + 32]]);
+        if (i + 16 < count && (marks[order[i + 16]] & bit)) __builtin_prefetch(screen_[order[i + 16]].Obj);
         const uint32_t id = order[i];
         if (marks[id] & bit) fn(screen_[id], table.pct[i]);
     }
@@ -148,10 +151,8 @@ void TMapPainter::DrawScene(TMapFrame& f) {
         TColor brush = 0;
         bool any = false;
         Walk(table, kRegion, [&](const ObjectOnScreen& e, int p) {
-            f.Here = &e.Pt;
-            any |= systems_.DrawRegion(f, e.Rec, p, brush);
+            systems_.FillRegion(f, e.Pt.SX, e.Pt.SY, e.Ring, e.Player, p);
         });
-        f.Here = nullptr;
         // The canvas's brush as if every region had gone through it: the last one's colour.
         for (size_t i = table.order.size(); i-- > 0;) {
             const ObjectOnScreen& e = screen_[table.order[i]];

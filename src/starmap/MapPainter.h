@@ -72,6 +72,8 @@ class TMapPainter {
         TScreenPt Pt;
         int32_t Rec = 0;
         uint8_t Type = stRemoved;
+        // A system with a control region near the map: its owner and the disc's radius.
+        int32_t Player = 0, Ring = 0;
     };
     /// What the walks in depth order do with an object (bits of marks_).
     enum : uint8_t { kDraw = 1, kRegion = 2, kEmpireName = 4 };
@@ -79,7 +81,7 @@ class TMapPainter {
     /// memory is read in order), writes the screen points of the systems (the pointer finds
     /// them there), and marks which objects each walk has to visit: what lies wholly off the
     /// map, or is switched off, is never touched again this frame.
-    void ProjectScene(const TMapFrame& f, const StackTable& st);
+    void ProjectScene(TMapFrame& f, const StackTable& st);
     /// The walk over the depth table: fn(entry, object, depth) for each entry marked with bit.
     template <typename Fn>
     void Walk(const StackTable::Table& table, uint8_t bit, Fn fn);

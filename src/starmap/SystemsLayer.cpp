@@ -26,18 +26,13 @@ bool TSystemsLayer::RegionBrush(const TMapFrame& f, int rec, int p, TColor& brus
     return true;
 }
 
-bool TSystemsLayer::DrawRegion(TMapFrame& f, int rec, int p, TColor& brush) {
-    if (!RegionBrush(f, rec, p, brush)) return false;
-    TLoc3D& s = *f.Map.FSystems[static_cast<size_t>(rec)];
-    f.Place(s);
-    const int R = 6 * (4 - std::clamp(s.Size, 1, 3));
-    const int r = f.RingRadius(s, R);
-    // A disc wholly off the map fills nothing (and the brush is set after the walk).
-    const int64_t x = s.SX, y = s.SY;
-    if (x + r < -2 || y + r < -2 || x - r > f.Canvas.Width() + 2 || y - r > f.Canvas.Height() + 2)
-        return true;
-    f.Canvas.FillDisc(s.SX - r + 1, s.SY - r + 1, s.SX + r - 1, s.SY + r - 1, brush);
-    return true;
+void TSystemsLayer::FillRegion(TMapFrame& f, int x, int y, int r, int32_t player, int p) {
+    // A disc wholly off the map fills nothing (and the painter sets the brush after the walk).
+    if (int64_t{x} + r < -2 || int64_t{y} + r < -2 || int64_t{x} - r > f.Canvas.Width() + 2 ||
+        int64_t{y} - r > f.Canvas.Height() + 2)
+        return;
+    f.Canvas.FillDisc(x - r + 1, y - r + 1, x + r - 1, y + r - 1,
+                      RegionColor(EmpireColors(player), std::clamp(100 - p, 70, 100)));
 }
 
 void TSystemsLayer::Draw(TMapFrame& f, int rec, int p) {
