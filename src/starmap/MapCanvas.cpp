@@ -103,13 +103,24 @@ void TMapCanvas::End() {
 const TMapCanvas::Blit* TMapCanvas::Bitmap(const BitmapKey& key, double alpha) {
     if (bank_.CacheClears() != bitmapsClears_) {
         bitmaps_.clear();
+        recent_.fill({});
         bitmapsClears_ = bank_.CacheClears();
     }
-    if (auto it = bitmaps_.find(key); it != bitmaps_.end()) return it->second.bits ? &it->second : nullptr;
+    // The map asks for a handful of bitmaps thousands of times a frame: a small table of the
+    // recent ones first.
+    const size_t slot = (reinterpret_cast<uintptr_t>(key.name) >> 3 ^ static_cast<size_t>(key.w) * 7 ^
+                         static_cast<size_t>(key.h) * 13 ^ key.colour ^ static_cast<size_t>(key.level) * 5) %
+                        recent_.size();
+    if (recent_[slot].blit && recent_[slot].key == key) return recent_[slot].blit;
+    if (auto it = bitmaps_.find(key); it != bitmaps_.end()) {
+        if (it->second.bits) recent_[slot] = {key, &it->second};
+        return it->second.bits ? &it->second : nullptr;
+    }
     const QImage* b = key.name ? bank_.GetScaled(key.name, key.w, alpha, key.colour, key.h)
                                : bank_.GetGlow(key.w, key.h, key.level, key.colour);
     if (bank_.CacheClears() != bitmapsClears_) {  // this very lookup emptied the bank's cache
         bitmaps_.clear();
+        recent_.fill({});
         bitmapsClears_ = bank_.CacheClears();
     }
     Blit blit;
@@ -128,15 +139,17 @@ const TMapCanvas::Blit* TMapCanvas::Bitmap(const BitmapKey& key, double alpha) {
     }
     // (The bank makes every bitmap premultiplied; anything else would draw nothing.)
     const auto it = bitmaps_.emplace(key, std::move(blit)).first;
-    return it->second.bits ? &it->second : nullptr;
+    if (!it->second.bits) return nullptr;
+    recent_[slot] = {key, &it->second};
+    return &it->second;
 }
 
-void TMapCanvas::Draw(const Blit& b, int x, int y) {
+void TMapCanvas::Draw(const Blit& b, int x, int y, int from, int to) {
     const int w = back_->width(), h = back_->height();
-    const int r0 = std::max(0, -y), r1 = std::min(b.h, h - y);
+    const int r0 = std::max({0, -y, from}), r1 = std::min({b.h, h - y, to});
     for (int r = r0; r < r1; ++r) {
         const auto [first, last] = b.rows[static_cast<size_t>(r)];
-        const int x0 = std::max(x + first, 0), x1 = std::min(x + last, w);
+        const int x0 = std::max({x + first, 0, x + from}), x1 = std::min({x + last, w, x + to});
         if (x0 >= x1) continue;
         auto* dst = reinterpret_cast<uint32_t*>(bits_ + static_cast<ptrdiff_t>(y + r) * bytesPerLine_);
         BlendPremultipliedRow(dst + x0, b.bits + r * b.stride + (x0 - x), x1 - x0);
@@ -149,6 +162,16 @@ void TMapCanvas::Sprite(const char* name, const TRect& r, double alpha, TColor t
     const BitmapKey key{name, r.Width() * dpr_, r.Height() * dpr_, tint,
                         static_cast<int>(std::nearbyint(alpha * 100))};
     if (const Blit* b = Bitmap(key, alpha)) Draw(*b, r.Left * dpr_, r.Top * dpr_);
+}
+
+void TMapCanvas::SpriteCore(const char* name, const TRect& r, double alpha, TColor tint, int core) {
+    if (r.Right <= 0 || r.Bottom <= 0 || r.Left >= width_ || r.Top >= height_) return;
+    const BitmapKey key{name, r.Width() * dpr_, r.Height() * dpr_, tint,
+                        static_cast<int>(std::nearbyint(alpha * 100))};
+    const Blit* b = Bitmap(key, alpha);
+    if (!b || b->w != b->h) return;
+    const int from = (b->w - core * dpr_) / 2;
+    Draw(*b, r.Left * dpr_, r.Top * dpr_, std::max(from, 0), std::min(from + core * dpr_, b->w));
 }
 
 void TMapCanvas::Glow(const TRect& r, TColor colour, int strength) {

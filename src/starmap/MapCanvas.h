@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -94,6 +95,9 @@ class TMapCanvas {
 
     // Sprites of the bank; nothing for rectangles wholly off the canvas.
     void Sprite(const char* name, const TRect& r, double alpha, TColor tint);
+    /// Only the middle core x core map pixels of Sprite(name, r, alpha, tint): where the
+    /// sprite stands for something smaller than a pixel, its brightest part.
+    void SpriteCore(const char* name, const TRect& r, double alpha, TColor tint, int core);
     void Glow(const TRect& r, TColor colour, int strength);
     /// The sprite name, size x size, centred on (x, y).
     void SpriteCentered(const std::string& name, int x, int y, int size);
@@ -158,8 +162,9 @@ class TMapCanvas {
         std::vector<std::pair<int, int>> rows;
     };
     const Blit* Bitmap(const BitmapKey& key, double alpha);
-    /// Blends b over the picture with its top-left corner at the picture's pixel (x, y).
-    void Draw(const Blit& b, int x, int y);
+    /// Blends b over the picture with its top-left corner at the picture's pixel (x, y); only
+    /// its rows and columns [from, to) of each.
+    void Draw(const Blit& b, int x, int y, int from = 0, int to = 1 << 30);
 
     TSpriteBank& bank_;
     QImage* back_ = nullptr;
@@ -191,6 +196,11 @@ class TMapCanvas {
     bool qpBrushSolid_ = false;
     TColor qpBrushColor_ = 0;
     std::unordered_map<BitmapKey, Blit, BitmapKeyHash> bitmaps_;
+    struct Recent {
+        BitmapKey key{};
+        const Blit* blit = nullptr;
+    };
+    std::array<Recent, 64> recent_{};
     uint64_t bitmapsClears_ = 0;
     TDiscStamps discs_;
 };

@@ -53,6 +53,10 @@ struct TMapFrame {
     std::mt19937& Random;
     /// The view's projection for this frame (null: ThreeDScene::Transform each time).
     const TProjection* View = nullptr;
+    /// The level of detail for crowded maps: the systems on the map are more than their suns
+    /// at the smallest size would have room for (each would get less than its own area of the
+    /// map), so the smallest suns are drawn as points.
+    bool SystemsAsPoints = false;
     /// The screen point of the object the depth walk is drawing; null when there is none.
     const TScreenPt* Here = nullptr;
 

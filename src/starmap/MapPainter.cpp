@@ -63,6 +63,8 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
     const bool regions = opt_.ShowControlRegions && opt_.SystemsShow;
     const bool points = opt_.ShowStarfield || opt_.ShowEmpires;
     const bool markers = opt_.MarkersShow && in_.CycleType == 0;
+    int64_t systemsOnMap = 0;
+    justSuns_.clear();
     for (size_t id = 0; id < n; ++id) {
         const StackObject& o = st.Object(static_cast<uint32_t>(id));
         ObjectOnScreen& e = screen_[id];
@@ -86,7 +88,15 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
                     e.Pt = {pt.SX, pt.SY, true};
                 }
                 pt.SX = e.Pt.SX, pt.SY = e.Pt.SY;
-                if (onMap(e.Pt)) mark |= kDraw;
+                if (onMap(e.Pt)) {
+                    mark |= kDraw;
+                    ++systemsOnMap;
+                    if (TSystemsLayer::JustASun(f, pt)) {
+                        justSuns_.push_back(static_cast<uint32_t>(id));
+                        e.Size = std::clamp(pt.Size, 1, 3);
+                        e.Tint = TSystemsLayer::SunTint(pt.Color);
+                    }
+                }
                 if (regions && pt.Player != 0 && !(opt_.SystemsHideMinor && pt.Size > 2) &&
                     !(in_.NeighborhoodOnly && !pt.IsDataBitSet(dbNeighborhood))) {
                     // The disc's radius is its ring of range 18 at most: about 18 pixels a unit.
@@ -117,20 +127,38 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
                 break;
         }
     }
+    // Every sun at its smallest (6 pixels) and more of them than the map has room for: the
+    // suns that are nothing else become points, drawn in one batch.
+    constexpr int kSmallestSun = 6;
+    f.SystemsAsPoints =
+        Sizes.SzUnit == kSmallestSun && systemsOnMap * kSmallestSun * kSmallestSun > int64_t{w} * h;
+    if (f.SystemsAsPoints)
+        for (uint32_t id : justSuns_) marks_[id] = static_cast<uint8_t>((marks_[id] & ~kDraw) | kPoint);
 }
 
-template <typename Fn>
-void TMapPainter::Walk(const StackTable::Table& table, uint8_t bit, Fn fn) {
+void TMapPainter::ListVisited(const StackTable::Table& table) {
+    // The one pass that jumps about the marks: the walks then read this list in order.
+    visited_.clear();
     const size_t count = table.order.size();
     const uint32_t* order = table.order.data();
     const uint8_t* marks = marks_.data();
+    for (size_t i = 0; i < count; ++i)
+        if (const uint8_t m = marks[order[i]]) visited_.push_back({order[i], table.pct[i], m});
+}
+
+template <typename Fn>
+void TMapPainter::Walk(uint8_t bit, Fn fn) {
+    // The objects lie all over memory: their entries a few steps ahead are asked for now, the
+    // objects themselves a little nearer.
+    constexpr size_t kEntryAhead = 16, kObjectAhead = 6;
+    const size_t count = visited_.size();
+    const Visited* v = visited_.data();
     for (size_t i = 0; i < count; ++i) {
-        // The depth order jumps about in memory: the entries a few steps ahead are asked for
-        // now, and the objects of those a little nearer.
-        if (i + 32 < count) __builtin_prefetch(&screen_[order[i + 32]]);
-        if (i + 16 < count && (marks[order[i + 16]] & bit)) __builtin_prefetch(screen_[order[i + 16]].Obj);
-        const uint32_t id = order[i];
-        if (marks[id] & bit) fn(screen_[id], table.pct[i]);
+        if (i + kEntryAhead < count && (v[i + kEntryAhead].Marks & bit))
+            __builtin_prefetch(&screen_[v[i + kEntryAhead].Id]);
+        if (i + kObjectAhead < count && (v[i + kObjectAhead].Marks & bit))
+            __builtin_prefetch(screen_[v[i + kObjectAhead].Id].Obj);
+        if (v[i].Marks & bit) fn(screen_[v[i].Id], v[i].Pct);
     }
 }
 
@@ -144,13 +172,14 @@ void TMapPainter::DrawScene(TMapFrame& f) {
     }
     const StackTable::Table& table = st.TableFor(map_.XRot);
     ProjectScene(f, st);
+    ListVisited(table);
 
     // Control regions.
     if (opt_.ShowControlRegions && opt_.SystemsShow) {
         canvas_.NoPen();
         TColor brush = 0;
         bool any = false;
-        Walk(table, kRegion, [&](const ObjectOnScreen& e, int p) {
+        Walk(kRegion, [&](const ObjectOnScreen& e, int p) {
             systems_.FillRegion(f, e.Pt.SX, e.Pt.SY, e.Ring, e.Player, p);
         });
         // The canvas's brush as if every region had gone through it: the last one's colour.
@@ -165,15 +194,23 @@ void TMapPainter::DrawScene(TMapFrame& f) {
     }
     // Empire names.
     if (opt_.ShowEmpires) {
-        Walk(table, kEmpireName, [&](const ObjectOnScreen& e, int) {
+        Walk(kEmpireName, [&](const ObjectOnScreen& e, int) {
             f.Here = &e.Pt;
             points_.DrawNameOrStar(f, *map_.FPoints[static_cast<size_t>(e.Rec)]);
         });
         f.Here = nullptr;
     }
     lines_.Draw(f);
+    // The systems that are points on a crowded map.
+    if (f.SystemsAsPoints) {
+        sunPoints_.clear();
+        Walk(kPoint, [&](const ObjectOnScreen& e, int p) {
+            if (p >= 20) sunPoints_.push_back({e.Pt.SX, e.Pt.SY, e.Size, e.Tint});  // else too far back
+        });
+        systems_.DrawPoints(f, sunPoints_);
+    }
     // Objects, far to near.
-    Walk(table, kDraw, [&](const ObjectOnScreen& e, int p) {
+    Walk(kDraw, [&](const ObjectOnScreen& e, int p) {
         if (e.Type == stSystems && p < 20) return;  // too far back to be drawn
         f.Here = &e.Pt;
         DrawObject(f, e.Type, e.Rec, p);

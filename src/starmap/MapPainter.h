@@ -74,17 +74,22 @@ class TMapPainter {
         uint8_t Type = stRemoved;
         // A system with a control region near the map: its owner and the disc's radius.
         int32_t Player = 0, Ring = 0;
+        // A system that may be drawn as a point: its sun's size class and tint.
+        int32_t Size = 0;
+        TColor Tint = 0;
     };
     /// What the walks in depth order do with an object (bits of marks_).
-    enum : uint8_t { kDraw = 1, kRegion = 2, kEmpireName = 4 };
+    enum : uint8_t { kDraw = 1, kRegion = 2, kEmpireName = 4, kPoint = 8 };
     /// Projects every object of the depth table once, in the order the objects were made (so
     /// memory is read in order), writes the screen points of the systems (the pointer finds
     /// them there), and marks which objects each walk has to visit: what lies wholly off the
     /// map, or is switched off, is never touched again this frame.
     void ProjectScene(TMapFrame& f, const StackTable& st);
-    /// The walk over the depth table: fn(entry, object, depth) for each entry marked with bit.
+    /// The entries of the depth table that any walk visits, far to near (after ProjectScene).
+    void ListVisited(const StackTable::Table& table);
+    /// A walk in depth order: fn(object, depth) for each entry marked with bit.
     template <typename Fn>
-    void Walk(const StackTable::Table& table, uint8_t bit, Fn fn);
+    void Walk(uint8_t bit, Fn fn);
 
     GameState& g_;
     ThreeDScene& map_;
@@ -103,6 +108,13 @@ class TMapPainter {
 
     std::vector<ObjectOnScreen> screen_;  // by object id of the depth table
     std::vector<uint8_t> marks_;          // by object id
+    struct Visited {
+        uint32_t Id;
+        uint8_t Pct, Marks;
+    };
+    std::vector<Visited> visited_;    // the marked entries of the depth table, far to near
+    std::vector<uint32_t> justSuns_;  // systems on the map that are nothing but a sun
+    std::vector<TSystemsLayer::SunPoint> sunPoints_;
 };
 
 }  // namespace ov

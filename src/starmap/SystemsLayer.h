@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "starmap/MapFrame.h"
 
@@ -21,12 +22,32 @@ class TSystemsLayer {
     /// System rec at depth p.
     void Draw(TMapFrame& f, int rec, int p);
 
+    /// Whether system s shows nothing but its sun (no marks, number, name or ring; not a
+    /// black hole or nova) when the suns are at their smallest: on a crowded map (the frame's
+    /// SystemsAsPoints) such a system is one point of DrawPoints.
+    static bool JustASun(const TMapFrame& f, const TLoc3D& s);
+    /// A system drawn as a point: its screen point and its sun's size class (1..3) and tint.
+    struct SunPoint {
+        int32_t X, Y;
+        int32_t Size;
+        TColor Tint;
+    };
+    /// The sun's tint by the system's colour: another's (red), the player's own (yellow).
+    static TColor SunTint(TColor c) {
+        return c == clr::Red ? 0x1A40FF : c == clr::Yellow ? 0x26E6FF : kNoTint;
+    }
+    /// Draws each point as the middle 2 x 2 pixels of its sun, the map's rows in turn (points
+    /// that share a pixel are too small for their order to show).
+    void DrawPoints(TMapFrame& f, std::vector<SunPoint>& points);
+
     /// The range of the ring a system's control region fills: 18, 12 or 6 by its size class.
     static int RegionRange(const TLoc3D& s) { return 6 * (4 - std::clamp(s.Size, 1, 3)); }
 
   private:
     TColor RegionColor(TColor empire, int q);
     std::unordered_map<uint64_t, TColor> regionColors_;
+    std::vector<uint32_t> rowStarts_;
+    std::vector<SunPoint> sorted_;
 };
 
 }  // namespace ov
