@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds, makes the large turn and runs the benchmarks (load, orders, window models); then the
-# peak memory of `ovturn summary` on the large turn. Usage: bench/run.sh [BUILD_DIR]
+# Builds, makes the large turn (and for the map, ten times the large turn) and runs the
+# benchmarks (load, orders, window models, map); then the peak memory of `ovturn summary` on the
+# large turn. Usage: bench/run.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir="${1:-build}"
@@ -23,7 +24,14 @@ if ! ls "$demo"/Turns/OV001D*A.OVT >/dev/null 2>&1; then
   "$dir/tools/gen/ovgen" demo "$demo"
 fi
 if [ -x "$dir/bench/map_bench" ]; then
+  # Ten times the large turn (200,000 systems, 50,000 units) for the paint of a crowded map.
+  huge="$dir/bench-data-huge"
+  if ! ls "$huge"/Turns/OV009D*P01A.OVT >/dev/null 2>&1; then
+    mkdir -p "$huge"
+    "$dir/tools/gen/ovgen" large "$huge" --scale 10 >/dev/null
+  fi
   OV_LARGE_TURN="$turn" OV_DEMO_TURN="$(ls "$demo"/Turns/OV001D*P03A.OVT | tail -n 1)" \
+    OV_HUGE_TURN="$(ls "$huge"/Turns/OV009D*P01A.OVT | head -n 1)" \
     "$dir/bench/map_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 fi
 if [ -x "$dir/bench/grid_bench" ]; then
