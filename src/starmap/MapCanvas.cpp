@@ -189,6 +189,10 @@ void TMapCanvas::SpriteCentered(const std::string& name, int x, int y, int size)
 void TMapCanvas::PutPixel(int x, int y, TColor c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     const uint32_t argb = Argb(c);
+    if (dpr_ == 1) {
+        reinterpret_cast<uint32_t*>(bits_ + static_cast<ptrdiff_t>(y) * bytesPerLine_)[x] = argb;
+        return;
+    }
     for (int dy = 0; dy < dpr_; ++dy) {
         auto* row =
             reinterpret_cast<uint32_t*>(bits_ + static_cast<ptrdiff_t>(y * dpr_ + dy) * bytesPerLine_);

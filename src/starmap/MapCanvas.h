@@ -46,6 +46,16 @@ class TDiscStamps {
     std::unordered_map<uint32_t, Stamp> stamps_;
 };
 
+/// floor(v) and ceil(v), without a call into the maths library where v is well within 64 bits.
+inline double FloorOf(double v) {
+    if (!(std::fabs(v) < 1e18)) return std::floor(v);
+    const auto t = static_cast<double>(static_cast<int64_t>(v));
+    return t > v ? t - 1 : t;
+}
+inline double CeilOf(double v) {
+    return -FloorOf(-v);
+}
+
 /// Walks the pixels of the line from (x1, y1) toward (x2, y2), the end excluded: n = the larger
 /// of |dx| and |dy| pixels, pixel k (0-based) at the start plus k/n of the way, rounded. Only
 /// the pixels near the w x h canvas are visited, each with its number k.
@@ -62,8 +72,8 @@ void WalkLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int w, int h, Fn f
         }
         double k1 = (minv - p0) * static_cast<double>(n) / d, k2 = (maxv - p0) * static_cast<double>(n) / d;
         if (k1 > k2) std::swap(k1, k2);
-        lo = std::max(lo, std::floor(k1) - 1);
-        hi = std::min(hi, std::ceil(k2) + 1);
+        lo = std::max(lo, FloorOf(k1) - 1);
+        hi = std::min(hi, CeilOf(k2) + 1);
     };
     clip(static_cast<double>(x1), static_cast<double>(dx), -3, w + 2);
     clip(static_cast<double>(y1), static_cast<double>(dy), -3, h + 2);
@@ -71,8 +81,8 @@ void WalkLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int w, int h, Fn f
     const double fx = static_cast<double>(dx) / static_cast<double>(n),
                  fy = static_cast<double>(dy) / static_cast<double>(n);
     for (int64_t k = static_cast<int64_t>(lo); k <= static_cast<int64_t>(hi); ++k) {
-        const int64_t x = x1 + static_cast<int64_t>(std::floor(static_cast<double>(k) * fx + 0.5));
-        const int64_t y = y1 + static_cast<int64_t>(std::floor(static_cast<double>(k) * fy + 0.5));
+        const int64_t x = x1 + static_cast<int64_t>(FloorOf(static_cast<double>(k) * fx + 0.5));
+        const int64_t y = y1 + static_cast<int64_t>(FloorOf(static_cast<double>(k) * fy + 0.5));
         fn(k, static_cast<int>(std::clamp<int64_t>(x, -10, w + 10)),
            static_cast<int>(std::clamp<int64_t>(y, -10, h + 10)));
     }
