@@ -52,7 +52,7 @@ TMapPainter::Errors TMapPainter::Paint(QImage& back) {
 }
 
 void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
-    const size_t n = static_cast<size_t>(st.StackCount() + 1);
+    const size_t n = st.StackCount() < 0 ? 0 : static_cast<size_t>(st.StackCount()) + 1;
     screen_.resize(n);
     marks_.assign(n, 0);
     const TProjection& view = *f.View;
