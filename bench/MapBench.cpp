@@ -61,13 +61,16 @@ void PaintTurn(benchmark::State& state, const char* env, const Paint& how = {}) 
     QImage back(how.width, how.height, QImage::Format_ARGB32_Premultiplied);
     t->g.Map.ResizeTo(how.width, how.height);
     const float fitted = t->g.Map.FScale;
+    const int32_t rotation = t->g.Map.XRot;
     if (how.scale > 0) t->g.Map.FScale = how.scale;
     for (auto _ : state) {
         if (how.rotating) t->g.Map.XRot = t->g.Map.XRot % 180 + 1;
         painter.Paint(back);
         benchmark::DoNotOptimize(back.constBits());
     }
+    // The next benchmark sees the fitted view, whatever this one did.
     t->g.Map.FScale = fitted;
+    t->g.Map.XRot = rotation;
 }
 
 void BM_PaintLargeTurn(benchmark::State& state) {

@@ -75,8 +75,12 @@ void WalkLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int w, int h, Fn f
         lo = std::max(lo, FloorOf(k1) - 1);
         hi = std::min(hi, CeilOf(k2) + 1);
     };
-    clip(static_cast<double>(x1), static_cast<double>(dx), -3, w + 2);
-    clip(static_cast<double>(y1), static_cast<double>(dy), -3, h + 2);
+    // A line wholly within the margins needs no clipping (it would keep every pixel).
+    const auto inside = [](int64_t v, int64_t from, int64_t to) { return v >= from && v <= to; };
+    if (!(inside(x1, -3, w + 2) && inside(x2, -3, w + 2) && inside(y1, -3, h + 2) && inside(y2, -3, h + 2))) {
+        clip(static_cast<double>(x1), static_cast<double>(dx), -3, w + 2);
+        clip(static_cast<double>(y1), static_cast<double>(dy), -3, h + 2);
+    }
     if (lo > hi) return;
     const double fx = static_cast<double>(dx) / static_cast<double>(n),
                  fy = static_cast<double>(dy) / static_cast<double>(n);
