@@ -146,7 +146,7 @@ void TMapPainter::ListVisited(const StackTable::Table& table) {
         if (const uint8_t m = marks[order[i]]) visited_.push_back({order[i], table.pct[i], m});
 }
 
-template <typename Fn>
+template <bool withObjects, typename Fn>
 void TMapPainter::Walk(uint8_t bit, Fn fn) {
     // The objects lie all over memory: their entries a few steps ahead are asked for now, the
     // objects themselves a little nearer.
@@ -156,8 +156,9 @@ void TMapPainter::Walk(uint8_t bit, Fn fn) {
     for (size_t i = 0; i < count; ++i) {
         if (i + kEntryAhead < count && (v[i + kEntryAhead].Marks & bit))
             __builtin_prefetch(&screen_[v[i + kEntryAhead].Id]);
-        if (i + kObjectAhead < count && (v[i + kObjectAhead].Marks & bit))
-            __builtin_prefetch(screen_[v[i + kObjectAhead].Id].Obj);
+        if constexpr (withObjects)
+            if (i + kObjectAhead < count && (v[i + kObjectAhead].Marks & bit))
+                __builtin_prefetch(screen_[v[i + kObjectAhead].Id].Obj);
         if (v[i].Marks & bit) fn(screen_[v[i].Id], v[i].Pct);
     }
 }
@@ -179,7 +180,7 @@ void TMapPainter::DrawScene(TMapFrame& f) {
         canvas_.NoPen();
         TColor brush = 0;
         bool any = false;
-        Walk(kRegion, [&](const ObjectOnScreen& e, int p) {
+        Walk<false>(kRegion, [&](const ObjectOnScreen& e, int p) {
             systems_.FillRegion(f, e.Pt.SX, e.Pt.SY, e.Ring, e.Player, p);
         });
         // The canvas's brush as if every region had gone through it: the last one's colour.
@@ -194,7 +195,7 @@ void TMapPainter::DrawScene(TMapFrame& f) {
     }
     // Empire names.
     if (opt_.ShowEmpires) {
-        Walk(kEmpireName, [&](const ObjectOnScreen& e, int) {
+        Walk<true>(kEmpireName, [&](const ObjectOnScreen& e, int) {
             f.Here = &e.Pt;
             points_.DrawNameOrStar(f, *map_.FPoints[static_cast<size_t>(e.Rec)]);
         });
@@ -204,13 +205,13 @@ void TMapPainter::DrawScene(TMapFrame& f) {
     // The systems that are points on a crowded map.
     if (f.SystemsAsPoints) {
         sunPoints_.clear();
-        Walk(kPoint, [&](const ObjectOnScreen& e, int p) {
+        Walk<false>(kPoint, [&](const ObjectOnScreen& e, int p) {
             if (p >= 20) sunPoints_.push_back({e.Pt.SX, e.Pt.SY, e.Size, e.Tint});  // else too far back
         });
         systems_.DrawPoints(f, sunPoints_);
     }
     // Objects, far to near.
-    Walk(kDraw, [&](const ObjectOnScreen& e, int p) {
+    Walk<true>(kDraw, [&](const ObjectOnScreen& e, int p) {
         if (e.Type == stSystems && p < 20) return;  // too far back to be drawn
         f.Here = &e.Pt;
         DrawObject(f, e.Type, e.Rec, p);

@@ -87,8 +87,9 @@ class TMapPainter {
     void ProjectScene(TMapFrame& f, const StackTable& st);
     /// The entries of the depth table that any walk visits, far to near (after ProjectScene).
     void ListVisited(const StackTable::Table& table);
-    /// A walk in depth order: fn(object, depth) for each entry marked with bit.
-    template <typename Fn>
+    /// A walk in depth order: fn(object, depth) for each entry marked with bit. withObjects:
+    /// fn reads the scene's objects too (they are fetched ahead).
+    template <bool withObjects, typename Fn>
     void Walk(uint8_t bit, Fn fn);
 
     GameState& g_;
