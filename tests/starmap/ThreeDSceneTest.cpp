@@ -73,6 +73,7 @@ TEST(Projection, FastAnswersExactlyAsTheExtendedPrecisionDoes) {
     int answered = 0, declined = 0;
     for (int view = 0; view < 400; ++view) {
         ThreeDScene s;
+        s.OnProjectionError = [](const std::string&) {};  // points near the eye's plane fail
         const bool edges = view % 4 == 0;
         s.XRot = edges ? 45 * next(1, 4) : next(1, 180);
         s.FScale = edges ? static_cast<float>(next(1, 8)) : static_cast<float>(next(3, 4000)) / 100.0f;
