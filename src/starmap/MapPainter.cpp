@@ -93,7 +93,7 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
                     ++systemsOnMap;
                     if (TSystemsLayer::JustASun(f, pt)) {
                         justSuns_.push_back(static_cast<uint32_t>(id));
-                        e.Size = std::clamp(pt.Size, 1, 3);
+                        e.Size = static_cast<uint8_t>(std::clamp(pt.Size, 1, 3));
                         e.Tint = TSystemsLayer::SunTint(pt.Color);
                     }
                 }

@@ -67,16 +67,16 @@ class TMapPainter {
     const std::vector<std::unique_ptr<TLoc3D>>* ListOf(const StackObject& o) const;
 
     /// One object of the depth table as this frame sees it.
-    struct ObjectOnScreen {
+    struct ObjectOnScreen {  // 40 bytes: the walks read hundreds of thousands of them
         TLoc3D* Obj = nullptr;
         TScreenPt Pt;
         int32_t Rec = 0;
-        uint8_t Type = stRemoved;
         // A system with a control region near the map: its owner and the disc's radius.
         int32_t Player = 0, Ring = 0;
-        // A system that may be drawn as a point: its sun's size class and tint.
-        int32_t Size = 0;
+        // A system that may be drawn as a point: its sun's tint and size class.
         TColor Tint = 0;
+        uint8_t Type = stRemoved;
+        uint8_t Size = 0;
     };
     /// What the walks in depth order do with an object (bits of marks_).
     enum : uint8_t { kDraw = 1, kRegion = 2, kEmpireName = 4, kPoint = 8 };
