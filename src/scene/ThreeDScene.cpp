@@ -533,7 +533,67 @@ void ThreeDScene::SwayTick() {
 
 // ---------------------------------------------------------------- projection
 
+TProjection::TProjection(const ThreeDScene& m) {
+    const Matrix4& M = ThreeDScene::Model(m.XRot);
+    m0_ = M[0], m1_ = M[1], m2_ = M[2];
+    m4_ = M[4], m5_ = M[5], m6_ = M[6];
+    m8_ = M[8], m9_ = M[9], m10_ = M[10];
+    m12_ = M[12], m13_ = M[13], m14_ = M[14];
+    s_ = m.FScale;
+    ox_ = m.FObs.X, oy_ = m.FObs.Y, oz_ = m.FObs.Z;
+    cx_ = m.FCen.X, cy_ = m.FCen.Y, cz_ = m.FCen.Z;
+    locX_ = m.FLocX, locY_ = m.FLocY;
+}
+
+bool TProjection::Fast(int32_t X, int32_t Y, int32_t Z, int32_t& sx, int32_t& sy) const {
+    double unused = 0;
+    return Fast(X, Y, Z, sx, sy, unused);
+}
+
+bool TProjection::Fast(int32_t X, int32_t Y, int32_t Z, int32_t& sx, int32_t& sy,
+                       double& pixelsPerUnit) const {
+    // The differences are exact in double; the products of the single-precision matrix and
+    // zoom are near exact, and every later step loses at most a few units in the last place of
+    // the sizes involved. The bound below allows thousands of times more, scaled by how much the
+    // perspective divide can magnify an error; a result that lies closer than that to a pixel
+    // edge (or to the eye's plane) goes to Transform.
+    const double dx = static_cast<double>(X - cx_), dy = static_cast<double>(Y - cy_),
+                 dz = static_cast<double>(Z - cz_);
+    const double xT = (dx * m0_ + dy * m4_ + dz * m8_ + m12_) * s_;
+    const double yT = (dx * m1_ + dy * m5_ + dz * m9_ + m13_) * s_;
+    const double zT = (dx * m2_ + dy * m6_ + dz * m10_ + m14_) * s_;
+    const double depth = oz_ - zT;
+    const double ad = std::fabs(depth);
+    if (!(ad >= 1.0)) return false;  // also not finite
+    const double inv = 1.0 / depth;
+    const double px = xT + zT * (xT - ox_) * inv;
+    const double py = yT + zT * (yT - oy_) * inv;
+    const double inputs = (std::fabs(dx) + std::fabs(dy) + std::fabs(dz) + 1.0) * (std::fabs(s_) + 1.0);
+    const double magnify =
+        1.0 + (std::fabs(zT) + std::fabs(oz_) + std::fabs(xT - ox_) + std::fabs(yT - oy_)) * std::fabs(inv);
+    const double err =
+        1e-12 * (inputs + std::fabs(ox_) + std::fabs(oy_) + std::fabs(oz_)) * magnify * magnify;
+    if (!(err < 0.25) || !(std::fabs(px) < 1e9) || !(std::fabs(py) < 1e9)) return false;
+    // Truncation toward zero by conversion (the values are well within 64 bits).
+    const auto tx = static_cast<int64_t>(px - err), ty = static_cast<int64_t>(py - err);
+    if (tx != static_cast<int64_t>(px + err) || ty != static_cast<int64_t>(py + err)) return false;
+    const int64_t x = tx + locX_, y = ty + locY_;
+    if (std::llabs(x) > std::numeric_limits<int32_t>::max() ||
+        std::llabs(y) > std::numeric_limits<int32_t>::max())
+        return false;
+    sx = zT > oz_ ? kBehindEye : static_cast<int32_t>(x);
+    sy = static_cast<int32_t>(y);
+    // y' = yT + zT (yT - oy) / depth = (yT oz - zT oy) / depth, and yT grows by s a unit.
+    pixelsPerUnit = std::fabs(s_ * m5_ * oz_ * inv);
+    return true;
+}
+
 void ThreeDScene::Transform(TLoc3D& Pt) const {
+    if (TProjection(*this).Fast(Pt.X, Pt.Y, Pt.Z, Pt.SX, Pt.SY)) return;
+    TransformExact(Pt);
+}
+
+void ThreeDScene::TransformExact(TLoc3D& Pt) const {
     const Matrix4& M = Model(XRot);
     const long double s = FScale;
     const long double dx = static_cast<long double>(int64_t{Pt.X} - FCen.X);

@@ -25,6 +25,30 @@ namespace ov {
 /// 4 x 4 single-precision matrix, element (r, c) at [r * 4 + c].
 using Matrix4 = std::array<float, 16>;
 
+class ThreeDScene;
+
+/// The projection of one view (centre, eye, zoom, rotation, screen centre), taken once so that
+/// many points can be projected quickly. Fast answers exactly what ThreeDScene::Transform
+/// writes: it computes in double precision and answers only when the result cannot differ
+/// from Transform's extended precision (a pixel edge, the eye's plane and overflow are left to
+/// Transform); the view must not change while it is used.
+class TProjection {
+  public:
+    explicit TProjection(const ThreeDScene& m);
+    /// The screen point of the galaxy point (X, Y, Z) in sx, sy (sx kBehindEye behind the eye);
+    /// false, with sx and sy unset, when only Transform can tell.
+    bool Fast(int32_t X, int32_t Y, int32_t Z, int32_t& sx, int32_t& sy) const;
+    /// Fast, and in pixelsPerUnit how many pixels one galaxy unit up or down measures at the
+    /// point (the perspective at its depth; rings of range R there are about R times that).
+    bool Fast(int32_t X, int32_t Y, int32_t Z, int32_t& sx, int32_t& sy, double& pixelsPerUnit) const;
+
+  private:
+    double m0_, m1_, m2_, m4_, m5_, m6_, m8_, m9_, m10_, m12_, m13_, m14_;
+    double s_, ox_, oy_, oz_;
+    int64_t cx_, cy_, cz_;
+    int32_t locX_, locY_;
+};
+
 class ThreeDScene {
   public:
     using PointList = std::vector<std::unique_ptr<TLoc3D>>;
@@ -151,6 +175,8 @@ class ThreeDScene {
 
     /// Projects Pt with the current view and writes Pt.SX, Pt.SY.
     void Transform(TLoc3D& Pt) const;
+    /// Transform in extended precision throughout (what TProjection::Fast answers for).
+    void TransformExact(TLoc3D& Pt) const;
     /// The rotated x of Pt (no scale).
     double RotatedX(const TLoc3D& Pt) const;
 

@@ -12,7 +12,7 @@ void TLabelsLayer::DrawMarker(TMapFrame& f, int rec, int p) {
     TLoc3D& m = *f.Map.FMarkers[static_cast<size_t>(rec)];
     if (m.PointType == TPointType::ptNone || f.FailsNeighborhood(m)) return;
     if (p < 33 && !f.Own(m)) return;
-    f.Map.Transform(m);
+    f.Place(m);
     if (!f.OnScreen(m)) return;
     const bool leader = m.PointType == TPointType::ptLeader;
     if (leader && !f.Opt.ShowLeaders) return;
@@ -44,7 +44,7 @@ void TLabelsLayer::DrawLabel(TMapFrame& f, int rec, int p) {
     TLoc3D& l = *f.Map.FLabels[static_cast<size_t>(rec)];
     if (l.PointType == TPointType::ptNone) return;
     if (p <= 32 && !f.Own(l)) return;
-    f.Map.Transform(l);
+    f.Place(l);
     f.Canvas.NoBrush();
     TMapLabel t;
     t.Text = l.Text;

@@ -33,7 +33,8 @@ void TLinesLayer::Draw(TMapFrame& f) {
 void TLinesLayer::DrawLine(TMapFrame& f, TLine3D& line) {
     const TMapOptions& opt = f.Opt;
     TLoc3D &P1 = line.Loc3D1, &P2 = line.Loc3D2;
-    const double L = Distance3D(P1.X, P1.Y, P1.Z, P2.X, P2.Y, P2.Z);
+    // The line's length in the galaxy, for the captions and the jump's colour.
+    const auto length = [&P1, &P2] { return Distance3D(P1.X, P1.Y, P1.Z, P2.X, P2.Y, P2.Z); };
     const TLineType kind = line.LineType;
     // Cheap rejection of the kinds that draw nothing with the current options.
     switch (kind) {
@@ -64,13 +65,13 @@ void TLinesLayer::DrawLine(TMapFrame& f, TLine3D& line) {
             return;  // link lines and the two jump kinds that are never made
     }
     if (OutsideNeighborhood(f, P1, P2)) return;
-    f.Map.Transform(P1);
-    f.Map.Transform(P2);
+    f.Project(P1);
+    f.Project(P2);
     TMapCanvas& c = f.Canvas;
 
     auto drawCaption = [&] {
         char buf[48];
-        std::snprintf(buf, sizeof buf, "%.2f", L);
+        std::snprintf(buf, sizeof buf, "%.2f", length());
         TMapLabel l;
         l.Text = buf;
         l.Font = f.In.FontName, l.Size = 7;
@@ -104,7 +105,7 @@ void TLinesLayer::DrawLine(TMapFrame& f, TLine3D& line) {
             break;
         case TLineType::NewJumpLine:
         case TLineType::JumpLine: {
-            const int cls = f.In.JumpRangeClass ? f.In.JumpRangeClass(line.ID(), RoundPx(L)) : 1;
+            const int cls = f.In.JumpRangeClass ? f.In.JumpRangeClass(line.ID(), RoundPx(length())) : 1;
             c.MarchingLine(P2.SX, P2.SY, P1.SX - 1, P1.SY - 1, cls >= 3 ? 6 : cls == 2 ? 5 : 4, f.AnimPhase);
             if (opt.ShowStatsUnitMoves) drawCaption();
             break;
@@ -158,8 +159,8 @@ void TLinesLayer::DrawTransferIcons(TMapFrame& f) {
             continue;
         TLoc3D &P1 = line.Loc3D1, &P2 = line.Loc3D2;
         if (OutsideNeighborhood(f, P1, P2)) continue;
-        f.Map.Transform(P1);
-        f.Map.Transform(P2);
+        f.Project(P1);
+        f.Project(P2);
         if (!f.OnScreen(P1) || !f.OnScreen(P2)) continue;
         const double len = std::hypot(static_cast<double>(P1.SX - P2.SX), static_cast<double>(P1.SY - P2.SY));
         line.ScreenLen = std::isfinite(len) ? RoundPx(len) : 0;

@@ -86,6 +86,10 @@ void TMapCanvas::Begin(QImage& back, TColor background) {
     bits_ = back.bits();
     bytesPerLine_ = back.bytesPerLine();
     qp_.emplace(&back);
+    qpPen_ = {};  // a new painter's pen and font: not set by the map yet
+    qpBrushSolid_ = false;
+    font_ = {};
+    metrics_.reset();
 }
 
 void TMapCanvas::End() {
@@ -96,20 +100,60 @@ void TMapCanvas::End() {
 
 // ---- sprites -------------------------------------------------------------------------------
 
-const QImage* TMapCanvas::Bitmap(const BitmapKey& key, double alpha) {
+const TMapCanvas::Blit* TMapCanvas::Bitmap(const BitmapKey& key, double alpha) {
     if (bank_.CacheClears() != bitmapsClears_) {
         bitmaps_.clear();
+        recent_.fill({});
         bitmapsClears_ = bank_.CacheClears();
     }
-    if (auto it = bitmaps_.find(key); it != bitmaps_.end()) return it->second;
+    // The map asks for a handful of bitmaps thousands of times a frame: a small table of the
+    // recent ones first.
+    const size_t slot = (reinterpret_cast<uintptr_t>(key.name) >> 3 ^ static_cast<size_t>(key.w) * 7 ^
+                         static_cast<size_t>(key.h) * 13 ^ key.colour ^ static_cast<size_t>(key.level) * 5) %
+                        recent_.size();
+    if (recent_[slot].blit && recent_[slot].key == key) return recent_[slot].blit;
+    if (auto it = bitmaps_.find(key); it != bitmaps_.end()) {
+        if (it->second.bits) recent_[slot] = {key, &it->second};
+        return it->second.bits ? &it->second : nullptr;
+    }
     const QImage* b = key.name ? bank_.GetScaled(key.name, key.w, alpha, key.colour, key.h)
                                : bank_.GetGlow(key.w, key.h, key.level, key.colour);
     if (bank_.CacheClears() != bitmapsClears_) {  // this very lookup emptied the bank's cache
         bitmaps_.clear();
+        recent_.fill({});
         bitmapsClears_ = bank_.CacheClears();
     }
-    bitmaps_.emplace(key, b);
-    return b;
+    Blit blit;
+    if (b && !b->isNull() && b->format() == QImage::Format_ARGB32_Premultiplied) {
+        blit.bits = reinterpret_cast<const uint32_t*>(b->constBits());
+        blit.w = b->width(), blit.h = b->height();
+        blit.stride = b->bytesPerLine() / 4;
+        blit.rows.resize(static_cast<size_t>(blit.h));
+        for (int y = 0; y < blit.h; ++y) {
+            const uint32_t* row = blit.bits + y * blit.stride;
+            int first = 0, last = blit.w;
+            while (first < last && row[first] >> 24 == 0) ++first;
+            while (last > first && row[last - 1] >> 24 == 0) --last;
+            blit.rows[static_cast<size_t>(y)] = {first, last};
+        }
+    }
+    // (The bank makes every bitmap premultiplied; anything else would draw nothing.)
+    const auto it = bitmaps_.emplace(key, std::move(blit)).first;
+    if (!it->second.bits) return nullptr;
+    recent_[slot] = {key, &it->second};
+    return &it->second;
+}
+
+void TMapCanvas::Draw(const Blit& b, int x, int y, int from, int to) {
+    const int w = back_->width(), h = back_->height();
+    const int r0 = std::max({0, -y, from}), r1 = std::min({b.h, h - y, to});
+    for (int r = r0; r < r1; ++r) {
+        const auto [first, last] = b.rows[static_cast<size_t>(r)];
+        const int x0 = std::max({x + first, 0, x + from}), x1 = std::min({x + last, w, x + to});
+        if (x0 >= x1) continue;
+        auto* dst = reinterpret_cast<uint32_t*>(bits_ + static_cast<ptrdiff_t>(y + r) * bytesPerLine_);
+        BlendPremultipliedRow(dst + x0, b.bits + r * b.stride + (x0 - x), x1 - x0);
+    }
 }
 
 void TMapCanvas::Sprite(const char* name, const TRect& r, double alpha, TColor tint) {
@@ -117,13 +161,23 @@ void TMapCanvas::Sprite(const char* name, const TRect& r, double alpha, TColor t
     // Keyed like the bank: the alpha in whole percent.
     const BitmapKey key{name, r.Width() * dpr_, r.Height() * dpr_, tint,
                         static_cast<int>(std::nearbyint(alpha * 100))};
-    if (const QImage* b = Bitmap(key, alpha)) DrawBitmapAlpha(*back_, *b, r.Left * dpr_, r.Top * dpr_);
+    if (const Blit* b = Bitmap(key, alpha)) Draw(*b, r.Left * dpr_, r.Top * dpr_);
+}
+
+void TMapCanvas::SpriteCore(const char* name, const TRect& r, double alpha, TColor tint, int core) {
+    if (r.Right <= 0 || r.Bottom <= 0 || r.Left >= width_ || r.Top >= height_) return;
+    const BitmapKey key{name, r.Width() * dpr_, r.Height() * dpr_, tint,
+                        static_cast<int>(std::nearbyint(alpha * 100))};
+    const Blit* b = Bitmap(key, alpha);
+    if (!b || b->w != b->h) return;
+    const int from = (b->w - core * dpr_) / 2;
+    Draw(*b, r.Left * dpr_, r.Top * dpr_, std::max(from, 0), std::min(from + core * dpr_, b->w));
 }
 
 void TMapCanvas::Glow(const TRect& r, TColor colour, int strength) {
     if (r.Right <= 0 || r.Bottom <= 0 || r.Left >= width_ || r.Top >= height_) return;
-    if (const QImage* b = Bitmap({nullptr, r.Width() * dpr_, r.Height() * dpr_, colour, strength}, 1.0))
-        DrawBitmapAlpha(*back_, *b, r.Left * dpr_, r.Top * dpr_);
+    if (const Blit* b = Bitmap({nullptr, r.Width() * dpr_, r.Height() * dpr_, colour, strength}, 1.0))
+        Draw(*b, r.Left * dpr_, r.Top * dpr_);
 }
 
 void TMapCanvas::SpriteCentered(const std::string& name, int x, int y, int size) {
@@ -135,6 +189,10 @@ void TMapCanvas::SpriteCentered(const std::string& name, int x, int y, int size)
 void TMapCanvas::PutPixel(int x, int y, TColor c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     const uint32_t argb = Argb(c);
+    if (dpr_ == 1) {
+        reinterpret_cast<uint32_t*>(bits_ + static_cast<ptrdiff_t>(y) * bytesPerLine_)[x] = argb;
+        return;
+    }
     for (int dy = 0; dy < dpr_; ++dy) {
         auto* row =
             reinterpret_cast<uint32_t*>(bits_ + static_cast<ptrdiff_t>(y * dpr_ + dy) * bytesPerLine_);
@@ -222,26 +280,38 @@ void TMapCanvas::FillDisc(int l, int t, int r, int b, TColor c) {
     Ellipse(l, t, r, b);
 }
 
+// QPainter is told only of real changes: the map sets the same pen and brush over and over.
+
 void TMapCanvas::SetPen(TColor c, int width, Qt::PenStyle style) {
+    const PenState want{true, c, std::max(width, 1), style};
+    if (qpPen_ == want) return;
     QPen pen(Q(c));
-    pen.setWidth(std::max(width, 1));
+    pen.setWidth(want.width);
     pen.setStyle(style);
     qp_->setPen(pen);
+    qpPen_ = want;
 }
 
 void TMapCanvas::NoPen() {
+    const PenState want{true, 0, 1, Qt::NoPen};
+    if (qpPen_ == want) return;
     qp_->setPen(Qt::NoPen);
+    qpPen_ = want;
 }
 
 void TMapCanvas::SetBrush(TColor c) {
     brushSolid_ = true;
     brushColor_ = c;
+    if (qpBrushSolid_ && qpBrushColor_ == c) return;
     qp_->setBrush(Q(c));
+    qpBrushSolid_ = true, qpBrushColor_ = c;
 }
 
 void TMapCanvas::NoBrush() {
     brushSolid_ = false;
+    if (!qpBrushSolid_) return;
     qp_->setBrush(Qt::NoBrush);
+    qpBrushSolid_ = false;
 }
 
 // ---- text ----------------------------------------------------------------------------------
@@ -255,13 +325,23 @@ QFont TMapCanvas::MakeFont(std::string_view name, int size, bool bold, bool unde
 }
 
 void TMapCanvas::SetFont(std::string_view name, int size, bool bold, bool underline) {
+    if (font_.known && font_.size == size && font_.bold == bold && font_.underline == underline &&
+        font_.name == name)
+        return;
     qp_->setFont(MakeFont(name, size, bold, underline));
+    font_ = {true, std::string(name), size, bold, underline};
+    metrics_.emplace(qp_->font());
+}
+
+const QFontMetrics& TMapCanvas::Metrics() {
+    if (!metrics_) metrics_.emplace(qp_->font());
+    return *metrics_;
 }
 
 void TMapCanvas::TextOut(int x, int y, const std::string& text, TColor c) {
     if (text.empty() || x > width_ || y > height_ || x < -2000 || y < -200) return;
     const QString t = QString::fromStdString(text);
-    const QFontMetrics fm(qp_->font());
+    const QFontMetrics& fm = Metrics();
     if (brushSolid_) qp_->fillRect(QRect(x, y, fm.horizontalAdvance(t), fm.height()), Q(brushColor_));
     const QPen keep = qp_->pen();
     qp_->setPen(Q(c));
@@ -270,11 +350,11 @@ void TMapCanvas::TextOut(int x, int y, const std::string& text, TColor c) {
 }
 
 int TMapCanvas::TextWidth(const std::string& text) {
-    return QFontMetrics(qp_->font()).horizontalAdvance(QString::fromStdString(text));
+    return Metrics().horizontalAdvance(QString::fromStdString(text));
 }
 
 int TMapCanvas::TextHeight() {
-    return QFontMetrics(qp_->font()).height();
+    return Metrics().height();
 }
 
 }  // namespace ov

@@ -5,9 +5,11 @@
 // lines are written straight into the picture with a clipped line walker; shapes and text go
 // through QPainter, which keeps the pen, the brush and the font from call to call.
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -44,6 +46,16 @@ class TDiscStamps {
     std::unordered_map<uint32_t, Stamp> stamps_;
 };
 
+/// floor(v) and ceil(v), without a call into the maths library where v is well within 64 bits.
+inline double FloorOf(double v) {
+    if (!(std::fabs(v) < 1e18)) return std::floor(v);
+    const auto t = static_cast<double>(static_cast<int64_t>(v));
+    return t > v ? t - 1 : t;
+}
+inline double CeilOf(double v) {
+    return -FloorOf(-v);
+}
+
 /// Walks the pixels of the line from (x1, y1) toward (x2, y2), the end excluded: n = the larger
 /// of |dx| and |dy| pixels, pixel k (0-based) at the start plus k/n of the way, rounded. Only
 /// the pixels near the w x h canvas are visited, each with its number k.
@@ -60,17 +72,21 @@ void WalkLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int w, int h, Fn f
         }
         double k1 = (minv - p0) * static_cast<double>(n) / d, k2 = (maxv - p0) * static_cast<double>(n) / d;
         if (k1 > k2) std::swap(k1, k2);
-        lo = std::max(lo, std::floor(k1) - 1);
-        hi = std::min(hi, std::ceil(k2) + 1);
+        lo = std::max(lo, FloorOf(k1) - 1);
+        hi = std::min(hi, CeilOf(k2) + 1);
     };
-    clip(static_cast<double>(x1), static_cast<double>(dx), -3, w + 2);
-    clip(static_cast<double>(y1), static_cast<double>(dy), -3, h + 2);
+    // A line wholly within the margins needs no clipping (it would keep every pixel).
+    const auto inside = [](int64_t v, int64_t from, int64_t to) { return v >= from && v <= to; };
+    if (!(inside(x1, -3, w + 2) && inside(x2, -3, w + 2) && inside(y1, -3, h + 2) && inside(y2, -3, h + 2))) {
+        clip(static_cast<double>(x1), static_cast<double>(dx), -3, w + 2);
+        clip(static_cast<double>(y1), static_cast<double>(dy), -3, h + 2);
+    }
     if (lo > hi) return;
     const double fx = static_cast<double>(dx) / static_cast<double>(n),
                  fy = static_cast<double>(dy) / static_cast<double>(n);
     for (int64_t k = static_cast<int64_t>(lo); k <= static_cast<int64_t>(hi); ++k) {
-        const int64_t x = x1 + static_cast<int64_t>(std::floor(static_cast<double>(k) * fx + 0.5));
-        const int64_t y = y1 + static_cast<int64_t>(std::floor(static_cast<double>(k) * fy + 0.5));
+        const int64_t x = x1 + static_cast<int64_t>(FloorOf(static_cast<double>(k) * fx + 0.5));
+        const int64_t y = y1 + static_cast<int64_t>(FloorOf(static_cast<double>(k) * fy + 0.5));
         fn(k, static_cast<int>(std::clamp<int64_t>(x, -10, w + 10)),
            static_cast<int>(std::clamp<int64_t>(y, -10, h + 10)));
     }
@@ -93,6 +109,9 @@ class TMapCanvas {
 
     // Sprites of the bank; nothing for rectangles wholly off the canvas.
     void Sprite(const char* name, const TRect& r, double alpha, TColor tint);
+    /// Only the middle core x core map pixels of Sprite(name, r, alpha, tint): where the
+    /// sprite stands for something smaller than a pixel, its brightest part.
+    void SpriteCore(const char* name, const TRect& r, double alpha, TColor tint, int core);
     void Glow(const TRect& r, TColor colour, int strength);
     /// The sprite name, size x size, centred on (x, y).
     void SpriteCentered(const std::string& name, int x, int y, int size);
@@ -148,7 +167,18 @@ class TMapCanvas {
     struct BitmapKeyHash {
         size_t operator()(const BitmapKey& k) const;
     };
-    const QImage* Bitmap(const BitmapKey& key, double alpha);
+    /// A bitmap of the bank as the canvas blends it: its pixels, and for each row the pixels
+    /// from the first to the last that is not wholly clear (the rest leave the canvas as it is).
+    struct Blit {
+        const uint32_t* bits = nullptr;
+        int w = 0, h = 0;
+        qsizetype stride = 0;  // pixels from one row to the next
+        std::vector<std::pair<int, int>> rows;
+    };
+    const Blit* Bitmap(const BitmapKey& key, double alpha);
+    /// Blends b over the picture with its top-left corner at the picture's pixel (x, y); only
+    /// its rows and columns [from, to) of each.
+    void Draw(const Blit& b, int x, int y, int from = 0, int to = 1 << 30);
 
     TSpriteBank& bank_;
     QImage* back_ = nullptr;
@@ -159,7 +189,32 @@ class TMapCanvas {
     int dpr_ = 1;
     bool brushSolid_ = false;
     TColor brushColor_ = 0;
-    std::unordered_map<BitmapKey, const QImage*, BitmapKeyHash> bitmaps_;
+    // What the painter has been told (the brush above is what the map last asked for, kept
+    // from frame to frame as the texts' boxes rely on it).
+    struct PenState {
+        bool known = false;
+        TColor colour = 0;
+        int width = 1;
+        Qt::PenStyle style = Qt::SolidLine;
+        bool operator==(const PenState&) const = default;
+    };
+    PenState qpPen_;
+    struct FontState {
+        bool known = false;
+        std::string name;
+        int size = 0;
+        bool bold = false, underline = false;
+    } font_;
+    std::optional<QFontMetrics> metrics_;  // of the painter's font
+    const QFontMetrics& Metrics();
+    bool qpBrushSolid_ = false;
+    TColor qpBrushColor_ = 0;
+    std::unordered_map<BitmapKey, Blit, BitmapKeyHash> bitmaps_;
+    struct Recent {
+        BitmapKey key{};
+        const Blit* blit = nullptr;
+    };
+    std::array<Recent, 64> recent_{};
     uint64_t bitmapsClears_ = 0;
     TDiscStamps discs_;
 };

@@ -24,6 +24,16 @@ inline int RoundPx(double v) {
     return static_cast<int>(std::nearbyint(v));
 }
 
+class TProjection;
+
+/// Where the frame's view puts an object of the scene: what ThreeDScene::Transform would
+/// write into its SX, SY; unknown when the quick projection could not tell (Transform then
+/// decides when the object is drawn).
+struct TScreenPt {
+    int32_t SX = 0, SY = 0;
+    bool Known = false;
+};
+
 struct TMapFrame {
     TMapCanvas& Canvas;
     ThreeDScene& Map;
@@ -41,6 +51,25 @@ struct TMapFrame {
     TColor BackColor = 0;
     /// The random pixels of minefields and the start of one-time transfer icons.
     std::mt19937& Random;
+    /// The view's projection for this frame (null: ThreeDScene::Transform each time).
+    const TProjection* View = nullptr;
+    /// The level of detail for crowded maps: the systems on the map are more than their suns
+    /// at the smallest size would have room for (each would get less than its own area of the
+    /// map), so the smallest suns are drawn as points.
+    bool SystemsAsPoints = false;
+    /// The screen point of the object the depth walk is drawing; null when there is none.
+    const TScreenPt* Here = nullptr;
+
+    /// Projects the object being drawn: writes its SX, SY (as ThreeDScene::Transform).
+    void Place(TLoc3D& pt) const {
+        if (Here && Here->Known) {
+            pt.SX = Here->SX, pt.SY = Here->SY;
+        } else {
+            Project(pt);
+        }
+    }
+    /// Projects any point with the frame's view: writes its SX, SY (as ThreeDScene::Transform).
+    void Project(TLoc3D& pt) const;
 
     /// The radius in pixels of a circle of range galaxy units round pt (pt projected).
     int RingRadius(const TLoc3D& pt, int32_t range) const;

@@ -22,6 +22,8 @@ TMapPainter::Errors TMapPainter::Paint(QImage& back) {
     labels_.Begin(opt_.DrawEveryLabel);
     TMapFrame f{canvas_,     map_,      opt_,      in_,        facts_,    labels_, Sizes,
                 map_.FScale, AnimPhase, BlinkSlow, BlinkFlash, BackColor, Random};
+    const TProjection view(map_);
+    f.View = &view;
     try {
         DrawScene(f);
         try {
@@ -49,6 +51,118 @@ TMapPainter::Errors TMapPainter::Paint(QImage& back) {
     return errors;
 }
 
+void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
+    const size_t n = st.StackCount() < 0 ? 0 : static_cast<size_t>(st.StackCount()) + 1;
+    screen_.resize(n);
+    marks_.assign(n, 0);
+    const TProjection& view = *f.View;
+    const int w = canvas_.Width(), h = canvas_.Height();
+    const auto onMap = [w, h](const TScreenPt& p) {
+        return !p.Known || (p.SX >= 0 && p.SX <= w && p.SY >= 0 && p.SY <= h);
+    };
+    const bool regions = opt_.ShowControlRegions && opt_.SystemsShow;
+    const bool points = opt_.ShowStarfield || opt_.ShowEmpires;
+    const bool markers = opt_.MarkersShow && in_.CycleType == 0;
+    int64_t systemsOnMap = 0;
+    justSuns_.clear();
+    for (size_t id = 0; id < n; ++id) {
+        const StackObject& o = st.Object(static_cast<uint32_t>(id));
+        ObjectOnScreen& e = screen_[id];
+        e.Type = stRemoved;
+        const ThreeDScene::PointList* list = ListOf(o);
+        if (!list || static_cast<size_t>(o.Rec) >= list->size()) continue;
+        TLoc3D& pt = *(*list)[static_cast<size_t>(o.Rec)];
+        if (pt.PointType == TPointType::ptNone) continue;  // every layer passes over it
+        e.Type = o.ObType;
+        e.Rec = o.Rec;
+        e.Obj = &pt;
+        double perUnit = 1e9;  // unknown: any ring may reach the map
+        e.Pt.Known = view.Fast(pt.X, pt.Y, pt.Z, e.Pt.SX, e.Pt.SY, perUnit);
+        uint8_t& mark = marks_[id];
+        switch (o.ObType) {
+            case stSystems:
+                if (!opt_.SystemsShow) break;
+                // Every shown system has its screen point, on the map or not (picking reads it).
+                if (!e.Pt.Known) {
+                    map_.Transform(pt);
+                    e.Pt = {pt.SX, pt.SY, true};
+                }
+                pt.SX = e.Pt.SX, pt.SY = e.Pt.SY;
+                if (onMap(e.Pt)) {
+                    mark |= kDraw;
+                    ++systemsOnMap;
+                    if (TSystemsLayer::JustASun(f, pt)) {
+                        justSuns_.push_back(static_cast<uint32_t>(id));
+                        e.Size = static_cast<uint8_t>(std::clamp(pt.Size, 1, 3));
+                        e.Tint = TSystemsLayer::SunTint(pt.Color);
+                    }
+                }
+                if (regions && pt.Player != 0 && !(opt_.SystemsHideMinor && pt.Size > 2) &&
+                    !(in_.NeighborhoodOnly && !pt.IsDataBitSet(dbNeighborhood))) {
+                    // The disc's radius is its ring of range 18 at most: about 18 pixels a unit.
+                    const double r = 18.0 * perUnit + 4;
+                    if (r > 1e6 ||
+                        (e.Pt.SX + r >= 0 && e.Pt.SX - r <= w && e.Pt.SY + r >= 0 && e.Pt.SY - r <= h)) {
+                        mark |= kRegion;
+                        e.Player = pt.Player;
+                        e.Ring = f.RingRadius(pt, TSystemsLayer::RegionRange(pt));
+                    }
+                }
+                break;
+            case stPoints:
+                if (!points) break;
+                if (onMap(e.Pt)) mark |= kDraw;
+                if (opt_.ShowEmpires && onMap(e.Pt) &&
+                    (pt.PointType == TPointType::ptEmpire || pt.PointType == TPointType::ptStarField))
+                    mark |= kEmpireName;
+                break;
+            case stUnits:
+            case stLabels:
+                mark |= kDraw;  // they keep their own screen points up to date
+                break;
+            case stMarkers:
+                if (markers && onMap(e.Pt)) mark |= kDraw;
+                break;
+            default:
+                break;
+        }
+    }
+    // Every sun at its smallest (6 pixels) and more of them than the map has room for: the
+    // suns that are nothing else become points, drawn in one batch.
+    constexpr int kSmallestSun = 6;
+    f.SystemsAsPoints =
+        Sizes.SzUnit == kSmallestSun && systemsOnMap * kSmallestSun * kSmallestSun > int64_t{w} * h;
+    if (f.SystemsAsPoints)
+        for (uint32_t id : justSuns_) marks_[id] = static_cast<uint8_t>((marks_[id] & ~kDraw) | kPoint);
+}
+
+void TMapPainter::ListVisited(const StackTable::Table& table) {
+    // The one pass that jumps about the marks: the walks then read this list in order.
+    visited_.clear();
+    const size_t count = table.order.size();
+    const uint32_t* order = table.order.data();
+    const uint8_t* marks = marks_.data();
+    for (size_t i = 0; i < count; ++i)
+        if (const uint8_t m = marks[order[i]]) visited_.push_back({order[i], table.pct[i], m});
+}
+
+template <bool withObjects, typename Fn>
+void TMapPainter::Walk(uint8_t bit, Fn fn) {
+    // The objects lie all over memory: their entries a few steps ahead are asked for now, the
+    // objects themselves a little nearer.
+    constexpr size_t kEntryAhead = 16, kObjectAhead = 6;
+    const size_t count = visited_.size();
+    const Visited* v = visited_.data();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kEntryAhead < count && (v[i + kEntryAhead].Marks & bit))
+            __builtin_prefetch(&screen_[v[i + kEntryAhead].Id]);
+        if constexpr (withObjects)
+            if (i + kObjectAhead < count && (v[i + kObjectAhead].Marks & bit))
+                __builtin_prefetch(screen_[v[i + kObjectAhead].Id].Obj);
+        if (v[i].Marks & bit) fn(screen_[v[i].Id], v[i].Pct);
+    }
+}
+
 void TMapPainter::DrawScene(TMapFrame& f) {
     points_.DrawStarfield(f);
 
@@ -58,36 +172,51 @@ void TMapPainter::DrawScene(TMapFrame& f) {
         return;
     }
     const StackTable::Table& table = st.TableFor(map_.XRot);
-    const size_t count = table.order.size();
+    ProjectScene(f, st);
+    ListVisited(table);
 
     // Control regions.
     if (opt_.ShowControlRegions && opt_.SystemsShow) {
         canvas_.NoPen();
         TColor brush = 0;
         bool any = false;
-        for (size_t i = 0; i < count; ++i) {
-            Prefetch(st, table.order, i);
-            const StackObject& o = st.Object(table.order[i]);
-            if (o.ObType == stSystems) any |= systems_.DrawRegion(f, o.Rec, table.pct[i], brush);
+        Walk<false>(kRegion, [&](const ObjectOnScreen& e, int p) {
+            systems_.FillRegion(f, e.Pt.SX, e.Pt.SY, e.Ring, e.Player, p);
+        });
+        // The canvas's brush as if every region had gone through it: the last one's colour.
+        for (size_t i = table.order.size(); i-- > 0;) {
+            const ObjectOnScreen& e = screen_[table.order[i]];
+            if (e.Type == stSystems && systems_.RegionBrush(f, e.Rec, table.pct[i], brush)) {
+                any = true;
+                break;
+            }
         }
-        if (any) canvas_.SetBrush(brush);  // the canvas's brush as if every region had gone through it
+        if (any) canvas_.SetBrush(brush);
     }
     // Empire names.
     if (opt_.ShowEmpires) {
-        for (size_t i = 0; i < count; ++i) {
-            const StackObject& o = st.Object(table.order[i]);
-            if (o.ObType == stPoints && o.Rec >= 0 && static_cast<size_t>(o.Rec) < map_.FPoints.size())
-                points_.DrawNameOrStar(f, *map_.FPoints[static_cast<size_t>(o.Rec)]);
-        }
+        Walk<true>(kEmpireName, [&](const ObjectOnScreen& e, int) {
+            f.Here = &e.Pt;
+            points_.DrawNameOrStar(f, *map_.FPoints[static_cast<size_t>(e.Rec)]);
+        });
+        f.Here = nullptr;
     }
     lines_.Draw(f);
-    // Objects, far to near. (The table may be rebuilt by a lookup of another rotation; it is
-    // not: only the current rotation is asked for during a paint.)
-    for (size_t i = 0; i < count; ++i) {
-        Prefetch(st, table.order, i);
-        const StackObject& o = st.Object(table.order[i]);
-        if (o.ObType != stRemoved) DrawObject(f, o.ObType, o.Rec, table.pct[i]);
+    // The systems that are points on a crowded map.
+    if (f.SystemsAsPoints) {
+        sunPoints_.clear();
+        Walk<false>(kPoint, [&](const ObjectOnScreen& e, int p) {
+            if (p >= 20) sunPoints_.push_back({e.Pt.SX, e.Pt.SY, e.Size, e.Tint});  // else too far back
+        });
+        systems_.DrawPoints(f, sunPoints_);
     }
+    // Objects, far to near.
+    Walk<true>(kDraw, [&](const ObjectOnScreen& e, int p) {
+        if (e.Type == stSystems && p < 20) return;  // too far back to be drawn
+        f.Here = &e.Pt;
+        DrawObject(f, e.Type, e.Rec, p);
+    });
+    f.Here = nullptr;
 }
 
 void TMapPainter::DrawObject(TMapFrame& f, uint8_t obType, int rec, int p) {
@@ -109,22 +238,6 @@ void TMapPainter::DrawObject(TMapFrame& f, uint8_t obType, int rec, int p) {
             break;
         default:
             break;
-    }
-}
-
-void TMapPainter::Prefetch(const StackTable& st, const std::vector<uint32_t>& order, size_t i) const {
-    // The depth order jumps about in memory: the table entry, the list's slot and the object
-    // itself are asked for in turn, a few steps ahead of their use.
-    if (i + 3 * kAhead < order.size()) __builtin_prefetch(&st.Object(order[i + 3 * kAhead]));
-    if (i + 2 * kAhead < order.size()) {
-        const StackObject& o = st.Object(order[i + 2 * kAhead]);
-        if (const ThreeDScene::PointList* list = ListOf(o); list && static_cast<size_t>(o.Rec) < list->size())
-            __builtin_prefetch(&(*list)[static_cast<size_t>(o.Rec)]);
-    }
-    if (i + kAhead < order.size()) {
-        const StackObject& o = st.Object(order[i + kAhead]);
-        if (const ThreeDScene::PointList* list = ListOf(o); list && static_cast<size_t>(o.Rec) < list->size())
-            __builtin_prefetch((*list)[static_cast<size_t>(o.Rec)].get());
     }
 }
 

@@ -64,9 +64,33 @@ class TMapPainter {
     /// control regions, the empire names, the lines, and the objects far to near.
     void DrawScene(TMapFrame& f);
     void DrawObject(TMapFrame& f, uint8_t obType, int rec, int p);
-    void Prefetch(const StackTable& st, const std::vector<uint32_t>& order, size_t i) const;
     const std::vector<std::unique_ptr<TLoc3D>>* ListOf(const StackObject& o) const;
-    static constexpr size_t kAhead = 8;
+
+    /// One object of the depth table as this frame sees it.
+    struct ObjectOnScreen {  // 40 bytes: the walks read hundreds of thousands of them
+        TLoc3D* Obj = nullptr;
+        TScreenPt Pt;
+        int32_t Rec = 0;
+        // A system with a control region near the map: its owner and the disc's radius.
+        int32_t Player = 0, Ring = 0;
+        // A system that may be drawn as a point: its sun's tint and size class.
+        TColor Tint = 0;
+        uint8_t Type = stRemoved;
+        uint8_t Size = 0;
+    };
+    /// What the walks in depth order do with an object (bits of marks_).
+    enum : uint8_t { kDraw = 1, kRegion = 2, kEmpireName = 4, kPoint = 8 };
+    /// Projects every object of the depth table once, in the order the objects were made (so
+    /// memory is read in order), writes the screen points of the systems (the pointer finds
+    /// them there), and marks which objects each walk has to visit: what lies wholly off the
+    /// map, or is switched off, is never touched again this frame.
+    void ProjectScene(TMapFrame& f, const StackTable& st);
+    /// The entries of the depth table that any walk visits, far to near (after ProjectScene).
+    void ListVisited(const StackTable::Table& table);
+    /// A walk in depth order: fn(object, depth) for each entry marked with bit. withObjects:
+    /// fn reads the scene's objects too (they are fetched ahead).
+    template <bool withObjects, typename Fn>
+    void Walk(uint8_t bit, Fn fn);
 
     GameState& g_;
     ThreeDScene& map_;
@@ -82,6 +106,16 @@ class TMapPainter {
     TLinesLayer lines_;
     TLabelsLayer markers_;
     TOverlaysLayer overlays_;
+
+    std::vector<ObjectOnScreen> screen_;  // by object id of the depth table
+    std::vector<uint8_t> marks_;          // by object id
+    struct Visited {
+        uint32_t Id;
+        uint8_t Pct, Marks;
+    };
+    std::vector<Visited> visited_;    // the marked entries of the depth table, far to near
+    std::vector<uint32_t> justSuns_;  // systems on the map that are nothing but a sun
+    std::vector<TSystemsLayer::SunPoint> sunPoints_;
 };
 
 }  // namespace ov

@@ -31,7 +31,7 @@ void TOverlaysLayer::DrawChangeMarks(TMapFrame& f) {
     constexpr TColor kNew = 0x40E040, kGone = 0x4040F0, kTrail = 0x707070;
     const auto screen = [&f](const Place3& p) {
         TLoc3D l(p[0], p[1], p[2], "", 0, 0, 0, 0, TPointType::ptGeneric);
-        f.Map.Transform(l);
+        f.Project(l);
         return l;
     };
     const auto inside = [&c](const TLoc3D& l) {
@@ -70,7 +70,7 @@ void TOverlaysLayer::DrawProbeTarget(TMapFrame& f) {
     if (!f.In.ProbeAiming || !f.In.ProbeTarget) return;
     TMapCanvas& c = f.Canvas;
     TLoc3D t = *f.In.ProbeTarget;
-    f.Map.Transform(t);
+    f.Project(t);
     c.Sprite("target", {t.SX - 10, t.SY - 10, t.SX + 9, t.SY + 9}, 1.0, kNoTint);
     c.SetPen(clr::White);
     c.NoBrush();
@@ -90,7 +90,7 @@ void TOverlaysLayer::DrawProbeTarget(TMapFrame& f) {
 void TOverlaysLayer::DrawOrigin(TMapFrame& f) {
     TMapCanvas& c = f.Canvas;
     TLoc3D o(0, 0, 0, "", 0, 0, 0, 0, TPointType::ptGeneric);
-    f.Map.Transform(o);
+    f.Project(o);
     c.SetBrush(clr::Red);
     const int x = o.SX, y = o.SY;
     c.SetPen(0x000040);

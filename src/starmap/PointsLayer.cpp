@@ -13,7 +13,7 @@ void TPointsLayer::DrawStarfield(TMapFrame& f) {
 
 void TPointsLayer::DrawNameOrStar(TMapFrame& f, TLoc3D& pt) {
     if (!f.Opt.ShowStarfield && !f.Opt.ShowEmpires) return;
-    f.Map.Transform(pt);
+    f.Place(pt);
     if (!f.OnScreen(pt)) return;
     TMapCanvas& c = f.Canvas;
     if (pt.PointType == TPointType::ptStarField) {
@@ -41,7 +41,7 @@ void TPointsLayer::Draw(TMapFrame& f, int rec, int p) {
     TLoc3D& pt = *f.Map.FPoints[static_cast<size_t>(rec)];
     if (pt.PointType == TPointType::ptNone || f.FailsNeighborhood(pt)) return;
     if (p <= 32 && !f.Own(pt)) return;
-    f.Map.Transform(pt);
+    f.Place(pt);
     if (!f.OnScreen(pt)) return;
     TMapCanvas& c = f.Canvas;
     switch (pt.PointType) {
@@ -84,7 +84,7 @@ void DrawMinefield(TMapFrame& f, TLoc3D& pt, bool dotted, bool unit) {
         for (int j = -1; j <= 1; ++j)
             for (int k = -1; k <= 1; ++k) {
                 q.X = pt.X + i, q.Y = pt.Y + j, q.Z = pt.Z + k;
-                f.Map.Transform(q);
+                f.Project(q);
                 if (one(f.Random) == 0) c.PutPixel(q.SX, q.SY, clr::White);
             }
     if (f.Scale <= 10) return;
@@ -94,7 +94,7 @@ void DrawMinefield(TMapFrame& f, TLoc3D& pt, bool dotted, bool unit) {
         corner[n].X = pt.X + ((n & 1) ? 2 : -2);
         corner[n].Y = pt.Y + ((n & 2) ? 2 : -2);
         corner[n].Z = pt.Z + ((n & 4) ? 2 : -2);
-        f.Map.Transform(corner[n]);
+        f.Project(corner[n]);
     }
     for (int a = 0; a < 8; ++a)
         for (int bit = 1; bit < 8; bit <<= 1) {

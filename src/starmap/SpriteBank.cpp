@@ -8,6 +8,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define OV_BLEND_AVX2 1
+#endif
 
 namespace ov {
 
@@ -259,7 +263,57 @@ inline uint32_t BlendPixel(uint32_t s, uint32_t d) {
     return out;
 }
 
+#if defined(OV_BLEND_AVX2)
+/// BlendRow eight pixels at a time with the same arithmetic; the last few through masked loads
+/// and stores, so nothing outside the n pixels is read or written.
+/// Eight pixels of BlendRow.
+__attribute__((target("avx2"))) inline __m256i Blend8(__m256i s, __m256i d) {
+    const __m256i zero = _mm256_setzero_si256(), c128 = _mm256_set1_epi16(128), c255 = _mm256_set1_epi16(255);
+    __m256i a = _mm256_srli_epi32(s, 24);
+    const __m256i clear = _mm256_cmpeq_epi32(a, zero);
+    a = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+    const __m256i invLo = _mm256_sub_epi16(c255, _mm256_unpacklo_epi32(a, a));
+    const __m256i invHi = _mm256_sub_epi16(c255, _mm256_unpackhi_epi32(a, a));
+    __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), invLo), c128);
+    __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), invHi), c128);
+    lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
+    hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
+    const __m256i out = _mm256_adds_epu8(_mm256_packus_epi16(lo, hi), s);
+    return _mm256_blendv_epi8(out, d, clear);
+}
+
+/// BlendRow eight pixels at a time with the same arithmetic; the last few through masked loads
+/// and stores, so nothing outside the n pixels is read or written.
+__attribute__((target("avx2"))) void BlendRowAvx2(uint32_t* dst, const uint32_t* src, int n) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        if (_mm256_testz_si256(s, _mm256_set1_epi32(static_cast<int>(0xFF000000u)))) continue;
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), Blend8(s, d));
+    }
+    if (i < n) {
+        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lanes);
+        const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask);
+        const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), mask);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), mask, Blend8(s, d));
+    }
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 void BlendRow(uint32_t* dst, const uint32_t* src, int n) {
+#if defined(OV_BLEND_AVX2)
+    if (HasAvx2()) {
+        BlendRowAvx2(dst, src, n);
+        return;
+    }
+#endif
     int i = 0;
 #if defined(__SSE2__)
     // Four pixels at a time with the same arithmetic: 16-bit lanes, the rounding division by
@@ -287,6 +341,10 @@ void BlendRow(uint32_t* dst, const uint32_t* src, int n) {
 }
 
 }  // namespace
+
+void BlendPremultipliedRow(uint32_t* dst, const uint32_t* src, int n) {
+    BlendRow(dst, src, n);
+}
 
 void DrawBitmapAlpha(QImage& canvas, const QImage& bitmap, int x, int y) {
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);

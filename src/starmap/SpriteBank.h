@@ -114,6 +114,9 @@ class TSpriteBank {
 /// The program's one bank ("Sprites/" beside the executable), created on first call.
 TSpriteBank& SpriteBank();
 
+/// Source over for n premultiplied pixels: each channel s + d x (255 - sa) / 255 rounded,
+/// limited to 255; a source pixel with alpha 0 leaves dst as it is.
+void BlendPremultipliedRow(uint32_t* dst, const uint32_t* src, int n);
 /// Blends the whole premultiplied bitmap over the canvas with its top-left corner at (x, y),
 /// at the bitmap's own size; the canvas clips. The canvas is ARGB32 premultiplied or RGB32.
 void DrawBitmapAlpha(QImage& canvas, const QImage& bitmap, int x, int y);

@@ -16,25 +16,56 @@ TColor TSystemsLayer::RegionColor(TColor empire, int q) {
     return it->second;
 }
 
-bool TSystemsLayer::DrawRegion(TMapFrame& f, int rec, int p, TColor& brush) {
+bool TSystemsLayer::RegionBrush(const TMapFrame& f, int rec, int p, TColor& brush) {
     if (rec < 0 || static_cast<size_t>(rec) >= f.Map.FSystems.size()) return false;
-    TLoc3D& s = *f.Map.FSystems[static_cast<size_t>(rec)];
+    const TLoc3D& s = *f.Map.FSystems[static_cast<size_t>(rec)];
     if (s.PointType == TPointType::ptNone) return false;
     if (f.Opt.SystemsHideMinor && s.Size > 2) return false;
     if (f.FailsNeighborhood(s) || s.Player == 0) return false;
-    f.Map.Transform(s);
-    const int R = 6 * (4 - std::clamp(s.Size, 1, 3));
-    const int r = f.RingRadius(s, R);
     brush = RegionColor(EmpireColors(s.Player), std::clamp(100 - p, 70, 100));
-    f.Canvas.FillDisc(s.SX - r + 1, s.SY - r + 1, s.SX + r - 1, s.SY + r - 1, brush);
     return true;
+}
+
+void TSystemsLayer::FillRegion(TMapFrame& f, int x, int y, int r, int32_t player, int p) {
+    // A disc wholly off the map fills nothing (and the painter sets the brush after the walk).
+    if (int64_t{x} + r < -2 || int64_t{y} + r < -2 || int64_t{x} - r > f.Canvas.Width() + 2 ||
+        int64_t{y} - r > f.Canvas.Height() + 2)
+        return;
+    f.Canvas.FillDisc(x - r + 1, y - r + 1, x + r - 1, y + r - 1,
+                      RegionColor(EmpireColors(player), std::clamp(100 - p, 70, 100)));
+}
+
+bool TSystemsLayer::JustASun(const TMapFrame& f, const TLoc3D& s) {
+    if (s.PointType == TPointType::ptBlackHole || s.PointType == TPointType::ptNova ||
+        s.PointType == TPointType::ptSuperNova)
+        return false;
+    if (f.FailsNeighborhood(s) || s.IsDataBitSet(dbSelected) || s.IsDataBitSet(dbRangeNear) ||
+        s.IsDataBitSet(dbRangeFar))
+        return false;
+    if ((f.In.CycleCategory > 0 && f.In.CycleType > 0) || (f.Opt.SystemsLabels && f.Sizes.FontSz >= 6))
+        return false;
+    return !(f.Own(s) && (f.Opt.SystemsScanners || (s.ID != 0 && s.ID == f.Facts.SelSID)));
+}
+
+void TSystemsLayer::DrawPoints(TMapFrame& f, std::vector<SunPoint>& points) {
+    // Row by row, so that the picture is written in order rather than all over.
+    const int h = f.Canvas.Height();
+    rowStarts_.assign(static_cast<size_t>(h) + 2, 0);
+    for (const SunPoint& p : points) ++rowStarts_[static_cast<size_t>(std::clamp(p.Y, 0, h)) + 1];
+    for (size_t i = 1; i < rowStarts_.size(); ++i) rowStarts_[i] += rowStarts_[i - 1];
+    sorted_.resize(points.size());
+    for (const SunPoint& p : points) sorted_[rowStarts_[static_cast<size_t>(std::clamp(p.Y, 0, h))]++] = p;
+    for (const SunPoint& p : sorted_) {
+        const double alpha = p.Size == 1 ? 1.0 : p.Size == 2 ? 0.8 : 0.62;
+        f.Canvas.SpriteCore("sun", {p.X - 3, p.Y - 3, p.X + 3, p.Y + 3}, alpha, p.Tint, 2);
+    }
 }
 
 void TSystemsLayer::Draw(TMapFrame& f, int rec, int p) {
     if (!f.Opt.SystemsShow || rec < 0 || static_cast<size_t>(rec) >= f.Map.FSystems.size()) return;
     TLoc3D& s = *f.Map.FSystems[static_cast<size_t>(rec)];
     if (s.PointType == TPointType::ptNone) return;
-    f.Map.Transform(s);
+    f.Place(s);
     if (!f.OnScreen(s) || p < 20) return;
     TMapCanvas& c = f.Canvas;
     const TMapSizes& z = f.Sizes;
@@ -68,8 +99,15 @@ void TSystemsLayer::Draw(TMapFrame& f, int rec, int p) {
         c.Sprite("nova", {s.SX - 9, s.SY - 9, s.SX + 9, s.SY + 9}, 1.0, kNoTint);
     } else {
         const double alpha = size == 1 ? 1.0 : size == 2 ? 0.8 : 0.62;
-        const TColor tint = s.Color == clr::Red ? 0x1A40FF : s.Color == clr::Yellow ? 0x26E6FF : kNoTint;
-        c.Sprite("sun", {s.SX - a, s.SY - a, s.SX + b, s.SY + b}, alpha, tint);
+        const TColor tint = SunTint(s.Color);
+        const TRect sunBox{s.SX - a, s.SY - a, s.SX + b, s.SY + b};
+        if (f.SystemsAsPoints && u == 6) {
+            // More systems on the map than room for their suns: each is a point (the middle
+            // of its sun), so that the empires' regions and the systems' density show.
+            c.SpriteCore("sun", sunBox, alpha, tint, 2);
+        } else {
+            c.Sprite("sun", sunBox, alpha, tint);
+        }
     }
     if (f.FailsNeighborhood(s)) return;
     c.NoBrush();

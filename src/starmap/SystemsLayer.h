@@ -2,8 +2,10 @@
 // The systems of the map: the control regions of owned systems, and each system's sun (or
 // black hole, nova), selection and range marks, display cycle number, name and range ring.
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "starmap/MapFrame.h"
 
@@ -11,15 +13,41 @@ namespace ov {
 
 class TSystemsLayer {
   public:
-    /// The control region of system rec at depth p (percent, far 0 .. near 100), a disc in
-    /// its owner's colour darkened with the distance. True when drawn; brush is then its colour.
-    bool DrawRegion(TMapFrame& f, int rec, int p, TColor& brush);
+    /// Whether system rec has a control region; brush is then its colour at depth p (percent,
+    /// far 0 .. near 100): its owner's colour darkened with the distance. Nothing is drawn.
+    bool RegionBrush(const TMapFrame& f, int rec, int p, TColor& brush);
+    /// The control region of a system of player at depth p: a disc of radius r (the system's
+    /// ring of range RegionRange) centred on its screen point (x, y).
+    void FillRegion(TMapFrame& f, int x, int y, int r, int32_t player, int p);
     /// System rec at depth p.
     void Draw(TMapFrame& f, int rec, int p);
+
+    /// Whether system s shows nothing but its sun (no marks, number, name or ring; not a
+    /// black hole or nova) when the suns are at their smallest: on a crowded map (the frame's
+    /// SystemsAsPoints) such a system is one point of DrawPoints.
+    static bool JustASun(const TMapFrame& f, const TLoc3D& s);
+    /// A system drawn as a point: its screen point and its sun's size class (1..3) and tint.
+    struct SunPoint {
+        int32_t X, Y;
+        int32_t Size;
+        TColor Tint;
+    };
+    /// The sun's tint by the system's colour: another's (red), the player's own (yellow).
+    static TColor SunTint(TColor c) {
+        return c == clr::Red ? 0x1A40FF : c == clr::Yellow ? 0x26E6FF : kNoTint;
+    }
+    /// Draws each point as the middle 2 x 2 pixels of its sun, the map's rows in turn (points
+    /// that share a pixel are too small for their order to show).
+    void DrawPoints(TMapFrame& f, std::vector<SunPoint>& points);
+
+    /// The range of the ring a system's control region fills: 18, 12 or 6 by its size class.
+    static int RegionRange(const TLoc3D& s) { return 6 * (4 - std::clamp(s.Size, 1, 3)); }
 
   private:
     TColor RegionColor(TColor empire, int q);
     std::unordered_map<uint64_t, TColor> regionColors_;
+    std::vector<uint32_t> rowStarts_;
+    std::vector<SunPoint> sorted_;
 };
 
 }  // namespace ov

@@ -60,26 +60,42 @@ int UnitSpriteClass(int32_t t) {
 }
 
 void TUnitsLayer::BeginFrame() {
-    stacks_.clear();
     stacksBuilt_ = false;
 }
 
 const TUnitsLayer::UnitStack& TUnitsLayer::StackAt(const TMapFrame& f, const TLoc3D& u) {
+    const auto find = [this](const Place3& at) -> Slot& {
+        const size_t mask = stacks_.size() - 1;
+        for (size_t i = Place3Hash{}(at)&mask;; i = (i + 1) & mask)
+            if (!stacks_[i].used || stacks_[i].place == at) return stacks_[i];
+    };
     if (!stacksBuilt_) {
         stacksBuilt_ = true;
+        size_t size = 16;
+        while (size < 2 * f.Map.FUnits.size() + 2) size *= 2;  // at most half full
+        if (stacks_.size() != size) {
+            stacks_.assign(size, Slot{});
+        } else {
+            for (uint32_t i : usedSlots_) stacks_[i] = Slot{};
+        }
+        usedSlots_.clear();
         for (size_t i = 0; i < f.Map.FUnits.size(); ++i) {
             const TLoc3D& o = *f.Map.FUnits[i];
             if (o.PointType == TPointType::ptNone) continue;
             if (o.PointType == TPointType::ptMinefield && f.Scale <= 10) continue;
-            UnitStack& st = stacks_[Place3{o.X, o.Y, o.Z}];
+            Slot& slot = find(Place3{o.X, o.Y, o.Z});
+            if (!slot.used) usedSlots_.push_back(static_cast<uint32_t>(&slot - stacks_.data()));
+            slot.used = true;
+            slot.place = Place3{o.X, o.Y, o.Z};
+            UnitStack& st = slot.stack;
             ++st.n;
             if (st.first < 0) st.first = static_cast<int>(i);
             if (st.selected < 0 && o.IsDataBitSet(dbSelected)) st.selected = static_cast<int>(i);
         }
     }
     static const UnitStack kNone;
-    auto it = stacks_.find(Place3{u.X, u.Y, u.Z});
-    return it == stacks_.end() ? kNone : it->second;
+    const Slot& slot = find(Place3{u.X, u.Y, u.Z});
+    return slot.used ? slot.stack : kNone;
 }
 
 void TUnitsLayer::Draw(TMapFrame& f, int rec, int p) {
@@ -96,7 +112,7 @@ void TUnitsLayer::Draw(TMapFrame& f, int rec, int p) {
     const int shown = st.selected >= 0 ? st.selected : st.first >= 0 ? st.first : rec;
     const int32_t stackType = f.Map.FUnits[static_cast<size_t>(shown)]->Size;
 
-    f.Map.Transform(u);
+    f.Place(u);
     if (!f.OnScreen(u)) return;
     if (u.PointType == TPointType::ptMinefield) {
         DrawMinefield(f, u, false, true);

@@ -4,7 +4,7 @@
 // display cycle and the label; minefield units as minefields.
 
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 #include "starmap/MapFrame.h"
 
@@ -30,7 +30,15 @@ class TUnitsLayer {
     /// The units at u's place, counted on the frame's first ask.
     const UnitStack& StackAt(const TMapFrame& f, const TLoc3D& u);
 
-    std::unordered_map<Place3, UnitStack, Place3Hash> stacks_;
+    // The places of the frame's units in a table of open addressing, kept from frame to frame
+    // so that counting them allocates nothing.
+    struct Slot {
+        Place3 place{};
+        bool used = false;
+        UnitStack stack;
+    };
+    std::vector<Slot> stacks_;
+    std::vector<uint32_t> usedSlots_;
     bool stacksBuilt_ = false;
 };
 

@@ -1,5 +1,6 @@
 // Runs the ovgen program: same seed, same bytes; the names and identity lines the viewer
-// checks; the demo's first view; the section sizes of the large turn.
+// checks; the demo's first view; the section sizes of the large turn, and of the large turn at
+// larger scales.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +34,25 @@ std::vector<std::string> FileNames(const fs::path& folder) {
     for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+/// Data lines per section ("[Systems]", ...) of a report.
+std::map<std::string, int> SectionSizes(const std::vector<std::string>& lines) {
+    std::map<std::string, int> count;
+    std::string section;
+    for (const auto& l : lines) {
+        if (!l.empty() && l.front() == '[')
+            section = l;
+        else
+            ++count[section];
+    }
+    return count;
+}
+
+uint64_t Fnv1a(const std::string& bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return h;
 }
 
 std::vector<std::string> Lines(const fs::path& file) {
@@ -141,15 +162,8 @@ TEST(Gen, LargeTurnHasTheSectionSizesAndIsRepeatable) {
     EXPECT_EQ(ovtest::ReadFile(a / "Turns" / "OV009D4200P01B.OVT"),
               ovtest::ReadFile(b / "OV009D4200P01B.OVT"));
 
-    std::map<std::string, int> count;
-    std::string section;
     const auto lines = Lines(report);
-    for (const auto& l : lines) {
-        if (!l.empty() && l.front() == '[')
-            section = l;
-        else
-            ++count[section];
-    }
+    const std::map<std::string, int> count = SectionSizes(lines);
     const std::map<std::string, int> expected = {
         {"[GameStats]", 5},       {"[Systems]", 20000},  {"[Units]", 5000},       {"[Leaders]", 2000},
         {"[Facilities]", 30000},  {"[Modules]", 12000},  {"[Production]", 40000}, {"[Stockpile]", 8000},
@@ -162,14 +176,52 @@ TEST(Gen, LargeTurnHasTheSectionSizesAndIsRepeatable) {
     EXPECT_EQ(lines[1], "Game=9");
     EXPECT_EQ(lines[2], "Player=1");
     EXPECT_EQ(lines[3], "StarDate=420000");
+    // The benchmarks of every branch compare against this very turn: a change of the
+    // generator that moves one byte of it has to be meant (and the sums renewed).
+    EXPECT_EQ(Fnv1a(ovtest::ReadFile(report)), 0x41ab5874ea1f6bc7ull);
+    EXPECT_EQ(Fnv1a(ovtest::ReadFile(a / "Turns" / "OV009D4200P01B.OVT")), 0xbdc84d8bdd4d5c15ull);
+}
+
+// --scale N multiplies the records but not the tables; scale 1 is the plain large turn, and the
+// largest scale still loads whole (the loader's limits are ten times a turn at the game's).
+TEST(Gen, LargeTurnAtAScaleHasThatManyRecordsAndLoads) {
+    ovtest::TempDir one, two, ten;
+    ASSERT_EQ(RunGen("large " + one.path().string() + " --scale 1 --seed 3"), 0);
+    ASSERT_EQ(RunGen("large " + two.path().string() + " --seed 3 --scale 2"), 0);
+    ASSERT_EQ(RunGen("large " + ten.path().string() + " --scale 10"), 0);
+    {
+        ovtest::TempDir plain;
+        ASSERT_EQ(RunGen("large " + plain.path().string() + " --seed 3"), 0);
+        for (const char* name : {"OV009D4200P01A.OVT", "OV009D4200P01B.OVT"})
+            EXPECT_EQ(ovtest::ReadFile(one / "Turns" / name), ovtest::ReadFile(plain / "Turns" / name))
+                << name;
+    }
+    const std::map<std::string, int> base = SectionSizes(Lines(one / "Turns" / "OV009D4200P01A.OVT"));
+    const std::map<std::string, int> twice = SectionSizes(Lines(two / "Turns" / "OV009D4200P01A.OVT"));
+    const std::set<std::string> tables = {
+        "[GameStats]",      "[UnitTypes]",    "[SkillTypes]", "[FacilityTypes]", "[ModuleTypes]",
+        "[CommodityTypes]", "[MissionTypes]", "[Empires]",    "[Players]",       "[VictoryPoints]"};
+    ASSERT_EQ(twice.size(), base.size());
+    for (const auto& [section, n] : base)
+        EXPECT_EQ(twice.at(section), tables.count(section) ? n : 2 * n) << section;
+
+    ov::GameState g;
+    const ov::LoadResult r = ov::LoadTurnFile(g, (ten / "Turns" / "OV009D4200P01A.OVT").string());
+    ASSERT_TRUE(r.Complete);
+    EXPECT_TRUE(r.Messages.empty()) << r.Messages.front();
+    EXPECT_EQ(g.SystemList.size(), 200000u);
+    EXPECT_EQ(g.UnitList.size(), 50000u);
+    EXPECT_TRUE(r.SkippedOrderLines.empty());
 }
 
 TEST(Gen, BadArgumentsExitWith2) {
     ovtest::TempDir dir;
     const std::string d = dir.path().string();
-    for (const std::string& args :
-         {std::string(), std::string("demo"), "small " + d, "demo " + d + " --seed",
-          "demo " + d + " --seed x1", "demo " + d + " --sed 3", "large " + d + " 3"})
+    for (const std::string& args : {std::string(), std::string("demo"), "small " + d, "demo " + d + " --seed",
+                                    "demo " + d + " --seed x1", "demo " + d + " --sed 3", "large " + d + " 3",
+                                    "demo " + d + " --scale 2", "large " + d + " --scale 0",
+                                    "large " + d + " --scale 11", "large " + d + " --scale 2 --scale 2",
+                                    "large " + d + " --seed 1 --seed 2", "large " + d + " --scale"})
         EXPECT_EQ(RunGen(args), 2) << args;
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }

@@ -61,6 +61,48 @@ TEST(Projection, TransformCases) {
     }
 }
 
+// The painter projects with TProjection::Fast; a single pixel off would move a sun or a picked
+// point. Random views and points, and points that land exactly on pixel edges (whole-number
+// zooms at the quarter turns), must come out as the extended-precision projection has them.
+TEST(Projection, FastAnswersExactlyAsTheExtendedPrecisionDoes) {
+    uint64_t state = 12345;
+    auto next = [&state](int lo, int hi) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return lo + static_cast<int>((state >> 33) % static_cast<uint64_t>(hi - lo + 1));
+    };
+    int answered = 0, declined = 0;
+    for (int view = 0; view < 400; ++view) {
+        ThreeDScene s;
+        s.OnProjectionError = [](const std::string&) {};  // points near the eye's plane fail
+        const bool edges = view % 4 == 0;
+        s.XRot = edges ? 45 * next(1, 4) : next(1, 180);
+        s.FScale = edges ? static_cast<float>(next(1, 8)) : static_cast<float>(next(3, 4000)) / 100.0f;
+        s.FCen = At(next(-900, 900), next(-900, 900), next(-400, 400));
+        s.FObs = At(0, 0, view % 7 == 0 ? next(-50, 300) : next(200, 80000));
+        s.FLocX = next(0, 2000), s.FLocY = next(0, 1200);
+        const TProjection fast(s);
+        for (int k = 0; k < 500; ++k) {
+            TLoc3D p = At(next(-5000, 5000), next(-5000, 5000), next(-5000, 5000));
+            TLoc3D exact = p;
+            s.TransformExact(exact);
+            int32_t sx = 0, sy = 0;
+            if (fast.Fast(p.X, p.Y, p.Z, sx, sy)) {
+                ++answered;
+                ASSERT_EQ(sx, exact.SX) << "view " << view << " point " << p.X << "/" << p.Y << "/" << p.Z;
+                ASSERT_EQ(sy, exact.SY) << "view " << view << " point " << p.X << "/" << p.Y << "/" << p.Z;
+            } else {
+                ++declined;
+            }
+            s.Transform(p);
+            ASSERT_EQ(p.SX, exact.SX);
+            ASSERT_EQ(p.SY, exact.SY);
+        }
+    }
+    // Whole pixels and points near the eye's plane go the slow way; nearly all others do not.
+    EXPECT_GT(declined, 0);
+    EXPECT_GT(answered, 9 * declined);
+}
+
 TEST(Projection, FailedProjectionIsOffScreenAndLogged) {
     ThreeDScene s;
     std::vector<std::string> lines;

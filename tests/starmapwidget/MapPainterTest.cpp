@@ -185,6 +185,66 @@ TEST_F(MapFixture, UnitsAtOnePlaceAreDrawnOnceWithATickEach) {
     EXPECT_EQ(At(u.SX, u.SY + 7), QColor(Qt::white));
 }
 
+// The paint skips what lies off the map, but a system off the map keeps the screen point the
+// view gives it (the pointer is tested against it), and one that scrolls onto the map is drawn.
+TEST_F(MapFixture, SystemsOffTheMapKeepTheirScreenPointsAndComeBackWhenPanned) {
+    ThreeDScene& m = g.Map;
+    m.XRot = 45;  // depth -x: both at the same depth, z to the right
+    m.FScale = 5;
+    m.AddSystem(0, 0, 0, "Here", 0xC0C0C0, 1, 1, 0, TPointType::ptSystem);
+    m.AddSystem(0, 0, 300, "Far east", 0xC0C0C0, 1, 2, 0, TPointType::ptSystem);
+    m.DetermineStackingOrder();
+    TMapPainter p(g, options, inputs, *bank);
+    Paint(p);
+    const TLoc3D east = Projected(0, 0, 300);
+    ASSERT_GT(east.SX, kW);
+    EXPECT_EQ(m.FSystems[1]->SX, east.SX);
+    EXPECT_EQ(m.FSystems[1]->SY, east.SY);
+    EXPECT_EQ(SystemAt(m, east.SX, east.SY), 2);
+
+    m.SetCenterLocAt(0, 0, 300);
+    Paint(p);
+    const TLoc3D now = Projected(0, 0, 300);
+    EXPECT_EQ(BoxOf(Qt::white, QRect(now.SX - 20, now.SY - 20, 40, 40)),
+              QRect(now.SX - 6, now.SY - 6, 12, 12));  // SzUnit 12 at zoom 5
+}
+
+// A map with more systems on it than room for their suns at the smallest size shows each plain
+// system as the middle 2 x 2 pixels of its sun; a selected one keeps its ring; with fewer
+// systems the same view draws whole suns.
+TEST_F(MapFixture, ACrowdedMapDrawsItsSystemsAsPoints) {
+    ThreeDScene& m = g.Map;
+    m.XRot = 45;     // depth -x: every system of the plane x = 0 is at the same depth
+    m.FScale = 0.5;  // suns at their smallest, 6 pixels; 8 galaxy units are 4 pixels
+    const auto fill = [&](int half) {
+        m.Reset();
+        int32_t id = 1;
+        for (int y = -half; y < half; ++y)
+            for (int z = -half; z < half; ++z)
+                m.AddSystem(0, 8 * y, 8 * z, "", 0xC0C0C0, 1, id++, 0, TPointType::ptSystem);
+        m.DetermineStackingOrder();
+    };
+    const TLoc3D mid = Projected(0, 80, 80), next = Projected(0, 88, 88);  // clear of the origin
+    ASSERT_EQ(next.SX - mid.SX, 4);
+    ASSERT_EQ(next.SY - mid.SY, 4);
+    const QRect around(mid.SX - 2, mid.SY - 2, 4, 4), core(mid.SX - 1, mid.SY - 1, 2, 2);
+
+    fill(50);  // 10,000 systems, the whole map: 16 pixels each, a sun is 36
+    TMapPainter p(g, options, inputs, *bank);
+    Paint(p);
+    EXPECT_EQ(BoxOf(Qt::white, around), core);
+    EXPECT_EQ(At(mid.SX + 1, mid.SY + 1), QColor(Qt::black));
+
+    m.FSystems[static_cast<size_t>(m.FindSystemRecByID(6061))]->SetDataBit(dbSelected);  // at (0, 80, 80)
+    Paint(p);
+    const QRect ringed = BoxOf(Qt::white, around);
+    EXPECT_TRUE(ringed.contains(core) && ringed != core) << "the ring round the point";
+
+    fill(12);  // 576 systems
+    Paint(p);
+    EXPECT_EQ(BoxOf(Qt::white, QRect(mid.SX - 3, mid.SY - 3, 6, 6)), QRect(mid.SX - 3, mid.SY - 3, 6, 6));
+}
+
 // A unit the last paint did not draw (zoomed out, or hidden) is not found under the pointer at
 // the place it was drawn before, nor at the corner where a never drawn unit would sit.
 TEST_F(MapFixture, UnitsNotDrawnAreNotUnderThePointer) {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <vector>
 
 #include "starmap/SpriteBank.h"
 
@@ -288,5 +289,33 @@ TEST(SpriteBank, BlendingMatchesTheChannelFormulaForEveryAlpha) {
         }
         DrawBitmapAlpha(canvas, bitmap, 1, 0);
         EXPECT_EQ(canvas, expected) << (valid ? "valid" : "invalid") << " premultiplied sources";
+    }
+}
+
+// The sprites' rows are blended by their drawn spans, any length and anywhere in a row: every
+// length from 1 to 19 matches the channel formula and leaves the pixels on either side alone.
+TEST(SpriteBank, BlendingARowOfAnyLengthTouchesOnlyThatRow) {
+    for (int n = 1; n < 20; ++n) {
+        std::vector<uint32_t> src(static_cast<size_t>(n)), dst(static_cast<size_t>(n) + 2), want;
+        for (int i = 0; i < n; ++i) {
+            const uint32_t a = static_cast<uint32_t>((i * 37 + n * 11) % 256);
+            src[static_cast<size_t>(i)] = a << 24 | (a * 3 / 4) << 16 | (a / 2) << 8 | a / 3;
+        }
+        for (size_t i = 0; i < dst.size(); ++i)
+            dst[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x010203u * 29);
+        want = dst;
+        for (int i = 0; i < n; ++i) {
+            const uint32_t s = src[static_cast<size_t>(i)], sa = s >> 24;
+            uint32_t& d = want[static_cast<size_t>(i) + 1];
+            if (sa == 0) continue;
+            uint32_t out = 0;
+            for (int sh = 0; sh < 32; sh += 8)
+                out |=
+                    std::min<uint32_t>(((s >> sh) & 255) + (((d >> sh) & 255) * (255 - sa) + 127) / 255, 255)
+                    << sh;
+            d = out;
+        }
+        BlendPremultipliedRow(dst.data() + 1, src.data(), n);
+        EXPECT_EQ(dst, want) << n << " pixels";
     }
 }

@@ -31,10 +31,22 @@ long long PointKey(int x, int y, int z) {
     return (static_cast<long long>(x + 2048) << 24) | (static_cast<long long>(y + 2048) << 12) | (z + 2048);
 }
 
+/// The cube root of scale in thousandths, rounded up (1000 at scale 1): whole numbers only, so
+/// the galaxy is the same on every machine.
+int SpreadThousandths(int scale) {
+    const std::int64_t target = std::int64_t{scale} * 1000000000;
+    std::int64_t m = 1000;
+    while (m * m * m < target) ++m;
+    return static_cast<int>(m);
+}
+
 class LargeBuilder {
   public:
-    explicit LargeBuilder(std::uint64_t seed)
-        : rng_(seed * 0x9E3779B97F4A7C15ull + 0x5EEDull), names_(rng_) {}
+    LargeBuilder(std::uint64_t seed, int scale)
+        : rng_(seed * 0x9E3779B97F4A7C15ull + 0x5EEDull),
+          names_(rng_),
+          scale_(scale),
+          spread_(SpreadThousandths(scale)) {}
 
     GeneratedTurn Build() {
         GeneratedTurn g;
@@ -77,9 +89,19 @@ class LargeBuilder {
     const SystemRec& Sys(int index) const { return r_.systems[static_cast<std::size_t>(index)]; }
     const UnitRec& Unit(int index) const { return r_.units[static_cast<std::size_t>(index)]; }
     int NearestOwn(int index, int exclude) const;
+    /// A count of records of the large turn at this scale.
+    int N(int count) const { return count * scale_; }
+    /// A galaxy distance of the large turn at this scale (truncated toward zero).
+    int Far(int distance) const { return static_cast<int>(std::int64_t{distance} * spread_ / 1000); }
+    double Far(double distance) const { return distance * spread_ / 1000.0; }
+    /// The first id of a kind of record whose ids run on from base at scale 1: at larger scales
+    /// the kinds keep their ranges apart.
+    int IdBase(int base) const { return (base - 1) * scale_ + 1; }
 
     Rng rng_;
     NameMaker names_;
+    int scale_;
+    int spread_;  // the cube root of the scale, in thousandths
     TurnReport r_;
     std::vector<Home> homes_;
     std::vector<std::vector<int>> ownedBy_;  // system indices per owner 1..kEmpireCount
@@ -88,20 +110,22 @@ class LargeBuilder {
     std::vector<int> capitals_;              // system index of each empire's capital
     std::vector<int> ownUnits_;              // indices of the player's units that can move
     std::vector<int> ownLeaders_;            // indices of the player's leaders
+    int nextUnitId_ = 0;                     // above every unit's id
 };
 
 void LargeBuilder::Systems() {
     // Empire homes far enough apart that each empire holds its own region.
     while (static_cast<int>(homes_.size()) < kEmpireCount) {
-        Home h{rng_.Range(-650, 650), rng_.Range(-650, 650), rng_.Range(-300, 300)};
+        Home h{rng_.Range(-Far(650), Far(650)), rng_.Range(-Far(650), Far(650)),
+               rng_.Range(-Far(300), Far(300))};
         bool apart = true;
-        for (const auto& o : homes_) apart = apart && Dist(h.x, h.y, h.z, o.x, o.y, o.z) > 250.0;
+        for (const auto& o : homes_) apart = apart && Dist(h.x, h.y, h.z, o.x, o.y, o.z) > Far(250.0);
         if (apart) homes_.push_back(h);
     }
     std::unordered_set<long long> taken;
     for (const auto& h : homes_) taken.insert(PointKey(h.x, h.y, h.z));
     ownedBy_.assign(kEmpireCount + 1, {});
-    r_.systems.reserve(large::Systems);
+    r_.systems.reserve(static_cast<std::size_t>(N(large::Systems)));
     // Each empire's capital sits at its home; the rest are scattered through the galaxy.
     std::vector<SystemRec> made;
     for (int e = 1; e <= kEmpireCount; ++e) {
@@ -121,11 +145,11 @@ void LargeBuilder::Systems() {
         s.rangeRadius = rng_.Range(15, 30);
         made.push_back(s);
     }
-    while (static_cast<int>(made.size()) < large::Systems) {
+    while (static_cast<int>(made.size()) < N(large::Systems)) {
         SystemRec s;
-        s.x = rng_.Range(-850, 850);
-        s.y = rng_.Range(-850, 850);
-        s.z = rng_.Range(-400, 400);
+        s.x = rng_.Range(-Far(850), Far(850));
+        s.y = rng_.Range(-Far(850), Far(850));
+        s.z = rng_.Range(-Far(400), Far(400));
         if (!taken.insert(PointKey(s.x, s.y, s.z)).second) continue;
         int nearest = 0;
         double best = 1e9;
@@ -138,7 +162,7 @@ void LargeBuilder::Systems() {
                 nearest = e + 1;
             }
         }
-        if (best < 260.0 && rng_.Chance(85))
+        if (best < Far(260.0) && rng_.Chance(85))
             s.owner = nearest;
         else if (rng_.Chance(1))
             s.owner = 999;
@@ -213,11 +237,11 @@ void LargeBuilder::Units() {
                                ut::Freighter, ut::SensorBuoy, ut::Minefield, ut::Starbase};
     static const char* crews[] = {"Green", "Regular", "Veteran", "Elite", "Skeleton"};
     int nextId = 50001;
-    r_.units.reserve(large::Units);
-    for (int i = 0; i < large::Units; ++i) {
+    r_.units.reserve(static_cast<std::size_t>(N(large::Units)));
+    for (int i = 0; i < N(large::Units); ++i) {
         UnitRec u;
         const int roll = rng_.Range(0, 99);
-        if (i < 700)
+        if (i < N(700))
             u.owner = kLargePlayer;
         else if (roll < 4)
             u.owner = 999;
@@ -270,13 +294,14 @@ void LargeBuilder::Units() {
         if (u.owner == kLargePlayer && u.hits > 0 && t.speed > 0 && u.type != ut::SensorBuoy)
             ownUnits_.push_back(i);
     }
+    nextUnitId_ = nextId;
 }
 
 void LargeBuilder::Leaders() {
-    r_.leaders.reserve(large::Leaders);
-    for (int i = 0; i < large::Leaders; ++i) {
+    r_.leaders.reserve(static_cast<std::size_t>(N(large::Leaders)));
+    for (int i = 0; i < N(large::Leaders); ++i) {
         LeaderRec l;
-        l.owner = i < 300 ? kLargePlayer : rng_.Range(2, kEmpireCount);
+        l.owner = i < N(300) ? kLargePlayer : rng_.Range(2, kEmpireCount);
         l.id = 70001 + i;
         const auto& owned = ownedBy_[static_cast<std::size_t>(l.owner)];
         const auto& units = unitsOf_[static_cast<std::size_t>(l.owner)];
@@ -316,11 +341,11 @@ void LargeBuilder::Facilities() {
                      ownedBy_[static_cast<std::size_t>(e)].end());
     std::sort(owned.begin(), owned.end());
     std::vector<unsigned> has(owned.size(), 0);
-    r_.facilities.reserve(large::Facilities);
-    int id = 300001;
-    while (static_cast<int>(r_.facilities.size()) < large::Facilities) {
+    r_.facilities.reserve(static_cast<std::size_t>(N(large::Facilities)));
+    int id = IdBase(300001);
+    while (static_cast<int>(r_.facilities.size()) < N(large::Facilities)) {
         for (std::size_t k = 0;
-             k < owned.size() && static_cast<int>(r_.facilities.size()) < large::Facilities; ++k) {
+             k < owned.size() && static_cast<int>(r_.facilities.size()) < N(large::Facilities); ++k) {
             if (has[k] == (1u << ft::Count) - 1) continue;
             int type = rng_.Range(1, ft::Count);
             while (has[k] & (1u << (type - 1))) type = type % ft::Count + 1;
@@ -338,10 +363,10 @@ void LargeBuilder::Modules() {
     for (int i = 0; i < static_cast<int>(r_.units.size()); ++i)
         if (UnitTypeById(Unit(i).type).moduleSpaces > 0) fitted.push_back(i);
     std::vector<unsigned> has(fitted.size(), 0);
-    int id = 400001;
-    r_.modules.reserve(large::Modules);
-    while (static_cast<int>(r_.modules.size()) < large::Modules) {
-        for (std::size_t k = 0; k < fitted.size() && static_cast<int>(r_.modules.size()) < large::Modules;
+    int id = IdBase(400001);
+    r_.modules.reserve(static_cast<std::size_t>(N(large::Modules)));
+    while (static_cast<int>(r_.modules.size()) < N(large::Modules)) {
+        for (std::size_t k = 0; k < fitted.size() && static_cast<int>(r_.modules.size()) < N(large::Modules);
              ++k) {
             if (has[k] == (1u << mt::Count) - 1) continue;
             int type = rng_.Range(1, mt::Count);
@@ -359,11 +384,11 @@ void LargeBuilder::Production() {
     const int kinds[] = {ct::Population, ct::Iron,   ct::Tilium, ct::Agriculture,
                          ct::Credits,    ct::Metals, ct::Fuel,   ct::Food};
     std::vector<unsigned> has(stars_.size(), 0);
-    int id = 200001;
-    r_.production.reserve(large::Production);
-    while (static_cast<int>(r_.production.size()) < large::Production) {
+    int id = IdBase(200001);
+    r_.production.reserve(static_cast<std::size_t>(N(large::Production)));
+    while (static_cast<int>(r_.production.size()) < N(large::Production)) {
         for (std::size_t k = 0;
-             k < stars_.size() && static_cast<int>(r_.production.size()) < large::Production; ++k) {
+             k < stars_.size() && static_cast<int>(r_.production.size()) < N(large::Production); ++k) {
             if (has[k] == 0xFFu) continue;
             int slot = rng_.Range(0, 7);
             while (has[k] & (1u << slot)) slot = (slot + 1) % 8;
@@ -378,8 +403,8 @@ void LargeBuilder::Production() {
 void LargeBuilder::Stockpile() {
     const int goods[] = {ct::Credits,   ct::Metals,   ct::Fuel,   ct::Food,
                          ct::Colonists, ct::Soldiers, ct::Probes, ct::Medicine};
-    int id = 600001;
-    r_.stockpile.reserve(large::Stockpile);
+    int id = IdBase(600001);
+    r_.stockpile.reserve(static_cast<std::size_t>(N(large::Stockpile)));
     auto amount = [this]() {
         const int whole = rng_.Range(1, 2000);
         return whole * 10 + (rng_.Chance(30) ? 5 : 0);
@@ -395,7 +420,7 @@ void LargeBuilder::Stockpile() {
     for (int e = 1; e <= kEmpireCount; ++e)
         owned.insert(owned.end(), ownedBy_[static_cast<std::size_t>(e)].begin(),
                      ownedBy_[static_cast<std::size_t>(e)].end());
-    const int atSystems = 6000;
+    const int atSystems = N(6000);
     for (std::size_t k = 0; static_cast<int>(r_.stockpile.size()) < atSystems; k = (k + 1) % owned.size()) {
         const SystemRec& s = Sys(owned[k]);
         const int pass = static_cast<int>(r_.stockpile.size()) / static_cast<int>(owned.size());
@@ -407,7 +432,7 @@ void LargeBuilder::Stockpile() {
     std::vector<int> holds;
     for (int i = 0; i < static_cast<int>(r_.units.size()); ++i)
         if (Unit(i).capacity > 0 && Unit(i).owner >= 1 && Unit(i).owner <= kEmpireCount) holds.push_back(i);
-    for (std::size_t k = 0; static_cast<int>(r_.stockpile.size()) < large::Stockpile;
+    for (std::size_t k = 0; static_cast<int>(r_.stockpile.size()) < N(large::Stockpile);
          k = (k + 1) % holds.size()) {
         const UnitRec& u = Unit(holds[k]);
         const int pass = (static_cast<int>(r_.stockpile.size()) - atSystems) / static_cast<int>(holds.size());
@@ -417,15 +442,17 @@ void LargeBuilder::Stockpile() {
 }
 
 void LargeBuilder::SensorLogs() {
-    r_.sensorLogs.reserve(large::SensorLogs);
+    r_.sensorLogs.reserve(static_cast<std::size_t>(N(large::SensorLogs)));
+    // Contacts nobody knows get ids above every unit's.
+    const int unknownBase = std::max(90001, (nextUnitId_ / 10000 + 1) * 10000 + 1);
     // Sightings right at the edges of the age classes first, then any age up to five turns.
     const int edges[] = {0, 100, 101, 200, 201, 300, 301, 500};
-    for (int i = 0; i < large::SensorLogs; ++i) {
+    for (int i = 0; i < N(large::SensorLogs); ++i) {
         const int age = i < 8 ? edges[i] : rng_.Range(0, 500);
         SensorLogRec s;
         s.seen = kLargeStarDate - age;
         if (rng_.Chance(85)) {
-            const UnitRec& u = Unit(rng_.Range(700, large::Units - 1));
+            const UnitRec& u = Unit(rng_.Range(N(700), N(large::Units) - 1));
             s.x = u.x + rng_.Range(-20, 20);
             s.y = u.y + rng_.Range(-20, 20);
             s.z = u.z + rng_.Range(-10, 10);
@@ -433,10 +460,10 @@ void LargeBuilder::SensorLogs() {
             s.owner = u.owner;
             s.what = UnitTypeById(u.type).name;
         } else {
-            s.x = rng_.Range(-850, 850);
-            s.y = rng_.Range(-850, 850);
-            s.z = rng_.Range(-400, 400);
-            s.uid = 90001 + i;
+            s.x = rng_.Range(-Far(850), Far(850));
+            s.y = rng_.Range(-Far(850), Far(850));
+            s.z = rng_.Range(-Far(400), Far(400));
+            s.uid = unknownBase + i;
             s.what = "Unknown Contact";
         }
         s.px = s.x + rng_.Range(-8, 8);
@@ -449,7 +476,7 @@ void LargeBuilder::SensorLogs() {
 
 void LargeBuilder::Results() {
     const auto& own = ownedBy_[kLargePlayer];
-    r_.results.reserve(large::Results);
+    r_.results.reserve(static_cast<std::size_t>(N(large::Results)));
     int ref = 1;
     auto add = [&](int sid, int uid, int lid, int x, int y, int z, std::string msg, int cat, int prio,
                    int inProgress) {
@@ -523,7 +550,7 @@ void LargeBuilder::Results() {
             add(0, 0, 0, 0, 0, 0, "Message From Empire #" + std::to_string(i) + ": Greetings.", 2, 3, 0);
     }
 
-    while (static_cast<int>(r_.results.size()) < large::Results) {
+    while (static_cast<int>(r_.results.size()) < N(large::Results)) {
         const int n = static_cast<int>(r_.results.size());
         const int cat = n % 9 + 1;
         const int prio = (n / 9) % 4 + 1;
@@ -536,14 +563,15 @@ void LargeBuilder::Results() {
                     "", "", "", "arrived at", "", "", "", "repaired 5 hits at", "fought at"};
                 add(0, u.id, 0, u.x, u.y, u.z,
                     u.name + " " + verbs[cat] + " " + CoordText(u.x, u.y, u.z) + ".", cat, prio, 0);
-                if (cat == 8 && static_cast<int>(r_.replays.size()) < large::Replays)
+                if (cat == 8 && static_cast<int>(r_.replays.size()) < N(large::Replays))
                     r_.replays.push_back({kLargeStarDate - rng_.Range(1, 99), u.x, u.y, u.z,
                                           900001 + static_cast<int>(r_.replays.size()), u.id, 0,
                                           rng_.Range(2, 9), u.name + " in battle"});
                 break;
             }
             case 9: {
-                const int x = rng_.Range(-800, 800), y = rng_.Range(-800, 800), z = rng_.Range(-300, 300);
+                const int x = rng_.Range(-Far(800), Far(800)), y = rng_.Range(-Far(800), Far(800)),
+                          z = rng_.Range(-Far(300), Far(300));
                 add(0, 0, 0, x, y, z, "MARKER - Anomaly " + std::to_string(n), 9, prio, 0);
                 break;
             }
@@ -763,8 +791,8 @@ OrdersFile LargeBuilder::Orders() {
 
 }  // namespace
 
-GeneratedTurn BuildLargeTurn(std::uint64_t seed) {
-    return LargeBuilder(seed).Build();
+GeneratedTurn BuildLargeTurn(std::uint64_t seed, int scale) {
+    return LargeBuilder(seed, scale).Build();
 }
 
 }  // namespace ovgen

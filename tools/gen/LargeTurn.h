@@ -16,10 +16,15 @@ constexpr int Systems = 20000, Units = 5000, Leaders = 2000, Facilities = 30000,
               Empires = 16, VictoryPoints = 100;
 }
 
+/// Largest scale: ten times the large turn is what the viewer's loader takes at most.
+constexpr int kMaxLargeScale = 10;
+
 /// One turn at the sizes the viewer is built for (20,000 systems, 5,000 units, 2,000 leaders),
 /// about 140,000 lines, for game 9, player 1, StarDate 420000, with a modest orders file.
-/// Stock lines stay at 8,000 so that the starting balances, the shipments under way and the
-/// orders' entries fit the viewer's ledger of 10,000 entries.
-GeneratedTurn BuildLargeTurn(std::uint64_t seed);
+/// scale (1..kMaxLargeScale) multiplies every record count but the tables (types, empires,
+/// players, victory points) and widens the galaxy by its cube root, so that the systems stand
+/// as close as at scale 1; the orders stay as they are. Scale 1 is the large turn as it always
+/// was, byte for byte.
+GeneratedTurn BuildLargeTurn(std::uint64_t seed, int scale = 1);
 
 }  // namespace ovgen

@@ -25,16 +25,19 @@ namespace {
 
 int Usage() {
     std::cerr << "usage: ovgen demo BASE_FOLDER [--seed N]\n"
-                 "       ovgen large OUT_FILE_OR_BASE [--seed N]\n"
-                 "  demo   five turns of game 1, player 3, with orders, into BASE_FOLDER/Turns/\n"
-                 "  large  one turn of game 9, player 1 (20,000 systems, 5,000 units) with orders;\n"
-                 "         a folder gets BASE/Turns/OV009D4200P01A.OVT, otherwise the report goes to\n"
-                 "         the file named and the orders beside it\n"
-                 "  --seed the random seed (default 1); the same seed gives the same files\n";
+                 "       ovgen large OUT_FILE_OR_BASE [--seed N] [--scale N]\n"
+                 "  demo    five turns of game 1, player 3, with orders, into BASE_FOLDER/Turns/\n"
+                 "  large   one turn of game 9, player 1 (20,000 systems, 5,000 units) with orders;\n"
+                 "          a folder gets BASE/Turns/OV009D4200P01A.OVT, otherwise the report goes to\n"
+                 "          the file named and the orders beside it\n"
+                 "  --seed  the random seed (default 1); the same seed gives the same files\n"
+                 "  --scale 1 to 10: that many times the records of the large turn, in a galaxy\n"
+                 "          wider by the cube root (default 1; 10 gives 200,000 systems and\n"
+                 "          50,000 units)\n";
     return 2;
 }
 
-bool ParseSeed(const std::string& text, std::uint64_t& seed) {
+bool ParseNumber(const std::string& text, std::uint64_t& seed) {
     if (text.empty() || text.size() > 19) return false;
     std::uint64_t v = 0;
     for (char c : text) {
@@ -54,11 +57,23 @@ void WriteTurn(const fs::path& reportPath, const fs::path& ordersPath, const Gen
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 5) return Usage();
+    if (argc < 3 || argc % 2 == 0) return Usage();
     const std::string mode = argv[1];
     const std::string target = argv[2];
-    std::uint64_t seed = 1;
-    if (argc == 5 && (std::string(argv[3]) != "--seed" || !ParseSeed(argv[4], seed))) return Usage();
+    std::uint64_t seed = 1, scale = 1;
+    bool seedGiven = false, scaleGiven = false;
+    for (int i = 3; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--seed" && !seedGiven) {
+            seedGiven = true;
+            if (!ParseNumber(argv[i + 1], seed)) return Usage();
+        } else if (option == "--scale" && !scaleGiven && mode == "large") {
+            scaleGiven = true;
+            if (!ParseNumber(argv[i + 1], scale) || scale < 1 || scale > kMaxLargeScale) return Usage();
+        } else {
+            return Usage();
+        }
+    }
     if ((mode != "demo" && mode != "large") || target.empty()) return Usage();
 
     try {
@@ -70,7 +85,7 @@ int main(int argc, char** argv) {
                           turns / TurnFileName(kDemoGame, sd, kDemoPlayer, 'B'), turn);
             }
         } else {
-            const GeneratedTurn turn = BuildLargeTurn(seed);
+            const GeneratedTurn turn = BuildLargeTurn(seed, static_cast<int>(scale));
             const std::string nameA = TurnFileName(kLargeGame, kLargeStarDate, kLargePlayer, 'A');
             const std::string nameB = TurnFileName(kLargeGame, kLargeStarDate, kLargePlayer, 'B');
             const bool folder = fs::is_directory(target) || target.back() == '/';

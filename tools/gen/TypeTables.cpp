@@ -222,7 +222,10 @@ std::vector<std::string> MissionTypeLines() {
 
 std::string NameMaker::Unique(std::string candidate) {
     if (used_.insert(candidate).second) return candidate;
-    for (int n = 2;; ++n) {
+    // The numbers below the last one given for this candidate are all taken (names are never
+    // given back), so the search goes on from there: the same first free number, found at once.
+    int& n = nextNumber_.try_emplace(candidate, 2).first->second;
+    for (;; ++n) {
         std::string numbered = candidate + " " + std::to_string(n);
         if (used_.insert(numbered).second) return numbered;
     }

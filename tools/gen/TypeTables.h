@@ -1,6 +1,7 @@
 #pragma once
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Rng.h"
@@ -77,6 +78,7 @@ class NameMaker {
     std::string Unique(std::string candidate);
     Rng& rng_;
     std::set<std::string> used_;
+    std::unordered_map<std::string, int> nextNumber_;  // where Unique looks first for a candidate
 };
 
 }  // namespace ovgen
