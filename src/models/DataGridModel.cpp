@@ -266,6 +266,7 @@ std::vector<size_t> GridTable::LongestCells(int col, size_t n) const {
         if (best.size() > n) best.pop_back();
     }
     std::vector<size_t> rows;
+    rows.reserve(best.size());
     for (const auto& e : best) rows.push_back(e.second);
     return rows;
 }
