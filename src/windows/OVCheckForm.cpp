@@ -45,7 +45,7 @@ TfrmCheck::TfrmCheck(GameState& g, QWidget* parent) : QWidget(parent, Qt::Tool),
     lblDetails->setMinimumHeight(3 * fontMetrics().lineSpacing());
     lblDetails->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(lblDetails);
-    auto* hint = new QLabel(
+    auto* hint = WrappedText(
         QStringLiteral("Double-click a finding (or press Return) to open its object's window on the order."),
         this);
     hint->setEnabled(false);

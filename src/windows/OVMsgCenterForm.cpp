@@ -280,8 +280,11 @@ void TfrmMessageGrid::SelectFirstRow() {
     if (proxy_->rowCount() > 0) {
         grMessages->setCurrentIndex(proxy_->index(0, mcMessage));
         grMessages->scrollToTop();
-        // A narrow table starts at the place, with the message beside it.
-        grMessages->horizontalScrollBar()->setValue(grMessages->horizontalHeader()->sectionPosition(mcPlace));
+        // A table too narrow to show the ids, the place and the message starts at the place.
+        const QHeaderView* h = grMessages->horizontalHeader();
+        const bool narrow =
+            h->sectionPosition(mcMessage) + h->sectionSize(mcMessage) > grMessages->viewport()->width();
+        grMessages->horizontalScrollBar()->setValue(narrow ? h->sectionPosition(mcPlace) : 0);
     }
     ShowDetail();
 }

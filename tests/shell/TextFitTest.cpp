@@ -31,8 +31,13 @@
 #include "shell/OVViewerU.h"
 #include "shell/Workspace.h"
 #include "starmap/ThreeD.h"
+#include "windows/OVChangesForm.h"
+#include "windows/OVCheckForm.h"
+#include "windows/OVDataGridForm.h"
 #include "windows/OVLdrForm.h"
+#include "windows/OVMsgCenterForm.h"
 #include "windows/OVPlayerForm.h"
+#include "windows/OVReplay.h"
 #include "windows/OVSysForm.h"
 #include "windows/OVUnitForm.h"
 #include "windows/ObjectList.h"
@@ -55,8 +60,9 @@ std::pair<int, int> TextSpan(const QLabel* l) {
     return {0, text};
 }
 
-// What of a window's texts does not fit (empty when all do): "name: why" per text.
-std::vector<std::string> CutTexts(const QWidget* window, const QWidget* viewport) {
+// What of a window's texts does not fit (empty when all do): "name: why" per text. Tables and
+// lists may scroll sideways when tablesScroll.
+std::vector<std::string> CutTexts(const QWidget* window, const QWidget* viewport, bool tablesScroll = false) {
     std::vector<std::string> out;
     const auto pastTheDock = [&](const QWidget* w, int right, const QString& name) {
         const int at = w->mapTo(viewport, QPoint(right, 0)).x();
@@ -91,7 +97,7 @@ std::vector<std::string> CutTexts(const QWidget* window, const QWidget* viewport
         if (b->isVisible() && !b->text().isEmpty()) pastTheDock(b, b->width(), b->text());
     // A list with lines wider than itself (the ledger's figures at the right).
     for (const QAbstractScrollArea* a : window->findChildren<QAbstractScrollArea*>())
-        if (a->isVisible() && a->horizontalScrollBar()->isVisible())
+        if (!tablesScroll && a->isVisible() && a->horizontalScrollBar()->isVisible())
             out.push_back(a->objectName().toStdString() + ": scrolls sideways");
     return out;
 }
@@ -258,6 +264,33 @@ TEST(TextFit, EveryTextOfTheObjectWindowsFitsItsSpace) {
                 look(QStringLiteral("page%1").arg(p), true);
                 w.Window->ShowInfo();
             }
+        }
+    }
+}
+
+// The lists (data grid, message center, order check, changes, battle replay) in their docks at
+// both sizes: their texts fit too, while their tables may scroll sideways.
+TEST(TextFit, TheListWindowsFitTheirDocks) {
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        Viewer v(size);
+        TForm1& f = *v.form;
+        f.frmReplay->DoReplay(0, -2, -14, 11);  // a battle of the demo's newest turn
+        f.frmCheck->RefreshData(true);
+        f.frmDataGrid->RefreshData(true);
+        f.frmMessages->RefreshData(true);
+        for (QWidget* w : std::initializer_list<QWidget*>{f.frmDataGrid, f.frmMessages, f.frmCheck,
+                                                          f.frmChanges, f.frmReplay}) {
+            f.Workspace->Raise(w);
+            Settle();
+            ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
+            auto* scroll = static_cast<QScrollArea*>(f.Workspace->DockOf(w)->widget());
+            EXPECT_EQ(CutTexts(w, scroll->viewport(), true), std::vector<std::string>{})
+                << w->objectName().toStdString();
+            if (const char* shots = std::getenv("OV_SHOT_DIR"))
+                f.grab().save(QStringLiteral("%1/%2-%3.png")
+                                  .arg(QString::fromUtf8(shots), w->objectName())
+                                  .arg(size.width()));
         }
     }
 }
