@@ -1,7 +1,5 @@
 #include "orders/OrderBook.h"
 
-#include <functional>
-
 #include "game/Fields.h"
 #include "orders/OrderQueries.h"
 
@@ -56,8 +54,8 @@ void OrderBook::BuildGoodsTables() {
     BuildFacilityTable();
 }
 
-template <typename Has>
-void OrderBook::SetFacilityCell(const std::string& text, Has hasTransfer, Has hasTraining) {
+void OrderBook::SetFacilityCell(const std::string& text, const std::function<bool(int32_t)>& hasTransfer,
+                                const std::function<bool(int32_t)>& hasTraining) {
     const SplitLine line(text);
     const int32_t a = line.Int(ffFTypeID);
     const int32_t b = line.Int(ffTotal);
@@ -76,9 +74,10 @@ void OrderBook::BuildFacilityTable() {
     Goods.ClearFacilities();
     const auto transfers = CountOrdersPerSystem(OrderList, IsCountedTransfer);
     const auto soldierTraining = CountOrdersPerSystem(OrderList, IsSoldierTraining);
-    using Has = std::function<bool(int32_t)>;
-    const Has hasTransfer = [&](int32_t sid) { return transfers.contains(sid); };
-    const Has hasTraining = [&](int32_t sid) { return soldierTraining.contains(sid); };
+    const std::function<bool(int32_t)> hasTransfer = [&](int32_t sid) { return transfers.contains(sid); };
+    const std::function<bool(int32_t)> hasTraining = [&](int32_t sid) {
+        return soldierTraining.contains(sid);
+    };
     for (const auto& text : FacilityList) SetFacilityCell(text, hasTransfer, hasTraining);
 }
 
@@ -90,9 +89,12 @@ void OrderBook::RefreshFacilities(const std::set<int32_t>& systems) {
             facilityLines_[IntField(FacilityList[i], ffSystemID)].push_back(i);
         facilityLinesVersion_ = FacilityList.Version();
     }
-    using Has = std::function<bool(int32_t)>;
-    const Has hasTransfer = [&](int32_t sid) { return CountXFerOrders(OrderList, sid) > 0; };
-    const Has hasTraining = [&](int32_t sid) { return CountTrainSoldierOrders(OrderList, sid) > 0; };
+    const std::function<bool(int32_t)> hasTransfer = [&](int32_t sid) {
+        return CountXFerOrders(OrderList, sid) > 0;
+    };
+    const std::function<bool(int32_t)> hasTraining = [&](int32_t sid) {
+        return CountTrainSoldierOrders(OrderList, sid) > 0;
+    };
     for (const int32_t sid : systems) {
         auto lines = facilityLines_.find(sid);
         if (lines == facilityLines_.end()) continue;

@@ -5,6 +5,7 @@
 // this folder take an OrderBook and reach no selection, pick or window state.
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -86,8 +87,8 @@ class OrderBook : public TurnData {
   private:
     /// Sets the facility cell of one facility line, given the systems with a counted transfer
     /// and those with soldier training.
-    template <typename Has>
-    void SetFacilityCell(const std::string& text, Has hasTransfer, Has hasTraining);
+    void SetFacilityCell(const std::string& text, const std::function<bool(int32_t)>& hasTransfer,
+                         const std::function<bool(int32_t)>& hasTraining);
     /// The facility lines of each system, for the stamp of FacilityList they were found for.
     std::unordered_map<int32_t, std::vector<size_t>> facilityLines_;
     uint64_t facilityLinesVersion_ = 0;

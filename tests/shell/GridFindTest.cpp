@@ -13,6 +13,7 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "DemoViewer.h"
 #include "TestSupport.h"
 #include "config/MapOptions.h"
 #include "game/Fields.h"
@@ -36,16 +37,10 @@ namespace fs = std::filesystem;
 // The demo game's newest turn (game 1, player 3) opened in a main window, in a folder of its own.
 struct GridViewer {
     GridViewer() : store(QString::fromStdString((dir / "settings.ini").string())) {
-        const std::string cmd =
-            std::string("\"") + OVGEN_PATH + "\" demo \"" + dir.path().string() + "\" > /dev/null 2>&1";
-        const int rc = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0);
+        ovtest::WriteDemoGame(dir.path());
         EXPECT_EQ(SetUpFolders(dir.path().string(), g.Dirs), "");
         form = std::make_unique<TForm1>(g, options, store);
-        form->ThreeD1->StopTimers();
-        form->ThreeD1->ErrorBox = [](const QString&) {};
-        form->ShowMessage = [](const QString&) {};
-        form->frmPlayer->AskTreaty = [](const TreatyQuestion&) { return std::nullopt; };
+        ovtest::Quieten(*form);
         form->resize(900, 650);
         form->show();
         form->LoadTurnFile(g.Dirs.TurnsFolder + "OV001D3105P03A.OVT");

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "DemoViewer.h"
 #include "TestSupport.h"
 #include "config/MapOptions.h"
 #include "game/Fields.h"
@@ -121,16 +122,10 @@ std::vector<std::string> ItemsWithoutWholeTooltips(TObjectList* list) {
 
 struct Viewer {
     explicit Viewer(QSize size) : store(QString::fromStdString((dir.path() / "settings.ini").string())) {
-        const std::string cmd =
-            std::string("\"") + OVGEN_PATH + "\" demo \"" + dir.path().string() + "\" > /dev/null 2>&1";
-        const int rc = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0);
+        ovtest::WriteDemoGame(dir.path());
         EXPECT_EQ(SetUpFolders(dir.path().string(), g.Dirs), "");
         form = std::make_unique<TForm1>(g, options, store);
-        form->ThreeD1->StopTimers();
-        form->ThreeD1->ErrorBox = [](const QString&) {};
-        form->ShowMessage = [](const QString&) {};
-        form->frmPlayer->AskTreaty = [](const TreatyQuestion&) { return std::nullopt; };
+        ovtest::Quieten(*form);
         form->setWindowState(Qt::WindowNoState);
         form->resize(size);
         form->show();

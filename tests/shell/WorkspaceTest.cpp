@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <cstdlib>
 
+#include "DemoViewer.h"
 #include "TestSupport.h"
 #include "config/GameSettings.h"
 #include "config/MapOptions.h"
@@ -43,17 +44,11 @@ struct Desk {
         : base(at.empty() ? dir.path() : at),
           store(QString::fromStdString((base / "settings.ini").string())) {
         if (at.empty() || make) {
-            const std::string cmd =
-                std::string("\"") + OVGEN_PATH + "\" demo \"" + base.string() + "\" > /dev/null 2>&1";
-            const int rc = std::system(cmd.c_str());
-            EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0);
+            ovtest::WriteDemoGame(base);
         }
         EXPECT_EQ(SetUpFolders(base.string(), g.Dirs), "");
         form = std::make_unique<TForm1>(g, options, store);
-        form->ThreeD1->StopTimers();
-        form->ThreeD1->ErrorBox = [](const QString&) {};
-        form->ShowMessage = [](const QString&) {};
-        form->frmPlayer->AskTreaty = [](const TreatyQuestion&) { return std::nullopt; };
+        ovtest::Quieten(*form);
         form->setWindowState(Qt::WindowNoState);
         form->resize(size);
         form->show();
