@@ -22,14 +22,14 @@ struct Pair {
                 list.SetLine(i, ov::SetField(list[i], field, value(list[i])));
         };
         edit(after->UnitList, 10, ov::ufXLoc,
-             [](const std::string& l) { return std::to_string(ov::IntField(l, ov::ufXLoc) + 3); });
-        edit(after->UnitList, 97, ov::ufHits, [](const std::string&) { return std::string("0"); });
+             [](std::string_view l) { return std::to_string(ov::IntField(l, ov::ufXLoc) + 3); });
+        edit(after->UnitList, 97, ov::ufHits, [](std::string_view) { return std::string("0"); });
         edit(after->StockpileList, 7, ov::spfAmount,
-             [](const std::string& l) { return std::to_string(ov::IntField(l, ov::spfAmount) + 5); });
+             [](std::string_view l) { return std::to_string(ov::IntField(l, ov::spfAmount) + 5); });
         edit(after->SystemList, 50, ov::sfOwner,
-             [](const std::string& l) { return std::to_string(ov::IntField(l, ov::sfOwner) % 16 + 1); });
+             [](std::string_view l) { return std::to_string(ov::IntField(l, ov::sfOwner) % 16 + 1); });
         edit(after->SystemList, 333, ov::sfName,
-             [](const std::string& l) { return ov::GetField(l, ov::sfName) + " II"; });
+             [](std::string_view l) { return ov::GetField(l, ov::sfName) + " II"; });
     }
 };
 

@@ -58,7 +58,7 @@ BENCHMARK(BM_SortMessagesByStarDate)->Unit(benchmark::kMillisecond);
 
 void BM_ReplaysAtAPlace(benchmark::State& state) {
     const ov::GameState& g = LargeTurn();
-    const std::string& last = g.ReplayList[g.ReplayList.size() - 1];
+    std::string_view last = g.ReplayList[g.ReplayList.size() - 1];
     const ov::Place3 at{ov::IntField(last, 2), ov::IntField(last, 3), ov::IntField(last, 4)};
     for (auto _ : state) benchmark::DoNotOptimize(ov::ReplaysAt(g, at));
 }

@@ -335,7 +335,7 @@ PreparedLeader& BusyLeaderTurn() {
     static PreparedLeader p = [] {
         PreparedLeader l{OpenLargeTurn()};
         ov::GameState& g = *l.g;
-        for (const std::string& line : g.LeaderList)
+        for (std::string_view line : g.LeaderList)
             if (ov::IntField(line, ov::lfOwner) == g.PlayerNum && ov::IntField(line, ov::lfLocSID) > 0) {
                 l.lid = ov::IntField(line, ov::lfLeaderID);
                 break;

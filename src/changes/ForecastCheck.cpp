@@ -92,16 +92,16 @@ void Stocks(const OrderBook& was, const TurnData& now, ForecastDifferences& out)
         const auto c = static_cast<int32_t>(key & 0xffffffff);
         if (name(sid, c)) forecast[key] += static_cast<double>(balance);
     }
-    for (const std::string& l : was.StockpileList) {
+    for (std::string_view l : was.StockpileList) {
         const SplitLine f(l);
         name(f.Int(spfSystemID), f.Int(spfCTypeID));
     }
-    for (const std::string& l : was.ProductionList) {
+    for (std::string_view l : was.ProductionList) {
         const SplitLine f(l);
         const int32_t sid = f.Int(prfSystemID), c = f.Int(prfCTypeID), amount = f.Int(prfAmount);
         if (amount > 0 && name(sid, c)) forecast[BalanceKey(sid, c)] += amount;
     }
-    for (const std::string& l : now.StockpileList) {
+    for (std::string_view l : now.StockpileList) {
         const SplitLine f(l);
         const int32_t sid = f.Int(spfSystemID), c = f.Int(spfCTypeID);
         if (name(sid, c)) came[BalanceKey(sid, c)] += ToFloat(f[spfAmount]);
@@ -159,7 +159,7 @@ void Units(const OrderBook& was, const TurnData& now, ForecastDifferences& out) 
     for (const std::string& l : was.OrderList)
         if (IsMoveOrJump(CodeOfLine(l))) moving.insert(IntField(l, ofUnitID));
     for (size_t i = 0; i < was.UnitList.size(); ++i) {
-        const std::string& l = was.UnitList[i];
+        std::string_view l = was.UnitList[i];
         const SplitLine f(l);
         const int32_t uid = f.Int(ufUnitID);
         if (f.Int(ufOwner) != me || f.Int(ufHits) <= 0 || was.UnitList.Find(uid) != static_cast<int>(i))

@@ -72,7 +72,7 @@ using PerSystem = std::unordered_map<int32_t, std::vector<std::pair<int32_t, V>>
 // Only the systems of wanted are read: the lists of a large turn hold tens of thousands of lines.
 PerSystem<double> StockBySystem(const TurnData& g, const std::unordered_set<int32_t>& wanted) {
     PerSystem<double> m;
-    for (const std::string& l : g.StockpileList) {
+    for (std::string_view l : g.StockpileList) {
         const int32_t sid = IntField(l, spfSystemID);
         if (sid <= 0 || !wanted.count(sid)) continue;
         const SplitLine f(l);
@@ -90,7 +90,7 @@ PerSystem<double> StockBySystem(const TurnData& g, const std::unordered_set<int3
 
 PerSystem<double> ProductionBySystem(const TurnData& g, const std::unordered_set<int32_t>& wanted) {
     PerSystem<double> m;
-    for (const std::string& l : g.ProductionList) {
+    for (std::string_view l : g.ProductionList) {
         const int32_t sid = IntField(l, prfSystemID);
         if (!wanted.count(sid)) continue;
         const SplitLine f(l);
@@ -108,7 +108,7 @@ struct FacilityCounts {
 
 PerSystem<FacilityCounts> FacilitiesBySystem(const TurnData& g, const std::unordered_set<int32_t>& wanted) {
     PerSystem<FacilityCounts> m;
-    for (const std::string& l : g.FacilityList) {
+    for (std::string_view l : g.FacilityList) {
         const int32_t sid = IntField(l, ffSystemID);
         if (!wanted.count(sid)) continue;
         const SplitLine f(l);
@@ -183,7 +183,7 @@ bool Held(std::string_view line) {
 std::vector<std::pair<std::string, std::string>> Relations(const TurnData& g) {
     static constexpr std::string_view kLead = "Your relationship with ";
     std::vector<std::pair<std::string, std::string>> out;
-    for (const std::string& l : g.ResultList) {
+    for (std::string_view l : g.ResultList) {
         const std::string_view m = FieldView(l, rfMessage);
         const size_t at = m.find(kLead);
         if (at == std::string_view::npos) continue;
@@ -257,7 +257,7 @@ class Comparer {
         const auto cat = ChangeCategory::Systems;
         const auto obj = ChangedObject::System;
         std::vector<int32_t> ownInBoth;
-        ForEachKeyed(b_.SystemList, sfSystemID, [&](int32_t sid, const std::string& l) {
+        ForEachKeyed(b_.SystemList, sfSystemID, [&](int32_t sid, std::string_view l) {
             const SplitLine now(l);
             const std::string name(now[sfName]);
             const int i = a_.SystemList.Find(sid);
@@ -270,7 +270,7 @@ class Comparer {
                 e.Text = name + " newly seen at " + PlaceText(e.PlaceAfter) + " (" + e.After + ")";
                 return;
             }
-            const std::string& old = a_.SystemList[static_cast<size_t>(i)];
+            std::string_view old = a_.SystemList[static_cast<size_t>(i)];
             const SplitLine was(old);
             const int32_t oldOwner = was.Int(sfOwner);
             auto placed = [&](ChangeEntry& e) {
@@ -299,7 +299,7 @@ class Comparer {
             }
             if (owner == me_ && oldOwner == me_) ownInBoth.push_back(sid);
         });
-        ForEachKeyed(a_.SystemList, sfSystemID, [&](int32_t sid, const std::string& l) {
+        ForEachKeyed(a_.SystemList, sfSystemID, [&](int32_t sid, std::string_view l) {
             if (b_.SystemList.Find(sid) >= 0) return;
             ChangeEntry& e = Add(cat, ChangeKind::SystemNoLongerSeen, obj, sid, GetField(l, sfName));
             e.HasPlaceBefore = true;
@@ -389,11 +389,11 @@ class Comparer {
         const auto cat = ChangeCategory::Units;
         const auto obj = ChangedObject::Unit;
         std::unordered_set<int32_t> destroyed;
-        for (const std::string& l : b_.ResultList) {
+        for (std::string_view l : b_.ResultList) {
             const int32_t uid = IntField(l, rfUnitID);
             if (uid > 0 && ContainsNoCase(FieldView(l, rfMessage), "destroyed")) destroyed.insert(uid);
         }
-        ForEachKeyed(b_.UnitList, ufUnitID, [&](int32_t uid, const std::string& l) {
+        ForEachKeyed(b_.UnitList, ufUnitID, [&](int32_t uid, std::string_view l) {
             const SplitLine now(l);
             const std::string name(now[ufName]);
             const int32_t owner = now.Int(ufOwner);
@@ -407,7 +407,7 @@ class Comparer {
                          PlaceName(b_, e.PlaceAfter);
                 return;
             }
-            const std::string& old = a_.UnitList[static_cast<size_t>(i)];
+            std::string_view old = a_.UnitList[static_cast<size_t>(i)];
             const SplitLine was(old);
             const Place3 from = RecordPlace(old), to = RecordPlace(l);
             auto entry = [&](ChangeKind k) -> ChangeEntry& {
@@ -456,7 +456,7 @@ class Comparer {
                 e.Text = e.Before + " renamed " + name;
             }
         });
-        ForEachKeyed(a_.UnitList, ufUnitID, [&](int32_t uid, const std::string& l) {
+        ForEachKeyed(a_.UnitList, ufUnitID, [&](int32_t uid, std::string_view l) {
             if (b_.UnitList.Find(uid) >= 0) return;
             // A wreck the old report listed already is not news when it goes.
             if (IntField(l, ufHits) <= 0) return;
@@ -481,7 +481,7 @@ class Comparer {
         auto label = [](std::string_view l) {
             return GetField(l, lfName) + LeaderClassSuffix(IntField(l, lfLeaderClass));
         };
-        ForEachKeyed(b_.LeaderList, lfLeaderID, [&](int32_t lid, const std::string& l) {
+        ForEachKeyed(b_.LeaderList, lfLeaderID, [&](int32_t lid, std::string_view l) {
             const SplitLine now(l);
             const std::string name(now[lfName]);
             const LeaderWhere to = WhereIs(b_, l);
@@ -494,7 +494,7 @@ class Comparer {
                 e.Text = "New: " + label(l) + " " + to.Text;
                 return;
             }
-            const std::string& old = a_.LeaderList[static_cast<size_t>(i)];
+            std::string_view old = a_.LeaderList[static_cast<size_t>(i)];
             const SplitLine was(old);
             const LeaderWhere from = WhereIs(a_, old);
             auto entry = [&](ChangeKind k) -> ChangeEntry& {
@@ -536,7 +536,7 @@ class Comparer {
                 e.Text = e.Before + " renamed " + name;
             }
         });
-        ForEachKeyed(a_.LeaderList, lfLeaderID, [&](int32_t lid, const std::string& l) {
+        ForEachKeyed(a_.LeaderList, lfLeaderID, [&](int32_t lid, std::string_view l) {
             if (b_.LeaderList.Find(lid) >= 0) return;
             const LeaderWhere from = WhereIs(a_, l);
             const bool prisoner = Held(l) && IntField(l, lfReportTo) == me_;
@@ -553,7 +553,7 @@ class Comparer {
     void Empires() {
         const auto cat = ChangeCategory::Empires;
         const auto obj = ChangedObject::Empire;
-        ForEachKeyed(b_.PlayerList, pfPlayerID, [&](int32_t pid, const std::string& l) {
+        ForEachKeyed(b_.PlayerList, pfPlayerID, [&](int32_t pid, std::string_view l) {
             if (pid < 1 || pid > 899) return;
             const std::string name = GetField(l, pfEmpireName);
             const int i = a_.PlayerList.Find(pid);
@@ -597,16 +597,16 @@ class Comparer {
     }
 
     int32_t PlayerByName(const std::string& name) const {
-        for (const std::string& l : b_.PlayerList)
+        for (std::string_view l : b_.PlayerList)
             if (FieldView(l, pfEmpireName) == name) return IntField(l, pfPlayerID);
         return 0;
     }
 
     void Messages() {
         std::unordered_map<std::string_view, int> old;
-        for (const std::string& l : a_.ResultList) ++old[FieldView(l, rfMessage)];
+        for (std::string_view l : a_.ResultList) ++old[FieldView(l, rfMessage)];
         std::vector<std::pair<int32_t, int>> counts;  // category, count, in category order
-        for (const std::string& l : b_.ResultList) {
+        for (std::string_view l : b_.ResultList) {
             const std::string_view m = FieldView(l, rfMessage);
             auto it = old.find(m);
             if (it != old.end() && it->second > 0) {

@@ -57,6 +57,12 @@ class CellTable {
             if (s.Key != kEmpty) fn(s.Key, s.Value);
     }
     size_t size() const { return size_; }
+    /// Room for n cells without growing.
+    void Reserve(size_t n) {
+        size_t capacity = 1024;
+        while (n * 4 > capacity * 3) capacity *= 2;
+        if (capacity > slots_.size()) Resize(capacity);
+    }
     void clear() {
         slots_.clear();
         size_ = 0;
@@ -78,10 +84,10 @@ class CellTable {
         slots_[i] = Slot{key, value};
         ++size_;
     }
-    void Grow() {
+    void Grow() { Resize(slots_.empty() ? 1024 : slots_.size() * 2); }
+    void Resize(size_t capacity) {
         std::vector<Slot> old;
         old.swap(slots_);
-        const size_t capacity = old.empty() ? 1024 : old.size() * 2;
         slots_.assign(capacity, Slot{});
         mask_ = capacity - 1;
         shift_ = 64 - std::countr_zero(capacity);

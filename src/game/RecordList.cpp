@@ -1,6 +1,7 @@
 #include "game/RecordList.h"
 
 #include <atomic>
+#include <cstring>
 
 #include "game/Fields.h"
 
@@ -12,10 +13,18 @@ int64_t Pack(int32_t a, int32_t b) {
                                 static_cast<uint32_t>(b));
 }
 std::atomic<uint64_t> g_lastVersion{0};
+// Size of a block of line texts; a longer line gets a block of its own.
+constexpr size_t kBlockBytes = size_t{256} << 10;
 }  // namespace
 
 uint64_t RecordList::NextVersion() {
     return g_lastVersion.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+RecordList::RecordList(const RecordList& other)
+    : key1_(other.key1_), key2_(other.key2_), version_(other.version_) {
+    lines_.reserve(other.lines_.size());
+    for (std::string_view line : other.lines_) lines_.push_back(Store(line));
 }
 
 int64_t RecordList::KeyOf(std::string_view line) const {
@@ -24,44 +33,75 @@ int64_t RecordList::KeyOf(std::string_view line) const {
     return Pack(fields.Int(key1_), fields.Int(key2_));
 }
 
+void RecordList::IndexLine(int64_t key, int i) const {
+    if (key == -1) {
+        if (allOnesLine_ < 0) allOnesLine_ = i;
+    } else {
+        index_.TryEmplace(static_cast<uint64_t>(key), i);
+    }
+}
+
 void RecordList::BuildIndex() const {
     index_.clear();
-    index_.reserve(lines_.size());
-    for (size_t i = 0; i < lines_.size(); ++i) index_.try_emplace(KeyOf(lines_[i]), static_cast<int>(i));
+    allOnesLine_ = -1;
+    index_.Reserve(lines_.size());
+    for (size_t i = 0; i < lines_.size(); ++i) IndexLine(KeyOf(lines_[i]), static_cast<int>(i));
     indexed_ = true;
 }
 
-void RecordList::Append(std::string line) {
-    if (indexed_ && key1_ > 0) index_.try_emplace(KeyOf(line), static_cast<int>(lines_.size()));
-    lines_.push_back(std::move(line));
+int RecordList::Lookup(int64_t key) const {
+    if (!indexed_) BuildIndex();
+    if (key == -1) return allOnesLine_;
+    const int* i = index_.Find(static_cast<uint64_t>(key));
+    return i ? *i : -1;
+}
+
+std::string_view RecordList::Store(std::string_view text) {
+    if (text.empty()) return {};
+    if (text.size() > freeLeft_) {
+        const size_t bytes = std::max(kBlockBytes, text.size());
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(bytes));
+        free_ = blocks_.back().get();
+        freeLeft_ = bytes;
+    }
+    std::memcpy(free_, text.data(), text.size());
+    const std::string_view stored(free_, text.size());
+    free_ += text.size();
+    freeLeft_ -= text.size();
+    return stored;
+}
+
+void RecordList::Append(std::string_view line) {
+    if (indexed_ && key1_ > 0) IndexLine(KeyOf(line), static_cast<int>(lines_.size()));
+    lines_.push_back(Store(line));
     version_ = NextVersion();
 }
 
 void RecordList::Clear() {
     lines_.clear();
+    blocks_.clear();
+    free_ = nullptr;
+    freeLeft_ = 0;
     index_.clear();
+    allOnesLine_ = -1;
     indexed_ = false;
     version_ = NextVersion();
 }
 
-void RecordList::SetLine(size_t i, std::string line) {
+void RecordList::SetLine(size_t i, std::string_view line) {
     if (indexed_ && key1_ > 0 && KeyOf(line) != KeyOf(lines_[i])) indexed_ = false;
-    lines_[i] = std::move(line);
+    lines_[i] = Store(line);
     version_ = NextVersion();
 }
 
 int RecordList::Find(int32_t id) const {
     if (key1_ <= 0 || key2_ != 0) return -1;
-    if (!indexed_) BuildIndex();
-    auto it = index_.find(int64_t{id});
-    return it == index_.end() ? -1 : it->second;
+    return Lookup(int64_t{id});
 }
 
 int RecordList::Find(int32_t a, int32_t b) const {
     if (key1_ <= 0 || key2_ <= 0) return -1;
-    if (!indexed_) BuildIndex();
-    auto it = index_.find(Pack(a, b));
-    return it == index_.end() ? -1 : it->second;
+    return Lookup(Pack(a, b));
 }
 
 }  // namespace ov

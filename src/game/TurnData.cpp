@@ -48,7 +48,7 @@ int32_t TurnData::FacilityCount(int32_t SID, int32_t FTypeID) const {
 int32_t TurnData::FacilityDamaged(int32_t SID, int32_t FTypeID) const {
     const int i = FacilityList.Find(SID, FTypeID);
     if (i < 0) return 0;
-    const std::string& line = FacilityList[static_cast<size_t>(i)];
+    std::string_view line = FacilityList[static_cast<size_t>(i)];
     const int64_t d = int64_t{IntField(line, ffTotal)} - IntField(line, ffWorking);
     return d > 0 ? static_cast<int32_t>(std::min<int64_t>(d, INT32_MAX)) : 0;
 }

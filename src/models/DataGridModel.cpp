@@ -63,7 +63,7 @@ int ProductionColumn(int32_t c) {
 // to the column its commodity id gives.
 GoodsIndex SumGoods(const RecordList& list, int idField, int ctypeField, bool production) {
     GoodsIndex sums;
-    for (const std::string& line : list) {
+    for (std::string_view line : list) {
         const SplitLine l(line);
         const int32_t id = l.Int(idField);
         if (id <= 0) continue;
@@ -345,7 +345,7 @@ void DataGridModel::FillLeaderList() {
                          Hidden("XLoc"), Hidden("YLoc"), Hidden("ZLoc"), Hidden("ID")},
                         {}};
     const NoteIndex notes(g_);
-    for (const std::string& line : g_.LeaderList) {
+    for (std::string_view line : g_.LeaderList) {
         const SplitLine l(line);
         const int32_t lid = ToInt(NumOrZero(l[lfLeaderID]));
         if (lid <= 0) continue;

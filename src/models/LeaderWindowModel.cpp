@@ -208,7 +208,7 @@ std::string LeaderWindowModel::TrainingCostText() const {
 MissionTypeTexts LeaderWindowModel::MissionType(const std::string& type) const {
     MissionTypeTexts t;
     if (type.empty()) return t;
-    for (const std::string& row : g_.MissionTypeList) {
+    for (std::string_view row : g_.MissionTypeList) {
         if (GetField(row, mnfName) != type) continue;
         t.lblMissionSkillCost = GetField(row, mnfSkillCost);
         t.lblMissionRisk = "Risk: " + GetField(row, mnfRisk);

@@ -60,7 +60,7 @@ std::string ResultPlace(const GameState& g, std::string_view l) {
 std::vector<MessageRow> FillMessageList(const GameState& g) {
     std::vector<MessageRow> rows;
     rows.reserve(g.ResultList.size());
-    for (const std::string& l : g.ResultList) {
+    for (std::string_view l : g.ResultList) {
         MessageRow r;
         const auto num = [&](int field) { return NumOrZero(GetField(l, field)); };
         r[mcStarDate] = num(rfStarDate);

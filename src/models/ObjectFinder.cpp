@@ -48,7 +48,7 @@ void ObjectFinder::Index(const GameState& g) {
         const int32_t uid = l.Int(ufUnitID);
         add(GridList::Units, uid, l[ufName], g.UnitTypeName(uid), l.Int(ufOwner, -1));
     }
-    for (const std::string& line : g.LeaderList) {
+    for (std::string_view line : g.LeaderList) {
         const SplitLine l(line);
         add(GridList::Leaders, l.Int(lfLeaderID), l[lfName], "Leader", l.Int(lfOwner, -1));
     }

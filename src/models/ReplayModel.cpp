@@ -11,7 +11,7 @@ namespace ov {
 
 namespace {
 
-bool AtPlace(const std::string& l, const Place3& p) {
+bool AtPlace(std::string_view l, const Place3& p) {
     return IntField(l, rpXLoc) == p[0] && IntField(l, rpYLoc) == p[1] && IntField(l, rpZLoc) == p[2];
 }
 
@@ -45,7 +45,7 @@ ReplayRound ParseRound(std::string_view f) {
     return r;
 }
 
-ReplayBattle BattleOf(const GameState& g, const std::string& l) {
+ReplayBattle BattleOf(const GameState& g, std::string_view l) {
     ReplayBattle b;
     b.StarDate = IntField(l, rpStarDate);
     b.ReplayID = IntField(l, rpReplayID);
@@ -86,14 +86,14 @@ std::string HitText(const std::string& by, const std::string& on, int32_t hits) 
 
 std::vector<ReplayBattle> ReplaysAt(const GameState& g, const Place3& place) {
     std::vector<ReplayBattle> out;
-    for (const std::string& l : g.ReplayList)
+    for (std::string_view l : g.ReplayList)
         if (AtPlace(l, place)) out.push_back(BattleOf(g, l));
     return out;
 }
 
 bool HasReplayAt(const GameState& g, const Place3& place) {
     return std::any_of(g.ReplayList.begin(), g.ReplayList.end(),
-                       [&](const std::string& l) { return AtPlace(l, place); });
+                       [&](std::string_view l) { return AtPlace(l, place); });
 }
 
 bool ReplayPlayer::Load(const GameState& g, const Place3& place) {

@@ -29,7 +29,7 @@ double TradePrice(const GameState& g, const std::string& name) {
 // The cost text of a type by its name in a type table (the first row of that name).
 std::string CostOf(const RecordList& table, int nameField, int costField, const std::string& name) {
     if (name.empty()) return {};
-    for (const std::string& row : table)
+    for (std::string_view row : table)
         if (GetField(row, nameField) == name) return GetField(row, costField);
     return {};
 }

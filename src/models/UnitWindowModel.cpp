@@ -387,7 +387,7 @@ bool UnitWindowModel::JumpReady() const {
 
 std::string UnitWindowModel::ModuleCost(const std::string& type) const {
     if (type.empty()) return {};
-    for (const std::string& row : g_.ModuleTypeList)
+    for (std::string_view row : g_.ModuleTypeList)
         if (GetField(row, mtfName) == type) return GetField(row, mtfCostText);
     return {};
 }

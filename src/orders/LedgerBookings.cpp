@@ -28,7 +28,7 @@ double SystemDistance(const OrderBook& g, int32_t a, int32_t b) {
     auto at = [&](int32_t sid) {
         const int i = g.SystemList.Find(sid);
         if (i < 0) return Place3{0, 0, 0};
-        const std::string& l = g.SystemList[static_cast<size_t>(i)];
+        std::string_view l = g.SystemList[static_cast<size_t>(i)];
         return Place3{IntField(l, sfXLoc), IntField(l, sfYLoc), IntField(l, sfZLoc)};
     };
     const Place3 p = at(a), q = at(b);

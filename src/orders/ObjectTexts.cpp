@@ -206,7 +206,7 @@ ItemsText StockText(const OrderBook& g, int32_t SID, int32_t UID, bool skipMain,
 Place3 LeaderPosition(const OrderBook& g, int32_t LID) {
     const int i = g.LeaderList.Find(LID);
     if (i < 0) return {0, 0, 0};
-    const std::string& l = g.LeaderList[static_cast<size_t>(i)];
+    std::string_view l = g.LeaderList[static_cast<size_t>(i)];
     const int32_t sid = IntField(l, lfLocSID);
     if (sid > 0)
         return {ToInt(g.GetSystemField(sid, sfXLoc)), ToInt(g.GetSystemField(sid, sfYLoc)),
@@ -245,7 +245,7 @@ ItemsText LeadersText(const OrderBook& g, int32_t SID, int32_t UID, bool shortFo
 }
 
 namespace {
-void AddResult(ItemsText& r, const std::string& l, const std::string& sep) {
+void AddResult(ItemsText& r, std::string_view l, const std::string& sep) {
     if (IsItems(sep)) {
         r.Text += "4|" + GetField(l, rfXLoc) + "|" + GetField(l, rfYLoc) + "|" + GetField(l, rfZLoc) + "|" +
                   GetField(l, rfRefNo) + "|" + GetField(l, rfMessage);

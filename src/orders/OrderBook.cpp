@@ -54,7 +54,7 @@ void OrderBook::BuildGoodsTables() {
     BuildFacilityTable();
 }
 
-void OrderBook::SetFacilityCell(const std::string& text, const std::function<bool(int32_t)>& hasTransfer,
+void OrderBook::SetFacilityCell(std::string_view text, const std::function<bool(int32_t)>& hasTransfer,
                                 const std::function<bool(int32_t)>& hasTraining) {
     const SplitLine line(text);
     const int32_t a = line.Int(ffFTypeID);

@@ -87,7 +87,7 @@ class OrderBook : public TurnData {
   private:
     /// Sets the facility cell of one facility line, given the systems with a counted transfer
     /// and those with soldier training.
-    void SetFacilityCell(const std::string& text, const std::function<bool(int32_t)>& hasTransfer,
+    void SetFacilityCell(std::string_view text, const std::function<bool(int32_t)>& hasTransfer,
                          const std::function<bool(int32_t)>& hasTraining);
     /// The facility lines of each system, for the stamp of FacilityList they were found for.
     std::unordered_map<int32_t, std::vector<size_t>> facilityLines_;

@@ -16,7 +16,7 @@ namespace {
 Place3 RecordPlace(const RecordList& list, int32_t id) {
     const int i = list.Find(id);
     if (i < 0) return {0, 0, 0};
-    const std::string& l = list[static_cast<size_t>(i)];
+    std::string_view l = list[static_cast<size_t>(i)];
     return {IntField(l, sfXLoc), IntField(l, sfYLoc), IntField(l, sfZLoc)};
 }
 
@@ -27,7 +27,7 @@ Place3 UnitStart(const OrderBook& g, int32_t UID) {
 Place3 LeaderStart(const OrderBook& g, int32_t LID) {
     const int i = g.LeaderList.Find(LID);
     if (i < 0) return {0, 0, 0};
-    const std::string& l = g.LeaderList[static_cast<size_t>(i)];
+    std::string_view l = g.LeaderList[static_cast<size_t>(i)];
     const int32_t uid = IntField(l, lfLocUID);
     if (uid > 0) return RecordPlace(g.UnitList, uid);
     return RecordPlace(g.SystemList, IntField(l, lfLocSID));

@@ -162,7 +162,7 @@ class TurnReader {
         }
         // A line of blanks holds no record, whatever the section.
         if (TrimView(line).empty() || !Take()) return;
-        Data(std::string(line));
+        Data(line);
     }
 
     bool Complete() const { return complete_; }
@@ -172,19 +172,19 @@ class TurnReader {
     /// Counts a record of the current section; false when it is past a limit and left out.
     bool Take();
     void EnterSection(int s);
-    // The handlers read the fields first (views into line), then move line into its list.
-    void Data(std::string line);
-    void GameStats(const std::string& line);
-    void System(std::string& line);
-    void Unit(std::string& line);
-    void Leader(std::string& line);
-    void Stockpile(std::string& line);
-    void UnitType(std::string& line);
-    void CommodityType(std::string& line);
-    void SensorLog(std::string& line);
-    void Result(std::string& line);
+    // The handlers read the fields (views into line) and append line to its list.
+    void Data(std::string_view line);
+    void GameStats(std::string_view line);
+    void System(std::string_view line);
+    void Unit(std::string_view line);
+    void Leader(std::string_view line);
+    void Stockpile(std::string_view line);
+    void UnitType(std::string_view line);
+    void CommodityType(std::string_view line);
+    void SensorLog(std::string_view line);
+    void Result(std::string_view line);
     void Empire();
-    void Player(std::string& line);
+    void Player(std::string_view line);
     void VictoryPoints();
     void FitView();
     void PlaceStarField();
@@ -305,7 +305,7 @@ void TurnReader::EnterSection(int s) {
     }
 }
 
-void TurnReader::Data(std::string line) {
+void TurnReader::Data(std::string_view line) {
     switch (state_) {
         case sGameStats:
             GameStats(line);
@@ -333,13 +333,13 @@ void TurnReader::Data(std::string line) {
             Leader(line);
             break;
         case sFacilities:
-            g_.FacilityList.Append(std::move(line));
+            g_.FacilityList.Append(line);
             break;
         case sModules:
-            g_.ModuleList.Append(std::move(line));
+            g_.ModuleList.Append(line);
             break;
         case sProduction:
-            g_.ProductionList.Append(std::move(line));
+            g_.ProductionList.Append(line);
             break;
         case sStockpile:
             Stockpile(line);
@@ -349,22 +349,22 @@ void TurnReader::Data(std::string line) {
             break;
         case sSkillTypes:
             g_.Lists.cbSkillTypes.emplace_back(S(stfName));
-            g_.SkillTypeList.Append(std::move(line));
+            g_.SkillTypeList.Append(line);
             break;
         case sFacilityTypes:
             g_.Lists.cbFacilityTypes.emplace_back(S(ftfName));
-            g_.FacilityTypeList.Append(std::move(line));
+            g_.FacilityTypeList.Append(line);
             break;
         case sModuleTypes:
             g_.Lists.cbModuleTypes.emplace_back(S(mtfName));
-            g_.ModuleTypeList.Append(std::move(line));
+            g_.ModuleTypeList.Append(line);
             break;
         case sCommodityTypes:
             CommodityType(line);
             break;
         case sMissionTypes:
             g_.Lists.cbMissionTypes.emplace_back(S(mnfName));
-            g_.MissionTypeList.Append(std::move(line));
+            g_.MissionTypeList.Append(line);
             break;
         case sSensorLogs:
             SensorLog(line);
@@ -373,7 +373,7 @@ void TurnReader::Data(std::string line) {
             Result(line);
             break;
         case sReplays:
-            g_.ReplayList.Append(std::move(line));
+            g_.ReplayList.Append(line);
             break;
         case sPlayers:
             Player(line);
@@ -383,7 +383,7 @@ void TurnReader::Data(std::string line) {
     }
 }
 
-void TurnReader::GameStats(const std::string& line) {
+void TurnReader::GameStats(std::string_view line) {
     const std::string key = GetKeyField(line, '=', 1);
     const std::string value = GetKeyField(line, '=', 2);
     if (key == "Game") {
@@ -401,7 +401,7 @@ void TurnReader::GameStats(const std::string& line) {
     }
 }
 
-void TurnReader::System(std::string& line) {
+void TurnReader::System(std::string_view line) {
     empireSumsValid_ = false;
     const int32_t O = I(sfOwner), X = I(sfXLoc), Y = I(sfYLoc), Z = I(sfZLoc), size = I(sfSize),
                   kind = I(sfSysType), SID = I(sfSystemID);
@@ -422,11 +422,11 @@ void TurnReader::System(std::string& line) {
     if (S(sfCapital) == "1") g_.CapitalSID = SID;
     g_.Lists.cmbGotoSystem.push_back(name + "|" + std::to_string(X) + "|" + std::to_string(Y) + "|" +
                                      std::to_string(Z));
-    g_.SystemList.Append(std::move(line));
+    g_.SystemList.Append(line);
     ++g_.SystemCount;
 }
 
-void TurnReader::Unit(std::string& line) {
+void TurnReader::Unit(std::string_view line) {
     const int32_t O = I(ufOwner), X = I(ufXLoc), Y = I(ufYLoc), Z = I(ufZLoc), T = I(ufUnitTypeID),
                   UID = I(ufUnitID);
     const std::string name(S(ufName));
@@ -435,11 +435,11 @@ void TurnReader::Unit(std::string& line) {
     if (T != 11 && T != 12)
         g_.Lists.cmbGotoUnit.push_back(name + "|" + std::to_string(X) + "|" + std::to_string(Y) + "|" +
                                        std::to_string(Z));
-    g_.UnitList.Append(std::move(line));
+    g_.UnitList.Append(line);
     ++g_.UnitCount;
 }
 
-void TurnReader::Leader(std::string& line) {
+void TurnReader::Leader(std::string_view line) {
     const int32_t O = I(lfOwner), LID = I(lfLeaderID), sid = I(lfLocSID), uid = I(lfLocUID);
     int32_t x, y, z;
     if (sid > 0) {
@@ -451,17 +451,17 @@ void TurnReader::Leader(std::string& line) {
     }
     std::string label = std::string(S(lfName)) + LeaderClassSuffix(I(lfLeaderClass));
     g_.Map.AddMarker(x, y, z, std::move(label), 1, LID, O, TPointType::ptLeader);
-    g_.LeaderList.Append(std::move(line));
+    g_.LeaderList.Append(line);
 }
 
-void TurnReader::Stockpile(std::string& line) {
+void TurnReader::Stockpile(std::string_view line) {
     const int32_t SID = I(spfSystemID), UID = I(spfUnitID), C = I(spfCTypeID);
     const int32_t A = RoundHalfEven(ToFloat(S(spfAmount)));
     if (S(spfArtifact) == "1") {
         if (const TLoc3D* s = g_.Map.FindSystemObj(SID))
             g_.Map.AddMarker(s->X, s->Y, s->Z, "Artifact", clr::White, 0, g_.PlayerNum, TPointType::ptMarker);
     }
-    g_.StockpileList.Append(std::move(line));
+    g_.StockpileList.Append(line);
     LedgerPost p;
     p.StarDate = g_.StarDate;
     p.Action = laStartingBalance;
@@ -479,16 +479,16 @@ void TurnReader::Stockpile(std::string& line) {
     }
 }
 
-void TurnReader::UnitType(std::string& line) {
+void TurnReader::UnitType(std::string_view line) {
     const std::string_view N = S(utfName);
     const bool special = Left(N, 6) == "Pirate" || Left(N, 12) == "Space Plague" ||
                          Left(N, 12) == "Killer Robot" || Left(N, 11) == "Sensor Buoy" ||
                          Left(N, 11) == "Alien Ship" || Left(N, 11) == "Minefield";
     if (!special) g_.Lists.cbUnitTypes.emplace_back(N);
-    g_.UnitTypeList.Append(std::move(line));
+    g_.UnitTypeList.Append(line);
 }
 
-void TurnReader::CommodityType(std::string& line) {
+void TurnReader::CommodityType(std::string_view line) {
     const std::string N(S(ctfName));
     if (N != "Population" && N != "Agriculture" && N != "Tilium" && N != "Iron") {
         g_.Lists.cbLoadCommodity.push_back(N);
@@ -501,10 +501,10 @@ void TurnReader::CommodityType(std::string& line) {
             }
         }
     }
-    g_.CommodityTypeList.Append(std::move(line));
+    g_.CommodityTypeList.Append(line);
 }
 
-void TurnReader::SensorLog(std::string& line) {
+void TurnReader::SensorLog(std::string_view line) {
     const int32_t D = I(slfSeenDate), X = I(slfXLoc), Y = I(slfYLoc), Z = I(slfZLoc), X2 = I(slfPrevXLoc),
                   Y2 = I(slfPrevYLoc), Z2 = I(slfPrevZLoc), UID = I(slfUnitID), K = I(slfSightKind);
     bounds_.Include(X, Y, Z);
@@ -515,7 +515,7 @@ void TurnReader::SensorLog(std::string& line) {
         const TColor c = age < 101 ? 0x808080 : age < 201 ? 0x606060 : age < 301 ? 0x404040 : 0x303030;
         g_.Map.AddLine(X, Y, Z, X2, Y2, Z2, UID, c, TLineType::BreadcrumbLine, "", 0);
     }
-    g_.SensorLogList.Append(std::move(line));
+    g_.SensorLogList.Append(line);
 }
 
 namespace {
@@ -529,7 +529,7 @@ int32_t TakeBeforeSlash(std::string_view& s) {
 }
 }  // namespace
 
-void TurnReader::Result(std::string& line) {
+void TurnReader::Result(std::string_view line) {
     const std::string M(S(rfMessage));
     if (!M.empty()) {
         if (M.find("PROBE LAUNCH Order Complete") != std::string::npos) {
@@ -551,7 +551,7 @@ void TurnReader::Result(std::string& line) {
     std::string f2(S(rfSystemID)), f3(S(rfUnitID)), f4(S(rfLeaderID)), f5(S(rfXLoc)), f6(S(rfYLoc)),
         f7(S(rfZLoc));
     const int32_t destSID = I(rfSystemID);
-    g_.ResultList.Append(std::move(line));
+    g_.ResultList.Append(line);
     if (!inProgress || M.find("Move Unit") != std::string::npos) return;
 
     g_.InProgressOrders.push_back(f3 + "|" + f2 + "|" + f4 + "|" + std::to_string(g_.PlayerNum) + "|INPRG|" +
@@ -617,7 +617,7 @@ void TurnReader::Empire() {
                     "", static_cast<TColor>(PID), S5, 0, TPointType::ptEmpire2);
 }
 
-void TurnReader::Player(std::string& line) {
+void TurnReader::Player(std::string_view line) {
     const int32_t PID = I(pfPlayerID);
     const std::string empireName(S(pfEmpireName));
     auto& pw = g_.PlayerWindow;
@@ -638,7 +638,7 @@ void TurnReader::Player(std::string& line) {
         g_.TechLevel = I(pfTechLevel);
         pw.lblPlayerTech = std::to_string(g_.TechLevel);
     }
-    g_.PlayerList.Append(std::move(line));
+    g_.PlayerList.Append(line);
     if (PID != g_.PlayerNum && PID >= 1 && PID <= 899) {
         const std::string item = std::to_string(PID) + "|Player #" + std::to_string(PID) + " - " +
                                  g_.GetPlayerField(PID, pfEmpireName);

@@ -34,7 +34,7 @@ void TMapFacts::Refresh(const GameState& g, const TMapOptions& options, const TM
         systemCapital_.resize(n);
         systemRange_.resize(n);
         for (size_t i = 0; i < n; ++i) {
-            const std::string& line = g.SystemList[i];
+            std::string_view line = g.SystemList[i];
             systemCapital_[i] = Trim(FieldView(line, sfCapital)) == "1";
             systemRange_[i] = IntField(line, sfRangeRadius);
         }

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     report += "\n[SrvEndAFile]\n";
     ov::LoadTurnFromBytes(g, report);
     size_t lines = 0;
-    for (const std::string& line : g.ReplayList) {
+    for (std::string_view line : g.ReplayList) {
         if (++lines > 16) break;  // every line is read the same way; a few places are enough
         const ov::Place3 place{ov::IntField(line, ov::rpXLoc), ov::IntField(line, ov::rpYLoc),
                                ov::IntField(line, ov::rpZLoc)};

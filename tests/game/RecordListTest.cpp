@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "game/RecordList.h"
 
 using namespace ov;
@@ -19,6 +23,36 @@ TEST(RecordList, LookupAnswersAsAScanFromTheTop) {
     EXPECT_EQ(l.Find(9), 0);
     l.Clear();
     EXPECT_EQ(l.Find(9), -1);
+}
+
+// Ids of -1 (one field, and two fields packed to all ones) are found like any other, and texts
+// survive the list's growth over many blocks, with long lines and replaced lines among them.
+TEST(RecordList, EveryIdIsFoundAndEveryTextKeptOverManyBlocks) {
+    RecordList one(2), two(1, 2);
+    one.Append("a|-1|x");
+    one.Append("b|-1|y");
+    two.Append("-1|-1|z");
+    EXPECT_EQ(one.Find(-1), 0);
+    EXPECT_EQ(two.Find(-1, -1), 0);
+    one.Append("c|-1|w");  // indexed already: still the first
+    EXPECT_EQ(one.Find(-1), 0);
+
+    RecordList l(1);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 60000; ++i) {
+        texts.push_back(std::to_string(i) + "|" + std::string(static_cast<size_t>(i % 37), 'q') +
+                        (i % 20000 == 7 ? std::string(300000, 'L') : std::string()));
+        l.Append(texts.back());
+    }
+    l.SetLine(5, "5|replaced");
+    texts[5] = "5|replaced";
+    l.Append("");
+    texts.emplace_back();
+    ASSERT_EQ(l.size(), texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) ASSERT_EQ(l[i], texts[i]) << i;
+    EXPECT_EQ(l.Find(59999), 59999);
+    const RecordList copy = l;
+    EXPECT_TRUE(std::equal(copy.begin(), copy.end(), texts.begin(), texts.end()));
 }
 
 TEST(RecordList, TwoFieldKeys) {

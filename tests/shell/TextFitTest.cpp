@@ -153,7 +153,7 @@ struct Shown {
 
 std::vector<int32_t> OwnIDs(const RecordList& list, int ownerField, int idField, int32_t player) {
     std::vector<int32_t> out;
-    for (const std::string& l : list)
+    for (std::string_view l : list)
         if (IntField(l, ownerField) == player) out.push_back(IntField(l, idField));
     return out;
 }
