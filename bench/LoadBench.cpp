@@ -2,7 +2,8 @@
 // reads the file and splits every line into fields; the depth order alone; keyed lookups.
 // The turn report is named by OV_LARGE_TURN (bench/run.sh sets it). Besides, a small report
 // made here whose own systems are packed close together (supply lines between most pairs), and
-// the worst reports the loader accepts.
+// the worst reports the loader accepts. The loads are timed by the clock, not by CPU time:
+// their last part may use a second thread.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -54,7 +55,7 @@ void BM_ReadAndSplitBaseline(benchmark::State& state) {
         benchmark::DoNotOptimize(count);
     }
 }
-BENCHMARK(BM_ReadAndSplitBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndSplitBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The least a load must do: one read of the file into a buffer, the lines found with memchr and
 // their fields as views into the buffer; no string per line.
@@ -88,7 +89,7 @@ void BM_ReadAndSplitTight(benchmark::State& state) {
         benchmark::DoNotOptimize(last);
     }
 }
-BENCHMARK(BM_ReadAndSplitTight)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndSplitTight)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Each load replaces the previous turn, as in the viewer, so freeing it is part of the cost.
 void LoadTurnAt(benchmark::State& state, const char* path) {
@@ -112,13 +113,13 @@ void LoadTurnAt(benchmark::State& state, const char* path) {
 void BM_LoadLargeTurn(benchmark::State& state) {
     LoadTurnAt(state, LargeTurnPath());
 }
-BENCHMARK(BM_LoadLargeTurn)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LoadLargeTurn)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // Ten times the large turn (OV_HUGE_TURN: `ovgen large --scale 10`, as bench/run.sh makes it).
 void BM_LoadHugeTurn(benchmark::State& state) {
     LoadTurnAt(state, std::getenv("OV_HUGE_TURN"));
 }
-BENCHMARK(BM_LoadHugeTurn)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LoadHugeTurn)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // A report of that many own systems taking part in supply lines, on the points of a cube of 20.
 std::string PackedTurn(int systems) {
@@ -143,7 +144,7 @@ void BM_LoadPackedTurn(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(g.Map.FLines.size());
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK(BM_LoadPackedTurn)->Arg(600)->Arg(6000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPackedTurn)->Arg(600)->Arg(6000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Reports at the loader's 64 MiB cap that once took gigabytes: blank lines under [Systems]
 // (0), one-character system records (1), and records past the limit of all records (2).
@@ -185,7 +186,7 @@ void BM_LoadWorstCaseTurn(benchmark::State& state) {
     state.counters["records"] = static_cast<double>(records);
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK(BM_LoadWorstCaseTurn)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWorstCaseTurn)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DetermineStackingOrder(benchmark::State& state) {
     ov::GameState g;

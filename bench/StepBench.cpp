@@ -57,7 +57,7 @@ void BM_StepBetweenLargeTurns(benchmark::State& state) {
     fs::remove_all(base);
 }
 
-BENCHMARK(BM_StepBetweenLargeTurns)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StepBetweenLargeTurns)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 }  // namespace
 

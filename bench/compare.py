@@ -9,8 +9,9 @@ out, rounds = sys.argv[1], int(sys.argv[2])
 
 
 def collect(name):
-    times = {}  # benchmark -> [cpu ms per round]
+    times = {}  # benchmark -> [(cpu ms, real ms) per round]
     order = []
+    wall = set()  # benchmarks that use more than one thread: measured in real time
     for path in sorted(glob.glob(os.path.join(out, f"{name}.*.*_bench.json"))):
         try:
             with open(path) as f:
@@ -22,10 +23,13 @@ def collect(name):
                 continue
             unit = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
             key = b["name"]
+            if key.endswith("/real_time"):
+                key = key[: -len("/real_time")]
+                wall.add(key)
             if key not in times:
                 order.append(key)
-            times.setdefault(key, []).append(b["cpu_time"] * unit)
-    return times, order
+            times.setdefault(key, []).append((b["cpu_time"] * unit, b["real_time"] * unit))
+    return times, order, wall
 
 
 def rss(name, turn):
@@ -38,12 +42,15 @@ def rss(name, turn):
     return statistics.median(values) if values else None
 
 
-before, _ = collect("before")
-after, order = collect("after")
+before, _, _ = collect("before")
+after, order, wall = collect("after")
+# CPU time, but real time for the benchmarks the after build measures so (in both builds).
+before = {k: [r if k in wall else c for c, r in v] for k, v in before.items()}
+after = {k: [r if k in wall else c for c, r in v] for k, v in after.items()}
 med = lambda xs: statistics.median(xs) if xs else None
 fmt = lambda v: "-" if v is None else (f"{v:.3g}" if v < 100 else f"{v:.0f}")
 
-print(f"CPU-time medians of {rounds} alternating rounds, in ms")
+print(f"CPU-time medians of {rounds} alternating rounds, in ms (real time for {', '.join(sorted(wall)) or 'none'})")
 print()
 print("| benchmark | before | after | after/before |")
 print("|---|---|---|---|")

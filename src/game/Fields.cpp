@@ -31,16 +31,25 @@ std::string Trim(std::string_view s) {
 
 namespace {
 // Untrimmed field n, or nullopt-like empty with found=false.
+// Index of the first sep in line at or after start, npos when none. Fields are short (a few
+// characters), so a plain loop beats a call into the library's vector search.
+inline size_t FindSep(std::string_view line, char sep, size_t start) {
+    const char* const d = line.data();
+    for (size_t i = start, n = line.size(); i < n; ++i)
+        if (d[i] == sep) return i;
+    return std::string_view::npos;
+}
+
 std::string_view RawField(std::string_view line, int n, char sep, bool& found) {
     found = false;
     if (n < 1) return {};
     size_t start = 0;
     for (int i = 1; i < n; ++i) {
-        size_t p = line.find(sep, start);
+        size_t p = FindSep(line, sep, start);
         if (p == std::string_view::npos) return {};
         start = p + 1;
     }
-    size_t end = line.find(sep, start);
+    size_t end = FindSep(line, sep, start);
     if (end == std::string_view::npos) end = line.size();
     found = true;
     return line.substr(start, end - start);
@@ -73,7 +82,7 @@ void SplitFields(std::string_view line, std::vector<std::string_view>& out, size
     out.clear();
     size_t start = 0;
     while (out.size() < maxFields) {
-        size_t p = line.find('|', start);
+        size_t p = FindSep(line, '|', start);
         if (p == std::string_view::npos) {
             out.push_back(line.substr(start));
             return;
@@ -83,11 +92,12 @@ void SplitFields(std::string_view line, std::vector<std::string_view>& out, size
     }
 }
 
-SplitLine::SplitLine(std::string_view line) : line_(line) {
+SplitLine::SplitLine(std::string_view line, int upTo) : line_(line) {
+    const int kept = std::clamp(upTo, 1, kKept);
     size_t start = 0;
     for (;;) {
-        const size_t p = line.find('|', start);
-        if (count_ == kKept) {
+        const size_t p = FindSep(line, '|', start);
+        if (count_ == kept) {
             more_ = true;
             return;
         }

@@ -92,13 +92,15 @@ inline int32_t IntField(std::string_view line, int n, int32_t dflt = 0) {
 /// A line split once, for reading several of its fields without walking it again each time.
 class SplitLine {
   public:
-    explicit SplitLine(std::string_view line);
+    /// upTo: the fields to split off at once (the later ones are found when asked for).
+    explicit SplitLine(std::string_view line, int upTo = kKept);
     /// Field n (from 1), trimmed as by GetField; empty when missing.
     std::string_view operator[](int n) const;
     int32_t Int(int n, int32_t dflt = 0) const { return ToInt((*this)[n], dflt); }
 
-  private:
     static constexpr int kKept = 24;
+
+  private:
     std::string_view line_;
     std::string_view parts_[kKept];
     int count_ = 0;      // fields kept in parts_

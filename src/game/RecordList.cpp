@@ -1,5 +1,6 @@
 #include "game/RecordList.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -29,7 +30,7 @@ RecordList::RecordList(const RecordList& other)
 
 int64_t RecordList::KeyOf(std::string_view line) const {
     if (key2_ == 0) return IntField(line, key1_);
-    const SplitLine fields(line);
+    const SplitLine fields(line, std::max(key1_, key2_));
     return Pack(fields.Int(key1_), fields.Int(key2_));
 }
 

@@ -126,20 +126,35 @@ void ApplyTechLevelLimits(int32_t techLevel, std::vector<std::string>& unitTypes
 
 void SortGotoList(std::vector<std::string>& list) {
     // Each name folded once (ASCII letters to lower case, other bytes as they are), then the
-    // folded names sorted byte by byte, equal ones keeping their order.
+    // folded names sorted byte by byte, equal ones keeping their order. The first 16 folded
+    // bytes, big-endian in two integers, decide most comparisons without touching the names.
+    struct Entry {
+        uint64_t head[2];
+        uint32_t index;
+    };
+    std::vector<Entry> entries(list.size());
     std::vector<std::string> folded(list.size());
     for (size_t i = 0; i < list.size(); ++i) {
-        folded[i] = list[i];
-        for (char& c : folded[i])
+        std::string& f = folded[i];
+        f = list[i];
+        for (char& c : f)
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        Entry& e = entries[i];
+        e.index = static_cast<uint32_t>(i);
+        for (size_t k = 0; k < 16; ++k) {
+            const uint64_t byte = k < f.size() ? static_cast<unsigned char>(f[k]) : 0;
+            e.head[k / 8] = (e.head[k / 8] << 8) | byte;
+        }
     }
-    std::vector<size_t> order(list.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return std::string_view(folded[a]).compare(folded[b]) < 0; });
+    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+        if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+        const int c = std::string_view(folded[a.index]).compare(folded[b.index]);
+        return c != 0 ? c < 0 : a.index < b.index;
+    });
     std::vector<std::string> sorted;
     sorted.reserve(list.size());
-    for (const size_t i : order) sorted.push_back(std::move(list[i]));
+    for (const Entry& e : entries) sorted.push_back(std::move(list[e.index]));
     list = std::move(sorted);
 }
 

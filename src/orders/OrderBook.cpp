@@ -14,11 +14,26 @@ void OrderBook::ResetOrderBook() {
     TheLedger.Clear();
 }
 
+std::array<int64_t, 14> OrderBook::StockSource() const {
+    const auto v = [](const RecordList& l) { return static_cast<int64_t>(l.Version()); };
+    const TypeIds& t = Types;
+    return {v(StockpileList), v(ProductionList),  v(FacilityList),       v(SystemList),
+            v(UnitList),      PlayerNum,          t.CTypePopulation,     t.CTypeIron,
+            t.CTypeTilium,    t.CTypeAgriculture, t.FTypeCommerceCenter, t.FTypeMetalworks,
+            t.FTypeRefinery,  t.FTypeFarm};
+}
+
 void OrderBook::BuildGoodsTables() {
+    if (StockSource() != stockSource_) BuildStockAndProduction();
+    BuildFacilityTable();
+}
+
+void OrderBook::BuildStockAndProduction() {
+    stockSource_ = StockSource();
     Goods.ClearStockAndProd();
     Goods.ClearCargo();
     for (const auto& text : StockpileList) {
-        const SplitLine line(text);
+        const SplitLine line(text, spfAmount);
         const int32_t k = line.Int(spfCTypeID);
         const float a = static_cast<float>(ToFloat(line[spfAmount]));
         if (k < 1 || !(a > 0)) continue;
@@ -32,7 +47,7 @@ void OrderBook::BuildGoodsTables() {
         }
     }
     for (const auto& text : ProductionList) {
-        const SplitLine line(text);
+        const SplitLine line(text, prfAmount);
         const int32_t k = line.Int(prfCTypeID);
         const int32_t b = line.Int(prfAmount);
         if (k < 1 || b <= 0) continue;
@@ -51,12 +66,11 @@ void OrderBook::BuildGoodsTables() {
         }
         Goods.SystemGoodsAt(s, k).Prod = g * b;
     }
-    BuildFacilityTable();
 }
 
 void OrderBook::SetFacilityCell(std::string_view text, const std::function<bool(int32_t)>& hasTransfer,
                                 const std::function<bool(int32_t)>& hasTraining) {
-    const SplitLine line(text);
+    const SplitLine line(text, ffTotal);
     const int32_t a = line.Int(ffFTypeID);
     const int32_t b = line.Int(ffTotal);
     if (a < 1 || a > static_cast<int64_t>(FacilityTypeList.size()) || b <= 0) return;

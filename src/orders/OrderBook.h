@@ -4,6 +4,7 @@
 // lines and points on. The viewer's session builds on it (session/OrderBook.h); functions of
 // this folder take an OrderBook and reach no selection, pick or window state.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -69,8 +70,13 @@ class OrderBook : public TurnData {
     /// The map: the turn's systems and units, and the lines and points the orders add.
     ThreeDScene Map;
 
-    /// Rebuilds the goods tables from the stockpile and production lines, then the facilities.
+    /// Rebuilds the goods tables from the stockpile and production lines (unless they were built
+    /// from these very lines already), then the facilities.
     void BuildGoodsTables();
+    /// The stock, production and cargo cells from the stockpile and production lines. Reads
+    /// only the records, the type ids and the map's system and unit lookups, and writes only
+    /// the goods tables, so it may run beside work on the rest of the map.
+    void BuildStockAndProduction();
     /// Rebuilds the facility counts (own facilities; hubs without a transfer and schools
     /// without training negative).
     void BuildFacilityTable();
@@ -92,6 +98,9 @@ class OrderBook : public TurnData {
     /// The facility lines of each system, for the stamp of FacilityList they were found for.
     std::unordered_map<int32_t, std::vector<size_t>> facilityLines_;
     uint64_t facilityLinesVersion_ = 0;
+    /// What the stock and production cells were built from (record stamps, player, type ids).
+    std::array<int64_t, 14> StockSource() const;
+    std::array<int64_t, 14> stockSource_{};
 };
 
 }  // namespace ov

@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <limits>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -76,6 +77,8 @@ constexpr Header kHeaders[] = {
 };
 
 int HeaderOf(std::string_view line) {
+    // Most lines are records, which start with a number: no header starts so.
+    if (!line.empty() && line.front() >= '0' && line.front() <= '9') return -2;
     line = HeaderLineView(line);
     if (line.empty() || line.front() != '[') return -2;
     for (const Header& h : kHeaders)
@@ -166,7 +169,7 @@ class TurnReader {
     }
 
     bool Complete() const { return complete_; }
-    void Finish();
+    void Finish(bool useSecondThread);
 
   private:
     /// Counts a record of the current section; false when it is past a limit and left out.
@@ -219,10 +222,17 @@ class TurnReader {
     }
 };
 
+// The limit of each section's records, by section; null for [GameStats], whose lines are not
+// records.
+constexpr std::array<const RecordLimit*, kLastState + 1> kLimitOf = [] {
+    std::array<const RecordLimit*, kLastState + 1> of{};
+    for (const RecordLimit& l : kRecordLimits) of[static_cast<size_t>(l.state)] = &l;
+    return of;
+}();
+
 bool TurnReader::Take() {
-    const auto limit = std::find_if(std::begin(kRecordLimits), std::end(kRecordLimits),
-                                    [&](const RecordLimit& l) { return l.state == state_; });
-    if (limit == std::end(kRecordLimits)) return true;  // [GameStats] lines are not records
+    const RecordLimit* limit = kLimitOf[static_cast<size_t>(state_)];
+    if (!limit) return true;
     size_t& taken = taken_[static_cast<size_t>(state_)];
     if (taken >= limit->max) {
         if (!std::exchange(limitSaid_[static_cast<size_t>(state_)], true))
@@ -318,6 +328,19 @@ void TurnReader::Data(std::string_view line) {
             SplitFields(line, f_, kFieldsRead);
             VictoryPoints();
             return;
+        // Lines that are only kept: their fields are read when asked for.
+        case sFacilities:
+            g_.FacilityList.Append(line);
+            return;
+        case sModules:
+            g_.ModuleList.Append(line);
+            return;
+        case sProduction:
+            g_.ProductionList.Append(line);
+            return;
+        case sReplays:
+            g_.ReplayList.Append(line);
+            return;
         default:
             break;
     }
@@ -331,15 +354,6 @@ void TurnReader::Data(std::string_view line) {
             break;
         case sLeaders:
             Leader(line);
-            break;
-        case sFacilities:
-            g_.FacilityList.Append(line);
-            break;
-        case sModules:
-            g_.ModuleList.Append(line);
-            break;
-        case sProduction:
-            g_.ProductionList.Append(line);
             break;
         case sStockpile:
             Stockpile(line);
@@ -371,9 +385,6 @@ void TurnReader::Data(std::string_view line) {
             break;
         case sResults:
             Result(line);
-            break;
-        case sReplays:
-            g_.ReplayList.Append(line);
             break;
         case sPlayers:
             Player(line);
@@ -693,12 +704,22 @@ void TurnReader::PlaceStarField() {
     }
 }
 
-void TurnReader::Finish() {
+void TurnReader::Finish(bool useSecondThread) {
     ThreeDScene& m = g_.Map;
     g_.Caption = "Orvanta Viewer - Game #" + std::to_string(g_.GameNum) + " - Player #" +
                  std::to_string(g_.PlayerNum) + " - StarDate: " + std::to_string(g_.StarDate).substr(0, 4);
     g_.ResolveTypeIds();
     ApplyTechLevelLimits(g_.TechLevel, g_.Lists.cbUnitTypes, g_.Lists.cbModuleTypes);
+
+    // The go-to lists and the goods tables depend on nothing the rest of this does to the map,
+    // and it on nothing of theirs: they are made beside it when there is a second core.
+    const auto sideWork = [this] {
+        SortGotoList(g_.Lists.cmbGotoSystem);
+        SortGotoList(g_.Lists.cmbGotoUnit);
+        g_.BuildStockAndProduction();
+    };
+    std::jthread side;
+    if (useSecondThread) side = std::jthread(sideWork);
 
     // Each unit: the last system at exactly its place.
     std::unordered_map<Place3, int, Place3Hash> lastSystemAt;
@@ -712,14 +733,15 @@ void TurnReader::Finish() {
     }
 
     // Map size of each system from its production.
-    std::unordered_map<int32_t, int64_t> production;
+    CellTable<int64_t> production;
+    production.Reserve(m.FSystems.size());
     for (const auto& text : g_.ProductionList) {
-        const SplitLine line(text);
-        production[line.Int(prfSystemID)] += line.Int(prfAmount);
+        const SplitLine line(text, prfAmount);
+        production[static_cast<uint32_t>(line.Int(prfSystemID))] += line.Int(prfAmount);
     }
     for (auto& s : m.FSystems) {
-        auto it = production.find(s->ID);
-        const int64_t P = it == production.end() ? 0 : it->second;
+        const int64_t* p = production.Find(static_cast<uint32_t>(s->ID));
+        const int64_t P = p ? *p : 0;
         s->Size = P >= 35 ? 1 : P >= 20 ? 2 : 3;
     }
 
@@ -757,8 +779,11 @@ void TurnReader::Finish() {
     m.ShownCommodity = g_.Types.CTypeCredits;
     g_.LedgerCommodity = g_.Types.CTypeCredits;
 
-    SortGotoList(g_.Lists.cmbGotoSystem);
-    SortGotoList(g_.Lists.cmbGotoUnit);
+    if (side.joinable()) {
+        side.join();
+    } else {
+        sideWork();
+    }
 }
 
 void SplitLines(std::string_view text, const std::function<void(std::string_view)>& fn) {
@@ -782,7 +807,7 @@ void SplitLines(std::string_view text, const std::function<void(std::string_view
 
 }  // namespace
 
-LoadResult LoadTurnFromBytes(GameState& g, std::string_view bytes) {
+LoadResult LoadTurnFromBytes(GameState& g, std::string_view bytes, LoadThreads threads) {
     LoadResult r;
     r.Found = true;
     g.ResetTurnState();
@@ -794,7 +819,7 @@ LoadResult LoadTurnFromBytes(GameState& g, std::string_view bytes) {
     TurnReader reader(g, r);
     SplitLines(text, [&](std::string_view line) { reader.Line(line); });
     if (reader.Complete()) {
-        reader.Finish();
+        reader.Finish(threads == LoadThreads::Two && std::thread::hardware_concurrency() > 1);
         r.Complete = true;
     } else {
         r.Messages.emplace_back("\"A\" File Improperly Terminated");

@@ -46,8 +46,12 @@ constexpr size_t kMaxTurnRecords = 1400000;
 /// A missing file changes nothing. An incomplete or unreadable file leaves the state empty.
 LoadResult LoadTurn(GameState& g, const std::string& FN);
 
+/// Whether the last part of a load (sorting the go-to lists and filling the goods tables
+/// beside finishing the map) may use a second thread. The result is the same either way.
+enum class LoadThreads { One, Two };
+
 /// Reads a report from bytes already in memory (what LoadTurn does after reading the file).
-LoadResult LoadTurnFromBytes(GameState& g, std::string_view bytes);
+LoadResult LoadTurnFromBytes(GameState& g, std::string_view bytes, LoadThreads threads = LoadThreads::Two);
 
 /// Opens a turn the way the main window does: TurnFileA/B, KeepView, GameNum and PlayerNum from
 /// the file names, then loadOptions (the game's stored settings, may be empty), LoadTurn, the

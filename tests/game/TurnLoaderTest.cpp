@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "TestSupport.h"
 #include "game/Colors.h"
 #include "game/Fields.h"
@@ -484,4 +490,83 @@ TEST(TurnLoader, FixtureLoadsWithoutMessagesAndEncodingsMatch) {
     LoadTurnFromBytes(h,
                       "[GameStats]\nGame=5\nPlayer=3\n[Systems]\n3|0|0|0|1|Caf\xe9|1|||7\n[SrvEndAFile]\n");
     EXPECT_EQ(h.GetSystemField(7, 6), "Caf\xc3\xa9");
+}
+
+namespace {
+
+// Everything a load leaves behind, as text: records, scene objects and lines, the depth order
+// of a few rotations, go-to lists, goods cells, ledger entries and messages.
+std::vector<std::string> LoadedState(const GameState& g, const LoadResult& r) {
+    std::vector<std::string> out = r.Messages;
+    for (const RecordList* l :
+         {&g.SystemList, &g.UnitList, &g.LeaderList, &g.FacilityList, &g.ModuleList, &g.ProductionList,
+          &g.StockpileList, &g.SensorLogList, &g.ResultList, &g.ReplayList, &g.PlayerList})
+        for (std::string_view line : *l) out.emplace_back(line);
+    const auto point = [](const TLoc3D& p) {
+        return std::to_string(p.X) + "," + std::to_string(p.Y) + "," + std::to_string(p.Z) + " " + p.Text +
+               " c" + std::to_string(p.Color) + " s" + std::to_string(p.Size) + " id" + std::to_string(p.ID) +
+               " p" + std::to_string(p.Player) + " k" + std::to_string(static_cast<int>(p.PointType)) + " b" +
+               std::to_string(p.DataBits) + " h" + std::to_string(p.SystemHere);
+    };
+    for (const auto* list : {&g.Map.FPoints, &g.Map.FLabels, &g.Map.FSystems, &g.Map.FUnits, &g.Map.FMarkers})
+        for (const auto& p : *list) out.push_back(point(*p));
+    for (const auto& l : g.Map.FLines)
+        out.push_back(point(l->Loc3D1) + " - " + point(l->Loc3D2) + " t" +
+                      std::to_string(static_cast<int>(l->LineType)) + " c" + std::to_string(l->Color));
+    for (const int rotation : {1, 45, 90, 180}) {
+        const auto& t = g.Map.Stack.TableFor(rotation);
+        std::string order;
+        for (size_t i = 0; i < t.order.size(); ++i)
+            order += std::to_string(t.order[i]) + ":" + std::to_string(t.pct[i]) + " ";
+        out.push_back(order);
+    }
+    for (const auto* list : {&g.Lists.cmbGotoSystem, &g.Lists.cmbGotoUnit})
+        out.insert(out.end(), list->begin(), list->end());
+    std::vector<std::string> cells;
+    g.Goods.ForEachSystemCell([&](int s, int32_t k, const GoodsCell& c) {
+        cells.push_back(std::to_string(s) + "/" + std::to_string(k) + " " + std::to_string(c.Stock) + " " +
+                        std::to_string(c.Prod) + " " + std::to_string(c.Fac));
+    });
+    g.Goods.ForEachCargoCell([&](int u, int32_t k, int32_t v) {
+        cells.push_back("u" + std::to_string(u) + "/" + std::to_string(k) + " " + std::to_string(v));
+    });
+    std::sort(cells.begin(), cells.end());  // a hash table's order is no part of the result
+    out.insert(out.end(), cells.begin(), cells.end());
+    for (const TLedgerRec& e : g.TheLedger.Entries())
+        out.push_back(std::to_string(e.Action) + " " + std::to_string(e.DstSID) + " " +
+                      std::to_string(e.DstUID) + " " + std::to_string(e.CTypeID) + " " +
+                      std::to_string(e.Amount) + " " + e.Text1);
+    return out;
+}
+
+}  // namespace
+
+// The last part of a load runs on two threads where there are two cores; the generated large
+// turn must come out exactly as the load on one thread leaves it, also when it replaces a turn.
+TEST(TurnLoader, TwoThreadsLoadALargeTurnExactlyAsOneDoes) {
+    ovtest::TempDir dir;
+    const std::string command = std::string(OVGEN_PATH) + " large " + dir.path().string() + " > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string bytes;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path() / "Turns"))
+        if (e.path().filename().string().ends_with("A.OVT")) {
+            std::ifstream in(e.path(), std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+    ASSERT_GT(bytes.size(), 1000000u);
+
+    const auto load = [&](GameState& g, LoadThreads threads) {
+        const LoadResult r = LoadTurnFromBytes(g, bytes, threads);
+        EXPECT_TRUE(r.Complete);
+        g.BuildGoodsTables();
+        return LoadedState(g, r);
+    };
+    GameState one, two;
+    one.GameNum = two.GameNum = 9;
+    one.PlayerNum = two.PlayerNum = 1;
+    const std::vector<std::string> serial = load(one, LoadThreads::One);
+    ASSERT_GT(serial.size(), 100000u);
+    EXPECT_EQ(load(two, LoadThreads::Two), serial);
+    EXPECT_EQ(load(two, LoadThreads::Two), serial);  // replacing the same turn
+    EXPECT_EQ(load(one, LoadThreads::One), serial);
 }
