@@ -1,6 +1,7 @@
 #include "game/Encoding.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace ov {
 
@@ -59,9 +60,17 @@ size_t DecodeOne(std::string_view s, size_t i, uint32_t& cp) {
 }  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
+    // Eight bytes at i, all plain ASCII.
+    const auto asciiWord = [&](size_t i) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        return (word & 0x8080808080808080ULL) == 0;
+    };
     size_t i = 0;
     while (i < bytes.size()) {
-        // Fast path over plain ASCII.
+        // Fast path over plain ASCII, eight bytes at a time, then one at a time.
+        while (i + 8 <= bytes.size() && asciiWord(i)) i += 8;
+        if (i >= bytes.size()) break;
         if (static_cast<unsigned char>(bytes[i]) < 0x80) {
             ++i;
             continue;

@@ -13,7 +13,14 @@
 namespace ov {
 
 /// Removes leading and trailing characters with codes 0..32 (blanks and control characters).
-std::string_view TrimView(std::string_view s);
+/// Inline: every field read goes through it.
+inline std::string_view TrimView(std::string_view s) {
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    size_t b = 0, e = s.size();
+    while (b < e && blank(s[b])) ++b;
+    while (e > b && blank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
 std::string Trim(std::string_view s);
 
 /// Field n of line (between the (n-1)-th and n-th "|"), trimmed of blanks and control

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cstring>
 
 #include "game/Fields.h"
@@ -19,7 +20,15 @@ constexpr size_t kBlockBytes = size_t{256} << 10;
 }  // namespace
 
 uint64_t RecordList::NextVersion() {
-    return g_lastVersion.fetch_add(1, std::memory_order_relaxed) + 1;
+    // Each thread takes stamps from a block of its own, so that appending a turn's lines does
+    // not touch the shared counter once per line.
+    constexpr uint64_t kBlock = 4096;
+    thread_local uint64_t next = 0, end = 0;
+    if (next == end) {
+        next = g_lastVersion.fetch_add(kBlock, std::memory_order_relaxed) + 1;
+        end = next + kBlock;
+    }
+    return next++;
 }
 
 RecordList::RecordList(const RecordList& other)
@@ -74,6 +83,14 @@ std::string_view RecordList::Store(std::string_view text) {
 
 void RecordList::Append(std::string_view line) {
     if (indexed_ && key1_ > 0) IndexLine(KeyOf(line), static_cast<int>(lines_.size()));
+    lines_.push_back(Store(line));
+    version_ = NextVersion();
+}
+
+void RecordList::AppendWithKey(std::string_view line, int32_t key) {
+    assert(key1_ > 0 && key2_ == 0 && KeyOf(line) == key);
+    if (lines_.empty()) indexed_ = true;  // an empty list's index is empty
+    if (indexed_) IndexLine(key, static_cast<int>(lines_.size()));
     lines_.push_back(Store(line));
     version_ = NextVersion();
 }

@@ -35,6 +35,9 @@ class RecordList {
     auto end() const { return lines_.end(); }
 
     void Append(std::string_view line);
+    /// Append for a list keyed by one field whose key the caller has read already (the field
+    /// read as an integer, as the lookups read it), so that the index grows with the lines.
+    void AppendWithKey(std::string_view line, int32_t key);
     void Clear();
     void Reserve(size_t n) { lines_.reserve(n); }
     /// Replaces line i (i < size()).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <filesystem>
 #include <limits>
 #include <thread>
@@ -115,6 +116,20 @@ constexpr RecordLimit kRecordLimits[] = {
 };
 constexpr int kLastState = sVictoryPoints;
 
+// A go-to entry: "name|x|y|z".
+std::string GotoEntry(std::string_view name, int32_t x, int32_t y, int32_t z) {
+    std::string e;
+    e.reserve(name.size() + 36);
+    e.append(name);
+    for (const int32_t v : {x, y, z}) {
+        char digits[12];
+        const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+        e.push_back('|');
+        e.append(digits, end);
+    }
+    return e;
+}
+
 std::string TooManyText(const char* what, size_t max) {
     return std::string("This turn holds more ") + what + " than the viewer can show; only the first " +
            std::to_string(max) + " were read.";
@@ -148,6 +163,15 @@ class StarRandom {
   private:
     uint64_t s_;
 };
+
+// The place in the fields xField, xField + 1 and xField + 2 of the first record of id in list;
+// 0, 0, 0 when there is none.
+Place3 RecordPlace(const RecordList& list, int32_t id, int xField) {
+    const int i = list.Find(id);
+    if (i < 0) return {0, 0, 0};
+    const SplitLine line(list[static_cast<size_t>(i)], xField + 2);
+    return {line.Int(xField), line.Int(xField + 1), line.Int(xField + 2)};
+}
 
 class TurnReader {
   public:
@@ -431,9 +455,8 @@ void TurnReader::System(std::string_view line) {
         g_.Map.AddSystem(X, Y, Z, name, clr::White, size, SID, O, TPointType::ptNone);
     }
     if (S(sfCapital) == "1") g_.CapitalSID = SID;
-    g_.Lists.cmbGotoSystem.push_back(name + "|" + std::to_string(X) + "|" + std::to_string(Y) + "|" +
-                                     std::to_string(Z));
-    g_.SystemList.Append(line);
+    g_.Lists.cmbGotoSystem.push_back(GotoEntry(name, X, Y, Z));
+    g_.SystemList.AppendWithKey(line, SID);
     ++g_.SystemCount;
 }
 
@@ -443,26 +466,19 @@ void TurnReader::Unit(std::string_view line) {
     const std::string name(S(ufName));
     bounds_.Include(X, Y, Z);
     g_.Map.AddUnit(X, Y, Z, name, clr::White, T, UID, O);
-    if (T != 11 && T != 12)
-        g_.Lists.cmbGotoUnit.push_back(name + "|" + std::to_string(X) + "|" + std::to_string(Y) + "|" +
-                                       std::to_string(Z));
-    g_.UnitList.Append(line);
+    if (T != 11 && T != 12) g_.Lists.cmbGotoUnit.push_back(GotoEntry(name, X, Y, Z));
+    g_.UnitList.AppendWithKey(line, UID);
     ++g_.UnitCount;
 }
 
 void TurnReader::Leader(std::string_view line) {
     const int32_t O = I(lfOwner), LID = I(lfLeaderID), sid = I(lfLocSID), uid = I(lfLocUID);
-    int32_t x, y, z;
-    if (sid > 0) {
-        x = ToInt(g_.GetSystemField(sid, sfXLoc)), y = ToInt(g_.GetSystemField(sid, sfYLoc)),
-        z = ToInt(g_.GetSystemField(sid, sfZLoc));
-    } else {
-        x = ToInt(g_.GetUnitField(uid, ufXLoc)), y = ToInt(g_.GetUnitField(uid, ufYLoc)),
-        z = ToInt(g_.GetUnitField(uid, ufZLoc));
-    }
+    const Place3 at =
+        sid > 0 ? RecordPlace(g_.SystemList, sid, sfXLoc) : RecordPlace(g_.UnitList, uid, ufXLoc);
+    const int32_t x = at[0], y = at[1], z = at[2];
     std::string label = std::string(S(lfName)) + LeaderClassSuffix(I(lfLeaderClass));
     g_.Map.AddMarker(x, y, z, std::move(label), 1, LID, O, TPointType::ptLeader);
-    g_.LeaderList.Append(line);
+    g_.LeaderList.AppendWithKey(line, LID);
 }
 
 void TurnReader::Stockpile(std::string_view line) {
@@ -649,7 +665,7 @@ void TurnReader::Player(std::string_view line) {
         g_.TechLevel = I(pfTechLevel);
         pw.lblPlayerTech = std::to_string(g_.TechLevel);
     }
-    g_.PlayerList.Append(line);
+    g_.PlayerList.AppendWithKey(line, PID);
     if (PID != g_.PlayerNum && PID >= 1 && PID <= 899) {
         const std::string item = std::to_string(PID) + "|Player #" + std::to_string(PID) + " - " +
                                  g_.GetPlayerField(PID, pfEmpireName);
@@ -721,15 +737,22 @@ void TurnReader::Finish(bool useSecondThread) {
     std::jthread side;
     if (useSecondThread) side = std::jthread(sideWork);
 
-    // Each unit: the last system at exactly its place.
-    std::unordered_map<Place3, int, Place3Hash> lastSystemAt;
+    // Each unit: the last system at exactly its place (the shown systems sorted by place, then
+    // by index, so that the last of a place's run is the last in the list).
+    std::vector<std::pair<Place3, int>> systemsByPlace;
+    systemsByPlace.reserve(m.FSystems.size());
     for (size_t i = 0; i < m.FSystems.size(); ++i) {
         const TLoc3D& s = *m.FSystems[i];
-        if (s.PointType != TPointType::ptNone) lastSystemAt[Place3{s.X, s.Y, s.Z}] = static_cast<int>(i);
+        if (s.PointType != TPointType::ptNone)
+            systemsByPlace.emplace_back(Place3{s.X, s.Y, s.Z}, static_cast<int>(i));
     }
+    std::sort(systemsByPlace.begin(), systemsByPlace.end());
     for (auto& u : m.FUnits) {
-        auto it = lastSystemAt.find(Place3{u->X, u->Y, u->Z});
-        u->SystemHere = it == lastSystemAt.end() ? -1 : it->second;
+        const Place3 at{u->X, u->Y, u->Z};
+        const auto after = std::upper_bound(systemsByPlace.begin(), systemsByPlace.end(), at,
+                                            [](const Place3& p, const auto& e) { return p < e.first; });
+        u->SystemHere =
+            after != systemsByPlace.begin() && std::prev(after)->first == at ? std::prev(after)->second : -1;
     }
 
     // Map size of each system from its production.
@@ -752,9 +775,8 @@ void TurnReader::Finish(bool useSecondThread) {
         if (s.PointType == TPointType::ptNone) continue;
         const int32_t L = IntField(g_.SystemList[i], sfLinkSID);
         if (L <= 0) continue;
-        const int32_t x = ToInt(g_.GetSystemField(L, sfXLoc)), y = ToInt(g_.GetSystemField(L, sfYLoc)),
-                      z = ToInt(g_.GetSystemField(L, sfZLoc));
-        if (x != 0 || y != 0 || z != 0) SetLinkLinesBetween(m, s.X, s.Y, s.Z, x, y, z, s.ID);
+        const Place3 at = RecordPlace(g_.SystemList, L, sfXLoc);
+        if (at != Place3{0, 0, 0}) SetLinkLinesBetween(m, s.X, s.Y, s.Z, at[0], at[1], at[2], s.ID);
     }
 
     for (size_t i = 0; i < m.FUnits.size() && i < g_.UnitList.size(); ++i) {
