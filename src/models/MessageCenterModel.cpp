@@ -1,5 +1,8 @@
 #include "models/MessageCenterModel.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "game/Fields.h"
 #include "game/RecordFields.h"
 #include "orders/ObjectTexts.h"
@@ -37,19 +40,25 @@ std::string PriorityWord(int32_t priority) {
 }
 
 std::string ResultPlace(const GameState& g, std::string_view l) {
-    const auto named = [&](std::string name, int32_t id, int32_t owner) {
-        if (name.empty()) name = "#" + std::to_string(id);
+    // The record of id in list, by its name and owner fields.
+    const auto named = [&](const RecordList& list, int32_t id, int nameField,
+                           int ownerField) -> std::optional<std::string> {
+        const int i = list.Find(id);
+        if (i < 0) return std::nullopt;
+        const SplitLine rec(list[static_cast<size_t>(i)], std::max(nameField, ownerField));
+        std::string name = rec[nameField].empty() ? "#" + std::to_string(id) : std::string(rec[nameField]);
+        const int32_t owner = rec.Int(ownerField);
         const std::string who = owner == g.PlayerNum ? std::string() : OwnerName(g, owner);
         return who.empty() ? name : name + " (" + who + ")";
     };
-    const int32_t sid = IntField(l, rfSystemID), uid = IntField(l, rfUnitID), lid = IntField(l, rfLeaderID);
-    if (sid > 0 && g.SystemList.Find(sid) >= 0)
-        return named(g.GetSystemField(sid, sfName), sid, ToInt(g.GetSystemField(sid, sfOwner)));
-    if (uid > 0 && g.UnitList.Find(uid) >= 0)
-        return named(g.GetUnitField(uid, ufName), uid, ToInt(g.GetUnitField(uid, ufOwner)));
-    if (lid > 0 && g.LeaderList.Find(lid) >= 0)
-        return named(g.GetLeaderField(lid, lfName), lid, ToInt(g.GetLeaderField(lid, lfOwner)));
-    const int32_t x = IntField(l, rfXLoc), y = IntField(l, rfYLoc), z = IntField(l, rfZLoc);
+    const SplitLine f(l, rfZLoc);
+    const int32_t sid = f.Int(rfSystemID), uid = f.Int(rfUnitID), lid = f.Int(rfLeaderID);
+    std::optional<std::string> place;
+    if (sid > 0) place = named(g.SystemList, sid, sfName, sfOwner);
+    if (!place && uid > 0) place = named(g.UnitList, uid, ufName, ufOwner);
+    if (!place && lid > 0) place = named(g.LeaderList, lid, lfName, lfOwner);
+    if (place) return std::move(*place);
+    const int32_t x = f.Int(rfXLoc), y = f.Int(rfYLoc), z = f.Int(rfZLoc);
     if (x != 0 || y != 0 || z != 0) return CoordText(x, y, z);
     if (sid > 0) return "System #" + std::to_string(sid);
     if (uid > 0) return "Unit #" + std::to_string(uid);
@@ -62,15 +71,16 @@ std::vector<MessageRow> FillMessageList(const GameState& g) {
     rows.reserve(g.ResultList.size());
     for (std::string_view l : g.ResultList) {
         MessageRow r;
-        const auto num = [&](int field) { return NumOrZero(GetField(l, field)); };
+        const SplitLine f(l);
+        const auto num = [&](int field) { return NumOrZero(f[field]); };
         r[mcStarDate] = num(rfStarDate);
         r[mcSystemID] = num(rfSystemID);
         r[mcUnitID] = num(rfUnitID);
         r[mcLeaderID] = num(rfLeaderID);
         r[mcPlace] = ResultPlace(g, l);
-        r[mcMessage] = std::string(FieldView(l, rfMessage));
-        r[mcCategory] = CategoryWord(IntField(l, rfCategory));
-        r[mcPriority] = PriorityWord(IntField(l, rfPriority));
+        r[mcMessage] = std::string(f[rfMessage]);
+        r[mcCategory] = CategoryWord(f.Int(rfCategory));
+        r[mcPriority] = PriorityWord(f.Int(rfPriority));
         r[mcViewed] = num(rfViewed);
         r[mcLocked] = num(rfLocked);
         r[mcXLoc] = num(rfXLoc);

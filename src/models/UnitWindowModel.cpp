@@ -298,7 +298,9 @@ std::optional<TripPreview> UnitWindowModel::Preview(int kind, int32_t id) const 
 }
 
 std::string UnitWindowModel::FuelHintFor(double need) const {
-    const std::optional<double> fuel = ShipHold::AfterOrders(g_, pageUID_).Fuel();
+    if (!fuel_ || fuel_->UID != pageUID_ || fuel_->OrdersRevision != g_.OrdersRevision)
+        fuel_ = FuelAfterOrders{pageUID_, g_.OrdersRevision, ShipHold::AfterOrders(g_, pageUID_).Fuel()};
+    const std::optional<double> fuel = fuel_->Fuel;
     if (!fuel || need <= *fuel + 0.005) return {};
     return "Needs " + LabelNumber(need) + " fuel; the ship will have " + LabelNumber(std::max(0.0, *fuel)) +
            " then";

@@ -262,6 +262,14 @@ class UnitWindowModel {
     UnitPage page_ = UnitPage::Default;
     int32_t pageUID_ = 0;
     ProbeAim probe_;
+    /// The page ship's fuel after its orders, kept while the ship and the orders stay the same
+    /// (the hints ask for it at every pointer move over the map).
+    struct FuelAfterOrders {
+        int32_t UID = 0;
+        uint64_t OrdersRevision = 0;
+        std::optional<double> Fuel;
+    };
+    mutable std::optional<FuelAfterOrders> fuel_;
 };
 
 /// The window number of the unit window in destination picking (PickOwner).

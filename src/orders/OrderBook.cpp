@@ -8,6 +8,7 @@ namespace ov {
 void OrderBook::ResetOrderBook() {
     ResetTurnData();
     OrderList.clear();
+    OrdersRevision++;
     OrderJournal.clear();
     OrderJournalDone = 0;
     Map.Reset();

@@ -63,6 +63,9 @@ class OrderBook : public TurnData {
     OrderObserver* OrderEvents = nullptr;
 
     std::vector<std::string> OrderList;
+    /// Counts the changes of OrderList: whatever changes it counts one more, so that values
+    /// worked out from the orders can tell when they are stale.
+    uint64_t OrdersRevision = 0;
     Ledger TheLedger;
     int32_t LedgerCommodity = 0;
     /// The capital the bank draws were last computed for (RefreshCreditDrawsFromGlobalBank).

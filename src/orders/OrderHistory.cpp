@@ -68,6 +68,7 @@ void SetRecordField(OrderBook& g, const RecordEdit& e, const std::string& text) 
 void RemoveLine(OrderBook& g, size_t index, OrderChange& change, OrderTouches& touched) {
     const std::string line = std::move(g.OrderList[index]);
     g.OrderList.erase(g.OrderList.begin() + static_cast<ptrdiff_t>(index));
+    g.OrdersRevision++;
     const auto ref = static_cast<int32_t>(index + 1);
     change.Entries = g.TheLedger.OrderEntries(ref);
     change.HasEntries = true;
@@ -85,6 +86,7 @@ void InsertLine(OrderBook& g, size_t index, const std::string& line, const Order
                 OrderTouches& touched) {
     index = std::min(index, g.OrderList.size());
     g.OrderList.push_back(line);
+    g.OrdersRevision++;
     const size_t last = g.OrderList.size() - 1;
     if (change.HasEntries) {
         for (TLedgerRec e : change.Entries) {
@@ -110,6 +112,7 @@ void MoveLine(OrderBook& g, size_t from, size_t to, OrderTouches& touched) {
     std::string line = std::move(g.OrderList[from]);
     g.OrderList.erase(g.OrderList.begin() + static_cast<ptrdiff_t>(from));
     g.OrderList.insert(g.OrderList.begin() + static_cast<ptrdiff_t>(to), line);
+    g.OrdersRevision++;
     g.TheLedger.OrderMoved(static_cast<int32_t>(from), static_cast<int32_t>(to));
     touched.Line(line);
     if (IsMoveOrJump(CodeOfLine(line))) RebuildUnitLines(g, IntField(line, ofUnitID));
@@ -142,7 +145,10 @@ void Play(OrderBook& g, OrderChange& c, bool undo, OrderTouches& t) {
             }
             break;
         case OrderChange::Replaced:
-            if (c.Index < g.OrderList.size()) g.OrderList[c.Index] = undo ? c.Before : c.After;
+            if (c.Index < g.OrderList.size()) {
+                g.OrderList[c.Index] = undo ? c.Before : c.After;
+                g.OrdersRevision++;
+            }
             t.Line(c.After);
             break;
     }

@@ -35,6 +35,7 @@ OrderResult AddOrderImpl(OrderBook& g, const OrderArgs& a, OrderReadContext* ctx
     // An order the reader of the orders file would leave out would be gone at the next load.
     if (std::string why = OrderRefusal(g, a); !why.empty()) return {false, std::move(why)};
     g.OrderList.push_back(BuildOrderLine(a, g.PlayerNum));
+    g.OrdersRevision++;
     const size_t index = g.OrderList.size() - 1;
     if (ctx) ctx->Appended(g, index);
     if (a.Kind == okUnit) {
@@ -97,6 +98,7 @@ OrderResult DeleteOrder(OrderBook& g, int32_t index) {
     OrderAction action(g);
     const std::string line = std::move(g.OrderList[static_cast<size_t>(index)]);
     g.OrderList.erase(g.OrderList.begin() + index);
+    g.OrdersRevision++;
     const int32_t ref = index + 1;
     std::vector<TLedgerRec> entries = g.TheLedger.OrderEntries(ref);
     g.TheLedger.FreeOrderEntries(ref);
@@ -125,6 +127,7 @@ bool MoveOrder(OrderBook& g, int32_t B, int32_t C) {
     std::string line = std::move(g.OrderList[static_cast<size_t>(B)]);
     g.OrderList.erase(g.OrderList.begin() + B);
     g.OrderList.insert(g.OrderList.begin() + C, line);
+    g.OrdersRevision++;
     g.TheLedger.OrderMoved(B, C);
     g.OrdersModified = true;
     // Each leg of a unit starts where the one before it ends.
@@ -154,6 +157,7 @@ void RenameOrderTargets(OrderBook& g, int32_t SID, const std::string& oldName, c
         change.Index = static_cast<size_t>(&line - g.OrderList.data());
         change.Before = line;
         line = SetField(line, ofDescription, renamed);
+        g.OrdersRevision++;
         change.After = line;
         RecordOrderChange(g, std::move(change));
     }
@@ -187,6 +191,7 @@ bool ApplyTreatyReply(OrderBook& g, size_t index, int32_t answer) {
     line += "|" + DescribeOrder(g, reply).Description;
     OrderAction action(g);
     g.OrderList[index] = line;
+    g.OrdersRevision++;
     g.OrdersModified = true;
     OrderChange change;
     change.What = OrderChange::Replaced;

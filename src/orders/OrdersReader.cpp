@@ -161,6 +161,7 @@ OrdersReadResult ReadOrdersFromBytes(OrderBook& g, std::string_view bytes) {
     }
     g.LoadingOrders = true;
     g.OrderList.clear();
+    g.OrdersRevision++;
     g.UnreadOrderTexts.clear();
     g.ProbeSizeSeed = OrderBook::kProbeSizeSeed;
     // Entries of orders read before have no order any more.

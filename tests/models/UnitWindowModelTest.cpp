@@ -7,6 +7,7 @@
 #include "game/Colors.h"
 #include "game/Fields.h"
 #include "models/UnitWindowModel.h"
+#include "orders/OrderHistory.h"
 #include "orders/OrderLine.h"
 #include "orders/OrdersFile.h"
 #include "starmap/MapPicking.h"
@@ -458,6 +459,14 @@ TEST(UnitModelHints, FuelAndCargoTheShipWillHaveThen) {
         {UnitPage::JumpUnit, kCyrene, 0, ""},
         {UnitPage::JumpUnit, kBelelia, 0, "Needs 20.00 fuel; the ship will have 10.00 then"},
     });
+    // With the page open, the pointer's hint follows the orders as they are undone and redone.
+    ASSERT_TRUE(m.OpenPage(UnitPage::MoveUnit));
+    EXPECT_EQ(m.Preview(1, kFarpoint)->FuelHint, "Needs 16.67 fuel; the ship will have 10.00 then");
+    ASSERT_TRUE(UndoOrders(*g));
+    EXPECT_EQ(m.Preview(1, kFarpoint)->FuelHint, "Needs 26.67 fuel; the ship will have 20.00 then");
+    ASSERT_TRUE(RedoOrders(*g));
+    EXPECT_EQ(m.Preview(1, kFarpoint)->FuelHint, "Needs 16.67 fuel; the ship will have 10.00 then");
+    m.CancelPage();
 
     struct Cargo {
         UnitPage page;
