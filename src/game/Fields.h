@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -127,6 +128,11 @@ std::string NumOrZero(std::string_view text);
 std::string CoordText(int32_t x, int32_t y, int32_t z);
 std::string RectText(int32_t left, int32_t top, int32_t right, int32_t bottom);
 std::string StarDateText(int32_t sd);
+
+/// The indices of the n longest of count texts (counted in characters of UTF-8), longest first,
+/// the earlier first among equals: a table column is as wide as its widest text, and measuring
+/// these few finds it.
+std::vector<size_t> LongestTexts(size_t count, const std::function<std::string_view(size_t)>& text, size_t n);
 
 /// Straight-line distance between two galaxy points.
 double Distance3D(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2);

@@ -247,28 +247,10 @@ std::vector<size_t> GridTable::SortedRows(int col, bool ascending) const {
 }
 
 std::vector<size_t> GridTable::LongestCells(int col, size_t n) const {
-    if (col < 0 || col >= static_cast<int>(Columns.size()) || n == 0) return {};
+    if (col < 0 || col >= static_cast<int>(Columns.size())) return {};
     const auto c = static_cast<size_t>(col);
-    // (length, row), longest first; a cell with no more bytes than the shortest kept has no more
-    // characters either, so most cells are passed over without counting.
-    std::vector<std::pair<size_t, size_t>> best;
-    best.reserve(n + 1);
-    for (size_t r = 0; r < Rows.size(); ++r) {
-        const std::string& text = Rows[r].Cells[c];
-        if (best.size() == n && text.size() <= best.back().first) continue;
-        size_t chars = 0;  // a continuation byte of UTF-8 does not count
-        for (const char ch : text) chars += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-        if (best.size() == n && chars <= best.back().first) continue;
-        const auto at =
-            std::upper_bound(best.begin(), best.end(), chars,
-                             [](size_t v, const std::pair<size_t, size_t>& e) { return v > e.first; });
-        best.insert(at, {chars, r});
-        if (best.size() > n) best.pop_back();
-    }
-    std::vector<size_t> rows;
-    rows.reserve(best.size());
-    for (const auto& e : best) rows.push_back(e.second);
-    return rows;
+    return LongestTexts(
+        Rows.size(), [&](size_t r) { return std::string_view(Rows[r].Cells[c]); }, n);
 }
 
 std::vector<int> GridTable::VisibleColumns() const {

@@ -232,9 +232,25 @@ void TfrmMessageGrid::FillMessageList() {
 }
 
 void TfrmMessageGrid::FitColumns() {
+    // Each column as wide as its header or its widest shown text, as resizeColumnToContents
+    // makes it, but measuring only the longest texts, not every row of tens of thousands.
+    std::vector<size_t> shown;
+    shown.reserve(rows_.size());
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (!CheckBox1->isChecked() || IsMarkerRow(rows_[i])) shown.push_back(i);
+    QHeaderView* h = grMessages->horizontalHeader();
     for (int c = 0; c < kMessageColumnCount; ++c) {
-        if (c == mcMessage) continue;
-        grMessages->resizeColumnToContents(c);
+        if (c == mcMessage || grMessages->isColumnHidden(c)) continue;
+        const auto col = static_cast<size_t>(c);
+        int width = h->sectionSizeHint(c);
+        for (const size_t k : LongestTexts(
+                 shown.size(), [&](size_t i) { return std::string_view(rows_[shown[i]][col]); },
+                 kMeasuredTexts)) {
+            const QModelIndex at = proxy_->mapFromSource(model_->index(static_cast<int>(shown[k]), c));
+            width =
+                std::max(width, grMessages->sizeHintForIndex(at).width() + (grMessages->showGrid() ? 1 : 0));
+        }
+        grMessages->setColumnWidth(c, width);
         const int least = IsNumberColumn(c) ? 40 : 60;
         if (grMessages->columnWidth(c) < least) grMessages->setColumnWidth(c, least);
     }

@@ -84,6 +84,8 @@ class TfrmMessageGrid : public QWidget {
 
     /// The widest the place column is fitted, and the narrowest the message column gets.
     static constexpr int kPlaceWidth = 180;
+    /// Texts measured per column when the columns are fitted (the longest ones).
+    static constexpr size_t kMeasuredTexts = 12;
     static constexpr int kMessageWidth = 260;
     void SortBy(int column);
 
