@@ -325,32 +325,3 @@ std::string ReplaceAll(std::string_view text, std::string_view what, std::string
 }
 
 }  // namespace ov
-
-namespace ov {
-
-std::vector<size_t> LongestTexts(size_t count, const std::function<std::string_view(size_t)>& text,
-                                 size_t n) {
-    if (n == 0) return {};
-    // (length, index), longest first; a text with no more bytes than the shortest kept has no
-    // more characters either, so most texts are passed over without counting.
-    std::vector<std::pair<size_t, size_t>> best;
-    best.reserve(n + 1);
-    for (size_t i = 0; i < count; ++i) {
-        const std::string_view t = text(i);
-        if (best.size() == n && t.size() <= best.back().first) continue;
-        size_t chars = 0;  // a continuation byte of UTF-8 does not count
-        for (const char ch : t) chars += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-        if (best.size() == n && chars <= best.back().first) continue;
-        const auto at =
-            std::upper_bound(best.begin(), best.end(), chars,
-                             [](size_t v, const std::pair<size_t, size_t>& e) { return v > e.first; });
-        best.insert(at, {chars, i});
-        if (best.size() > n) best.pop_back();
-    }
-    std::vector<size_t> indices;
-    indices.reserve(best.size());
-    for (const auto& e : best) indices.push_back(e.second);
-    return indices;
-}
-
-}  // namespace ov

@@ -5,10 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ov {
@@ -129,10 +129,37 @@ std::string CoordText(int32_t x, int32_t y, int32_t z);
 std::string RectText(int32_t left, int32_t top, int32_t right, int32_t bottom);
 std::string StarDateText(int32_t sd);
 
-/// The indices of the n longest of count texts (counted in characters of UTF-8), longest first,
-/// the earlier first among equals: a table column is as wide as its widest text, and measuring
-/// these few finds it.
-std::vector<size_t> LongestTexts(size_t count, const std::function<std::string_view(size_t)>& text, size_t n);
+/// Keeps the n longest of the texts offered (counted in characters of UTF-8) with their indices,
+/// longest first, the earlier first among equals: a table column is as wide as its widest text,
+/// and measuring these few finds it.
+class LongestTexts {
+  public:
+    explicit LongestTexts(size_t n) : n_(n) { best_.reserve(n + 1); }
+    void Offer(std::string_view text, size_t index) {
+        if (n_ == 0) return;
+        // A text with no more bytes than the shortest kept has no more characters either, so
+        // most texts are passed over without counting.
+        if (best_.size() == n_ && text.size() <= best_.back().first) return;
+        size_t chars = 0;  // a continuation byte of UTF-8 does not count
+        for (const char ch : text) chars += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+        if (best_.size() == n_ && chars <= best_.back().first) return;
+        auto at = best_.begin();
+        while (at != best_.end() && at->first >= chars) ++at;
+        best_.insert(at, {chars, index});
+        if (best_.size() > n_) best_.pop_back();
+    }
+    /// The indices kept, longest first.
+    std::vector<size_t> Indices() const {
+        std::vector<size_t> indices;
+        indices.reserve(best_.size());
+        for (const auto& e : best_) indices.push_back(e.second);
+        return indices;
+    }
+
+  private:
+    size_t n_;
+    std::vector<std::pair<size_t, size_t>> best_;  // (characters, index)
+};
 
 /// Straight-line distance between two galaxy points.
 double Distance3D(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2);

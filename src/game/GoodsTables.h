@@ -4,6 +4,7 @@
 // units and type ids: cells are kept only where a record put something, so memory follows
 // the size of the turn.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "game/CellTable.h"
@@ -26,6 +27,8 @@ class GoodsTables {
     int32_t UnitCargo(int u, int32_t k) const;
     int32_t& UnitCargoAt(int u, int32_t k) { return cargo_[Key(u, k)]; }
 
+    /// Room for n system cells without growing.
+    void ReserveCells(size_t n) { cells_.Reserve(n); }
     void ClearStockAndProd();
     void ClearFacilities();
     void ClearCargo() { cargo_.clear(); }

@@ -246,11 +246,15 @@ std::vector<size_t> GridTable::SortedRows(int col, bool ascending) const {
     return order;
 }
 
-std::vector<size_t> GridTable::LongestCells(int col, size_t n) const {
-    if (col < 0 || col >= static_cast<int>(Columns.size())) return {};
-    const auto c = static_cast<size_t>(col);
-    return LongestTexts(
-        Rows.size(), [&](size_t r) { return std::string_view(Rows[r].Cells[c]); }, n);
+std::vector<std::vector<size_t>> GridTable::LongestCells(size_t n) const {
+    // One walk over the rows for all columns: a row's cells are read while they are at hand.
+    std::vector<LongestTexts> longest(Columns.size(), LongestTexts(n));
+    for (size_t r = 0; r < Rows.size(); ++r)
+        for (size_t c = 0; c < Columns.size(); ++c) longest[c].Offer(Rows[r].Cells[c], r);
+    std::vector<std::vector<size_t>> rows;
+    rows.reserve(Columns.size());
+    for (const LongestTexts& l : longest) rows.push_back(l.Indices());
+    return rows;
 }
 
 std::vector<int> GridTable::VisibleColumns() const {

@@ -47,9 +47,9 @@ struct GridTable {
     bool Less(int col, size_t a, size_t b) const;
     /// The rows in the order a sort by column col shows them (equal cells keep their order).
     std::vector<size_t> SortedRows(int col, bool ascending) const;
-    /// The rows of the n longest texts of column col (in characters), longest first: a
+    /// For each column, the rows of its n longest texts (in characters), longest first: a
     /// column's width fits its widest text, and measuring these few finds it.
-    std::vector<size_t> LongestCells(int col, size_t n) const;
+    std::vector<std::vector<size_t>> LongestCells(size_t n) const;
     /// The columns the window shows, in order (the hidden ones left out).
     std::vector<int> VisibleColumns() const;
     /// CSV text (CsvText) of the rows in order with the columns in order, the titles first.

@@ -32,6 +32,7 @@ void OrderBook::BuildGoodsTables() {
 void OrderBook::BuildStockAndProduction() {
     stockSource_ = StockSource();
     Goods.ClearStockAndProd();
+    Goods.ReserveCells(StockpileList.size() + ProductionList.size());
     Goods.ClearCargo();
     for (const auto& text : StockpileList) {
         const SplitLine line(text, spfAmount);

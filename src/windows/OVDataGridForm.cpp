@@ -305,11 +305,12 @@ void TfrmDataGrid::Reloaded(Page& p) {
     }
     // Each column as wide as its header or its widest cell, as resizeColumnsToContents makes it,
     // but measuring only the longest texts: that asks the delegate for every row of 20,000.
+    const std::vector<std::vector<size_t>> longest = t.LongestCells(kMeasuredCells);
     for (size_t c = 0; c < t.Columns.size(); ++c) {
         if (t.Columns[c].Hidden) continue;
         const int col = static_cast<int>(c);
         int width = h->sectionSizeHint(col);
-        for (const size_t row : t.LongestCells(col, kMeasuredCells)) {
+        for (const size_t row : longest[c]) {
             const QModelIndex at = p.Proxy->mapFromSource(p.Source->index(static_cast<int>(row), col));
             width = std::max(width, p.View->sizeHintForIndex(at).width() + (p.View->showGrid() ? 1 : 0));
         }

@@ -243,10 +243,10 @@ void TfrmMessageGrid::FitColumns() {
         if (c == mcMessage || grMessages->isColumnHidden(c)) continue;
         const auto col = static_cast<size_t>(c);
         int width = h->sectionSizeHint(c);
-        for (const size_t k : LongestTexts(
-                 shown.size(), [&](size_t i) { return std::string_view(rows_[shown[i]][col]); },
-                 kMeasuredTexts)) {
-            const QModelIndex at = proxy_->mapFromSource(model_->index(static_cast<int>(shown[k]), c));
+        LongestTexts longest(kMeasuredTexts);
+        for (const size_t row : shown) longest.Offer(rows_[row][col], row);
+        for (const size_t row : longest.Indices()) {
+            const QModelIndex at = proxy_->mapFromSource(model_->index(static_cast<int>(row), c));
             width =
                 std::max(width, grMessages->sizeHintForIndex(at).width() + (grMessages->showGrid() ? 1 : 0));
         }

@@ -161,14 +161,17 @@ TEST(DataGrid, SortsNamesIgnoringCaseAndNumbersByValue) {
 
 TEST(DataGrid, TheLongestCellsOfAColumnCountCharactersNotBytes) {
     GridTable t;
-    t.Columns = {{"Name"}};
+    t.Columns = {{"Name"}, {"Code"}};
+    const char* codes[] = {"x", "", "yyyyyy", "", "", "zz"};
+    size_t i = 0;
     for (const char* name : {"Ab", "\xC3\x84\xC3\x84\xC3\x84", "Abcd", "Abcde", "Abc", ""})
-        t.Rows.push_back({0, {name}, {0}});
+        t.Rows.push_back({0, {name, codes[i++]}, {0, 0}});
     // "ÄÄÄ" is three characters in six bytes; equal lengths keep the table's order.
-    EXPECT_EQ(t.LongestCells(0, 3), (std::vector<size_t>{3, 2, 1}));
-    EXPECT_EQ(t.LongestCells(0, 4), (std::vector<size_t>{3, 2, 1, 4}));
-    EXPECT_EQ(t.LongestCells(0, 99).size(), 6u);
-    EXPECT_TRUE(t.LongestCells(1, 3).empty());
+    EXPECT_EQ(t.LongestCells(3)[0], (std::vector<size_t>{3, 2, 1}));
+    EXPECT_EQ(t.LongestCells(4)[0], (std::vector<size_t>{3, 2, 1, 4}));
+    EXPECT_EQ(t.LongestCells(99)[0].size(), 6u);
+    EXPECT_EQ(t.LongestCells(2)[1], (std::vector<size_t>{2, 5}));  // each column its own
+    EXPECT_TRUE(t.LongestCells(0)[0].empty());
 }
 
 TEST(DataGrid, RowsFollowRenamesNotesAndNewOrders) {
