@@ -72,19 +72,18 @@ ThreeDScene::ThreeDScene() : OnProjectionError(AppendErrorLine) {}
 
 void ThreeDScene::AddPoint(int32_t X1, int32_t Y1, int32_t Z1, std::string Txt, TColor Clr, int32_t Sz,
                            int32_t Plr, TPointType Typ) {
-    FPoints.push_back(std::make_unique<TLoc3D>(X1, Y1, Z1, std::move(Txt), Clr, Sz, 0, Plr, Typ));
+    FPoints.emplace_back(X1, Y1, Z1, std::move(Txt), Clr, Sz, 0, Plr, Typ);
 }
 
 void ThreeDScene::AddLabel(int32_t X1, int32_t Y1, int32_t Z1, std::string Txt, TColor Clr, int32_t Sz,
                            int32_t Ident) {
-    FLabels.push_back(
-        std::make_unique<TLoc3D>(X1, Y1, Z1, std::move(Txt), Clr, Sz, Ident, 0, TPointType::ptGeneric));
+    FLabels.emplace_back(X1, Y1, Z1, std::move(Txt), Clr, Sz, Ident, 0, TPointType::ptGeneric);
 }
 
 void ThreeDScene::AddSystem(int32_t X1, int32_t Y1, int32_t Z1, std::string Txt, TColor Clr, int32_t Sz,
                             int32_t Ident, int32_t Plr, TPointType PtType) {
     const int idx = static_cast<int>(FSystems.size());
-    FSystems.push_back(std::make_unique<TLoc3D>(X1, Y1, Z1, std::move(Txt), Clr, Sz, Ident, Plr, PtType));
+    FSystems.emplace_back(X1, Y1, Z1, std::move(Txt), Clr, Sz, Ident, Plr, PtType);
     // A placeholder of kind ptNone (a system the map does not show) is never found.
     if (PtType != TPointType::ptNone) systemById_.TryEmplace(static_cast<uint32_t>(Ident), idx);
     if (systemsAtBuilt_ && systemsAtCount_ == static_cast<size_t>(idx)) {
@@ -97,7 +96,7 @@ void ThreeDScene::AddUnit(int32_t X1, int32_t Y1, int32_t Z1, std::string Txt, T
                           int32_t Ident, int32_t Plr) {
     const int idx = static_cast<int>(FUnits.size());
     const TPointType kind = Sz == 12 ? TPointType::ptMinefield : TPointType::ptShip;
-    FUnits.push_back(std::make_unique<TLoc3D>(X1, Y1, Z1, std::move(Txt), Clr, Sz, Ident, Plr, kind));
+    FUnits.emplace_back(X1, Y1, Z1, std::move(Txt), Clr, Sz, Ident, Plr, kind);
     unitById_.TryEmplace(static_cast<uint32_t>(Ident), idx);
 }
 
@@ -108,22 +107,21 @@ void ThreeDScene::AddMarker(int32_t X1, int32_t Y1, int32_t Z1, std::string Txt,
     here.markers.push_back(static_cast<int>(FMarkers.size()));
     if (Typ != TPointType::ptNone) ++here.live;
     if (Typ != TPointType::ptNone && Typ != TPointType::ptLeader) ++here.liveNotLeaders;
-    FMarkers.push_back(std::make_unique<TLoc3D>(X1, Y1, Z1, std::move(Txt), Clr, a, b, Plr, Typ));
+    FMarkers.emplace_back(X1, Y1, Z1, std::move(Txt), Clr, a, b, Plr, Typ);
 }
 
 TLine3D& ThreeDScene::AddLine(int32_t X1, int32_t Y1, int32_t Z1, int32_t X2, int32_t Y2, int32_t Z2,
                               int32_t ID, TColor Clr, TLineType Typ, std::string Txt, int32_t ObjTyp) {
-    auto line = std::make_unique<TLine3D>();
-    line->Color = Clr;
-    line->Size = 1;
-    line->LineType = Typ;
-    line->Loc3D1 = TLoc3D(X1, Y1, Z1, std::move(Txt), Clr, 1, ID, 0, TPointType::ptGeneric);
-    line->Loc3D2 = TLoc3D(X2, Y2, Z2, "", Clr, 1, ID, 0, TPointType::ptGeneric);
-    line->LenCounter = -1;
-    line->ObjType = ObjTyp;
-    line->Length = line->LengthSum = Distance3D(X1, Y1, Z1, X2, Y2, Z2);
-    FLines.push_back(std::move(line));
-    return *FLines.back();
+    TLine3D& line = FLines.emplace_back();
+    line.Color = Clr;
+    line.Size = 1;
+    line.LineType = Typ;
+    line.Loc3D1 = TLoc3D(X1, Y1, Z1, std::move(Txt), Clr, 1, ID, 0, TPointType::ptGeneric);
+    line.Loc3D2 = TLoc3D(X2, Y2, Z2, "", Clr, 1, ID, 0, TPointType::ptGeneric);
+    line.LenCounter = -1;
+    line.ObjType = ObjTyp;
+    line.Length = line.LengthSum = Distance3D(X1, Y1, Z1, X2, Y2, Z2);
+    return line;
 }
 
 void ThreeDScene::UpdateMarkersAt(int32_t X1, int32_t Y1, int32_t Z1) {
@@ -241,8 +239,7 @@ void ThreeDScene::CreateBoundaryLines() {
 // ---------------------------------------------------------------- editing
 
 void ThreeDScene::DeleteLinesWhere(const std::function<bool(const TLine3D&)>& pred) {
-    FLines.erase(std::remove_if(FLines.begin(), FLines.end(), [&](const auto& l) { return pred(*l); }),
-                 FLines.end());
+    FLines.erase_if(pred);
 }
 
 void ThreeDScene::DeleteLines(TLineType LT) {
@@ -541,50 +538,21 @@ TProjection::TProjection(const ThreeDScene& m) {
     m12_ = M[12], m13_ = M[13], m14_ = M[14];
     s_ = m.FScale;
     ox_ = m.FObs.X, oy_ = m.FObs.Y, oz_ = m.FObs.Z;
+    absObs_ = std::fabs(ox_) + std::fabs(oy_) + std::fabs(oz_);
     cx_ = m.FCen.X, cy_ = m.FCen.Y, cz_ = m.FCen.Z;
     locX_ = m.FLocX, locY_ = m.FLocY;
+    turnsAboutY_ =
+        m1_ == 0 && m4_ == 0 && m6_ == 0 && m9_ == 0 && m5_ == 1 && m12_ == 0 && m13_ == 0 && m14_ == 0;
 }
 
-bool TProjection::Fast(int32_t X, int32_t Y, int32_t Z, int32_t& sx, int32_t& sy) const {
+bool TProjection::FastRing(int32_t X, int32_t Y, int32_t Z, int32_t R, int32_t& sx, int32_t& sy,
+                           int& ring) const {
     double unused = 0;
-    return Fast(X, Y, Z, sx, sy, unused);
-}
-
-bool TProjection::Fast(int32_t X, int32_t Y, int32_t Z, int32_t& sx, int32_t& sy,
-                       double& pixelsPerUnit) const {
-    // The differences are exact in double; the products of the single-precision matrix and
-    // zoom are near exact, and every later step loses at most a few units in the last place of
-    // the sizes involved. The bound below allows thousands of times more, scaled by how much the
-    // perspective divide can magnify an error; a result that lies closer than that to a pixel
-    // edge (or to the eye's plane) goes to Transform.
-    const double dx = static_cast<double>(X - cx_), dy = static_cast<double>(Y - cy_),
-                 dz = static_cast<double>(Z - cz_);
-    const double xT = (dx * m0_ + dy * m4_ + dz * m8_ + m12_) * s_;
-    const double yT = (dx * m1_ + dy * m5_ + dz * m9_ + m13_) * s_;
-    const double zT = (dx * m2_ + dy * m6_ + dz * m10_ + m14_) * s_;
-    const double depth = oz_ - zT;
-    const double ad = std::fabs(depth);
-    if (!(ad >= 1.0)) return false;  // also not finite
-    const double inv = 1.0 / depth;
-    const double px = xT + zT * (xT - ox_) * inv;
-    const double py = yT + zT * (yT - oy_) * inv;
-    const double inputs = (std::fabs(dx) + std::fabs(dy) + std::fabs(dz) + 1.0) * (std::fabs(s_) + 1.0);
-    const double magnify =
-        1.0 + (std::fabs(zT) + std::fabs(oz_) + std::fabs(xT - ox_) + std::fabs(yT - oy_)) * std::fabs(inv);
-    const double err =
-        1e-12 * (inputs + std::fabs(ox_) + std::fabs(oy_) + std::fabs(oz_)) * magnify * magnify;
-    if (!(err < 0.25) || !(std::fabs(px) < 1e9) || !(std::fabs(py) < 1e9)) return false;
-    // Truncation toward zero by conversion (the values are well within 64 bits).
-    const auto tx = static_cast<int64_t>(px - err), ty = static_cast<int64_t>(py - err);
-    if (tx != static_cast<int64_t>(px + err) || ty != static_cast<int64_t>(py + err)) return false;
-    const int64_t x = tx + locX_, y = ty + locY_;
-    if (std::llabs(x) > std::numeric_limits<int32_t>::max() ||
-        std::llabs(y) > std::numeric_limits<int32_t>::max())
-        return false;
-    sx = zT > oz_ ? kBehindEye : static_cast<int32_t>(x);
-    sy = static_cast<int32_t>(y);
-    // y' = yT + zT (yT - oy) / depth = (yT oz - zT oy) / depth, and yT grows by s a unit.
-    pixelsPerUnit = std::fabs(s_ * m5_ * oz_ * inv);
+    if (!Fast(X, Y, Z, sx, sy, unused)) return false;
+    const int32_t y2 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{Y} + R, INT32_MIN, INT32_MAX));
+    int32_t sx2 = 0, sy2 = 0;
+    if (!Fast(X, y2, Z, sx2, sy2, unused)) return false;
+    ring = static_cast<int>(std::min<int64_t>(std::llabs(int64_t{sy} - sy2), 100000));
     return true;
 }
 

@@ -174,6 +174,22 @@ void TMapCanvas::SpriteCore(const char* name, const TRect& r, double alpha, TCol
     Draw(*b, r.Left * dpr_, r.Top * dpr_, std::max(from, 0), std::min(from + core * dpr_, b->w));
 }
 
+bool TMapCanvas::Core(const char* name, int size, double alpha, TColor tint, TCore& core) {
+    if (dpr_ != 1) return false;
+    const Blit* b = Bitmap({name, size, size, tint, static_cast<int>(std::nearbyint(alpha * 100))}, alpha);
+    if (!b || b->w != b->h || b->w < 2) return false;
+    core.Offset = (b->w - 2) / 2;
+    for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+            const int r = core.Offset + dy, c = core.Offset + dx;
+            const auto [first, last] = b->rows[static_cast<size_t>(r)];
+            // Outside its row's span a pixel is clear: it leaves the picture as it is.
+            core.Px[static_cast<size_t>(2 * dy + dx)] =
+                c >= first && c < last ? b->bits[r * b->stride + c] : 0;
+        }
+    return true;
+}
+
 void TMapCanvas::Glow(const TRect& r, TColor colour, int strength) {
     if (r.Right <= 0 || r.Bottom <= 0 || r.Left >= width_ || r.Top >= height_) return;
     if (const Blit* b = Bitmap({nullptr, r.Width() * dpr_, r.Height() * dpr_, colour, strength}, 1.0))

@@ -112,6 +112,26 @@ class TMapCanvas {
     /// Only the middle core x core map pixels of Sprite(name, r, alpha, tint): where the
     /// sprite stands for something smaller than a pixel, its brightest part.
     void SpriteCore(const char* name, const TRect& r, double alpha, TColor tint, int core);
+    /// The middle 2 x 2 pixels of a sprite of size x size, for drawing many: DrawCore(core, l, t)
+    /// blends what SpriteCore(name, {l, t, l + size, t + size}, alpha, tint, 2) would.
+    struct TCore {
+        std::array<uint32_t, 4> Px{};  // rows of two
+        int Offset = 0;                // of the core in the sprite's square
+    };
+    /// False when the bank has no such bitmap or the picture is for a finer screen (SpriteCore
+    /// draws then).
+    bool Core(const char* name, int size, double alpha, TColor tint, TCore& core);
+    void DrawCore(const TCore& core, int left, int top) {
+        const int x = left + core.Offset, y = top + core.Offset;
+        for (int dy = 0; dy < 2; ++dy) {
+            if (y + dy < 0 || y + dy >= height_) continue;
+            auto* row = reinterpret_cast<uint32_t*>(bits_ + static_cast<ptrdiff_t>(y + dy) * bytesPerLine_);
+            for (int dx = 0; dx < 2; ++dx)
+                if (x + dx >= 0 && x + dx < width_)
+                    row[x + dx] =
+                        BlendPremultipliedPixel(core.Px[static_cast<size_t>(2 * dy + dx)], row[x + dx]);
+        }
+    }
     void Glow(const TRect& r, TColor colour, int strength);
     /// The sprite name, size x size, centred on (x, y).
     void SpriteCentered(const std::string& name, int x, int y, int size);

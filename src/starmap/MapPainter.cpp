@@ -63,6 +63,7 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
     const bool regions = opt_.ShowControlRegions && opt_.SystemsShow;
     const bool points = opt_.ShowStarfield || opt_.ShowEmpires;
     const bool markers = opt_.MarkersShow && in_.CycleType == 0;
+    const bool units = TUnitsLayer::AnyDrawn(f);
     int64_t systemsOnMap = 0;
     justSuns_.clear();
     for (size_t id = 0; id < n; ++id) {
@@ -105,7 +106,12 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
                         (e.Pt.SX + r >= 0 && e.Pt.SX - r <= w && e.Pt.SY + r >= 0 && e.Pt.SY - r <= h)) {
                         mark |= kRegion;
                         e.Player = pt.Player;
-                        e.Ring = f.RingRadius(pt, TSystemsLayer::RegionRange(pt));
+                        const int32_t range = TSystemsLayer::RegionRange(pt);
+                        int32_t sx = 0, sy = 0;
+                        int ring = 0;
+                        e.Ring = view.FastRing(pt.X, pt.Y, pt.Z, range, sx, sy, ring)
+                                     ? ring
+                                     : f.RingRadius(pt, range);
                     }
                 }
                 break;
@@ -117,6 +123,13 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
                     mark |= kEmpireName;
                 break;
             case stUnits:
+                if (!units || f.FailsNeighborhood(pt)) {
+                    // Not drawn: the pointer finds nothing of it where it was last drawn.
+                    pt.SX = pt.SY = kProjectionFailed;
+                    break;
+                }
+                mark |= kDraw;  // it keeps its own screen point up to date
+                break;
             case stLabels:
                 mark |= kDraw;  // they keep their own screen points up to date
                 break;

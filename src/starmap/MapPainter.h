@@ -15,6 +15,7 @@
 #include "config/MapOptions.h"
 #include "game/Colors.h"
 #include "game/Loc3D.h"
+#include "scene/SceneList.h"
 #include "scene/StackTable.h"
 #include "starmap/LabelsLayer.h"
 #include "starmap/LinesLayer.h"
@@ -64,7 +65,7 @@ class TMapPainter {
     /// control regions, the empire names, the lines, and the objects far to near.
     void DrawScene(TMapFrame& f);
     void DrawObject(TMapFrame& f, uint8_t obType, int rec, int p);
-    const std::vector<std::unique_ptr<TLoc3D>>* ListOf(const StackObject& o) const;
+    const SceneList<TLoc3D>* ListOf(const StackObject& o) const;
 
     /// One object of the depth table as this frame sees it.
     struct ObjectOnScreen {  // 40 bytes: the walks read hundreds of thousands of them
