@@ -18,7 +18,7 @@ uint32_t Argb(TColor c) {
 }  // namespace
 
 TDiscStamps::Stamp TDiscStamps::Make(int w, int h) {
-    constexpr int pad = 8;
+    constexpr int pad = kPad;
     QImage img(w + 2 * pad + 1, h + 2 * pad + 1, QImage::Format_ARGB32_Premultiplied);
     img.fill(0);
     {
@@ -49,17 +49,28 @@ TDiscStamps::Stamp TDiscStamps::Make(int w, int h) {
 
 bool TDiscStamps::Fill(uchar* bits, qsizetype bytesPerLine, int width, int height, int l, int t, int w, int h,
                        uint32_t argb) {
-    // Well inside the canvas QPainter draws every ellipse of one size alike wherever it is;
-    // near the edges it clips, and the stamp would not know how.
-    constexpr int kMaxSize = 96, kMargin = 8;
+    // QPainter draws every ellipse of one size alike wherever it is, and where the canvas's edge
+    // cuts one it leaves out just the rows and columns beyond the edge.
+    constexpr int kMaxSize = 96;
     if (w < 0 || h < 0 || w > kMaxSize || h > kMaxSize) return false;
-    if (l < kMargin || t < kMargin || l + w + kMargin > width || t + h + kMargin > height) return false;
+    // A stamp's spans lie within kPad pixels round the ellipse's rectangle.
+    if (int64_t{l} + w + kPad + 1 <= 0 || int64_t{t} + h + kPad + 1 <= 0 || int64_t{l} - kPad >= width ||
+        int64_t{t} - kPad >= height)
+        return true;  // wholly off the canvas
     auto [it, added] = stamps_.try_emplace(static_cast<uint32_t>(w) << 16 | static_cast<uint32_t>(h));
     if (added) it->second = Make(w, h);
     if (!it->second.ok) return false;
+    const bool inside = l >= kPad && t >= kPad && l + w + kPad + 1 <= width && t + h + kPad + 1 <= height;
     for (const Span& sp : it->second.spans) {
-        auto* row = reinterpret_cast<uint32_t*>(bits + static_cast<ptrdiff_t>(t + sp.dy) * bytesPerLine);
-        std::fill(row + l + sp.x0, row + l + sp.x1, argb);
+        const int y = t + sp.dy;
+        int x0 = l + sp.x0, x1 = l + sp.x1;
+        if (!inside) {
+            if (y < 0 || y >= height) continue;
+            x0 = std::max(x0, 0), x1 = std::min(x1, width);
+            if (x0 >= x1) continue;
+        }
+        auto* row = reinterpret_cast<uint32_t*>(bits + static_cast<ptrdiff_t>(y) * bytesPerLine);
+        std::fill(row + x0, row + x1, argb);
     }
     return true;
 }

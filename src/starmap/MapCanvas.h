@@ -29,12 +29,13 @@ namespace ov {
 /// spans costs a fraction of a QPainter ellipse; the map has one per owned system.
 class TDiscStamps {
   public:
-    /// Fills the ellipse in argb (opaque). False, with nothing drawn, when the ellipse is too
-    /// large or too near the canvas's edge for a stamp: QPainter has to draw it.
+    /// Fills the ellipse in argb (opaque), cut by the canvas's edges as QPainter cuts it. False,
+    /// with nothing drawn, when the ellipse is too large for a stamp: QPainter has to draw it.
     bool Fill(uchar* bits, qsizetype bytesPerLine, int width, int height, int l, int t, int w, int h,
               uint32_t argb);
 
   private:
+    static constexpr int kPad = 8;  // round the ellipse's rectangle in the image a stamp is made from
     struct Span {
         int dy, x0, x1;  // row and columns [x0, x1) from the rectangle's top-left corner
     };

@@ -64,7 +64,7 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
     const bool points = opt_.ShowStarfield || opt_.ShowEmpires;
     const bool markers = opt_.MarkersShow && in_.CycleType == 0;
     const bool units = TUnitsLayer::AnyDrawn(f);
-    int64_t systemsOnMap = 0;
+    int64_t systemsOnMap = 0, markersOnMap = 0;
     justSuns_.clear();
     for (size_t id = 0; id < n; ++id) {
         const StackObject& o = st.Object(static_cast<uint32_t>(id));
@@ -134,7 +134,10 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
                 mark |= kDraw;  // they keep their own screen points up to date
                 break;
             case stMarkers:
-                if (markers && onMap(e.Pt)) mark |= kDraw;
+                if (markers && onMap(e.Pt)) {
+                    mark |= kDraw;
+                    markersOnMap += pt.PointType == TPointType::ptMarker;
+                }
                 break;
             default:
                 break;
@@ -147,6 +150,8 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
         Sizes.SzUnit == kSmallestSun && systemsOnMap * kSmallestSun * kSmallestSun > int64_t{w} * h;
     if (f.SystemsAsPoints)
         for (uint32_t id : justSuns_) marks_[id] = static_cast<uint8_t>((marks_[id] & ~kDraw) | kPoint);
+    // Likewise the markers' signs, when they alone would cover more than the map.
+    f.MarkersSmall = markersOnMap * TLabelsLayer::kSign * TLabelsLayer::kSign > int64_t{w} * h;
 }
 
 void TMapPainter::ListVisited(const StackTable::Table& table) {
