@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define OV_PROJECT_AVX2 1
+#endif
 
 #include "game/Colors.h"
 #include "game/Fields.h"
@@ -545,16 +549,105 @@ TProjection::TProjection(const ThreeDScene& m) {
         m1_ == 0 && m4_ == 0 && m6_ == 0 && m9_ == 0 && m5_ == 1 && m12_ == 0 && m13_ == 0 && m14_ == 0;
 }
 
-bool TProjection::FastRing(int32_t X, int32_t Y, int32_t Z, int32_t R, int32_t& sx, int32_t& sy,
-                           int& ring) const {
-    double unused = 0;
-    if (!Fast(X, Y, Z, sx, sy, unused)) return false;
-    const int32_t y2 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{Y} + R, INT32_MIN, INT32_MAX));
-    int32_t sx2 = 0, sy2 = 0;
-    if (!Fast(X, y2, Z, sx2, sy2, unused)) return false;
-    ring = static_cast<int>(std::min<int64_t>(std::llabs(int64_t{sy} - sy2), 100000));
-    return true;
+void TProjection::FastBatch(const int32_t* X, const int32_t* Y, const int32_t* Z, size_t n,
+                            TProjected* out) const {
+#if defined(OV_PROJECT_AVX2)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && turnsAboutY_) {
+        detail::FastBatchAvx2(*this, X, Y, Z, n, out);
+        return;
+    }
+#endif
+    for (size_t i = 0; i < n; ++i) {
+        TProjected& o = out[i];
+        o.Known = Fast(X[i], Y[i], Z[i], o.SX, o.SY, o.PixelsPerUnit);
+    }
 }
+
+#if defined(OV_PROJECT_AVX2)
+namespace {
+__attribute__((target("avx2"))) inline __m256d abs(__m256d v) {
+    return _mm256_andnot_pd(_mm256_set1_pd(-0.0), v);
+}
+}  // namespace
+
+// Fast for a turn about the vertical axis, four points at a time: the same operations in the
+// same order (no fused multiply-add), so the same answers.
+__attribute__((target("avx2"))) void detail::FastBatchAvx2(const TProjection& p, const int32_t* X,
+                                                           const int32_t* Y, const int32_t* Z, size_t n,
+                                                           TProjected* out) {
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d cx = _mm256_set1_pd(static_cast<double>(p.cx_)),
+                  cy = _mm256_set1_pd(static_cast<double>(p.cy_)),
+                  cz = _mm256_set1_pd(static_cast<double>(p.cz_));
+    const __m256d m0 = _mm256_set1_pd(p.m0_), m8 = _mm256_set1_pd(p.m8_), m2 = _mm256_set1_pd(p.m2_),
+                  m10 = _mm256_set1_pd(p.m10_), s = _mm256_set1_pd(p.s_);
+    const __m256d ox = _mm256_set1_pd(p.ox_), oy = _mm256_set1_pd(p.oy_), oz = _mm256_set1_pd(p.oz_);
+    const __m256d absOz = _mm256_set1_pd(std::fabs(p.oz_)), absObs = _mm256_set1_pd(p.absObs_);
+    const __m256d scaleTerm = _mm256_set1_pd(std::fabs(p.s_) + 1.0), tiny = _mm256_set1_pd(1e-12),
+                  quarter = _mm256_set1_pd(0.25), limit = _mm256_set1_pd(1e9);
+    const __m256d perUnit = _mm256_set1_pd(p.s_ * p.m5_ * p.oz_);
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m256d dx =
+            _mm256_sub_pd(_mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(X + i))), cx);
+        const __m256d dy =
+            _mm256_sub_pd(_mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Y + i))), cy);
+        const __m256d dz =
+            _mm256_sub_pd(_mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Z + i))), cz);
+        const __m256d xT = _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(dx, m0), _mm256_mul_pd(dz, m8)), s);
+        const __m256d yT = _mm256_mul_pd(dy, s);
+        const __m256d zT = _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(dx, m2), _mm256_mul_pd(dz, m10)), s);
+        const __m256d depth = _mm256_sub_pd(oz, zT);
+        __m256d ok = _mm256_cmp_pd(abs(depth), one, _CMP_GE_OQ);
+        const __m256d inv = _mm256_div_pd(one, depth);
+        const __m256d xo = _mm256_sub_pd(xT, ox), yo = _mm256_sub_pd(yT, oy);
+        const __m256d px = _mm256_add_pd(xT, _mm256_mul_pd(_mm256_mul_pd(zT, xo), inv));
+        const __m256d py = _mm256_add_pd(yT, _mm256_mul_pd(_mm256_mul_pd(zT, yo), inv));
+        const __m256d inputs = _mm256_mul_pd(
+            _mm256_add_pd(_mm256_add_pd(_mm256_add_pd(abs(dx), abs(dy)), abs(dz)), one), scaleTerm);
+        const __m256d magnify = _mm256_add_pd(
+            one, _mm256_mul_pd(_mm256_add_pd(_mm256_add_pd(_mm256_add_pd(abs(zT), absOz), abs(xo)), abs(yo)),
+                               abs(inv)));
+        const __m256d err = _mm256_mul_pd(
+            _mm256_mul_pd(_mm256_mul_pd(tiny, _mm256_add_pd(inputs, absObs)), magnify), magnify);
+        ok = _mm256_and_pd(ok, _mm256_cmp_pd(err, quarter, _CMP_LT_OQ));
+        ok = _mm256_and_pd(ok, _mm256_cmp_pd(abs(px), limit, _CMP_LT_OQ));
+        ok = _mm256_and_pd(ok, _mm256_cmp_pd(abs(py), limit, _CMP_LT_OQ));
+        int mask = _mm256_movemask_pd(ok);
+        alignas(16) int32_t tx[4], ty[4];
+        alignas(32) double ppu[4];
+        if (mask != 0) {
+            // Truncation toward zero (the values are within 1e9 where they count).
+            const __m128i tx0 = _mm256_cvttpd_epi32(_mm256_sub_pd(px, err)),
+                          tx1 = _mm256_cvttpd_epi32(_mm256_add_pd(px, err));
+            const __m128i ty0 = _mm256_cvttpd_epi32(_mm256_sub_pd(py, err)),
+                          ty1 = _mm256_cvttpd_epi32(_mm256_add_pd(py, err));
+            const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(tx0, tx1), _mm_cmpeq_epi32(ty0, ty1));
+            mask &= _mm_movemask_ps(_mm_castsi128_ps(same));
+            _mm_store_si128(reinterpret_cast<__m128i*>(tx), tx0);
+            _mm_store_si128(reinterpret_cast<__m128i*>(ty), ty0);
+            _mm256_store_pd(ppu, abs(_mm256_mul_pd(perUnit, inv)));
+        }
+        const int behind = _mm256_movemask_pd(_mm256_cmp_pd(zT, oz, _CMP_GT_OQ));
+        for (int j = 0; j < 4; ++j) {
+            TProjected& o = out[i + static_cast<size_t>(j)];
+            o.Known = false;
+            if (!(mask >> j & 1)) continue;
+            const int64_t x = int64_t{tx[j]} + p.locX_, y = int64_t{ty[j]} + p.locY_;
+            if (x > INT32_MAX || x < -INT32_MAX || y > INT32_MAX || y < -INT32_MAX) continue;
+            o.SX = (behind >> j & 1) ? kBehindEye : static_cast<int32_t>(x);
+            o.SY = static_cast<int32_t>(y);
+            o.PixelsPerUnit = ppu[j];
+            o.Known = true;
+        }
+    }
+    for (; i < n; ++i) {
+        TProjected& o = out[i];
+        o.Known = p.Fast(X[i], Y[i], Z[i], o.SX, o.SY, o.PixelsPerUnit);
+    }
+}
+#endif
 
 void ThreeDScene::Transform(TLoc3D& Pt) const {
     if (TProjection(*this).Fast(Pt.X, Pt.Y, Pt.Z, Pt.SX, Pt.SY)) return;

@@ -29,6 +29,19 @@ namespace ov {
 using Matrix4 = std::array<float, 16>;
 
 class ThreeDScene;
+class TProjection;
+
+/// What TProjection::Fast answers for one point of a batch.
+struct TProjected {
+    int32_t SX = 0, SY = 0;
+    double PixelsPerUnit = 0;
+    bool Known = false;  ///< false: only ThreeDScene::Transform can tell (SX, SY unset)
+};
+
+namespace detail {
+void FastBatchAvx2(const TProjection& p, const int32_t* X, const int32_t* Y, const int32_t* Z, size_t n,
+                   TProjected* out);
+}
 
 /// The projection of one view (centre, eye, zoom, rotation, screen centre), taken once so that
 /// many points can be projected quickly. Fast answers exactly what ThreeDScene::Transform
@@ -62,12 +75,13 @@ class TProjection {
         }
         return Finish(dx, dy, dz, xT, yT, zT, sx, sy, pixelsPerUnit);
     }
-    /// The radius of the ring of range R round (X, Y, Z): |SY - SY'| with SY' the screen Y of
-    /// (X, Y + R, Z), as ThreeDScene::Transform would give them, limited to 100,000; false
-    /// when only Transform can tell. sx, sy: the point's own screen point.
-    bool FastRing(int32_t X, int32_t Y, int32_t Z, int32_t R, int32_t& sx, int32_t& sy, int& ring) const;
+    /// Fast for the n points (X[i], Y[i], Z[i]), into out[i]: the same answers, four at a time
+    /// where the processor can.
+    void FastBatch(const int32_t* X, const int32_t* Y, const int32_t* Z, size_t n, TProjected* out) const;
 
   private:
+    friend void detail::FastBatchAvx2(const TProjection& p, const int32_t* X, const int32_t* Y,
+                                      const int32_t* Z, size_t n, TProjected* out);
     /// The perspective divide and the truncation to pixels, with the test of whether the
     /// double precision result can be trusted.
     bool Finish(double dx, double dy, double dz, double xT, double yT, double zT, int32_t& sx, int32_t& sy,

@@ -239,6 +239,23 @@ void TMapCanvas::PlainLine(int x1, int y1, int x2, int y2, TColor c) {
 }
 
 void TMapCanvas::DottedLine(int x1, int y1, int x2, int y2, TColor on, TColor off) {
+    if (dpr_ == 1 && x1 >= 0 && y1 >= 0 && x2 >= 0 && y2 >= 0 && x1 < width_ && x2 < width_ && y1 < height_ &&
+        y2 < height_) {
+        // Wholly on the picture (the map's breadcrumbs by the hundred thousand): WalkLine's
+        // pixels written straight into it.
+        const int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
+        const int64_t n = std::max(std::llabs(dx), std::llabs(dy));
+        const double fx = static_cast<double>(dx) / static_cast<double>(n),
+                     fy = static_cast<double>(dy) / static_cast<double>(n);
+        const uint32_t a = Argb(on), b = Argb(off);
+        for (int64_t k = 0; k < n; ++k) {
+            const int64_t x = x1 + static_cast<int64_t>(FloorOf(static_cast<double>(k) * fx + 0.5));
+            const int64_t y = y1 + static_cast<int64_t>(FloorOf(static_cast<double>(k) * fy + 0.5));
+            reinterpret_cast<uint32_t*>(bits_ + static_cast<ptrdiff_t>(y) * bytesPerLine_)[x] =
+                (k & 2) ? b : a;
+        }
+        return;
+    }
     Walk(x1, y1, x2, y2, [&](int64_t k, int x, int y) { PutPixel(x, y, (k & 2) ? off : on); });
 }
 

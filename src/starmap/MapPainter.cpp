@@ -66,81 +66,128 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
     const bool units = TUnitsLayer::AnyDrawn(f);
     int64_t systemsOnMap = 0, markersOnMap = 0;
     justSuns_.clear();
-    for (size_t id = 0; id < n; ++id) {
-        const StackObject& o = st.Object(static_cast<uint32_t>(id));
-        ObjectOnScreen& e = screen_[id];
-        e.Type = stRemoved;
-        const ThreeDScene::PointList* list = ListOf(o);
-        if (!list || static_cast<size_t>(o.Rec) >= list->size()) continue;
-        TLoc3D& pt = *(*list)[static_cast<size_t>(o.Rec)];
-        if (pt.PointType == TPointType::ptNone) continue;  // every layer passes over it
-        e.Type = o.ObType;
-        e.Rec = o.Rec;
-        e.Obj = &pt;
-        double perUnit = 1e9;  // unknown: any ring may reach the map
-        e.Pt.Known = view.Fast(pt.X, pt.Y, pt.Z, e.Pt.SX, e.Pt.SY, perUnit);
-        uint8_t& mark = marks_[id];
-        switch (o.ObType) {
-            case stSystems:
-                if (!opt_.SystemsShow) break;
-                // Every shown system has its screen point, on the map or not (picking reads it).
-                if (!e.Pt.Known) {
-                    map_.Transform(pt);
-                    e.Pt = {pt.SX, pt.SY, true};
-                }
-                pt.SX = e.Pt.SX, pt.SY = e.Pt.SY;
-                if (onMap(e.Pt)) {
-                    mark |= kDraw;
-                    ++systemsOnMap;
-                    if (TSystemsLayer::JustASun(f, pt)) {
-                        justSuns_.push_back(static_cast<uint32_t>(id));
-                        e.Size = static_cast<uint8_t>(std::clamp(pt.Size, 1, 3));
-                        e.Tint = TSystemsLayer::SunTint(pt.Color);
-                    }
-                }
-                if (regions && pt.Player != 0 && !(opt_.SystemsHideMinor && pt.Size > 2) &&
-                    !(in_.NeighborhoodOnly && !pt.IsDataBitSet(dbNeighborhood))) {
-                    // The disc's radius is its ring of range 18 at most: about 18 pixels a unit.
-                    const double r = 18.0 * perUnit + 4;
-                    if (r > 1e6 ||
-                        (e.Pt.SX + r >= 0 && e.Pt.SX - r <= w && e.Pt.SY + r >= 0 && e.Pt.SY - r <= h)) {
-                        mark |= kRegion;
-                        e.Player = pt.Player;
-                        const int32_t range = TSystemsLayer::RegionRange(pt);
-                        int32_t sx = 0, sy = 0;
-                        int ring = 0;
-                        e.Ring = view.FastRing(pt.X, pt.Y, pt.Z, range, sx, sy, ring)
-                                     ? ring
-                                     : f.RingRadius(pt, range);
-                    }
-                }
-                break;
-            case stPoints:
-                if (!points) break;
-                if (onMap(e.Pt)) mark |= kDraw;
-                if (opt_.ShowEmpires && onMap(e.Pt) &&
-                    (pt.PointType == TPointType::ptEmpire || pt.PointType == TPointType::ptStarField))
-                    mark |= kEmpireName;
-                break;
-            case stUnits:
-                if (!units || f.FailsNeighborhood(pt)) {
-                    // Not drawn: the pointer finds nothing of it where it was last drawn.
-                    pt.SX = pt.SY = kProjectionFailed;
+    // In batches: the objects' places are gathered, projected four at a time, then looked at.
+    constexpr size_t kBatch = 256;
+    for (size_t base = 0; base < n; base += kBatch) {
+        const size_t end = std::min(n, base + kBatch);
+        size_t count = 0;
+        const auto add = [this, &count](int32_t x, int32_t y, int32_t z) {
+            batchX_[count] = x, batchY_[count] = y, batchZ_[count] = z;
+            return static_cast<uint16_t>(count++);
+        };
+        for (size_t id = base; id < end; ++id) {
+            const StackObject& o = st.Object(static_cast<uint32_t>(id));
+            ObjectOnScreen& e = screen_[id];
+            e.Type = stRemoved;
+            const ThreeDScene::PointList* list = ListOf(o);
+            if (!list || static_cast<size_t>(o.Rec) >= list->size()) continue;
+            TLoc3D& pt = *(*list)[static_cast<size_t>(o.Rec)];
+            if (pt.PointType == TPointType::ptNone) continue;  // every layer passes over it
+            e.Type = o.ObType;
+            e.Rec = o.Rec;
+            e.Obj = &pt;
+            Slots& slot = slots_[id - base];
+            slot.at = slot.ring = kNoSlot;
+            switch (o.ObType) {
+                case stSystems:
+                    if (!opt_.SystemsShow) continue;
+                    slot.at = add(pt.X, pt.Y, pt.Z);
+                    if (regions && pt.Player != 0 && !(opt_.SystemsHideMinor && pt.Size > 2) &&
+                        !f.FailsNeighborhood(pt))
+                        slot.ring = add(pt.X,
+                                        static_cast<int32_t>(std::min<int64_t>(
+                                            int64_t{pt.Y} + TSystemsLayer::RegionRange(pt), INT32_MAX)),
+                                        pt.Z);
                     break;
-                }
-                mark |= kDraw;  // it keeps its own screen point up to date
-                break;
-            case stLabels:
-                mark |= kDraw;  // they keep their own screen points up to date
-                break;
-            case stMarkers:
-                if (markers && onMap(e.Pt)) {
-                    mark |= kDraw;
-                    markersOnMap += pt.PointType == TPointType::ptMarker;
-                }
-                break;
-            default:
-                break;
+                case stPoints:
+                    if (points) slot.at = add(pt.X, pt.Y, pt.Z);
+                    break;
+                case stUnits:
+                    if (units && !f.FailsNeighborhood(pt)) slot.at = add(pt.X, pt.Y, pt.Z);
+                    break;
+                case stMarkers:
+                    if (markers) slot.at = add(pt.X, pt.Y, pt.Z);
+                    break;
+                default:
+                    slot.at = add(pt.X, pt.Y, pt.Z);
+                    break;
+            }
+        }
+        view.FastBatch(batchX_.data(), batchY_.data(), batchZ_.data(), count, batch_.data());
+
+        for (size_t id = base; id < end; ++id) {
+            ObjectOnScreen& e = screen_[id];
+            if (e.Type == stRemoved) continue;
+            TLoc3D& pt = *e.Obj;
+            const Slots& slot = slots_[id - base];
+            double perUnit = 1e9;  // unknown: any ring may reach the map
+            TScreenPt at;
+            if (slot.at != kNoSlot && batch_[slot.at].Known) {
+                const TProjected& r = batch_[slot.at];
+                at = {r.SX, r.SY, true};
+                perUnit = r.PixelsPerUnit;
+            }
+            uint8_t& mark = marks_[id];
+            switch (e.Type) {
+                case stSystems:
+                    if (!opt_.SystemsShow) break;
+                    // Every shown system has its screen point, on the map or not (picking reads it).
+                    if (!at.Known) {
+                        map_.Transform(pt);
+                        at = {pt.SX, pt.SY, true};
+                    }
+                    pt.SX = at.SX, pt.SY = at.SY;
+                    if (onMap(at)) {
+                        mark |= kDraw;
+                        ++systemsOnMap;
+                        if (TSystemsLayer::JustASun(f, pt))
+                            justSuns_.push_back({static_cast<uint32_t>(id),
+                                                 {at.SX, at.SY, std::clamp(pt.Size, 1, 3),
+                                                  TSystemsLayer::SunTint(pt.Color)}});
+                    }
+                    if (slot.ring != kNoSlot) {
+                        // The disc's radius is its ring of range 18 at most: about 18 pixels a unit.
+                        const double r = 18.0 * perUnit + 4;
+                        if (r > 1e6 ||
+                            (at.SX + r >= 0 && at.SX - r <= w && at.SY + r >= 0 && at.SY - r <= h)) {
+                            mark |= kRegion;
+                            e.Player = pt.Player;
+                            const TProjected& below = batch_[slot.ring];
+                            e.Ring = batch_[slot.at].Known && below.Known
+                                         ? static_cast<int>(std::min<int64_t>(
+                                               std::llabs(int64_t{at.SY} - below.SY), 100000))
+                                         : f.RingRadius(pt, TSystemsLayer::RegionRange(pt));
+                        }
+                    }
+                    break;
+                case stPoints:
+                    if (!points) break;
+                    if (onMap(at)) mark |= kDraw;
+                    if (opt_.ShowEmpires && onMap(at) &&
+                        (pt.PointType == TPointType::ptEmpire || pt.PointType == TPointType::ptStarField))
+                        mark |= kEmpireName;
+                    break;
+                case stUnits:
+                    if (slot.at == kNoSlot) {
+                        // Not drawn: the pointer finds nothing of it where it was last drawn.
+                        pt.SX = pt.SY = kProjectionFailed;
+                        break;
+                    }
+                    mark |= kDraw;  // it keeps its own screen point up to date
+                    break;
+                case stLabels:
+                    mark |= kDraw;  // they keep their own screen points up to date
+                    break;
+                case stMarkers:
+                    if (markers && onMap(at)) {
+                        mark |= kDraw;
+                        markersOnMap += pt.PointType == TPointType::ptMarker;
+                    }
+                    break;
+                default:
+                    break;
+            }
+            e.SX = at.SX, e.SY = at.SY, e.Known = at.Known;
         }
     }
     // Every sun at its smallest (6 pixels) and more of them than the map has room for: the
@@ -149,7 +196,7 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
     f.SystemsAsPoints =
         Sizes.SzUnit == kSmallestSun && systemsOnMap * kSmallestSun * kSmallestSun > int64_t{w} * h;
     if (f.SystemsAsPoints)
-        for (uint32_t id : justSuns_) marks_[id] = static_cast<uint8_t>((marks_[id] & ~kDraw) | kPoint);
+        for (const JustASun& sun : justSuns_) marks_[sun.Id] &= static_cast<uint8_t>(~kDraw);
     // Likewise the markers' signs, when they alone would cover more than the map.
     f.MarkersSmall = markersOnMap * TLabelsLayer::kSign * TLabelsLayer::kSign > int64_t{w} * h;
 }
@@ -160,8 +207,12 @@ void TMapPainter::ListVisited(const StackTable::Table& table) {
     const size_t count = table.order.size();
     const uint32_t* order = table.order.data();
     const uint8_t* marks = marks_.data();
-    for (size_t i = 0; i < count; ++i)
+    pctById_.resize(marks_.size());
+    uint8_t* pct = pctById_.data();
+    for (size_t i = 0; i < count; ++i) {
+        pct[order[i]] = table.pct[i];
         if (const uint8_t m = marks[order[i]]) visited_.push_back({order[i], table.pct[i], m});
+    }
 }
 
 template <bool withObjects, typename Fn>
@@ -199,7 +250,7 @@ void TMapPainter::DrawScene(TMapFrame& f) {
         TColor brush = 0;
         bool any = false;
         Walk<false>(kRegion, [&](const ObjectOnScreen& e, int p) {
-            systems_.FillRegion(f, e.Pt.SX, e.Pt.SY, e.Ring, e.Player, p);
+            systems_.FillRegion(f, e.SX, e.SY, e.Ring, e.Player, p);
         });
         // The canvas's brush as if every region had gone through it: the last one's colour.
         for (size_t i = table.order.size(); i-- > 0;) {
@@ -214,7 +265,8 @@ void TMapPainter::DrawScene(TMapFrame& f) {
     // Empire names.
     if (opt_.ShowEmpires) {
         Walk<true>(kEmpireName, [&](const ObjectOnScreen& e, int) {
-            f.Here = &e.Pt;
+            const TScreenPt here = e.Pt();
+            f.Here = &here;
             points_.DrawNameOrStar(f, *map_.FPoints[static_cast<size_t>(e.Rec)]);
         });
         f.Here = nullptr;
@@ -223,15 +275,15 @@ void TMapPainter::DrawScene(TMapFrame& f) {
     // The systems that are points on a crowded map.
     if (f.SystemsAsPoints) {
         sunPoints_.clear();
-        Walk<false>(kPoint, [&](const ObjectOnScreen& e, int p) {
-            if (p >= 20) sunPoints_.push_back({e.Pt.SX, e.Pt.SY, e.Size, e.Tint});  // else too far back
-        });
+        for (const JustASun& sun : justSuns_)
+            if (pctById_[sun.Id] >= 20) sunPoints_.push_back(sun.Pt);  // else too far back
         systems_.DrawPoints(f, sunPoints_);
     }
     // Objects, far to near.
     Walk<true>(kDraw, [&](const ObjectOnScreen& e, int p) {
         if (e.Type == stSystems && p < 20) return;  // too far back to be drawn
-        f.Here = &e.Pt;
+        const TScreenPt here = e.Pt();
+        f.Here = &here;
         DrawObject(f, e.Type, e.Rec, p);
     });
     f.Here = nullptr;

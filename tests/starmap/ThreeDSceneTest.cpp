@@ -83,31 +83,35 @@ TEST(Projection, FastAnswersExactlyAsTheExtendedPrecisionDoes) {
         s.FObs = At(0, 0, view % 7 == 0 ? next(-50, 300) : next(200, 80000));
         s.FLocX = next(0, 2000), s.FLocY = next(0, 1200);
         const TProjection fast(s);
+        std::vector<int32_t> xs, ys, zs;
+        std::vector<TLoc3D> exacts;
+        std::vector<bool> answers;
         for (int k = 0; k < 500; ++k) {
             TLoc3D p = At(next(-5000, 5000), next(-5000, 5000), next(-5000, 5000));
             TLoc3D exact = p;
             s.TransformExact(exact);
             int32_t sx = 0, sy = 0;
-            if (fast.Fast(p.X, p.Y, p.Z, sx, sy)) {
+            answers.push_back(fast.Fast(p.X, p.Y, p.Z, sx, sy));
+            if (answers.back()) {
                 ++answered;
                 ASSERT_EQ(sx, exact.SX) << "view " << view << " point " << p.X << "/" << p.Y << "/" << p.Z;
                 ASSERT_EQ(sy, exact.SY) << "view " << view << " point " << p.X << "/" << p.Y << "/" << p.Z;
             } else {
                 ++declined;
             }
+            xs.push_back(p.X), ys.push_back(p.Y), zs.push_back(p.Z), exacts.push_back(exact);
             s.Transform(p);
             ASSERT_EQ(p.SX, exact.SX);
             ASSERT_EQ(p.SY, exact.SY);
-            // A ring's radius: the distance down to the point R further along Y.
-            const int32_t range = next(0, 40);
-            TLoc3D below = At(p.X, p.Y + range, p.Z);
-            s.TransformExact(below);
-            int ring = 0;
-            if (fast.FastRing(p.X, p.Y, p.Z, range, sx, sy, ring)) {
-                ASSERT_EQ(sx, exact.SX);
-                ASSERT_EQ(sy, exact.SY);
-                ASSERT_EQ(ring, std::min<int64_t>(std::llabs(int64_t{exact.SY} - below.SY), 100000));
-            }
+        }
+        // The same answers for the points as a batch, four at a time where the processor can.
+        std::vector<TProjected> batch(xs.size());
+        fast.FastBatch(xs.data(), ys.data(), zs.data(), batch.size(), batch.data());
+        for (size_t k = 0; k < batch.size(); ++k) {
+            ASSERT_EQ(batch[k].Known, answers[k]) << "view " << view << " point " << k;
+            if (!batch[k].Known) continue;
+            ASSERT_EQ(batch[k].SX, exacts[k].SX) << "view " << view << " point " << k;
+            ASSERT_EQ(batch[k].SY, exacts[k].SY) << "view " << view << " point " << k;
         }
     }
     // Whole pixels and points near the eye's plane go the slow way; nearly all others do not.
