@@ -15,6 +15,22 @@ uint32_t Argb(TColor c) {
            static_cast<uint32_t>(BlueOf(c));
 }
 
+/// The steps of WalkLine on lines of up to kShortLine pixels: kShortSteps[n][d + kShortLine][k]
+/// is pixel k's offset along an axis that the line crosses by d in n pixels.
+constexpr int kShortLine = 8;
+using ShortSteps = std::array<std::array<std::array<int8_t, kShortLine>, 2 * kShortLine + 1>, kShortLine + 1>;
+const ShortSteps kShortSteps = [] {
+    ShortSteps t{};
+    for (int n = 1; n <= kShortLine; ++n)
+        for (int d = -n; d <= n; ++d) {
+            const double f = static_cast<double>(d) / static_cast<double>(n);  // as WalkLine reckons
+            for (int k = 0; k < n; ++k)
+                t[static_cast<size_t>(n)][static_cast<size_t>(d + kShortLine)][static_cast<size_t>(k)] =
+                    static_cast<int8_t>(FloorOf(static_cast<double>(k) * f + 0.5));
+        }
+    return t;
+}();
+
 }  // namespace
 
 TDiscStamps::Stamp TDiscStamps::Make(int w, int h) {
@@ -59,9 +75,10 @@ bool TDiscStamps::Fill(uchar* bits, qsizetype bytesPerLine, int width, int heigh
         return true;  // wholly off the canvas
     auto [it, added] = stamps_.try_emplace(static_cast<uint32_t>(w) << 16 | static_cast<uint32_t>(h));
     if (added) it->second = Make(w, h);
-    if (!it->second.ok) return false;
+    const Stamp& stamp = it->second;
+    if (!stamp.ok) return false;
     const bool inside = l >= kPad && t >= kPad && l + w + kPad + 1 <= width && t + h + kPad + 1 <= height;
-    for (const Span& sp : it->second.spans) {
+    for (const Span& sp : stamp.spans) {
         const int y = t + sp.dy;
         int x0 = l + sp.x0, x1 = l + sp.x1;
         if (!inside) {
@@ -234,20 +251,35 @@ void TMapCanvas::PutBlock(int x, int y, TColor c) {
     PutPixel(x + 1, y + 1, c);
 }
 
+bool TMapCanvas::BeyondAnEdge(int x1, int y1, int x2, int y2) const {
+    return std::max(x1, x2) < 0 || std::min(x1, x2) >= width_ || std::max(y1, y2) < 0 ||
+           std::min(y1, y2) >= height_;
+}
+
 void TMapCanvas::PlainLine(int x1, int y1, int x2, int y2, TColor c) {
+    if (BeyondAnEdge(x1, y1, x2, y2)) return;
     Walk(x1, y1, x2, y2, [&](int64_t, int x, int y) { PutPixel(x, y, c); });
 }
 
 void TMapCanvas::DottedLine(int x1, int y1, int x2, int y2, TColor on, TColor off) {
+    if (BeyondAnEdge(x1, y1, x2, y2)) return;
     if (dpr_ == 1 && x1 >= 0 && y1 >= 0 && x2 >= 0 && y2 >= 0 && x1 < width_ && x2 < width_ && y1 < height_ &&
         y2 < height_) {
         // Wholly on the picture (the map's breadcrumbs by the hundred thousand): WalkLine's
         // pixels written straight into it.
         const int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
         const int64_t n = std::max(std::llabs(dx), std::llabs(dy));
+        const uint32_t a = Argb(on), b = Argb(off);
+        if (n <= kShortLine) {
+            const auto& sx = kShortSteps[n][dx + kShortLine];
+            const auto& sy = kShortSteps[n][dy + kShortLine];
+            for (int k = 0; k < n; ++k)
+                reinterpret_cast<uint32_t*>(bits_ + static_cast<ptrdiff_t>(y1 + sy[k]) *
+                                                        bytesPerLine_)[x1 + sx[k]] = (k & 2) ? b : a;
+            return;
+        }
         const double fx = static_cast<double>(dx) / static_cast<double>(n),
                      fy = static_cast<double>(dy) / static_cast<double>(n);
-        const uint32_t a = Argb(on), b = Argb(off);
         for (int64_t k = 0; k < n; ++k) {
             const int64_t x = x1 + static_cast<int64_t>(FloorOf(static_cast<double>(k) * fx + 0.5));
             const int64_t y = y1 + static_cast<int64_t>(FloorOf(static_cast<double>(k) * fy + 0.5));

@@ -197,6 +197,9 @@ class TMapCanvas {
         std::vector<std::pair<int, int>> rows;
     };
     const Blit* Bitmap(const BitmapKey& key, double alpha);
+    /// The line from (x1, y1) to (x2, y2) lies wholly beyond one edge of the picture: none of
+    /// its pixels is on it.
+    bool BeyondAnEdge(int x1, int y1, int x2, int y2) const;
     /// Blends b over the picture with its top-left corner at the picture's pixel (x, y); only
     /// its rows and columns [from, to) of each.
     void Draw(const Blit& b, int x, int y, int from = 0, int to = 1 << 30);

@@ -10,11 +10,14 @@
 
 namespace ov {
 
-TColor TSystemsLayer::RegionColor(TColor empire, int q) {
-    const uint64_t key = static_cast<uint64_t>(empire) << 8 | static_cast<uint32_t>(q);
-    auto [it, added] = regionColors_.try_emplace(key, 0);
-    if (added) it->second = DarkenColor(empire, q);
-    return it->second;
+TColor TSystemsLayer::RegionColor(int32_t player, int q) {
+    // A few owners and depths, asked for once for each of tens of thousands of discs.
+    const size_t slot =
+        (static_cast<uint32_t>(player) * 31u + static_cast<uint32_t>(q)) % regionColors_.size();
+    RegionColorSlot& c = regionColors_[slot];
+    if (!c.known || c.player != player || c.q != q)
+        c = {player, q, DarkenColor(EmpireColors(player), q), true};
+    return c.colour;
 }
 
 bool TSystemsLayer::RegionBrush(const TMapFrame& f, int rec, int p, TColor& brush) {
@@ -23,7 +26,7 @@ bool TSystemsLayer::RegionBrush(const TMapFrame& f, int rec, int p, TColor& brus
     if (s.PointType == TPointType::ptNone) return false;
     if (f.Opt.SystemsHideMinor && s.Size > 2) return false;
     if (f.FailsNeighborhood(s) || s.Player == 0) return false;
-    brush = RegionColor(EmpireColors(s.Player), std::clamp(100 - p, 70, 100));
+    brush = RegionColor(s.Player, std::clamp(100 - p, 70, 100));
     return true;
 }
 
@@ -33,7 +36,7 @@ void TSystemsLayer::FillRegion(TMapFrame& f, int x, int y, int r, int32_t player
         int64_t{y} - r > f.Canvas.Height() + 2)
         return;
     f.Canvas.FillDisc(x - r + 1, y - r + 1, x + r - 1, y + r - 1,
-                      RegionColor(EmpireColors(player), std::clamp(100 - p, 70, 100)));
+                      RegionColor(player, std::clamp(100 - p, 70, 100)));
 }
 
 bool TSystemsLayer::JustASun(const TMapFrame& f, const TLoc3D& s) {

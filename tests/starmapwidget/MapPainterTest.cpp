@@ -348,6 +348,27 @@ TEST_F(MapFixture, LinkLinesAreNeverDrawnAndPlainTransfersUseTheirColours) {
     EXPECT_GT(plain.width(), 150);
 }
 
+// Short lines wholly on the picture are written from a table of the walker's steps, longer ones
+// straight into the picture: both must be the walker's pixels.
+TEST(MapCanvas, DottedLinesOnThePictureAreTheWalkersPixels) {
+    QTemporaryDir dir;
+    TSpriteBank bank(dir.path() + "/", ":/none/");
+    TMapCanvas canvas(bank);
+    QImage drawn(80, 80, QImage::Format_ARGB32_Premultiplied), expected = drawn.copy();
+    const auto argb = [](TColor c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); };
+    for (int dx = -20; dx <= 20; ++dx)
+        for (int dy = -20; dy <= 20; ++dy) {
+            canvas.Begin(drawn, clr::Black);
+            canvas.DottedLine(40, 40, 40 + dx, 40 + dy, clr::Yellow, clr::Grey);
+            canvas.End();
+            expected.fill(argb(clr::Black));
+            WalkLine(40, 40, 40 + dx, 40 + dy, 80, 80, [&](int64_t k, int x, int y) {
+                expected.setPixel(x, y, argb((k & 2) ? clr::Grey : clr::Yellow));
+            });
+            ASSERT_EQ(drawn, expected) << dx << ", " << dy;
+        }
+}
+
 TEST(DiscStamps, FillTheSamePixelsAsThePainter) {
     TDiscStamps stamps;
     const int sizes[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
