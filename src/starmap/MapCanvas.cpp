@@ -1,6 +1,9 @@
 #include "starmap/MapCanvas.h"
 
 #include <QFontMetrics>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ov {
 
@@ -13,6 +16,20 @@ QColor Q(TColor c) {
 uint32_t Argb(TColor c) {
     return 0xFF000000u | (static_cast<uint32_t>(RedOf(c)) << 16) | (static_cast<uint32_t>(GreenOf(c)) << 8) |
            static_cast<uint32_t>(BlueOf(c));
+}
+
+/// n pixels of v from p on.
+inline void FillSpan(uint32_t* p, int n, uint32_t v) {
+#if defined(__SSE2__)
+    if (n >= 4) {  // four at a time, the last four overlapping the ones before
+        const __m128i four = _mm_set1_epi32(static_cast<int>(v));
+        int i = 0;
+        for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), four);
+        if (i < n) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 4), four);
+        return;
+    }
+#endif
+    for (int i = 0; i < n; ++i) p[i] = v;
 }
 
 /// The steps of WalkLine on lines of up to kShortLine pixels: kShortSteps[n][d + kShortLine][k]
@@ -87,7 +104,7 @@ bool TDiscStamps::Fill(uchar* bits, qsizetype bytesPerLine, int width, int heigh
             if (x0 >= x1) continue;
         }
         auto* row = reinterpret_cast<uint32_t*>(bits + static_cast<ptrdiff_t>(y) * bytesPerLine);
-        std::fill(row + x0, row + x1, argb);
+        FillSpan(row + x0, x1 - x0, argb);
     }
     return true;
 }

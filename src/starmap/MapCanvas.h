@@ -124,6 +124,15 @@ class TMapCanvas {
     bool Core(const char* name, int size, double alpha, TColor tint, TCore& core);
     void DrawCore(const TCore& core, int left, int top) {
         const int x = left + core.Offset, y = top + core.Offset;
+        if (x >= 0 && y >= 0 && x + 2 <= width_ && y + 2 <= height_) {
+            for (int dy = 0; dy < 2; ++dy) {
+                auto* row =
+                    reinterpret_cast<uint32_t*>(bits_ + static_cast<ptrdiff_t>(y + dy) * bytesPerLine_) + x;
+                row[0] = BlendPremultipliedPixel(core.Px[static_cast<size_t>(2 * dy)], row[0]);
+                row[1] = BlendPremultipliedPixel(core.Px[static_cast<size_t>(2 * dy + 1)], row[1]);
+            }
+            return;
+        }
         for (int dy = 0; dy < 2; ++dy) {
             if (y + dy < 0 || y + dy >= height_) continue;
             auto* row = reinterpret_cast<uint32_t*>(bits_ + static_cast<ptrdiff_t>(y + dy) * bytesPerLine_);

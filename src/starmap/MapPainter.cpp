@@ -66,6 +66,9 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
     const bool units = TUnitsLayer::AnyDrawn(f);
     int64_t systemsOnMap = 0, markersOnMap = 0;
     justSuns_.clear();
+    const std::array<const ThreeDScene::PointList*, 6> lists{nullptr,      &map_.FSystems, &map_.FPoints,
+                                                             &map_.FUnits, &map_.FMarkers, &map_.FLabels};
+    static_assert(stSystems == 1 && stPoints == 2 && stUnits == 3 && stMarkers == 4 && stLabels == 5);
     // In batches: the objects' places are gathered, projected four at a time, then looked at.
     constexpr size_t kBatch = 256;
     for (size_t base = 0; base < n; base += kBatch) {
@@ -79,7 +82,8 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
             const StackObject& o = st.Object(static_cast<uint32_t>(id));
             ObjectOnScreen& e = screen_[id];
             e.Type = stRemoved;
-            const ThreeDScene::PointList* list = ListOf(o);
+            const ThreeDScene::PointList* list =
+                o.ObType < lists.size() && o.Rec >= 0 ? lists[o.ObType] : nullptr;
             if (!list || static_cast<size_t>(o.Rec) >= list->size()) continue;
             TLoc3D& pt = *(*list)[static_cast<size_t>(o.Rec)];
             if (pt.PointType == TPointType::ptNone) continue;  // every layer passes over it
