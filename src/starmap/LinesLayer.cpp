@@ -49,7 +49,8 @@ void TLinesLayer::Draw(TMapFrame& f) {
         }
         const auto place = [&f](TLoc3D& p, const TProjected& at) {
             if (at.Known) {
-                p.SX = at.SX, p.SY = at.SY;
+                if (p.SX != at.SX || p.SY != at.SY)
+                    p.SX = at.SX, p.SY = at.SY;  // a still view writes nothing
             } else {
                 f.Project(p);
             }

@@ -54,7 +54,7 @@ TMapPainter::Errors TMapPainter::Paint(QImage& back) {
 void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
     const size_t n = st.StackCount() < 0 ? 0 : static_cast<size_t>(st.StackCount()) + 1;
     screen_.resize(n);
-    marks_.assign(n, 0);
+    marks_.resize(n);
     const TProjection& view = *f.View;
     const int w = canvas_.Width(), h = canvas_.Height();
     const auto onMap = [w, h](const TScreenPt& p) {
@@ -80,17 +80,16 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
         };
         for (size_t id = base; id < end; ++id) {
             const StackObject& o = st.Object(static_cast<uint32_t>(id));
-            ObjectOnScreen& e = screen_[id];
-            e.Type = stRemoved;
+            Slots& slot = slots_[id - base];
+            slot.type = stRemoved;
             const ThreeDScene::PointList* list =
                 o.ObType < lists.size() && o.Rec >= 0 ? lists[o.ObType] : nullptr;
             if (!list || static_cast<size_t>(o.Rec) >= list->size()) continue;
             TLoc3D& pt = *(*list)[static_cast<size_t>(o.Rec)];
             if (pt.PointType == TPointType::ptNone) continue;  // every layer passes over it
-            e.Type = o.ObType;
-            e.Rec = o.Rec;
-            e.Obj = &pt;
-            Slots& slot = slots_[id - base];
+            slot.type = o.ObType;
+            slot.rec = o.Rec;
+            slot.obj = &pt;
             slot.at = slot.ring = kNoSlot;
             switch (o.ObType) {
                 case stSystems:
@@ -120,10 +119,12 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
         view.FastBatch(batchX_.data(), batchY_.data(), batchZ_.data(), count, batch_.data());
 
         for (size_t id = base; id < end; ++id) {
-            ObjectOnScreen& e = screen_[id];
-            if (e.Type == stRemoved) continue;
-            TLoc3D& pt = *e.Obj;
             const Slots& slot = slots_[id - base];
+            if (slot.type == stRemoved) {
+                marks_[id] = 0;
+                continue;
+            }
+            TLoc3D& pt = *slot.obj;
             double perUnit = 1e9;  // unknown: any ring may reach the map
             TScreenPt at;
             if (slot.at != kNoSlot && batch_[slot.at].Known) {
@@ -131,36 +132,47 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
                 at = {r.SX, r.SY, true};
                 perUnit = r.PixelsPerUnit;
             }
-            uint8_t& mark = marks_[id];
-            switch (e.Type) {
+            uint8_t mark = 0;
+            int32_t player = 0, ring = 0;
+            switch (slot.type) {
                 case stSystems:
                     if (!opt_.SystemsShow) break;
-                    // Every shown system has its screen point, on the map or not (picking reads it).
+                    // Every shown system has its screen point, on the map or not (picking reads
+                    // it); written only when it moved, so that a still view leaves the scene as
+                    // it was.
                     if (!at.Known) {
                         map_.Transform(pt);
                         at = {pt.SX, pt.SY, true};
                     }
-                    pt.SX = at.SX, pt.SY = at.SY;
-                    if (onMap(at)) {
-                        mark |= kDraw;
-                        ++systemsOnMap;
-                        if (TSystemsLayer::JustASun(f, pt))
-                            justSuns_.push_back({static_cast<uint32_t>(id),
-                                                 {at.SX, at.SY, std::clamp(pt.Size, 1, 3),
-                                                  TSystemsLayer::SunTint(pt.Color)}});
-                    }
+                    if (pt.SX != at.SX || pt.SY != at.SY) pt.SX = at.SX, pt.SY = at.SY;
                     if (slot.ring != kNoSlot) {
                         // The disc's radius is its ring of range 18 at most: about 18 pixels a unit.
                         const double r = 18.0 * perUnit + 4;
                         if (r > 1e6 ||
                             (at.SX + r >= 0 && at.SX - r <= w && at.SY + r >= 0 && at.SY - r <= h)) {
                             mark |= kRegion;
-                            e.Player = pt.Player;
+                            player = pt.Player;
                             const TProjected& below = batch_[slot.ring];
-                            e.Ring = batch_[slot.at].Known && below.Known
-                                         ? static_cast<int>(std::min<int64_t>(
-                                               std::llabs(int64_t{at.SY} - below.SY), 100000))
-                                         : f.RingRadius(pt, TSystemsLayer::RegionRange(pt));
+                            ring = batch_[slot.at].Known && below.Known
+                                       ? static_cast<int>(
+                                             std::min<int64_t>(std::llabs(int64_t{at.SY} - below.SY), 100000))
+                                       : f.RingRadius(pt, TSystemsLayer::RegionRange(pt));
+                        }
+                    }
+                    if (onMap(at)) {
+                        mark |= kDraw;
+                        ++systemsOnMap;
+                        if (TSystemsLayer::JustASun(f, pt)) {
+                            // Its record waits until the map turns out to have room for its sun.
+                            justSuns_.push_back({static_cast<uint32_t>(id),
+                                                 slot.rec,
+                                                 &pt,
+                                                 {at.SX, at.SY, std::clamp(pt.Size, 1, 3),
+                                                  TSystemsLayer::SunTint(pt.Color)}});
+                            if (!(mark & kRegion)) {
+                                marks_[id] = mark;
+                                continue;
+                            }
                         }
                     }
                     break;
@@ -174,7 +186,8 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
                 case stUnits:
                     if (slot.at == kNoSlot) {
                         // Not drawn: the pointer finds nothing of it where it was last drawn.
-                        pt.SX = pt.SY = kProjectionFailed;
+                        if (pt.SX != kProjectionFailed || pt.SY != kProjectionFailed)
+                            pt.SX = pt.SY = kProjectionFailed;
                         break;
                     }
                     mark |= kDraw;  // it keeps its own screen point up to date
@@ -191,7 +204,9 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
                 default:
                     break;
             }
-            e.SX = at.SX, e.SY = at.SY, e.Known = at.Known;
+            // Only the entries the walks visit are written.
+            marks_[id] = mark;
+            if (mark) screen_[id] = {&pt, at.SX, at.SY, slot.rec, player, ring, slot.type, at.Known};
         }
     }
     // Every sun at its smallest (6 pixels) and more of them than the map has room for: the
@@ -199,8 +214,13 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
     constexpr int kSmallestSun = 6;
     f.SystemsAsPoints =
         Sizes.SzUnit == kSmallestSun && systemsOnMap * kSmallestSun * kSmallestSun > int64_t{w} * h;
-    if (f.SystemsAsPoints)
-        for (const JustASun& sun : justSuns_) marks_[sun.Id] &= static_cast<uint8_t>(~kDraw);
+    for (const JustASun& sun : justSuns_) {
+        if (f.SystemsAsPoints) {
+            marks_[sun.Id] &= static_cast<uint8_t>(~kDraw);
+        } else if (!(marks_[sun.Id] & kRegion)) {
+            screen_[sun.Id] = {sun.Obj, sun.Pt.X, sun.Pt.Y, sun.Rec, 0, 0, stSystems, true};
+        }
+    }
     // Likewise the markers' signs, when they alone would cover more than the map.
     f.MarkersSmall = markersOnMap * TLabelsLayer::kSign * TLabelsLayer::kSign > int64_t{w} * h;
 }
@@ -258,8 +278,8 @@ void TMapPainter::DrawScene(TMapFrame& f) {
         });
         // The canvas's brush as if every region had gone through it: the last one's colour.
         for (size_t i = table.order.size(); i-- > 0;) {
-            const ObjectOnScreen& e = screen_[table.order[i]];
-            if (e.Type == stSystems && systems_.RegionBrush(f, e.Rec, table.pct[i], brush)) {
+            const StackObject& o = st.Object(table.order[i]);
+            if (o.ObType == stSystems && systems_.RegionBrush(f, o.Rec, table.pct[i], brush)) {
                 any = true;
                 break;
             }

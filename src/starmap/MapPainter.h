@@ -114,6 +114,9 @@ class TMapPainter {
     // own point and its region's ring point are among them.
     static constexpr uint16_t kNoSlot = 0xFFFF;
     struct Slots {
+        TLoc3D* obj = nullptr;
+        int32_t rec = 0;
+        uint8_t type = stRemoved;
         uint16_t at = kNoSlot, ring = kNoSlot;
     };
     std::array<int32_t, 512> batchX_{}, batchY_{}, batchZ_{};
@@ -128,6 +131,8 @@ class TMapPainter {
     // The systems on the map that are nothing but a sun, in the order they were made.
     struct JustASun {
         uint32_t Id;
+        int32_t Rec;
+        TLoc3D* Obj;
         TSystemsLayer::SunPoint Pt;
     };
     std::vector<JustASun> justSuns_;
