@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define OV_PROJECT_AVX2 1
+#endif
 
 #include "game/Colors.h"
 #include "game/Fields.h"
@@ -72,19 +76,18 @@ ThreeDScene::ThreeDScene() : OnProjectionError(AppendErrorLine) {}
 
 void ThreeDScene::AddPoint(int32_t X1, int32_t Y1, int32_t Z1, std::string Txt, TColor Clr, int32_t Sz,
                            int32_t Plr, TPointType Typ) {
-    FPoints.push_back(std::make_unique<TLoc3D>(X1, Y1, Z1, std::move(Txt), Clr, Sz, 0, Plr, Typ));
+    FPoints.emplace_back(X1, Y1, Z1, std::move(Txt), Clr, Sz, 0, Plr, Typ);
 }
 
 void ThreeDScene::AddLabel(int32_t X1, int32_t Y1, int32_t Z1, std::string Txt, TColor Clr, int32_t Sz,
                            int32_t Ident) {
-    FLabels.push_back(
-        std::make_unique<TLoc3D>(X1, Y1, Z1, std::move(Txt), Clr, Sz, Ident, 0, TPointType::ptGeneric));
+    FLabels.emplace_back(X1, Y1, Z1, std::move(Txt), Clr, Sz, Ident, 0, TPointType::ptGeneric);
 }
 
 void ThreeDScene::AddSystem(int32_t X1, int32_t Y1, int32_t Z1, std::string Txt, TColor Clr, int32_t Sz,
                             int32_t Ident, int32_t Plr, TPointType PtType) {
     const int idx = static_cast<int>(FSystems.size());
-    FSystems.push_back(std::make_unique<TLoc3D>(X1, Y1, Z1, std::move(Txt), Clr, Sz, Ident, Plr, PtType));
+    FSystems.emplace_back(X1, Y1, Z1, std::move(Txt), Clr, Sz, Ident, Plr, PtType);
     // A placeholder of kind ptNone (a system the map does not show) is never found.
     if (PtType != TPointType::ptNone) systemById_.TryEmplace(static_cast<uint32_t>(Ident), idx);
     if (systemsAtBuilt_ && systemsAtCount_ == static_cast<size_t>(idx)) {
@@ -97,7 +100,7 @@ void ThreeDScene::AddUnit(int32_t X1, int32_t Y1, int32_t Z1, std::string Txt, T
                           int32_t Ident, int32_t Plr) {
     const int idx = static_cast<int>(FUnits.size());
     const TPointType kind = Sz == 12 ? TPointType::ptMinefield : TPointType::ptShip;
-    FUnits.push_back(std::make_unique<TLoc3D>(X1, Y1, Z1, std::move(Txt), Clr, Sz, Ident, Plr, kind));
+    FUnits.emplace_back(X1, Y1, Z1, std::move(Txt), Clr, Sz, Ident, Plr, kind);
     unitById_.TryEmplace(static_cast<uint32_t>(Ident), idx);
 }
 
@@ -108,22 +111,21 @@ void ThreeDScene::AddMarker(int32_t X1, int32_t Y1, int32_t Z1, std::string Txt,
     here.markers.push_back(static_cast<int>(FMarkers.size()));
     if (Typ != TPointType::ptNone) ++here.live;
     if (Typ != TPointType::ptNone && Typ != TPointType::ptLeader) ++here.liveNotLeaders;
-    FMarkers.push_back(std::make_unique<TLoc3D>(X1, Y1, Z1, std::move(Txt), Clr, a, b, Plr, Typ));
+    FMarkers.emplace_back(X1, Y1, Z1, std::move(Txt), Clr, a, b, Plr, Typ);
 }
 
 TLine3D& ThreeDScene::AddLine(int32_t X1, int32_t Y1, int32_t Z1, int32_t X2, int32_t Y2, int32_t Z2,
                               int32_t ID, TColor Clr, TLineType Typ, std::string Txt, int32_t ObjTyp) {
-    auto line = std::make_unique<TLine3D>();
-    line->Color = Clr;
-    line->Size = 1;
-    line->LineType = Typ;
-    line->Loc3D1 = TLoc3D(X1, Y1, Z1, std::move(Txt), Clr, 1, ID, 0, TPointType::ptGeneric);
-    line->Loc3D2 = TLoc3D(X2, Y2, Z2, "", Clr, 1, ID, 0, TPointType::ptGeneric);
-    line->LenCounter = -1;
-    line->ObjType = ObjTyp;
-    line->Length = line->LengthSum = Distance3D(X1, Y1, Z1, X2, Y2, Z2);
-    FLines.push_back(std::move(line));
-    return *FLines.back();
+    TLine3D& line = FLines.emplace_back();
+    line.Color = Clr;
+    line.Size = 1;
+    line.LineType = Typ;
+    line.Loc3D1 = TLoc3D(X1, Y1, Z1, std::move(Txt), Clr, 1, ID, 0, TPointType::ptGeneric);
+    line.Loc3D2 = TLoc3D(X2, Y2, Z2, "", Clr, 1, ID, 0, TPointType::ptGeneric);
+    line.LenCounter = -1;
+    line.ObjType = ObjTyp;
+    line.Length = line.LengthSum = Distance3D(X1, Y1, Z1, X2, Y2, Z2);
+    return line;
 }
 
 void ThreeDScene::UpdateMarkersAt(int32_t X1, int32_t Y1, int32_t Z1) {
@@ -241,8 +243,7 @@ void ThreeDScene::CreateBoundaryLines() {
 // ---------------------------------------------------------------- editing
 
 void ThreeDScene::DeleteLinesWhere(const std::function<bool(const TLine3D&)>& pred) {
-    FLines.erase(std::remove_if(FLines.begin(), FLines.end(), [&](const auto& l) { return pred(*l); }),
-                 FLines.end());
+    FLines.erase_if(pred);
 }
 
 void ThreeDScene::DeleteLines(TLineType LT) {
@@ -541,52 +542,112 @@ TProjection::TProjection(const ThreeDScene& m) {
     m12_ = M[12], m13_ = M[13], m14_ = M[14];
     s_ = m.FScale;
     ox_ = m.FObs.X, oy_ = m.FObs.Y, oz_ = m.FObs.Z;
+    absObs_ = std::fabs(ox_) + std::fabs(oy_) + std::fabs(oz_);
     cx_ = m.FCen.X, cy_ = m.FCen.Y, cz_ = m.FCen.Z;
     locX_ = m.FLocX, locY_ = m.FLocY;
+    turnsAboutY_ =
+        m1_ == 0 && m4_ == 0 && m6_ == 0 && m9_ == 0 && m5_ == 1 && m12_ == 0 && m13_ == 0 && m14_ == 0;
 }
 
-bool TProjection::Fast(int32_t X, int32_t Y, int32_t Z, int32_t& sx, int32_t& sy) const {
-    double unused = 0;
-    return Fast(X, Y, Z, sx, sy, unused);
+void TProjection::FastBatch(const int32_t* X, const int32_t* Y, const int32_t* Z, size_t n,
+                            TProjected* out) const {
+#if defined(OV_PROJECT_AVX2)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && turnsAboutY_) {
+        detail::FastBatchAvx2(*this, X, Y, Z, n, out);
+        return;
+    }
+#endif
+    for (size_t i = 0; i < n; ++i) {
+        TProjected& o = out[i];
+        o.Known = Fast(X[i], Y[i], Z[i], o.SX, o.SY, o.PixelsPerUnit);
+    }
 }
 
-bool TProjection::Fast(int32_t X, int32_t Y, int32_t Z, int32_t& sx, int32_t& sy,
-                       double& pixelsPerUnit) const {
-    // The differences are exact in double; the products of the single-precision matrix and
-    // zoom are near exact, and every later step loses at most a few units in the last place of
-    // the sizes involved. The bound below allows thousands of times more, scaled by how much the
-    // perspective divide can magnify an error; a result that lies closer than that to a pixel
-    // edge (or to the eye's plane) goes to Transform.
-    const double dx = static_cast<double>(X - cx_), dy = static_cast<double>(Y - cy_),
-                 dz = static_cast<double>(Z - cz_);
-    const double xT = (dx * m0_ + dy * m4_ + dz * m8_ + m12_) * s_;
-    const double yT = (dx * m1_ + dy * m5_ + dz * m9_ + m13_) * s_;
-    const double zT = (dx * m2_ + dy * m6_ + dz * m10_ + m14_) * s_;
-    const double depth = oz_ - zT;
-    const double ad = std::fabs(depth);
-    if (!(ad >= 1.0)) return false;  // also not finite
-    const double inv = 1.0 / depth;
-    const double px = xT + zT * (xT - ox_) * inv;
-    const double py = yT + zT * (yT - oy_) * inv;
-    const double inputs = (std::fabs(dx) + std::fabs(dy) + std::fabs(dz) + 1.0) * (std::fabs(s_) + 1.0);
-    const double magnify =
-        1.0 + (std::fabs(zT) + std::fabs(oz_) + std::fabs(xT - ox_) + std::fabs(yT - oy_)) * std::fabs(inv);
-    const double err =
-        1e-12 * (inputs + std::fabs(ox_) + std::fabs(oy_) + std::fabs(oz_)) * magnify * magnify;
-    if (!(err < 0.25) || !(std::fabs(px) < 1e9) || !(std::fabs(py) < 1e9)) return false;
-    // Truncation toward zero by conversion (the values are well within 64 bits).
-    const auto tx = static_cast<int64_t>(px - err), ty = static_cast<int64_t>(py - err);
-    if (tx != static_cast<int64_t>(px + err) || ty != static_cast<int64_t>(py + err)) return false;
-    const int64_t x = tx + locX_, y = ty + locY_;
-    if (std::llabs(x) > std::numeric_limits<int32_t>::max() ||
-        std::llabs(y) > std::numeric_limits<int32_t>::max())
-        return false;
-    sx = zT > oz_ ? kBehindEye : static_cast<int32_t>(x);
-    sy = static_cast<int32_t>(y);
-    // y' = yT + zT (yT - oy) / depth = (yT oz - zT oy) / depth, and yT grows by s a unit.
-    pixelsPerUnit = std::fabs(s_ * m5_ * oz_ * inv);
-    return true;
+#if defined(OV_PROJECT_AVX2)
+namespace {
+__attribute__((target("avx2"))) inline __m256d abs(__m256d v) {
+    return _mm256_andnot_pd(_mm256_set1_pd(-0.0), v);
 }
+}  // namespace
+
+// Fast for a turn about the vertical axis, four points at a time: the same operations in the
+// same order (no fused multiply-add), so the same answers.
+__attribute__((target("avx2"))) void detail::FastBatchAvx2(const TProjection& p, const int32_t* X,
+                                                           const int32_t* Y, const int32_t* Z, size_t n,
+                                                           TProjected* out) {
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d cx = _mm256_set1_pd(static_cast<double>(p.cx_)),
+                  cy = _mm256_set1_pd(static_cast<double>(p.cy_)),
+                  cz = _mm256_set1_pd(static_cast<double>(p.cz_));
+    const __m256d m0 = _mm256_set1_pd(p.m0_), m8 = _mm256_set1_pd(p.m8_), m2 = _mm256_set1_pd(p.m2_),
+                  m10 = _mm256_set1_pd(p.m10_), s = _mm256_set1_pd(p.s_);
+    const __m256d ox = _mm256_set1_pd(p.ox_), oy = _mm256_set1_pd(p.oy_), oz = _mm256_set1_pd(p.oz_);
+    const __m256d absOz = _mm256_set1_pd(std::fabs(p.oz_)), absObs = _mm256_set1_pd(p.absObs_);
+    const __m256d scaleTerm = _mm256_set1_pd(std::fabs(p.s_) + 1.0), tiny = _mm256_set1_pd(1e-12),
+                  quarter = _mm256_set1_pd(0.25), limit = _mm256_set1_pd(1e9);
+    const __m256d perUnit = _mm256_set1_pd(p.s_ * p.m5_ * p.oz_);
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m256d dx =
+            _mm256_sub_pd(_mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(X + i))), cx);
+        const __m256d dy =
+            _mm256_sub_pd(_mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Y + i))), cy);
+        const __m256d dz =
+            _mm256_sub_pd(_mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Z + i))), cz);
+        const __m256d xT = _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(dx, m0), _mm256_mul_pd(dz, m8)), s);
+        const __m256d yT = _mm256_mul_pd(dy, s);
+        const __m256d zT = _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(dx, m2), _mm256_mul_pd(dz, m10)), s);
+        const __m256d depth = _mm256_sub_pd(oz, zT);
+        __m256d ok = _mm256_cmp_pd(abs(depth), one, _CMP_GE_OQ);
+        const __m256d inv = _mm256_div_pd(one, depth);
+        const __m256d xo = _mm256_sub_pd(xT, ox), yo = _mm256_sub_pd(yT, oy);
+        const __m256d px = _mm256_add_pd(xT, _mm256_mul_pd(_mm256_mul_pd(zT, xo), inv));
+        const __m256d py = _mm256_add_pd(yT, _mm256_mul_pd(_mm256_mul_pd(zT, yo), inv));
+        const __m256d inputs = _mm256_mul_pd(
+            _mm256_add_pd(_mm256_add_pd(_mm256_add_pd(abs(dx), abs(dy)), abs(dz)), one), scaleTerm);
+        const __m256d magnify = _mm256_add_pd(
+            one, _mm256_mul_pd(_mm256_add_pd(_mm256_add_pd(_mm256_add_pd(abs(zT), absOz), abs(xo)), abs(yo)),
+                               abs(inv)));
+        const __m256d err = _mm256_mul_pd(
+            _mm256_mul_pd(_mm256_mul_pd(tiny, _mm256_add_pd(inputs, absObs)), magnify), magnify);
+        ok = _mm256_and_pd(ok, _mm256_cmp_pd(err, quarter, _CMP_LT_OQ));
+        ok = _mm256_and_pd(ok, _mm256_cmp_pd(abs(px), limit, _CMP_LT_OQ));
+        ok = _mm256_and_pd(ok, _mm256_cmp_pd(abs(py), limit, _CMP_LT_OQ));
+        int mask = _mm256_movemask_pd(ok);
+        alignas(16) int32_t tx[4], ty[4];
+        alignas(32) double ppu[4];
+        if (mask != 0) {
+            // Truncation toward zero (the values are within 1e9 where they count).
+            const __m128i tx0 = _mm256_cvttpd_epi32(_mm256_sub_pd(px, err)),
+                          tx1 = _mm256_cvttpd_epi32(_mm256_add_pd(px, err));
+            const __m128i ty0 = _mm256_cvttpd_epi32(_mm256_sub_pd(py, err)),
+                          ty1 = _mm256_cvttpd_epi32(_mm256_add_pd(py, err));
+            const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(tx0, tx1), _mm_cmpeq_epi32(ty0, ty1));
+            mask &= _mm_movemask_ps(_mm_castsi128_ps(same));
+            _mm_store_si128(reinterpret_cast<__m128i*>(tx), tx0);
+            _mm_store_si128(reinterpret_cast<__m128i*>(ty), ty0);
+            _mm256_store_pd(ppu, abs(_mm256_mul_pd(perUnit, inv)));
+        }
+        const int behind = _mm256_movemask_pd(_mm256_cmp_pd(zT, oz, _CMP_GT_OQ));
+        for (int j = 0; j < 4; ++j) {
+            TProjected& o = out[i + static_cast<size_t>(j)];
+            o.Known = false;
+            if (!(mask >> j & 1)) continue;
+            const int64_t x = int64_t{tx[j]} + p.locX_, y = int64_t{ty[j]} + p.locY_;
+            if (x > INT32_MAX || x < -INT32_MAX || y > INT32_MAX || y < -INT32_MAX) continue;
+            o.SX = (behind >> j & 1) ? kBehindEye : static_cast<int32_t>(x);
+            o.SY = static_cast<int32_t>(y);
+            o.PixelsPerUnit = ppu[j];
+            o.Known = true;
+        }
+    }
+    for (; i < n; ++i) {
+        TProjected& o = out[i];
+        o.Known = p.Fast(X[i], Y[i], Z[i], o.SX, o.SY, o.PixelsPerUnit);
+    }
+}
+#endif
 
 void ThreeDScene::Transform(TLoc3D& Pt) const {
     if (TProjection(*this).Fast(Pt.X, Pt.Y, Pt.Z, Pt.SX, Pt.SY)) return;

@@ -9,6 +9,8 @@
 // the rotation about the vertical axis by 2 * XRot degrees.
 
 #include <array>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +20,7 @@
 
 #include "game/CellTable.h"
 #include "game/Loc3D.h"
+#include "scene/SceneList.h"
 #include "scene/StackTable.h"
 
 namespace ov {
@@ -26,6 +29,19 @@ namespace ov {
 using Matrix4 = std::array<float, 16>;
 
 class ThreeDScene;
+class TProjection;
+
+/// What TProjection::Fast answers for one point of a batch.
+struct TProjected {
+    int32_t SX = 0, SY = 0;
+    double PixelsPerUnit = 0;
+    bool Known = false;  ///< false: only ThreeDScene::Transform can tell (SX, SY unset)
+};
+
+namespace detail {
+void FastBatchAvx2(const TProjection& p, const int32_t* X, const int32_t* Y, const int32_t* Z, size_t n,
+                   TProjected* out);
+}
 
 /// The projection of one view (centre, eye, zoom, rotation, screen centre), taken once so that
 /// many points can be projected quickly. Fast answers exactly what ThreeDScene::Transform
@@ -37,22 +53,81 @@ class TProjection {
     explicit TProjection(const ThreeDScene& m);
     /// The screen point of the galaxy point (X, Y, Z) in sx, sy (sx kBehindEye behind the eye);
     /// false, with sx and sy unset, when only Transform can tell.
-    bool Fast(int32_t X, int32_t Y, int32_t Z, int32_t& sx, int32_t& sy) const;
+    bool Fast(int32_t X, int32_t Y, int32_t Z, int32_t& sx, int32_t& sy) const {
+        double unused = 0;
+        return Fast(X, Y, Z, sx, sy, unused);
+    }
     /// Fast, and in pixelsPerUnit how many pixels one galaxy unit up or down measures at the
     /// point (the perspective at its depth; rings of range R there are about R times that).
-    bool Fast(int32_t X, int32_t Y, int32_t Z, int32_t& sx, int32_t& sy, double& pixelsPerUnit) const;
+    bool Fast(int32_t X, int32_t Y, int32_t Z, int32_t& sx, int32_t& sy, double& pixelsPerUnit) const {
+        const double dx = static_cast<double>(X - cx_), dy = static_cast<double>(Y - cy_),
+                     dz = static_cast<double>(Z - cz_);
+        double xT, yT, zT;
+        if (turnsAboutY_) {
+            // The terms of the matrix's zeros add exact zeros: the same values as below.
+            xT = (dx * m0_ + dz * m8_) * s_;
+            yT = dy * s_;
+            zT = (dx * m2_ + dz * m10_) * s_;
+        } else {
+            xT = (dx * m0_ + dy * m4_ + dz * m8_ + m12_) * s_;
+            yT = (dx * m1_ + dy * m5_ + dz * m9_ + m13_) * s_;
+            zT = (dx * m2_ + dy * m6_ + dz * m10_ + m14_) * s_;
+        }
+        return Finish(dx, dy, dz, xT, yT, zT, sx, sy, pixelsPerUnit);
+    }
+    /// Fast for the n points (X[i], Y[i], Z[i]), into out[i]: the same answers, four at a time
+    /// where the processor can.
+    void FastBatch(const int32_t* X, const int32_t* Y, const int32_t* Z, size_t n, TProjected* out) const;
 
   private:
+    friend void detail::FastBatchAvx2(const TProjection& p, const int32_t* X, const int32_t* Y,
+                                      const int32_t* Z, size_t n, TProjected* out);
+    /// The perspective divide and the truncation to pixels, with the test of whether the
+    /// double precision result can be trusted.
+    bool Finish(double dx, double dy, double dz, double xT, double yT, double zT, int32_t& sx, int32_t& sy,
+                double& pixelsPerUnit) const {
+        // The differences are exact in double; the products of the single-precision matrix and
+        // zoom are near exact, and every later step loses at most a few units in the last place
+        // of the sizes involved. The bound below allows thousands of times more, scaled by how
+        // much the perspective divide can magnify an error; a result that lies closer than that
+        // to a pixel edge (or to the eye's plane) goes to Transform.
+        const double depth = oz_ - zT;
+        const double ad = std::fabs(depth);
+        if (!(ad >= 1.0)) return false;  // also not finite
+        const double inv = 1.0 / depth;
+        const double px = xT + zT * (xT - ox_) * inv;
+        const double py = yT + zT * (yT - oy_) * inv;
+        const double inputs = (std::fabs(dx) + std::fabs(dy) + std::fabs(dz) + 1.0) * (std::fabs(s_) + 1.0);
+        const double magnify =
+            1.0 +
+            (std::fabs(zT) + std::fabs(oz_) + std::fabs(xT - ox_) + std::fabs(yT - oy_)) * std::fabs(inv);
+        const double err = 1e-12 * (inputs + absObs_) * magnify * magnify;
+        if (!(err < 0.25) || !(std::fabs(px) < 1e9) || !(std::fabs(py) < 1e9)) return false;
+        // Truncation toward zero by conversion (the values are well within 64 bits).
+        const auto tx = static_cast<int64_t>(px - err), ty = static_cast<int64_t>(py - err);
+        if (tx != static_cast<int64_t>(px + err) || ty != static_cast<int64_t>(py + err)) return false;
+        const int64_t x = tx + locX_, y = ty + locY_;
+        if (x > INT32_MAX || x < -INT32_MAX || y > INT32_MAX || y < -INT32_MAX) return false;
+        sx = zT > oz_ ? kBehindEye : static_cast<int32_t>(x);
+        sy = static_cast<int32_t>(y);
+        // y' = yT + zT (yT - oy) / depth = (yT oz - zT oy) / depth, and yT grows by s a unit.
+        pixelsPerUnit = std::fabs(s_ * m5_ * oz_ * inv);
+        return true;
+    }
+
     double m0_, m1_, m2_, m4_, m5_, m6_, m8_, m9_, m10_, m12_, m13_, m14_;
-    double s_, ox_, oy_, oz_;
+    double s_, ox_, oy_, oz_, absObs_;
     int64_t cx_, cy_, cz_;
     int32_t locX_, locY_;
+    bool turnsAboutY_;  // the matrix is a turn about the vertical axis (every Model is)
 };
 
 class ThreeDScene {
   public:
-    using PointList = std::vector<std::unique_ptr<TLoc3D>>;
-    using LineList = std::vector<std::unique_ptr<TLine3D>>;
+    /// The lists keep their objects in the order they were made, each in place until it is
+    /// erased (SceneList); they read like vectors of unique_ptr.
+    using PointList = SceneList<TLoc3D>;
+    using LineList = SceneList<TLine3D>;
 
     ThreeDScene();
 

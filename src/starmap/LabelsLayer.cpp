@@ -19,7 +19,9 @@ void TLabelsLayer::DrawMarker(TMapFrame& f, int rec, int p) {
     TMapCanvas& c = f.Canvas;
     const TMapSizes& z = f.Sizes;
     const int k = std::max((z.SzUnit - 6) / 3, 0);
-    if (!leader) c.Sprite("alert", {m.SX - 9, m.SY - k - 21, m.SX + 9, m.SY - k - 3}, 1.0, kNoTint);
+    const int sign = f.MarkersSmall ? kSmallSign : kSign;
+    const TRect box{m.SX - sign / 2, m.SY - k - 3 - sign, m.SX - sign / 2 + sign, m.SY - k - 3};
+    if (!leader) c.Sprite("alert", box, 1.0, kNoTint);
     const int o = (f.Opt.ShowLeaders ? m.Size : m.ID) * (z.FontSz + 1);
     if (f.Opt.MarkersShowText && z.FontSz > 5) {
         c.NoBrush();
@@ -33,7 +35,7 @@ void TLabelsLayer::DrawMarker(TMapFrame& f, int rec, int p) {
                  : f.Own(m)                 ? label_tier::Own
                                             : label_tier::Named;
         l.X = m.SX + 12, l.Y = m.SY - o - k - 18;
-        l.Anchor = leader ? TLabelBox{m.SX - 3, m.SY - 3, 6, 6} : TLabelBox{m.SX - 9, m.SY - k - 21, 18, 18};
+        l.Anchor = leader ? TLabelBox{m.SX - 3, m.SY - 3, 6, 6} : TLabelBox{box.Left, box.Top, sign, sign};
         f.Labels.Add(std::move(l));
     }
 }

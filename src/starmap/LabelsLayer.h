@@ -8,6 +8,9 @@ namespace ov {
 
 class TLabelsLayer {
   public:
+    /// A marker's sign: kSign x kSign pixels, or kSmallSign x kSmallSign on a map crowded with
+    /// markers (TMapFrame::MarkersSmall); its lower edge stays where it is.
+    static constexpr int kSign = 18, kSmallSign = 8;
     /// Marker rec of the scene at depth p (percent, far 0 .. near 100).
     void DrawMarker(TMapFrame& f, int rec, int p);
     /// Label rec of the scene at depth p.

@@ -1,5 +1,6 @@
 #include "starmap/LinesLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -27,46 +28,76 @@ bool OutsideNeighborhood(const TMapFrame& f, const TLoc3D& p1, const TLoc3D& p2)
 }  // namespace
 
 void TLinesLayer::Draw(TMapFrame& f) {
-    for (auto& line : f.Map.FLines) DrawLine(f, *line);
+    // In batches: the ends of the lines drawn are gathered, projected four at a time, then the
+    // lines are drawn in their order.
+    const ThreeDScene::LineList& lines = f.Map.FLines;
+    for (size_t base = 0; base < lines.size(); base += kBatch) {
+        const size_t end = std::min(lines.size(), base + kBatch);
+        size_t count = 0;
+        for (size_t i = base; i < end; ++i) {
+            const TLine3D& line = *lines[i];
+            shown_[i - base] = Shown(f, line);
+            if (!shown_[i - base]) continue;
+            x_[count] = line.Loc3D1.X, y_[count] = line.Loc3D1.Y, z_[count] = line.Loc3D1.Z;
+            x_[count + 1] = line.Loc3D2.X, y_[count + 1] = line.Loc3D2.Y, z_[count + 1] = line.Loc3D2.Z;
+            count += 2;
+        }
+        if (f.View) {
+            f.View->FastBatch(x_.data(), y_.data(), z_.data(), count, ends_.data());
+        } else {
+            for (size_t k = 0; k < count; ++k) ends_[k].Known = false;
+        }
+        const auto place = [&f](TLoc3D& p, const TProjected& at) {
+            if (at.Known) {
+                if (p.SX != at.SX || p.SY != at.SY)
+                    p.SX = at.SX, p.SY = at.SY;  // a still view writes nothing
+            } else {
+                f.Project(p);
+            }
+        };
+        for (size_t i = base, k = 0; i < end; ++i) {
+            if (!shown_[i - base]) continue;
+            TLine3D& line = *lines[i];
+            place(line.Loc3D1, ends_[k]);
+            place(line.Loc3D2, ends_[k + 1]);
+            k += 2;
+            DrawProjected(f, line);
+        }
+    }
 }
 
-void TLinesLayer::DrawLine(TMapFrame& f, TLine3D& line) {
+bool TLinesLayer::Shown(const TMapFrame& f, const TLine3D& line) {
+    const TMapOptions& opt = f.Opt;
+    // Cheap rejection of the kinds that draw nothing with the current options.
+    switch (line.LineType) {
+        case TLineType::BoundaryLine:
+            return opt.ShowBorder && !OutsideNeighborhood(f, line.Loc3D1, line.Loc3D2);
+        case TLineType::NewMoveLine:
+        case TLineType::MoveLine:
+        case TLineType::NewJumpLine:
+        case TLineType::JumpLine:
+            return opt.ShowUnits && !OutsideNeighborhood(f, line.Loc3D1, line.Loc3D2);
+        case TLineType::BreadcrumbLine:
+            return opt.ShowBreadcrumbs && !OutsideNeighborhood(f, line.Loc3D1, line.Loc3D2);
+        case TLineType::XFerLine:
+            return opt.TransfersShowOneTime && !OutsideNeighborhood(f, line.Loc3D1, line.Loc3D2);
+        case TLineType::XFerLineRecur:
+            return opt.TransfersShowRecurring && !OutsideNeighborhood(f, line.Loc3D1, line.Loc3D2);
+        case TLineType::SupplyLine:
+            return opt.ShowSupplyLines && !OutsideNeighborhood(f, line.Loc3D1, line.Loc3D2);
+        case TLineType::RangeCircles:
+            return !OutsideNeighborhood(f, line.Loc3D1, line.Loc3D2);
+        default:
+            return false;  // link lines and the two jump kinds that are never made
+    }
+}
+
+void TLinesLayer::DrawProjected(TMapFrame& f, TLine3D& line) {
     const TMapOptions& opt = f.Opt;
     TLoc3D &P1 = line.Loc3D1, &P2 = line.Loc3D2;
     // The line's length in the galaxy, for the captions and the jump's colour.
     const auto length = [&P1, &P2] { return Distance3D(P1.X, P1.Y, P1.Z, P2.X, P2.Y, P2.Z); };
     const TLineType kind = line.LineType;
-    // Cheap rejection of the kinds that draw nothing with the current options.
-    switch (kind) {
-        case TLineType::BoundaryLine:
-            if (!opt.ShowBorder) return;
-            break;
-        case TLineType::NewMoveLine:
-        case TLineType::MoveLine:
-        case TLineType::NewJumpLine:
-        case TLineType::JumpLine:
-            if (!opt.ShowUnits) return;
-            break;
-        case TLineType::BreadcrumbLine:
-            if (!opt.ShowBreadcrumbs) return;
-            break;
-        case TLineType::XFerLine:
-            if (!opt.TransfersShowOneTime) return;
-            break;
-        case TLineType::XFerLineRecur:
-            if (!opt.TransfersShowRecurring) return;
-            break;
-        case TLineType::SupplyLine:
-            if (!opt.ShowSupplyLines) return;
-            break;
-        case TLineType::RangeCircles:
-            break;
-        default:
-            return;  // link lines and the two jump kinds that are never made
-    }
-    if (OutsideNeighborhood(f, P1, P2)) return;
-    f.Project(P1);
-    f.Project(P2);
     TMapCanvas& c = f.Canvas;
 
     auto drawCaption = [&] {

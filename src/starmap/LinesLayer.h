@@ -3,6 +3,11 @@
 // jump's colour by its range class), breadcrumbs, transfers, supply lines and range circles,
 // with their length captions; and the commodity icons that travel along the transfer lines.
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "scene/ThreeDScene.h"
 #include "starmap/MapFrame.h"
 
 namespace ov {
@@ -17,7 +22,16 @@ class TLinesLayer {
     void DrawTransferIcons(TMapFrame& f);
 
   private:
-    void DrawLine(TMapFrame& f, TLine3D& line);
+    /// Whether the line's kind is shown with the frame's options (and the line is in the
+    /// neighbourhood the map may be limited to).
+    static bool Shown(const TMapFrame& f, const TLine3D& line);
+    /// The line, its ends projected.
+    void DrawProjected(TMapFrame& f, TLine3D& line);
+
+    static constexpr size_t kBatch = 128;
+    std::array<bool, kBatch> shown_{};
+    std::array<int32_t, 2 * kBatch> x_{}, y_{}, z_{};
+    std::array<TProjected, 2 * kBatch> ends_{};
 };
 
 }  // namespace ov

@@ -1,6 +1,9 @@
 #include "starmap/MapCanvas.h"
 
 #include <QFontMetrics>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ov {
 
@@ -15,10 +18,40 @@ uint32_t Argb(TColor c) {
            static_cast<uint32_t>(BlueOf(c));
 }
 
+/// n pixels of v from p on.
+inline void FillSpan(uint32_t* p, int n, uint32_t v) {
+#if defined(__SSE2__)
+    if (n >= 4) {  // four at a time, the last four overlapping the ones before
+        const __m128i four = _mm_set1_epi32(static_cast<int>(v));
+        int i = 0;
+        for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), four);
+        if (i < n) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 4), four);
+        return;
+    }
+#endif
+    for (int i = 0; i < n; ++i) p[i] = v;
+}
+
+/// The steps of WalkLine on lines of up to kShortLine pixels: kShortSteps[n][d + kShortLine][k]
+/// is pixel k's offset along an axis that the line crosses by d in n pixels.
+constexpr int kShortLine = 8;
+using ShortSteps = std::array<std::array<std::array<int8_t, kShortLine>, 2 * kShortLine + 1>, kShortLine + 1>;
+const ShortSteps kShortSteps = [] {
+    ShortSteps t{};
+    for (int n = 1; n <= kShortLine; ++n)
+        for (int d = -n; d <= n; ++d) {
+            const double f = static_cast<double>(d) / static_cast<double>(n);  // as WalkLine reckons
+            for (int k = 0; k < n; ++k)
+                t[static_cast<size_t>(n)][static_cast<size_t>(d + kShortLine)][static_cast<size_t>(k)] =
+                    static_cast<int8_t>(FloorOf(static_cast<double>(k) * f + 0.5));
+        }
+    return t;
+}();
+
 }  // namespace
 
 TDiscStamps::Stamp TDiscStamps::Make(int w, int h) {
-    constexpr int pad = 8;
+    constexpr int pad = kPad;
     QImage img(w + 2 * pad + 1, h + 2 * pad + 1, QImage::Format_ARGB32_Premultiplied);
     img.fill(0);
     {
@@ -49,17 +82,29 @@ TDiscStamps::Stamp TDiscStamps::Make(int w, int h) {
 
 bool TDiscStamps::Fill(uchar* bits, qsizetype bytesPerLine, int width, int height, int l, int t, int w, int h,
                        uint32_t argb) {
-    // Well inside the canvas QPainter draws every ellipse of one size alike wherever it is;
-    // near the edges it clips, and the stamp would not know how.
-    constexpr int kMaxSize = 96, kMargin = 8;
+    // QPainter draws every ellipse of one size alike wherever it is, and where the canvas's edge
+    // cuts one it leaves out just the rows and columns beyond the edge.
+    constexpr int kMaxSize = 96;
     if (w < 0 || h < 0 || w > kMaxSize || h > kMaxSize) return false;
-    if (l < kMargin || t < kMargin || l + w + kMargin > width || t + h + kMargin > height) return false;
+    // A stamp's spans lie within kPad pixels round the ellipse's rectangle.
+    if (int64_t{l} + w + kPad + 1 <= 0 || int64_t{t} + h + kPad + 1 <= 0 || int64_t{l} - kPad >= width ||
+        int64_t{t} - kPad >= height)
+        return true;  // wholly off the canvas
     auto [it, added] = stamps_.try_emplace(static_cast<uint32_t>(w) << 16 | static_cast<uint32_t>(h));
     if (added) it->second = Make(w, h);
-    if (!it->second.ok) return false;
-    for (const Span& sp : it->second.spans) {
-        auto* row = reinterpret_cast<uint32_t*>(bits + static_cast<ptrdiff_t>(t + sp.dy) * bytesPerLine);
-        std::fill(row + l + sp.x0, row + l + sp.x1, argb);
+    const Stamp& stamp = it->second;
+    if (!stamp.ok) return false;
+    const bool inside = l >= kPad && t >= kPad && l + w + kPad + 1 <= width && t + h + kPad + 1 <= height;
+    for (const Span& sp : stamp.spans) {
+        const int y = t + sp.dy;
+        int x0 = l + sp.x0, x1 = l + sp.x1;
+        if (!inside) {
+            if (y < 0 || y >= height) continue;
+            x0 = std::max(x0, 0), x1 = std::min(x1, width);
+            if (x0 >= x1) continue;
+        }
+        auto* row = reinterpret_cast<uint32_t*>(bits + static_cast<ptrdiff_t>(y) * bytesPerLine);
+        FillSpan(row + x0, x1 - x0, argb);
     }
     return true;
 }
@@ -174,6 +219,22 @@ void TMapCanvas::SpriteCore(const char* name, const TRect& r, double alpha, TCol
     Draw(*b, r.Left * dpr_, r.Top * dpr_, std::max(from, 0), std::min(from + core * dpr_, b->w));
 }
 
+bool TMapCanvas::Core(const char* name, int size, double alpha, TColor tint, TCore& core) {
+    if (dpr_ != 1) return false;
+    const Blit* b = Bitmap({name, size, size, tint, static_cast<int>(std::nearbyint(alpha * 100))}, alpha);
+    if (!b || b->w != b->h || b->w < 2) return false;
+    core.Offset = (b->w - 2) / 2;
+    for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+            const int r = core.Offset + dy, c = core.Offset + dx;
+            const auto [first, last] = b->rows[static_cast<size_t>(r)];
+            // Outside its row's span a pixel is clear: it leaves the picture as it is.
+            core.Px[static_cast<size_t>(2 * dy + dx)] =
+                c >= first && c < last ? b->bits[r * b->stride + c] : 0;
+        }
+    return true;
+}
+
 void TMapCanvas::Glow(const TRect& r, TColor colour, int strength) {
     if (r.Right <= 0 || r.Bottom <= 0 || r.Left >= width_ || r.Top >= height_) return;
     if (const Blit* b = Bitmap({nullptr, r.Width() * dpr_, r.Height() * dpr_, colour, strength}, 1.0))
@@ -207,11 +268,43 @@ void TMapCanvas::PutBlock(int x, int y, TColor c) {
     PutPixel(x + 1, y + 1, c);
 }
 
+bool TMapCanvas::BeyondAnEdge(int x1, int y1, int x2, int y2) const {
+    return std::max(x1, x2) < 0 || std::min(x1, x2) >= width_ || std::max(y1, y2) < 0 ||
+           std::min(y1, y2) >= height_;
+}
+
 void TMapCanvas::PlainLine(int x1, int y1, int x2, int y2, TColor c) {
+    if (BeyondAnEdge(x1, y1, x2, y2)) return;
     Walk(x1, y1, x2, y2, [&](int64_t, int x, int y) { PutPixel(x, y, c); });
 }
 
 void TMapCanvas::DottedLine(int x1, int y1, int x2, int y2, TColor on, TColor off) {
+    if (BeyondAnEdge(x1, y1, x2, y2)) return;
+    if (dpr_ == 1 && x1 >= 0 && y1 >= 0 && x2 >= 0 && y2 >= 0 && x1 < width_ && x2 < width_ && y1 < height_ &&
+        y2 < height_) {
+        // Wholly on the picture (the map's breadcrumbs by the hundred thousand): WalkLine's
+        // pixels written straight into it.
+        const int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
+        const int64_t n = std::max(std::llabs(dx), std::llabs(dy));
+        const uint32_t a = Argb(on), b = Argb(off);
+        if (n <= kShortLine) {
+            const auto& sx = kShortSteps[n][dx + kShortLine];
+            const auto& sy = kShortSteps[n][dy + kShortLine];
+            for (int k = 0; k < n; ++k)
+                reinterpret_cast<uint32_t*>(bits_ + static_cast<ptrdiff_t>(y1 + sy[k]) *
+                                                        bytesPerLine_)[x1 + sx[k]] = (k & 2) ? b : a;
+            return;
+        }
+        const double fx = static_cast<double>(dx) / static_cast<double>(n),
+                     fy = static_cast<double>(dy) / static_cast<double>(n);
+        for (int64_t k = 0; k < n; ++k) {
+            const int64_t x = x1 + static_cast<int64_t>(FloorOf(static_cast<double>(k) * fx + 0.5));
+            const int64_t y = y1 + static_cast<int64_t>(FloorOf(static_cast<double>(k) * fy + 0.5));
+            reinterpret_cast<uint32_t*>(bits_ + static_cast<ptrdiff_t>(y) * bytesPerLine_)[x] =
+                (k & 2) ? b : a;
+        }
+        return;
+    }
     Walk(x1, y1, x2, y2, [&](int64_t k, int x, int y) { PutPixel(x, y, (k & 2) ? off : on); });
 }
 

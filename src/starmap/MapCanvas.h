@@ -29,12 +29,13 @@ namespace ov {
 /// spans costs a fraction of a QPainter ellipse; the map has one per owned system.
 class TDiscStamps {
   public:
-    /// Fills the ellipse in argb (opaque). False, with nothing drawn, when the ellipse is too
-    /// large or too near the canvas's edge for a stamp: QPainter has to draw it.
+    /// Fills the ellipse in argb (opaque), cut by the canvas's edges as QPainter cuts it. False,
+    /// with nothing drawn, when the ellipse is too large for a stamp: QPainter has to draw it.
     bool Fill(uchar* bits, qsizetype bytesPerLine, int width, int height, int l, int t, int w, int h,
               uint32_t argb);
 
   private:
+    static constexpr int kPad = 8;  // round the ellipse's rectangle in the image a stamp is made from
     struct Span {
         int dy, x0, x1;  // row and columns [x0, x1) from the rectangle's top-left corner
     };
@@ -112,6 +113,35 @@ class TMapCanvas {
     /// Only the middle core x core map pixels of Sprite(name, r, alpha, tint): where the
     /// sprite stands for something smaller than a pixel, its brightest part.
     void SpriteCore(const char* name, const TRect& r, double alpha, TColor tint, int core);
+    /// The middle 2 x 2 pixels of a sprite of size x size, for drawing many: DrawCore(core, l, t)
+    /// blends what SpriteCore(name, {l, t, l + size, t + size}, alpha, tint, 2) would.
+    struct TCore {
+        std::array<uint32_t, 4> Px{};  // rows of two
+        int Offset = 0;                // of the core in the sprite's square
+    };
+    /// False when the bank has no such bitmap or the picture is for a finer screen (SpriteCore
+    /// draws then).
+    bool Core(const char* name, int size, double alpha, TColor tint, TCore& core);
+    void DrawCore(const TCore& core, int left, int top) {
+        const int x = left + core.Offset, y = top + core.Offset;
+        if (x >= 0 && y >= 0 && x + 2 <= width_ && y + 2 <= height_) {
+            for (int dy = 0; dy < 2; ++dy) {
+                auto* row =
+                    reinterpret_cast<uint32_t*>(bits_ + static_cast<ptrdiff_t>(y + dy) * bytesPerLine_) + x;
+                row[0] = BlendPremultipliedPixel(core.Px[static_cast<size_t>(2 * dy)], row[0]);
+                row[1] = BlendPremultipliedPixel(core.Px[static_cast<size_t>(2 * dy + 1)], row[1]);
+            }
+            return;
+        }
+        for (int dy = 0; dy < 2; ++dy) {
+            if (y + dy < 0 || y + dy >= height_) continue;
+            auto* row = reinterpret_cast<uint32_t*>(bits_ + static_cast<ptrdiff_t>(y + dy) * bytesPerLine_);
+            for (int dx = 0; dx < 2; ++dx)
+                if (x + dx >= 0 && x + dx < width_)
+                    row[x + dx] =
+                        BlendPremultipliedPixel(core.Px[static_cast<size_t>(2 * dy + dx)], row[x + dx]);
+        }
+    }
     void Glow(const TRect& r, TColor colour, int strength);
     /// The sprite name, size x size, centred on (x, y).
     void SpriteCentered(const std::string& name, int x, int y, int size);
@@ -176,6 +206,9 @@ class TMapCanvas {
         std::vector<std::pair<int, int>> rows;
     };
     const Blit* Bitmap(const BitmapKey& key, double alpha);
+    /// The line from (x1, y1) to (x2, y2) lies wholly beyond one edge of the picture: none of
+    /// its pixels is on it.
+    bool BeyondAnEdge(int x1, int y1, int x2, int y2) const;
     /// Blends b over the picture with its top-left corner at the picture's pixel (x, y); only
     /// its rows and columns [from, to) of each.
     void Draw(const Blit& b, int x, int y, int from = 0, int to = 1 << 30);

@@ -57,6 +57,9 @@ struct TMapFrame {
     /// at the smallest size would have room for (each would get less than its own area of the
     /// map), so the smallest suns are drawn as points.
     bool SystemsAsPoints = false;
+    /// The level of detail for maps crowded with markers: more of them on the map than their
+    /// signs have room for, so each is a small sign.
+    bool MarkersSmall = false;
     /// The screen point of the object the depth walk is drawing; null when there is none.
     const TScreenPt* Here = nullptr;
 

@@ -54,7 +54,7 @@ TMapPainter::Errors TMapPainter::Paint(QImage& back) {
 void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
     const size_t n = st.StackCount() < 0 ? 0 : static_cast<size_t>(st.StackCount()) + 1;
     screen_.resize(n);
-    marks_.assign(n, 0);
+    marks_.resize(n);
     const TProjection& view = *f.View;
     const int w = canvas_.Width(), h = canvas_.Height();
     const auto onMap = [w, h](const TScreenPt& p) {
@@ -63,68 +63,150 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
     const bool regions = opt_.ShowControlRegions && opt_.SystemsShow;
     const bool points = opt_.ShowStarfield || opt_.ShowEmpires;
     const bool markers = opt_.MarkersShow && in_.CycleType == 0;
-    int64_t systemsOnMap = 0;
+    const bool units = TUnitsLayer::AnyDrawn(f);
+    int64_t systemsOnMap = 0, markersOnMap = 0;
     justSuns_.clear();
-    for (size_t id = 0; id < n; ++id) {
-        const StackObject& o = st.Object(static_cast<uint32_t>(id));
-        ObjectOnScreen& e = screen_[id];
-        e.Type = stRemoved;
-        const ThreeDScene::PointList* list = ListOf(o);
-        if (!list || static_cast<size_t>(o.Rec) >= list->size()) continue;
-        TLoc3D& pt = *(*list)[static_cast<size_t>(o.Rec)];
-        if (pt.PointType == TPointType::ptNone) continue;  // every layer passes over it
-        e.Type = o.ObType;
-        e.Rec = o.Rec;
-        e.Obj = &pt;
-        double perUnit = 1e9;  // unknown: any ring may reach the map
-        e.Pt.Known = view.Fast(pt.X, pt.Y, pt.Z, e.Pt.SX, e.Pt.SY, perUnit);
-        uint8_t& mark = marks_[id];
-        switch (o.ObType) {
-            case stSystems:
-                if (!opt_.SystemsShow) break;
-                // Every shown system has its screen point, on the map or not (picking reads it).
-                if (!e.Pt.Known) {
-                    map_.Transform(pt);
-                    e.Pt = {pt.SX, pt.SY, true};
-                }
-                pt.SX = e.Pt.SX, pt.SY = e.Pt.SY;
-                if (onMap(e.Pt)) {
-                    mark |= kDraw;
-                    ++systemsOnMap;
-                    if (TSystemsLayer::JustASun(f, pt)) {
-                        justSuns_.push_back(static_cast<uint32_t>(id));
-                        e.Size = static_cast<uint8_t>(std::clamp(pt.Size, 1, 3));
-                        e.Tint = TSystemsLayer::SunTint(pt.Color);
+    const std::array<const ThreeDScene::PointList*, 6> lists{nullptr,      &map_.FSystems, &map_.FPoints,
+                                                             &map_.FUnits, &map_.FMarkers, &map_.FLabels};
+    static_assert(stSystems == 1 && stPoints == 2 && stUnits == 3 && stMarkers == 4 && stLabels == 5);
+    // In batches: the objects' places are gathered, projected four at a time, then looked at.
+    constexpr size_t kBatch = 256;
+    for (size_t base = 0; base < n; base += kBatch) {
+        const size_t end = std::min(n, base + kBatch);
+        size_t count = 0;
+        const auto add = [this, &count](int32_t x, int32_t y, int32_t z) {
+            batchX_[count] = x, batchY_[count] = y, batchZ_[count] = z;
+            return static_cast<uint16_t>(count++);
+        };
+        for (size_t id = base; id < end; ++id) {
+            const StackObject& o = st.Object(static_cast<uint32_t>(id));
+            Slots& slot = slots_[id - base];
+            slot.type = stRemoved;
+            const ThreeDScene::PointList* list =
+                o.ObType < lists.size() && o.Rec >= 0 ? lists[o.ObType] : nullptr;
+            if (!list || static_cast<size_t>(o.Rec) >= list->size()) continue;
+            TLoc3D& pt = *(*list)[static_cast<size_t>(o.Rec)];
+            if (pt.PointType == TPointType::ptNone) continue;  // every layer passes over it
+            slot.type = o.ObType;
+            slot.rec = o.Rec;
+            slot.obj = &pt;
+            slot.at = slot.ring = kNoSlot;
+            switch (o.ObType) {
+                case stSystems:
+                    if (!opt_.SystemsShow) continue;
+                    slot.at = add(pt.X, pt.Y, pt.Z);
+                    if (regions && pt.Player != 0 && !(opt_.SystemsHideMinor && pt.Size > 2) &&
+                        !f.FailsNeighborhood(pt))
+                        slot.ring = add(pt.X,
+                                        static_cast<int32_t>(std::min<int64_t>(
+                                            int64_t{pt.Y} + TSystemsLayer::RegionRange(pt), INT32_MAX)),
+                                        pt.Z);
+                    break;
+                case stPoints:
+                    if (points) slot.at = add(pt.X, pt.Y, pt.Z);
+                    break;
+                case stUnits:
+                    if (units && !f.FailsNeighborhood(pt)) slot.at = add(pt.X, pt.Y, pt.Z);
+                    break;
+                case stMarkers:
+                    if (markers) slot.at = add(pt.X, pt.Y, pt.Z);
+                    break;
+                default:
+                    slot.at = add(pt.X, pt.Y, pt.Z);
+                    break;
+            }
+        }
+        view.FastBatch(batchX_.data(), batchY_.data(), batchZ_.data(), count, batch_.data());
+
+        for (size_t id = base; id < end; ++id) {
+            const Slots& slot = slots_[id - base];
+            if (slot.type == stRemoved) {
+                marks_[id] = 0;
+                continue;
+            }
+            TLoc3D& pt = *slot.obj;
+            double perUnit = 1e9;  // unknown: any ring may reach the map
+            TScreenPt at;
+            if (slot.at != kNoSlot && batch_[slot.at].Known) {
+                const TProjected& r = batch_[slot.at];
+                at = {r.SX, r.SY, true};
+                perUnit = r.PixelsPerUnit;
+            }
+            uint8_t mark = 0;
+            int32_t player = 0, ring = 0;
+            switch (slot.type) {
+                case stSystems:
+                    if (!opt_.SystemsShow) break;
+                    // Every shown system has its screen point, on the map or not (picking reads
+                    // it); written only when it moved, so that a still view leaves the scene as
+                    // it was.
+                    if (!at.Known) {
+                        map_.Transform(pt);
+                        at = {pt.SX, pt.SY, true};
                     }
-                }
-                if (regions && pt.Player != 0 && !(opt_.SystemsHideMinor && pt.Size > 2) &&
-                    !(in_.NeighborhoodOnly && !pt.IsDataBitSet(dbNeighborhood))) {
-                    // The disc's radius is its ring of range 18 at most: about 18 pixels a unit.
-                    const double r = 18.0 * perUnit + 4;
-                    if (r > 1e6 ||
-                        (e.Pt.SX + r >= 0 && e.Pt.SX - r <= w && e.Pt.SY + r >= 0 && e.Pt.SY - r <= h)) {
-                        mark |= kRegion;
-                        e.Player = pt.Player;
-                        e.Ring = f.RingRadius(pt, TSystemsLayer::RegionRange(pt));
+                    if (pt.SX != at.SX || pt.SY != at.SY) pt.SX = at.SX, pt.SY = at.SY;
+                    if (slot.ring != kNoSlot) {
+                        // The disc's radius is its ring of range 18 at most: about 18 pixels a unit.
+                        const double r = 18.0 * perUnit + 4;
+                        if (r > 1e6 ||
+                            (at.SX + r >= 0 && at.SX - r <= w && at.SY + r >= 0 && at.SY - r <= h)) {
+                            mark |= kRegion;
+                            player = pt.Player;
+                            const TProjected& below = batch_[slot.ring];
+                            ring = batch_[slot.at].Known && below.Known
+                                       ? static_cast<int>(
+                                             std::min<int64_t>(std::llabs(int64_t{at.SY} - below.SY), 100000))
+                                       : f.RingRadius(pt, TSystemsLayer::RegionRange(pt));
+                        }
                     }
-                }
-                break;
-            case stPoints:
-                if (!points) break;
-                if (onMap(e.Pt)) mark |= kDraw;
-                if (opt_.ShowEmpires && onMap(e.Pt) &&
-                    (pt.PointType == TPointType::ptEmpire || pt.PointType == TPointType::ptStarField))
-                    mark |= kEmpireName;
-                break;
-            case stUnits:
-            case stLabels:
-                mark |= kDraw;  // they keep their own screen points up to date
-                break;
-            case stMarkers:
-                if (markers && onMap(e.Pt)) mark |= kDraw;
-                break;
-            default:
-                break;
+                    if (onMap(at)) {
+                        mark |= kDraw;
+                        ++systemsOnMap;
+                        if (TSystemsLayer::JustASun(f, pt)) {
+                            // Its record waits until the map turns out to have room for its sun.
+                            justSuns_.push_back({static_cast<uint32_t>(id),
+                                                 slot.rec,
+                                                 &pt,
+                                                 {at.SX, at.SY, std::clamp(pt.Size, 1, 3),
+                                                  TSystemsLayer::SunTint(pt.Color)}});
+                            if (!(mark & kRegion)) {
+                                marks_[id] = mark;
+                                continue;
+                            }
+                        }
+                    }
+                    break;
+                case stPoints:
+                    if (!points) break;
+                    if (onMap(at)) mark |= kDraw;
+                    if (opt_.ShowEmpires && onMap(at) &&
+                        (pt.PointType == TPointType::ptEmpire || pt.PointType == TPointType::ptStarField))
+                        mark |= kEmpireName;
+                    break;
+                case stUnits:
+                    if (slot.at == kNoSlot) {
+                        // Not drawn: the pointer finds nothing of it where it was last drawn.
+                        if (pt.SX != kProjectionFailed || pt.SY != kProjectionFailed)
+                            pt.SX = pt.SY = kProjectionFailed;
+                        break;
+                    }
+                    mark |= kDraw;  // it keeps its own screen point up to date
+                    break;
+                case stLabels:
+                    mark |= kDraw;  // they keep their own screen points up to date
+                    break;
+                case stMarkers:
+                    if (markers && onMap(at)) {
+                        mark |= kDraw;
+                        markersOnMap += pt.PointType == TPointType::ptMarker;
+                    }
+                    break;
+                default:
+                    break;
+            }
+            // Only the entries the walks visit are written.
+            marks_[id] = mark;
+            if (mark) screen_[id] = {&pt, at.SX, at.SY, slot.rec, player, ring, slot.type, at.Known};
         }
     }
     // Every sun at its smallest (6 pixels) and more of them than the map has room for: the
@@ -132,8 +214,15 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
     constexpr int kSmallestSun = 6;
     f.SystemsAsPoints =
         Sizes.SzUnit == kSmallestSun && systemsOnMap * kSmallestSun * kSmallestSun > int64_t{w} * h;
-    if (f.SystemsAsPoints)
-        for (uint32_t id : justSuns_) marks_[id] = static_cast<uint8_t>((marks_[id] & ~kDraw) | kPoint);
+    for (const JustASun& sun : justSuns_) {
+        if (f.SystemsAsPoints) {
+            marks_[sun.Id] &= static_cast<uint8_t>(~kDraw);
+        } else if (!(marks_[sun.Id] & kRegion)) {
+            screen_[sun.Id] = {sun.Obj, sun.Pt.X, sun.Pt.Y, sun.Rec, 0, 0, stSystems, true};
+        }
+    }
+    // Likewise the markers' signs, when they alone would cover more than the map.
+    f.MarkersSmall = markersOnMap * TLabelsLayer::kSign * TLabelsLayer::kSign > int64_t{w} * h;
 }
 
 void TMapPainter::ListVisited(const StackTable::Table& table) {
@@ -142,8 +231,12 @@ void TMapPainter::ListVisited(const StackTable::Table& table) {
     const size_t count = table.order.size();
     const uint32_t* order = table.order.data();
     const uint8_t* marks = marks_.data();
-    for (size_t i = 0; i < count; ++i)
+    pctById_.resize(marks_.size());
+    uint8_t* pct = pctById_.data();
+    for (size_t i = 0; i < count; ++i) {
+        pct[order[i]] = table.pct[i];
         if (const uint8_t m = marks[order[i]]) visited_.push_back({order[i], table.pct[i], m});
+    }
 }
 
 template <bool withObjects, typename Fn>
@@ -181,12 +274,12 @@ void TMapPainter::DrawScene(TMapFrame& f) {
         TColor brush = 0;
         bool any = false;
         Walk<false>(kRegion, [&](const ObjectOnScreen& e, int p) {
-            systems_.FillRegion(f, e.Pt.SX, e.Pt.SY, e.Ring, e.Player, p);
+            systems_.FillRegion(f, e.SX, e.SY, e.Ring, e.Player, p);
         });
         // The canvas's brush as if every region had gone through it: the last one's colour.
         for (size_t i = table.order.size(); i-- > 0;) {
-            const ObjectOnScreen& e = screen_[table.order[i]];
-            if (e.Type == stSystems && systems_.RegionBrush(f, e.Rec, table.pct[i], brush)) {
+            const StackObject& o = st.Object(table.order[i]);
+            if (o.ObType == stSystems && systems_.RegionBrush(f, o.Rec, table.pct[i], brush)) {
                 any = true;
                 break;
             }
@@ -196,7 +289,8 @@ void TMapPainter::DrawScene(TMapFrame& f) {
     // Empire names.
     if (opt_.ShowEmpires) {
         Walk<true>(kEmpireName, [&](const ObjectOnScreen& e, int) {
-            f.Here = &e.Pt;
+            const TScreenPt here = e.Pt();
+            f.Here = &here;
             points_.DrawNameOrStar(f, *map_.FPoints[static_cast<size_t>(e.Rec)]);
         });
         f.Here = nullptr;
@@ -205,15 +299,15 @@ void TMapPainter::DrawScene(TMapFrame& f) {
     // The systems that are points on a crowded map.
     if (f.SystemsAsPoints) {
         sunPoints_.clear();
-        Walk<false>(kPoint, [&](const ObjectOnScreen& e, int p) {
-            if (p >= 20) sunPoints_.push_back({e.Pt.SX, e.Pt.SY, e.Size, e.Tint});  // else too far back
-        });
+        for (const JustASun& sun : justSuns_)
+            if (pctById_[sun.Id] >= 20) sunPoints_.push_back(sun.Pt);  // else too far back
         systems_.DrawPoints(f, sunPoints_);
     }
     // Objects, far to near.
     Walk<true>(kDraw, [&](const ObjectOnScreen& e, int p) {
         if (e.Type == stSystems && p < 20) return;  // too far back to be drawn
-        f.Here = &e.Pt;
+        const TScreenPt here = e.Pt();
+        f.Here = &here;
         DrawObject(f, e.Type, e.Rec, p);
     });
     f.Here = nullptr;

@@ -7,6 +7,7 @@
 // looks.
 
 #include <QImage>
+#include <array>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -15,7 +16,9 @@
 #include "config/MapOptions.h"
 #include "game/Colors.h"
 #include "game/Loc3D.h"
+#include "scene/SceneList.h"
 #include "scene/StackTable.h"
+#include "scene/ThreeDScene.h"
 #include "starmap/LabelsLayer.h"
 #include "starmap/LinesLayer.h"
 #include "starmap/MapCanvas.h"
@@ -64,22 +67,21 @@ class TMapPainter {
     /// control regions, the empire names, the lines, and the objects far to near.
     void DrawScene(TMapFrame& f);
     void DrawObject(TMapFrame& f, uint8_t obType, int rec, int p);
-    const std::vector<std::unique_ptr<TLoc3D>>* ListOf(const StackObject& o) const;
+    const SceneList<TLoc3D>* ListOf(const StackObject& o) const;
 
     /// One object of the depth table as this frame sees it.
-    struct ObjectOnScreen {  // 40 bytes: the walks read hundreds of thousands of them
+    struct ObjectOnScreen {  // 32 bytes: the walks read hundreds of thousands of them
         TLoc3D* Obj = nullptr;
-        TScreenPt Pt;
+        int32_t SX = 0, SY = 0;  // with Known: its TScreenPt
         int32_t Rec = 0;
         // A system with a control region near the map: its owner and the disc's radius.
         int32_t Player = 0, Ring = 0;
-        // A system that may be drawn as a point: its sun's tint and size class.
-        TColor Tint = 0;
         uint8_t Type = stRemoved;
-        uint8_t Size = 0;
+        bool Known = false;
+        TScreenPt Pt() const { return {SX, SY, Known}; }
     };
     /// What the walks in depth order do with an object (bits of marks_).
-    enum : uint8_t { kDraw = 1, kRegion = 2, kEmpireName = 4, kPoint = 8 };
+    enum : uint8_t { kDraw = 1, kRegion = 2, kEmpireName = 4 };
     /// Projects every object of the depth table once, in the order the objects were made (so
     /// memory is read in order), writes the screen points of the systems (the pointer finds
     /// them there), and marks which objects each walk has to visit: what lies wholly off the
@@ -108,13 +110,33 @@ class TMapPainter {
     TOverlaysLayer overlays_;
 
     std::vector<ObjectOnScreen> screen_;  // by object id of the depth table
-    std::vector<uint8_t> marks_;          // by object id
+    // One batch of ProjectScene: the points projected and the answers, and where each object's
+    // own point and its region's ring point are among them.
+    static constexpr uint16_t kNoSlot = 0xFFFF;
+    struct Slots {
+        TLoc3D* obj = nullptr;
+        int32_t rec = 0;
+        uint8_t type = stRemoved;
+        uint16_t at = kNoSlot, ring = kNoSlot;
+    };
+    std::array<int32_t, 512> batchX_{}, batchY_{}, batchZ_{};
+    std::array<TProjected, 512> batch_{};
+    std::array<Slots, 256> slots_{};
+    std::vector<uint8_t> marks_;  // by object id
     struct Visited {
         uint32_t Id;
         uint8_t Pct, Marks;
     };
-    std::vector<Visited> visited_;    // the marked entries of the depth table, far to near
-    std::vector<uint32_t> justSuns_;  // systems on the map that are nothing but a sun
+    std::vector<Visited> visited_;  // the marked entries of the depth table, far to near
+    // The systems on the map that are nothing but a sun, in the order they were made.
+    struct JustASun {
+        uint32_t Id;
+        int32_t Rec;
+        TLoc3D* Obj;
+        TSystemsLayer::SunPoint Pt;
+    };
+    std::vector<JustASun> justSuns_;
+    std::vector<uint8_t> pctById_;  // the depth of each object in percent (ListVisited)
     std::vector<TSystemsLayer::SunPoint> sunPoints_;
 };
 

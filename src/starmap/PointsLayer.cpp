@@ -63,7 +63,7 @@ void TPointsLayer::Draw(TMapFrame& f, int rec, int p) {
         case TPointType::ptSpottedShip:
             c.NoPen();
             c.SetBrush(clr::Red);
-            c.Ellipse(pt.SX - 2, pt.SY - 2, pt.SX + 2, pt.SY + 2);
+            c.FillDisc(pt.SX - 2, pt.SY - 2, pt.SX + 2, pt.SY + 2, clr::Red);
             break;
         case TPointType::ptMinefield:
             DrawMinefield(f, pt, true, false);

@@ -238,31 +238,6 @@ TSpriteBank& SpriteBank() {
 
 namespace {
 
-/// d x inv / 255 rounded, for two 8-bit channels held in the low bytes of two 16-bit lanes.
-inline uint32_t ScaleLanes(uint32_t d, uint32_t inv) {
-    uint32_t t = d * inv + 0x00800080u;
-    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-}
-
-/// Source over for one pixel: each channel s + d x (255 - sa) / 255 rounded, limited to 255; a
-/// source pixel with alpha 0 leaves the canvas as it is.
-inline uint32_t BlendPixel(uint32_t s, uint32_t d) {
-    const uint32_t sa = s >> 24;
-    if (sa == 0) return d;
-    if (sa == 255) return s;
-    const uint32_t inv = 255 - sa;
-    const uint32_t rb = (s & 0x00FF00FFu) + ScaleLanes(d & 0x00FF00FFu, inv);
-    const uint32_t ag = ((s >> 8) & 0x00FF00FFu) + ScaleLanes((d >> 8) & 0x00FF00FFu, inv);
-    if (((rb | ag) & 0x01000100u) == 0) return rb | (ag << 8);
-    // A sum past 255 (the source is not valid premultiplied data): channel by channel.
-    uint32_t out = 0;
-    for (int sh = 0; sh < 32; sh += 8) {
-        const uint32_t c = ((s >> sh) & 0xFF) + (((d >> sh) & 0xFF) * inv + 127) / 255;
-        out |= std::min<uint32_t>(c, 255) << sh;
-    }
-    return out;
-}
-
 #if defined(OV_BLEND_AVX2)
 /// BlendRow eight pixels at a time with the same arithmetic; the last few through masked loads
 /// and stores, so nothing outside the n pixels is read or written.
@@ -337,7 +312,7 @@ void BlendRow(uint32_t* dst, const uint32_t* src, int n) {
                          _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, out)));
     }
 #endif
-    for (; i < n; ++i) dst[i] = BlendPixel(src[i], dst[i]);
+    for (; i < n; ++i) dst[i] = BlendPremultipliedPixel(src[i], dst[i]);
 }
 
 }  // namespace
@@ -364,7 +339,7 @@ void DrawBitmapAlpha(QImage& canvas, const QImage& bitmap, int x, int y) {
         }
         for (int xx = x0; xx < x1; ++xx) {
             const uint32_t s = src[xx - x];
-            if (s >> 24 != 0) dst[xx] = BlendPixel(s, dst[xx]) | 0xFF000000u;
+            if (s >> 24 != 0) dst[xx] = BlendPremultipliedPixel(s, dst[xx]) | 0xFF000000u;
         }
     }
 }

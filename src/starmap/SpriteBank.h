@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -114,6 +115,32 @@ class TSpriteBank {
 /// The program's one bank ("Sprites/" beside the executable), created on first call.
 TSpriteBank& SpriteBank();
 
+namespace detail {
+/// d x inv / 255 rounded, for two 8-bit channels held in the low bytes of two 16-bit lanes.
+inline uint32_t ScaleLanes(uint32_t d, uint32_t inv) {
+    uint32_t t = d * inv + 0x00800080u;
+    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+}  // namespace detail
+
+/// Source over for one premultiplied pixel s on d: each channel s + d x (255 - sa) / 255
+/// rounded, limited to 255; a source pixel with alpha 0 leaves d as it is.
+inline uint32_t BlendPremultipliedPixel(uint32_t s, uint32_t d) {
+    const uint32_t sa = s >> 24;
+    if (sa == 0) return d;
+    if (sa == 255) return s;
+    const uint32_t inv = 255 - sa;
+    const uint32_t rb = (s & 0x00FF00FFu) + detail::ScaleLanes(d & 0x00FF00FFu, inv);
+    const uint32_t ag = ((s >> 8) & 0x00FF00FFu) + detail::ScaleLanes((d >> 8) & 0x00FF00FFu, inv);
+    if (((rb | ag) & 0x01000100u) == 0) return rb | (ag << 8);
+    // A sum past 255 (the source is not valid premultiplied data): channel by channel.
+    uint32_t out = 0;
+    for (int sh = 0; sh < 32; sh += 8) {
+        const uint32_t c = ((s >> sh) & 0xFF) + (((d >> sh) & 0xFF) * inv + 127) / 255;
+        out |= std::min<uint32_t>(c, 255) << sh;
+    }
+    return out;
+}
 /// Source over for n premultiplied pixels: each channel s + d x (255 - sa) / 255 rounded,
 /// limited to 255; a source pixel with alpha 0 leaves dst as it is.
 void BlendPremultipliedRow(uint32_t* dst, const uint32_t* src, int n);

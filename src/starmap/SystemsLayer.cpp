@@ -1,6 +1,7 @@
 #include "starmap/SystemsLayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "config/MapOptions.h"
@@ -9,11 +10,14 @@
 
 namespace ov {
 
-TColor TSystemsLayer::RegionColor(TColor empire, int q) {
-    const uint64_t key = static_cast<uint64_t>(empire) << 8 | static_cast<uint32_t>(q);
-    auto [it, added] = regionColors_.try_emplace(key, 0);
-    if (added) it->second = DarkenColor(empire, q);
-    return it->second;
+TColor TSystemsLayer::RegionColor(int32_t player, int q) {
+    // A few owners and depths, asked for once for each of tens of thousands of discs.
+    const size_t slot =
+        (static_cast<uint32_t>(player) * 31u + static_cast<uint32_t>(q)) % regionColors_.size();
+    RegionColorSlot& c = regionColors_[slot];
+    if (!c.known || c.player != player || c.q != q)
+        c = {player, q, DarkenColor(EmpireColors(player), q), true};
+    return c.colour;
 }
 
 bool TSystemsLayer::RegionBrush(const TMapFrame& f, int rec, int p, TColor& brush) {
@@ -22,7 +26,7 @@ bool TSystemsLayer::RegionBrush(const TMapFrame& f, int rec, int p, TColor& brus
     if (s.PointType == TPointType::ptNone) return false;
     if (f.Opt.SystemsHideMinor && s.Size > 2) return false;
     if (f.FailsNeighborhood(s) || s.Player == 0) return false;
-    brush = RegionColor(EmpireColors(s.Player), std::clamp(100 - p, 70, 100));
+    brush = RegionColor(s.Player, std::clamp(100 - p, 70, 100));
     return true;
 }
 
@@ -32,7 +36,7 @@ void TSystemsLayer::FillRegion(TMapFrame& f, int x, int y, int r, int32_t player
         int64_t{y} - r > f.Canvas.Height() + 2)
         return;
     f.Canvas.FillDisc(x - r + 1, y - r + 1, x + r - 1, y + r - 1,
-                      RegionColor(EmpireColors(player), std::clamp(100 - p, 70, 100)));
+                      RegionColor(player, std::clamp(100 - p, 70, 100)));
 }
 
 bool TSystemsLayer::JustASun(const TMapFrame& f, const TLoc3D& s) {
@@ -55,9 +59,30 @@ void TSystemsLayer::DrawPoints(TMapFrame& f, std::vector<SunPoint>& points) {
     for (size_t i = 1; i < rowStarts_.size(); ++i) rowStarts_[i] += rowStarts_[i - 1];
     sorted_.resize(points.size());
     for (const SunPoint& p : points) sorted_[rowStarts_[static_cast<size_t>(std::clamp(p.Y, 0, h))]++] = p;
+    // The few cores there are (three size classes, three tints), each looked up once.
+    struct Core {
+        TColor tint = 0;
+        int size = 0;
+        bool ok = false;
+        TMapCanvas::TCore px;
+    };
+    std::array<Core, 12> cores{};
     for (const SunPoint& p : sorted_) {
         const double alpha = p.Size == 1 ? 1.0 : p.Size == 2 ? 0.8 : 0.62;
-        f.Canvas.SpriteCore("sun", {p.X - 3, p.Y - 3, p.X + 3, p.Y + 3}, alpha, p.Tint, 2);
+        const size_t slot =
+            static_cast<size_t>(std::clamp(p.Size, 1, 3)) * 3 + (p.Tint == kNoTint             ? 0
+                                                                 : p.Tint == SunTint(clr::Red) ? 1
+                                                                                               : 2);
+        Core& c = cores[slot];
+        if (c.size != p.Size || c.tint != p.Tint) {
+            c.size = p.Size, c.tint = p.Tint;
+            c.ok = f.Canvas.Core("sun", 6, alpha, p.Tint, c.px);
+        }
+        if (c.ok) {
+            f.Canvas.DrawCore(c.px, p.X - 3, p.Y - 3);
+        } else {
+            f.Canvas.SpriteCore("sun", {p.X - 3, p.Y - 3, p.X + 3, p.Y + 3}, alpha, p.Tint, 2);
+        }
     }
 }
 

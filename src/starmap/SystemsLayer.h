@@ -3,8 +3,8 @@
 // black hole, nova), selection and range marks, display cycle number, name and range ring.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "starmap/MapFrame.h"
@@ -44,8 +44,15 @@ class TSystemsLayer {
     static int RegionRange(const TLoc3D& s) { return 6 * (4 - std::clamp(s.Size, 1, 3)); }
 
   private:
-    TColor RegionColor(TColor empire, int q);
-    std::unordered_map<uint64_t, TColor> regionColors_;
+    /// The owner's colour darkened by q percent.
+    TColor RegionColor(int32_t player, int q);
+    struct RegionColorSlot {
+        int32_t player = 0;
+        int q = 0;
+        TColor colour = 0;
+        bool known = false;
+    };
+    std::array<RegionColorSlot, 512> regionColors_{};
     std::vector<uint32_t> rowStarts_;
     std::vector<SunPoint> sorted_;
 };

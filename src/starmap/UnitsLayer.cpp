@@ -98,11 +98,15 @@ const TUnitsLayer::UnitStack& TUnitsLayer::StackAt(const TMapFrame& f, const TLo
     return slot.used ? slot.stack : kNone;
 }
 
+bool TUnitsLayer::AnyDrawn(const TMapFrame& f) {
+    return f.Scale >= 3 && f.Opt.ShowUnits;
+}
+
 void TUnitsLayer::Draw(TMapFrame& f, int rec, int p) {
     if (rec < 0 || static_cast<size_t>(rec) >= f.Map.FUnits.size()) return;
     TLoc3D& u = *f.Map.FUnits[static_cast<size_t>(rec)];
     if (u.PointType == TPointType::ptNone) return;
-    if (f.Scale < 3 || !f.Opt.ShowUnits || f.FailsNeighborhood(u) || (p <= 32 && !f.Own(u))) {
+    if (!AnyDrawn(f) || f.FailsNeighborhood(u) || (p <= 32 && !f.Own(u))) {
         // Not drawn: the pointer finds nothing of it where it was last drawn.
         u.SX = u.SY = kProjectionFailed;
         return;

@@ -18,6 +18,9 @@ class TUnitsLayer {
   public:
     /// Forgets the stacks of the last frame.
     void BeginFrame();
+    /// Whether any unit is drawn at the frame's zoom and options (else Draw marks each one as
+    /// not drawn).
+    static bool AnyDrawn(const TMapFrame& f);
     /// Unit rec of the scene at depth p (percent, far 0 .. near 100).
     void Draw(TMapFrame& f, int rec, int p);
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "game/Colors.h"
 #include "game/Fields.h"
@@ -81,21 +83,35 @@ TEST(Projection, FastAnswersExactlyAsTheExtendedPrecisionDoes) {
         s.FObs = At(0, 0, view % 7 == 0 ? next(-50, 300) : next(200, 80000));
         s.FLocX = next(0, 2000), s.FLocY = next(0, 1200);
         const TProjection fast(s);
+        std::vector<int32_t> xs, ys, zs;
+        std::vector<TLoc3D> exacts;
+        std::vector<bool> answers;
         for (int k = 0; k < 500; ++k) {
             TLoc3D p = At(next(-5000, 5000), next(-5000, 5000), next(-5000, 5000));
             TLoc3D exact = p;
             s.TransformExact(exact);
             int32_t sx = 0, sy = 0;
-            if (fast.Fast(p.X, p.Y, p.Z, sx, sy)) {
+            answers.push_back(fast.Fast(p.X, p.Y, p.Z, sx, sy));
+            if (answers.back()) {
                 ++answered;
                 ASSERT_EQ(sx, exact.SX) << "view " << view << " point " << p.X << "/" << p.Y << "/" << p.Z;
                 ASSERT_EQ(sy, exact.SY) << "view " << view << " point " << p.X << "/" << p.Y << "/" << p.Z;
             } else {
                 ++declined;
             }
+            xs.push_back(p.X), ys.push_back(p.Y), zs.push_back(p.Z), exacts.push_back(exact);
             s.Transform(p);
             ASSERT_EQ(p.SX, exact.SX);
             ASSERT_EQ(p.SY, exact.SY);
+        }
+        // The same answers for the points as a batch, four at a time where the processor can.
+        std::vector<TProjected> batch(xs.size());
+        fast.FastBatch(xs.data(), ys.data(), zs.data(), batch.size(), batch.data());
+        for (size_t k = 0; k < batch.size(); ++k) {
+            ASSERT_EQ(batch[k].Known, answers[k]) << "view " << view << " point " << k;
+            if (!batch[k].Known) continue;
+            ASSERT_EQ(batch[k].SX, exacts[k].SX) << "view " << view << " point " << k;
+            ASSERT_EQ(batch[k].SY, exacts[k].SY) << "view " << view << " point " << k;
         }
     }
     // Whole pixels and points near the eye's plane go the slow way; nearly all others do not.
@@ -226,6 +242,47 @@ TEST(Scene, NeighbourhoodLinesAndLookups) {
     s.DeleteSpecificLine(TLineType::MoveLine, 100, 40, 0, 0);
     s.DeleteLines(TLineType::BoundaryLine);
     EXPECT_TRUE(s.FLines.empty());
+}
+
+// The lists keep their objects where they were made (the selection, the pick and the painter hold
+// pointers to them) while they grow past many chunks and lines are erased and made again.
+TEST(Scene, ObjectsStayWhereTheyWereMadeWhileTheListsChange) {
+    ThreeDScene s;
+    std::vector<const TLoc3D*> made;
+    for (int i = 0; i < 5000; ++i) {
+        s.AddSystem(i, -i, 2 * i, "S" + std::to_string(i), 0, 1, i + 1, 0, TPointType::ptSystem);
+        made.push_back(s.FSystems.back().get());
+    }
+    for (int i = 0; i < 3000; ++i)
+        s.AddLine(i, 0, 0, 0, i, 0, i, 0, i % 3 ? TLineType::SupplyLine : TLineType::MoveLine, "", 0);
+    const TLine3D* kept = s.FLines[4].get();  // a supply line
+    ASSERT_EQ(s.FSystems.size(), 5000u);
+    for (size_t i = 0; i < made.size(); ++i) {
+        ASSERT_EQ(s.FSystems[i].get(), made[i]);
+        ASSERT_EQ(made[i]->Text, "S" + std::to_string(i));
+        ASSERT_EQ(made[i]->Z, 2 * static_cast<int32_t>(i));
+    }
+    EXPECT_EQ(s.FindSystemObj(4321), made[4320]);
+
+    s.DeleteLines(TLineType::MoveLine);  // every third line, from the middle of the list
+    ASSERT_EQ(s.FLines.size(), 2000u);
+    EXPECT_EQ(s.FLines[2].get(), kept);
+    for (size_t i = 0; i < s.FLines.size(); ++i)  // the others in their order
+        ASSERT_EQ(s.FLines[i]->ID(), static_cast<int32_t>(3 * (i / 2) + 1 + i % 2));
+    // New lines take the places of the erased ones and come last in the list.
+    for (int i = 0; i < 1500; ++i) s.AddLine(0, 0, 0, 1, 1, 1, 10000 + i, 0, TLineType::JumpLine, "jump", 0);
+    ASSERT_EQ(s.FLines.size(), 3500u);
+    EXPECT_EQ(s.FLines[2000]->ID(), 10000);
+    EXPECT_EQ(s.FLines[2000]->Loc3D1.Text, "jump");
+    EXPECT_EQ(s.FLines[2].get(), kept);
+    s.DeleteSpecificLine(TLineType::JumpLine, 10001, 1, 1, 1);
+    EXPECT_EQ(s.FLines[2001]->ID(), 10002);
+
+    s.Reset();
+    EXPECT_TRUE(s.FSystems.empty());
+    EXPECT_TRUE(s.FLines.empty());
+    s.AddSystem(1, 2, 3, "Again", 0, 1, 1, 0, TPointType::ptSystem);
+    EXPECT_EQ(s.FindSystemObj(1)->Text, "Again");
 }
 
 TEST(Stacking, OrderFarToNearForEveryRotation) {

@@ -348,6 +348,27 @@ TEST_F(MapFixture, LinkLinesAreNeverDrawnAndPlainTransfersUseTheirColours) {
     EXPECT_GT(plain.width(), 150);
 }
 
+// Short lines wholly on the picture are written from a table of the walker's steps, longer ones
+// straight into the picture: both must be the walker's pixels.
+TEST(MapCanvas, DottedLinesOnThePictureAreTheWalkersPixels) {
+    QTemporaryDir dir;
+    TSpriteBank bank(dir.path() + "/", ":/none/");
+    TMapCanvas canvas(bank);
+    QImage drawn(80, 80, QImage::Format_ARGB32_Premultiplied), expected = drawn.copy();
+    const auto argb = [](TColor c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); };
+    for (int dx = -20; dx <= 20; ++dx)
+        for (int dy = -20; dy <= 20; ++dy) {
+            canvas.Begin(drawn, clr::Black);
+            canvas.DottedLine(40, 40, 40 + dx, 40 + dy, clr::Yellow, clr::Grey);
+            canvas.End();
+            expected.fill(argb(clr::Black));
+            WalkLine(40, 40, 40 + dx, 40 + dy, 80, 80, [&](int64_t k, int x, int y) {
+                expected.setPixel(x, y, argb((k & 2) ? clr::Grey : clr::Yellow));
+            });
+            ASSERT_EQ(drawn, expected) << dx << ", " << dy;
+        }
+}
+
 TEST(DiscStamps, FillTheSamePixelsAsThePainter) {
     TDiscStamps stamps;
     const int sizes[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
@@ -355,8 +376,14 @@ TEST(DiscStamps, FillTheSamePixelsAsThePainter) {
     for (int w : sizes)
         for (int h : {w, w + 1, w / 2 + 3}) {
             if (h > 96) continue;
-            for (const QPoint at : {QPoint(12, 12), QPoint(23, 17)}) {
-                QImage expected(w + 48, h + 48, QImage::Format_ARGB32_Premultiplied);
+            const int cw = w + 48, ch = h + 48;
+            // Inside the canvas, and cut by each of its edges and corners.
+            const QPoint places[] = {{12, 12},         {23, 17},         {-w / 2, 20},
+                                     {20, -h / 2 - 1}, {cw - w / 2, 9},  {7, ch - h / 2 + 1},
+                                     {-1, -1},         {cw - w, ch - h}, {-w - 1, 10},
+                                     {cw, ch},         {cw - w / 3, -2}, {-3, ch - h / 3}};
+            for (const QPoint at : places) {
+                QImage expected(cw, ch, QImage::Format_ARGB32_Premultiplied);
                 expected.fill(0xFF000000u);
                 QImage stamped = expected.copy();
                 {
@@ -370,12 +397,10 @@ TEST(DiscStamps, FillTheSamePixelsAsThePainter) {
                 EXPECT_EQ(stamped, expected) << w << " x " << h << " at " << at.x() << ", " << at.y();
             }
         }
-    // Too near the edge, or too large: QPainter has to draw it, and nothing is drawn.
+    // Too large: QPainter has to draw it, and nothing is drawn.
     QImage canvas(200, 200, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(0xFF000000u);
     const QImage before = canvas.copy();
-    EXPECT_FALSE(stamps.Fill(canvas.bits(), canvas.bytesPerLine(), 200, 200, 2, 50, 10, 10, 0xFFFFFFFFu));
-    EXPECT_FALSE(stamps.Fill(canvas.bits(), canvas.bytesPerLine(), 200, 200, 50, 185, 10, 10, 0xFFFFFFFFu));
     EXPECT_FALSE(stamps.Fill(canvas.bits(), canvas.bytesPerLine(), 200, 200, 20, 20, 97, 20, 0xFFFFFFFFu));
     EXPECT_FALSE(stamps.Fill(canvas.bits(), canvas.bytesPerLine(), 200, 200, 20, 20, -1, 20, 0xFFFFFFFFu));
     EXPECT_EQ(canvas, before);
