@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <exception>
 #include <filesystem>
 #include <limits>
 #include <thread>
@@ -734,8 +735,16 @@ void TurnReader::Finish(bool useSecondThread) {
         SortGotoList(g_.Lists.cmbGotoUnit);
         g_.BuildStockAndProduction();
     };
+    std::exception_ptr sideFailed;  // what the second thread threw, thrown again here
     std::jthread side;
-    if (useSecondThread) side = std::jthread(sideWork);
+    if (useSecondThread)
+        side = std::jthread([&] {
+            try {
+                sideWork();
+            } catch (...) {
+                sideFailed = std::current_exception();
+            }
+        });
 
     // Each unit: the last system at exactly its place (the shown systems sorted by place, then
     // by index, so that the last of a place's run is the last in the list).
@@ -803,6 +812,7 @@ void TurnReader::Finish(bool useSecondThread) {
 
     if (side.joinable()) {
         side.join();
+        if (sideFailed) std::rethrow_exception(sideFailed);
     } else {
         sideWork();
     }
