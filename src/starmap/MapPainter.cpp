@@ -335,22 +335,4 @@ void TMapPainter::DrawObject(TMapFrame& f, uint8_t obType, int rec, int p) {
     }
 }
 
-const ThreeDScene::PointList* TMapPainter::ListOf(const StackObject& o) const {
-    if (o.Rec < 0) return nullptr;
-    switch (o.ObType) {
-        case stSystems:
-            return &map_.FSystems;
-        case stPoints:
-            return &map_.FPoints;
-        case stUnits:
-            return &map_.FUnits;
-        case stMarkers:
-            return &map_.FMarkers;
-        case stLabels:
-            return &map_.FLabels;
-        default:
-            return nullptr;
-    }
-}
-
 }  // namespace ov
