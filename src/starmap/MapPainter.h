@@ -130,8 +130,6 @@ class TMapPainter {
     // The systems on the map that are nothing but a sun, in the order they were made.
     struct JustASun {
         uint32_t Id;
-        int32_t Rec;
-        TLoc3D* Obj;
         TSystemsLayer::SunPoint Pt;
     };
     std::vector<JustASun> justSuns_;
