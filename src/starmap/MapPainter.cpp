@@ -164,11 +164,10 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
                         ++systemsOnMap;
                         if (TSystemsLayer::JustASun(f, pt)) {
                             // Its record waits until the map turns out to have room for its sun.
-                            justSuns_.push_back({static_cast<uint32_t>(id),
-                                                 slot.rec,
-                                                 &pt,
-                                                 {at.SX, at.SY, std::clamp(pt.Size, 1, 3),
-                                                  TSystemsLayer::SunTint(pt.Color)}});
+                            justSuns_.push_back(
+                                {static_cast<uint32_t>(id),
+                                 {at.SX, at.SY, static_cast<uint8_t>(std::clamp(pt.Size, 1, 3)),
+                                  TSystemsLayer::SunTintOf(pt.Color)}});
                             if (!(mark & kRegion)) {
                                 marks_[id] = mark;
                                 continue;
@@ -218,7 +217,15 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
         if (f.SystemsAsPoints) {
             marks_[sun.Id] &= static_cast<uint8_t>(~kDraw);
         } else if (!(marks_[sun.Id] & kRegion)) {
-            screen_[sun.Id] = {sun.Obj, sun.Pt.X, sun.Pt.Y, sun.Rec, 0, 0, stSystems, true};
+            const int32_t rec = st.Object(sun.Id).Rec;
+            screen_[sun.Id] = {map_.FSystems[static_cast<size_t>(rec)].get(),
+                               sun.Pt.X,
+                               sun.Pt.Y,
+                               rec,
+                               0,
+                               0,
+                               stSystems,
+                               true};
         }
     }
     // Likewise the markers' signs, when they alone would cover more than the map.
@@ -332,24 +339,6 @@ void TMapPainter::DrawObject(TMapFrame& f, uint8_t obType, int rec, int p) {
             break;
         default:
             break;
-    }
-}
-
-const ThreeDScene::PointList* TMapPainter::ListOf(const StackObject& o) const {
-    if (o.Rec < 0) return nullptr;
-    switch (o.ObType) {
-        case stSystems:
-            return &map_.FSystems;
-        case stPoints:
-            return &map_.FPoints;
-        case stUnits:
-            return &map_.FUnits;
-        case stMarkers:
-            return &map_.FMarkers;
-        case stLabels:
-            return &map_.FLabels;
-        default:
-            return nullptr;
     }
 }
 

@@ -16,7 +16,6 @@
 #include "config/MapOptions.h"
 #include "game/Colors.h"
 #include "game/Loc3D.h"
-#include "scene/SceneList.h"
 #include "scene/StackTable.h"
 #include "scene/ThreeDScene.h"
 #include "starmap/LabelsLayer.h"
@@ -67,7 +66,6 @@ class TMapPainter {
     /// control regions, the empire names, the lines, and the objects far to near.
     void DrawScene(TMapFrame& f);
     void DrawObject(TMapFrame& f, uint8_t obType, int rec, int p);
-    const SceneList<TLoc3D>* ListOf(const StackObject& o) const;
 
     /// One object of the depth table as this frame sees it.
     struct ObjectOnScreen {  // 32 bytes: the walks read hundreds of thousands of them
@@ -85,7 +83,8 @@ class TMapPainter {
     /// Projects every object of the depth table once, in the order the objects were made (so
     /// memory is read in order), writes the screen points of the systems (the pointer finds
     /// them there), and marks which objects each walk has to visit: what lies wholly off the
-    /// map, or is switched off, is never touched again this frame.
+    /// map, or is switched off, is never touched again this frame. Only the objects marked get
+    /// their record in screen_.
     void ProjectScene(TMapFrame& f, const StackTable& st);
     /// The entries of the depth table that any walk visits, far to near (after ProjectScene).
     void ListVisited(const StackTable::Table& table);
@@ -131,8 +130,6 @@ class TMapPainter {
     // The systems on the map that are nothing but a sun, in the order they were made.
     struct JustASun {
         uint32_t Id;
-        int32_t Rec;
-        TLoc3D* Obj;
         TSystemsLayer::SunPoint Pt;
     };
     std::vector<JustASun> justSuns_;

@@ -61,27 +61,19 @@ void TSystemsLayer::DrawPoints(TMapFrame& f, std::vector<SunPoint>& points) {
     for (const SunPoint& p : points) sorted_[rowStarts_[static_cast<size_t>(std::clamp(p.Y, 0, h))]++] = p;
     // The few cores there are (three size classes, three tints), each looked up once.
     struct Core {
-        TColor tint = 0;
-        int size = 0;
-        bool ok = false;
+        bool known = false, ok = false;
         TMapCanvas::TCore px;
     };
     std::array<Core, 12> cores{};
     for (const SunPoint& p : sorted_) {
         const double alpha = p.Size == 1 ? 1.0 : p.Size == 2 ? 0.8 : 0.62;
-        const size_t slot =
-            static_cast<size_t>(std::clamp(p.Size, 1, 3)) * 3 + (p.Tint == kNoTint             ? 0
-                                                                 : p.Tint == SunTint(clr::Red) ? 1
-                                                                                               : 2);
-        Core& c = cores[slot];
-        if (c.size != p.Size || c.tint != p.Tint) {
-            c.size = p.Size, c.tint = p.Tint;
-            c.ok = f.Canvas.Core("sun", 6, alpha, p.Tint, c.px);
-        }
+        const TColor tint = kSunTints[p.Tint % 3];
+        Core& c = cores[static_cast<size_t>(p.Size & 3) * 3 + p.Tint % 3];
+        if (!c.known) c.known = true, c.ok = f.Canvas.Core("sun", 6, alpha, tint, c.px);
         if (c.ok) {
             f.Canvas.DrawCore(c.px, p.X - 3, p.Y - 3);
         } else {
-            f.Canvas.SpriteCore("sun", {p.X - 3, p.Y - 3, p.X + 3, p.Y + 3}, alpha, p.Tint, 2);
+            f.Canvas.SpriteCore("sun", {p.X - 3, p.Y - 3, p.X + 3, p.Y + 3}, alpha, tint, 2);
         }
     }
 }

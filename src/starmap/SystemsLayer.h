@@ -26,16 +26,17 @@ class TSystemsLayer {
     /// black hole or nova) when the suns are at their smallest: on a crowded map (the frame's
     /// SystemsAsPoints) such a system is one point of DrawPoints.
     static bool JustASun(const TMapFrame& f, const TLoc3D& s);
-    /// A system drawn as a point: its screen point and its sun's size class (1..3) and tint.
+    /// A system drawn as a point: its screen point, its sun's size class (1..3) and its sun's
+    /// tint (SunTintOf).
     struct SunPoint {
         int32_t X, Y;
-        int32_t Size;
-        TColor Tint;
+        uint8_t Size, Tint;
     };
     /// The sun's tint by the system's colour: another's (red), the player's own (yellow).
-    static TColor SunTint(TColor c) {
-        return c == clr::Red ? 0x1A40FF : c == clr::Yellow ? 0x26E6FF : kNoTint;
-    }
+    static TColor SunTint(TColor c) { return kSunTints[SunTintOf(c)]; }
+    /// Which of kSunTints a sun of colour c takes.
+    static uint8_t SunTintOf(TColor c) { return c == clr::Red ? 1 : c == clr::Yellow ? 2 : 0; }
+    static constexpr TColor kSunTints[3] = {kNoTint, 0x1A40FF, 0x26E6FF};
     /// Draws each point as the middle 2 x 2 pixels of its sun, the map's rows in turn (points
     /// that share a pixel are too small for their order to show).
     void DrawPoints(TMapFrame& f, std::vector<SunPoint>& points);
