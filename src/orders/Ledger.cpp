@@ -130,6 +130,18 @@ std::unordered_map<int32_t, int64_t> Ledger::SystemBalances(int32_t T, int32_t C
     return b;
 }
 
+void Ledger::SystemBalancesOf(int32_t T, int32_t C, std::unordered_map<int32_t, int64_t>& balances) const {
+    for (auto& [sid, balance] : balances) balance = 0;
+    const auto add = [&](int32_t sid, int64_t amount) {
+        if (const auto it = balances.find(sid); it != balances.end()) it->second += amount;
+    };
+    for (const TLedgerRec& e : entries_) {
+        if (!CountsInBalance(e, T, C)) continue;
+        if (e.SrcSID > 0) add(e.SrcSID, -int64_t{e.Amount});
+        if (e.DstSID > 0) add(e.DstSID, e.Amount);
+    }
+}
+
 size_t Ledger::FreeOrderEntries(int32_t ref) {
     return FreeWhere([ref](const TLedgerRec& e) { return e.OrderRec == ref; });
 }

@@ -95,6 +95,8 @@ class Ledger {
     /// LedgerBalance(T, S, 0, C) of every system S > 0 that an entry names, in one pass over the
     /// entries; a system missing from the map has a balance of 0.
     std::unordered_map<int32_t, int64_t> SystemBalances(int32_t T, int32_t C) const;
+    /// The same for the systems already keyed in balances only (their values are replaced).
+    void SystemBalancesOf(int32_t T, int32_t C, std::unordered_map<int32_t, int64_t>& balances) const;
 
     // Order references. Entries follow their order when the order list changes.
     /// Frees the entries of the order at 1-based position ref; returns how many.

@@ -58,18 +58,15 @@ LedgerListing UpdateLedgerFor(OrderBook& g, int32_t S, int32_t U, int32_t C) {
     });
 
     const int32_t nowDate = g.StarDate;
-    // The sources' balances are summed once, on the first transfer: asking the ledger again for
-    // each one made a listing of n transfers take n * n steps (minutes for a large orders file).
+    // The transfers' sources' balances are summed in one pass over the ledger: asking the ledger
+    // again for each one made a listing of n transfers take n * n steps (minutes for a large
+    // orders file), and only the listed entries' sources are summed, not every system the ledger
+    // names.
     std::unordered_map<int32_t, int64_t> balances;
-    bool summed = false;
-    auto sourceBalance = [&](int32_t src) {
-        if (!summed) {
-            balances = L.SystemBalances(nowDate, C);
-            summed = true;
-        }
-        const auto it = balances.find(src);
-        return std::max<int64_t>(0, it == balances.end() ? 0 : it->second);
-    };
+    for (const Due& d : due)
+        if (const int32_t src = L[d.slot].SrcSID; src > 0) balances.try_emplace(src, 0);
+    if (!balances.empty()) L.SystemBalancesOf(nowDate, C, balances);
+    auto sourceBalance = [&](int32_t src) { return std::max<int64_t>(0, balances.at(src)); };
     int64_t R = 0;
     for (const Due& d : due) {
         const TLedgerRec& e = L[d.slot];

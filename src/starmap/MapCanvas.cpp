@@ -41,8 +41,9 @@ const ShortSteps kShortSteps = [] {
     for (int n = 1; n <= kShortLine; ++n)
         for (int d = -n; d <= n; ++d) {
             const double f = static_cast<double>(d) / static_cast<double>(n);  // as WalkLine reckons
+            const int column = d + kShortLine;
             for (int k = 0; k < n; ++k)
-                t[static_cast<size_t>(n)][static_cast<size_t>(d + kShortLine)][static_cast<size_t>(k)] =
+                t[static_cast<size_t>(n)][static_cast<size_t>(column)][static_cast<size_t>(k)] =
                     static_cast<int8_t>(FloorOf(static_cast<double>(k) * f + 0.5));
         }
     return t;
@@ -229,7 +230,7 @@ bool TMapCanvas::Core(const char* name, int size, double alpha, TColor tint, TCo
             const int r = core.Offset + dy, c = core.Offset + dx;
             const auto [first, last] = b->rows[static_cast<size_t>(r)];
             // Outside its row's span a pixel is clear: it leaves the picture as it is.
-            core.Px[static_cast<size_t>(2 * dy + dx)] =
+            core.Px[2 * static_cast<size_t>(dy) + static_cast<size_t>(dx)] =
                 c >= first && c < last ? b->bits[r * b->stride + c] : 0;
         }
     return true;

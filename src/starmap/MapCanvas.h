@@ -128,8 +128,8 @@ class TMapCanvas {
             for (int dy = 0; dy < 2; ++dy) {
                 auto* row =
                     reinterpret_cast<uint32_t*>(bits_ + static_cast<ptrdiff_t>(y + dy) * bytesPerLine_) + x;
-                row[0] = BlendPremultipliedPixel(core.Px[static_cast<size_t>(2 * dy)], row[0]);
-                row[1] = BlendPremultipliedPixel(core.Px[static_cast<size_t>(2 * dy + 1)], row[1]);
+                row[0] = BlendPremultipliedPixel(core.Px[2 * static_cast<size_t>(dy)], row[0]);
+                row[1] = BlendPremultipliedPixel(core.Px[2 * static_cast<size_t>(dy) + 1], row[1]);
             }
             return;
         }
@@ -138,8 +138,8 @@ class TMapCanvas {
             auto* row = reinterpret_cast<uint32_t*>(bits_ + static_cast<ptrdiff_t>(y + dy) * bytesPerLine_);
             for (int dx = 0; dx < 2; ++dx)
                 if (x + dx >= 0 && x + dx < width_)
-                    row[x + dx] =
-                        BlendPremultipliedPixel(core.Px[static_cast<size_t>(2 * dy + dx)], row[x + dx]);
+                    row[x + dx] = BlendPremultipliedPixel(
+                        core.Px[2 * static_cast<size_t>(dy) + static_cast<size_t>(dx)], row[x + dx]);
         }
     }
     void Glow(const TRect& r, TColor colour, int strength);

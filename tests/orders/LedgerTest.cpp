@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <unordered_map>
 
 #include "OrdersFixture.h"
 #include "game/Fields.h"
@@ -115,11 +116,17 @@ TEST(Ledger, OnePassBalancesAreTheLedgerBalances) {
         const int32_t C = g->CommodityTypeID(commodity);
         for (int32_t hour : {g->StarDate - 1, g->StarDate, g->StarDate + 20, g->StarDate + 99}) {
             const auto sums = L.SystemBalances(hour, C);
+            std::unordered_map<int32_t, int64_t> some{{kBelelia, 7}, {kDunokan, 0}, {99, 3}};
+            L.SystemBalancesOf(hour, C, some);  // only these, each summed afresh
+            EXPECT_EQ(some.size(), 3u);
             for (int32_t sid :
                  {int32_t{kCapital}, int32_t{kBelelia}, int32_t{kCyrene}, int32_t{kDunokan}, int32_t{99}}) {
                 const auto it = sums.find(sid);
                 EXPECT_EQ(it == sums.end() ? 0 : it->second, L.LedgerBalance(hour, sid, 0, C))
                     << commodity << " at " << hour << " in " << sid;
+                if (some.contains(sid)) {
+                    EXPECT_EQ(some[sid], L.LedgerBalance(hour, sid, 0, C)) << sid;
+                }
             }
         }
     }
