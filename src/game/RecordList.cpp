@@ -15,8 +15,9 @@ int64_t Pack(int32_t a, int32_t b) {
                                 static_cast<uint32_t>(b));
 }
 std::atomic<uint64_t> g_lastVersion{0};
-// Size of a block of line texts; a longer line gets a block of its own.
-constexpr size_t kBlockBytes = size_t{256} << 10;
+// Sizes of the blocks of line texts: each block twice the last, from the first to the largest,
+// so that a short list holds little; a longer line gets a block of its own.
+constexpr size_t kFirstBlockBytes = size_t{4} << 10, kBlockBytes = size_t{256} << 10;
 }  // namespace
 
 uint64_t RecordList::NextVersion() {
@@ -69,7 +70,9 @@ int RecordList::Lookup(int64_t key) const {
 std::string_view RecordList::Store(std::string_view text) {
     if (text.empty()) return {};
     if (text.size() > freeLeft_) {
-        const size_t bytes = std::max(kBlockBytes, text.size());
+        const size_t next = blocks_.empty() ? kFirstBlockBytes : std::min(kBlockBytes, 2 * lastBlockBytes_);
+        const size_t bytes = std::max(next, text.size());
+        lastBlockBytes_ = next;
         blocks_.push_back(std::make_unique_for_overwrite<char[]>(bytes));
         free_ = blocks_.back().get();
         freeLeft_ = bytes;

@@ -66,6 +66,7 @@ class RecordList {
     std::vector<std::unique_ptr<char[]>> blocks_;
     char* free_ = nullptr;
     size_t freeLeft_ = 0;
+    size_t lastBlockBytes_ = 0;
     int key1_, key2_;
     // Index of the first line by key. The table cannot hold the key of all ones (an id of -1),
     // which has a place of its own.
