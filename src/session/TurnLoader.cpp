@@ -353,21 +353,18 @@ void TurnReader::Data(std::string_view line) {
             SplitFields(line, f_, kFieldsRead);
             VictoryPoints();
             return;
-        // Lines that are only kept: their fields are read when asked for.
-        case sFacilities:
-            g_.FacilityList.Append(line);
-            return;
-        case sModules:
-            g_.ModuleList.Append(line);
-            return;
-        case sProduction:
-            g_.ProductionList.Append(line);
-            return;
-        case sReplays:
-            g_.ReplayList.Append(line);
-            return;
         default:
             break;
+    }
+    // Lines that are only kept: their fields are read when asked for.
+    RecordList* const kept = state_ == sFacilities   ? &g_.FacilityList
+                             : state_ == sModules    ? &g_.ModuleList
+                             : state_ == sProduction ? &g_.ProductionList
+                             : state_ == sReplays    ? &g_.ReplayList
+                                                     : nullptr;
+    if (kept) {
+        kept->Append(line);
+        return;
     }
     SplitFields(line, f_, kFieldsRead);
     switch (state_) {

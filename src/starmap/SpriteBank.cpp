@@ -239,9 +239,7 @@ TSpriteBank& SpriteBank() {
 namespace {
 
 #if defined(OV_BLEND_AVX2)
-/// BlendRow eight pixels at a time with the same arithmetic; the last few through masked loads
-/// and stores, so nothing outside the n pixels is read or written.
-/// Eight pixels of BlendRow.
+/// Eight pixels of BlendRow, with the same arithmetic as its SSE2 loop in 256-bit lanes.
 __attribute__((target("avx2"))) inline __m256i Blend8(__m256i s, __m256i d) {
     const __m256i zero = _mm256_setzero_si256(), c128 = _mm256_set1_epi16(128), c255 = _mm256_set1_epi16(255);
     __m256i a = _mm256_srli_epi32(s, 24);
