@@ -1,6 +1,8 @@
 #pragma once
-// A flat hash table for the large tables of a turn (goods cells, objects by id).
+// Flat tables for the large tables of a turn: a hash table (goods cells) and a table of
+// objects by id that keeps a compact run of ids in a plain array.
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -43,13 +45,17 @@ class CellTable {
     /// Applies change to every cell, then drops the cells for which it returned true.
     template <typename Fn>
     void ChangeAndDrop(Fn change) {
+        DropWhere([&](uint64_t, V& value) { return change(value); });
+    }
+    /// Drops the cells for which drop(key, value) returns true (it may change the value).
+    template <typename Fn>
+    void DropWhere(Fn drop) {
         std::vector<Slot> old;
         old.swap(slots_);
-        const size_t capacity = old.size();
-        slots_.assign(capacity, Slot{});
+        slots_.assign(old.size(), Slot{});
         size_ = 0;
         for (Slot& s : old)
-            if (s.Key != kEmpty && !change(s.Value)) Place(s.Key, s.Value);
+            if (s.Key != kEmpty && !drop(s.Key, s.Value)) Place(s.Key, s.Value);
     }
     template <typename Fn>
     void ForEach(Fn fn) const {
@@ -100,6 +106,72 @@ class CellTable {
     size_t size_ = 0;
     size_t mask_ = 0;
     int shift_ = 63;
+};
+
+/// Values by id. A turn's ids are mostly ascending numbers with small gaps, read in order:
+/// ids within a window proportional to the number of entries are kept in a plain array from
+/// the first id stored, so that neighbouring ids sit next to each other in memory and filling
+/// or walking the table in id order does not miss the cache once per id. Any other id (below
+/// the first, or far beyond the entries) goes to a hash table, so that scattered or hostile
+/// ids cost no more memory than entries.
+template <typename V>
+class IdTable {
+  public:
+    const V* Find(uint64_t key) const {
+        const uint64_t d = key - base_;
+        if (key >= base_ && d < dense_.size()) return dense_[d].Used ? &dense_[d].Value : nullptr;
+        return hash_.size() ? hash_.Find(key) : nullptr;
+    }
+    /// Stores value under key unless the key is there already; true when it stored it.
+    bool TryEmplace(uint64_t key, const V& value) {
+        if (dense_.empty() && hash_.size() == 0) base_ = key;
+        if (key >= base_) {
+            const uint64_t d = key - base_;
+            if (d >= dense_.size() && d < DenseLimit()) GrowDense(d);
+            if (d < dense_.size()) {
+                if (dense_[d].Used) return false;
+                dense_[d] = Slot{value, true};
+                ++size_;
+                return true;
+            }
+        }
+        if (!hash_.TryEmplace(key, value)) return false;
+        ++size_;
+        return true;
+    }
+    size_t size() const { return size_; }
+    void clear() {
+        dense_.clear();
+        hash_.clear();
+        base_ = 0;
+        size_ = 0;
+    }
+
+  private:
+    struct Slot {
+        V Value{};
+        bool Used = false;
+    };
+    /// The array may reach this many places: a few times the entries, so that gaps of a few
+    /// ids between neighbours still fit and memory follows the number of entries.
+    uint64_t DenseLimit() const { return 4 * uint64_t{size_} + 4096; }
+    void GrowDense(uint64_t d) {
+        const uint64_t want = std::max<uint64_t>({d + 1, 2 * uint64_t{dense_.size()}, 1024});
+        const uint64_t newSize = std::min(want, std::max(d + 1, DenseLimit()));
+        dense_.resize(newSize);
+        if (hash_.size() == 0) return;
+        // Entries the hash held in the array's new range move into it.
+        hash_.DropWhere([&](uint64_t key, const V& value) {
+            if (key < base_ || key - base_ >= dense_.size()) return false;
+            dense_[key - base_] = Slot{value, true};
+            return true;
+        });
+    }
+
+    std::vector<Slot> dense_;
+    CellTable<V> hash_;
+    uint64_t base_ = 0;
+    size_t size_ = 0;
 };
 
 }  // namespace ov

@@ -55,7 +55,6 @@ void RecordList::IndexLine(int64_t key, int i) const {
 void RecordList::BuildIndex() const {
     index_.clear();
     allOnesLine_ = -1;
-    index_.Reserve(lines_.size());
     for (size_t i = 0; i < lines_.size(); ++i) IndexLine(KeyOf(lines_[i]), static_cast<int>(i));
     indexed_ = true;
 }

@@ -70,7 +70,7 @@ class RecordList {
     int key1_, key2_;
     // Index of the first line by key. The table cannot hold the key of all ones (an id of -1),
     // which has a place of its own.
-    mutable CellTable<int> index_;
+    mutable IdTable<int> index_;
     mutable int allOnesLine_ = -1;
     mutable bool indexed_ = false;
     uint64_t version_ = NextVersion();

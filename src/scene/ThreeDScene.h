@@ -271,7 +271,7 @@ class ThreeDScene {
 
     // First index of each id in FSystems / FUnits; markers by exact place.
     /// Map index by id (the first object of an id).
-    CellTable<int> systemById_, unitById_;
+    IdTable<int> systemById_, unitById_;
     // Indices in FSystems by exact place, in list order; built on first use (not while a turn
     // loads, which needs none) and kept up to date by AddSystem from then on.
     const std::vector<int>* SystemsAt(int32_t X, int32_t Y, int32_t Z) const;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <random>
 
@@ -45,6 +46,40 @@ TEST(GoodsTables, TheCellTableAnswersAsAMapThroughGrowthAndDrops) {
         ASSERT_EQ(seen, expected);
     }
     EXPECT_EQ(table.Find(~uint64_t{0}), nullptr);
+}
+
+// The id table against a std::map for the orders ids come in: ascending with gaps (the
+// usual report), descending, a first id far above the rest, scattered large ids, and ids
+// that arrive in the hash first and move into the array as it grows.
+TEST(GoodsTables, TheIdTableAnswersAsAMapWhateverOrderTheIdsComeIn) {
+    std::mt19937_64 rng(11);
+    const std::vector<std::pair<const char*, std::function<uint64_t(int)>>> orders = {
+        {"ascending with gaps", [](int i) { return 10001 + uint64_t(i) * 3; }},
+        {"descending", [](int i) { return 60000 - uint64_t(i) * 2; }},
+        {"outlier first", [](int i) { return i == 0 ? uint64_t{4000000000} : uint64_t(i); }},
+        {"scattered", [&](int) { return rng() % (uint64_t{1} << 40); }},
+        {"far then filled in", [](int i) { return i % 2 ? uint64_t(5000 + i) : uint64_t(40000 - i); }},
+        {"repeats", [&](int) { return 100 + rng() % 3000; }},
+    };
+    for (const auto& [name, idOf] : orders) {
+        IdTable<int> table;
+        std::map<uint64_t, int> expected;
+        for (int i = 0; i < 20000; ++i) {
+            const uint64_t id = idOf(i);
+            ASSERT_EQ(table.TryEmplace(id, i), expected.emplace(id, i).second) << name << " " << id;
+        }
+        ASSERT_EQ(table.size(), expected.size()) << name;
+        for (const auto& [id, value] : expected) {
+            const int* found = table.Find(id);
+            ASSERT_TRUE(found) << name << " " << id;
+            ASSERT_EQ(*found, value) << name << " " << id;
+        }
+        for (const uint64_t missing : {uint64_t{0}, uint64_t{9999}, uint64_t{1} << 50, ~uint64_t{0} - 1})
+            EXPECT_EQ(table.Find(missing) != nullptr, expected.contains(missing)) << name << " " << missing;
+        table.clear();
+        EXPECT_EQ(table.size(), 0u);
+        EXPECT_EQ(table.Find(expected.begin()->first), nullptr) << name;
+    }
 }
 
 TEST(GoodsTables, MissingCellsReadAsZeroAndClearingKeepsTheOtherColumns) {
