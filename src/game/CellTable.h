@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace ov {
@@ -16,13 +17,8 @@ namespace ov {
 template <typename V>
 class CellTable {
   public:
-    const V* Find(uint64_t key) const {
-        if (slots_.empty() || key == kEmpty) return nullptr;
-        for (size_t i = Home(key);; i = (i + 1) & mask_) {
-            if (slots_[i].Key == key) return &slots_[i].Value;
-            if (slots_[i].Key == kEmpty) return nullptr;
-        }
-    }
+    const V* Find(uint64_t key) const { return FindIn(*this, key); }
+    V* Find(uint64_t key) { return FindIn(*this, key); }
     /// The cell of key, created (zero) when missing.
     V& operator[](uint64_t key) {
         if ((size_ + 1) * 4 > slots_.size() * 3) Grow();
@@ -77,6 +73,14 @@ class CellTable {
     }
 
   private:
+    template <typename Self>
+    static auto FindIn(Self& self, uint64_t key) -> decltype(&self.slots_[0].Value) {
+        if (self.slots_.empty() || key == kEmpty) return nullptr;
+        for (size_t i = self.Home(key);; i = (i + 1) & self.mask_) {
+            if (self.slots_[i].Key == key) return &self.slots_[i].Value;
+            if (self.slots_[i].Key == kEmpty) return nullptr;
+        }
+    }
     /// Marks a free slot; it is no key of a cell (no system or unit index reaches it).
     static constexpr uint64_t kEmpty = ~uint64_t{0};
     struct Slot {
@@ -123,22 +127,9 @@ class IdTable {
         return hash_.size() ? hash_.Find(key) : nullptr;
     }
     /// Stores value under key unless the key is there already; true when it stored it.
-    bool TryEmplace(uint64_t key, const V& value) {
-        if (dense_.empty() && hash_.size() == 0) base_ = key;
-        if (key >= base_) {
-            const uint64_t d = key - base_;
-            if (d >= dense_.size() && d < DenseLimit()) GrowDense(d);
-            if (d < dense_.size()) {
-                if (dense_[d].Used) return false;
-                dense_[d] = Slot{value, true};
-                ++size_;
-                return true;
-            }
-        }
-        if (!hash_.TryEmplace(key, value)) return false;
-        ++size_;
-        return true;
-    }
+    bool TryEmplace(uint64_t key, const V& value) { return Insert(key, value).second; }
+    /// The value of key, stored (zero) when missing.
+    V& operator[](uint64_t key) { return *Insert(key, V{}).first; }
     size_t size() const { return size_; }
     void clear() {
         dense_.clear();
@@ -152,6 +143,26 @@ class IdTable {
         V Value{};
         bool Used = false;
     };
+    /// The value of key and true when value was stored under it, or the value already there.
+    std::pair<V*, bool> Insert(uint64_t key, const V& value) {
+        if (dense_.empty() && hash_.size() == 0) base_ = key;
+        if (key >= base_) {
+            const uint64_t d = key - base_;
+            if (d >= dense_.size() && d < DenseLimit()) GrowDense(d);
+            if (d < dense_.size()) {
+                Slot& slot = dense_[d];
+                if (slot.Used) return {&slot.Value, false};
+                slot = Slot{value, true};
+                ++size_;
+                return {&slot.Value, true};
+            }
+        }
+        if (V* there = hash_.Find(key)) return {there, false};
+        V& stored = hash_[key];
+        stored = value;
+        ++size_;
+        return {&stored, true};
+    }
     /// The array may reach this many places: a few times the entries, so that gaps of a few
     /// ids between neighbours still fit and memory follows the number of entries.
     uint64_t DenseLimit() const { return 4 * uint64_t{size_} + 4096; }

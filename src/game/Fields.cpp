@@ -21,28 +21,24 @@ std::string Trim(std::string_view s) {
 
 namespace {
 // Untrimmed field n, or nullopt-like empty with found=false.
-// Index of the first sep in line at or after start, npos when none. Fields are short (a few
-// characters), so a plain loop beats a call into the library's vector search.
-inline size_t FindSep(std::string_view line, char sep, size_t start) {
-    const char* const d = line.data();
-    for (size_t i = start, n = line.size(); i < n; ++i)
-        if (d[i] == sep) return i;
-    return std::string_view::npos;
-}
-
 std::string_view RawField(std::string_view line, int n, char sep, bool& found) {
     found = false;
     if (n < 1) return {};
-    size_t start = 0;
-    for (int i = 1; i < n; ++i) {
-        size_t p = FindSep(line, sep, start);
-        if (p == std::string_view::npos) return {};
-        start = p + 1;
-    }
-    size_t end = FindSep(line, sep, start);
-    if (end == std::string_view::npos) end = line.size();
+    // start: the field's first index once n - 1 separators are passed; end: the one after it.
+    int passed = 0;
+    size_t start = n == 1 ? 0 : std::string_view::npos, end = std::string_view::npos;
+    ForEachSep(line, sep, 0, [&](size_t p) {
+        if (++passed == n - 1) {
+            start = p + 1;
+            return true;
+        }
+        if (passed < n) return true;
+        end = p;
+        return false;
+    });
+    if (start == std::string_view::npos) return {};
     found = true;
-    return line.substr(start, end - start);
+    return line.substr(start, (end == std::string_view::npos ? line.size() : end) - start);
 }
 }  // namespace
 
@@ -70,34 +66,26 @@ std::string GetKeyField(std::string_view line, char sep, int n) {
 
 void SplitFields(std::string_view line, std::vector<std::string_view>& out, size_t maxFields) {
     out.clear();
+    if (maxFields == 0) return;
     size_t start = 0;
-    while (out.size() < maxFields) {
-        size_t p = FindSep(line, '|', start);
-        if (p == std::string_view::npos) {
-            out.push_back(line.substr(start));
-            return;
-        }
+    ForEachSep(line, '|', 0, [&](size_t p) {
         out.push_back(line.substr(start, p - start));
         start = p + 1;
-    }
+        return out.size() < maxFields;
+    });
+    if (out.size() < maxFields) out.push_back(line.substr(start));
 }
 
 SplitLine::SplitLine(std::string_view line, int upTo) : line_(line) {
     const int kept = std::clamp(upTo, 1, kKept);
     size_t start = 0;
-    for (;;) {
-        const size_t p = FindSep(line, '|', start);
-        if (count_ == kept) {
-            more_ = true;
-            return;
-        }
-        if (p == std::string_view::npos) {
-            parts_[count_++] = line.substr(start);
-            return;
-        }
+    ForEachSep(line, '|', 0, [&](size_t p) {
         parts_[count_++] = line.substr(start, p - start);
         start = p + 1;
-    }
+        more_ = count_ == kept;
+        return !more_;
+    });
+    if (!more_) parts_[count_++] = line.substr(start);
 }
 
 std::string_view SplitLine::operator[](int n) const {

@@ -3,8 +3,10 @@
 // Fields are numbered from 1. Everything here is pure and never fails: a missing field is
 // empty text, a text that is not a number reads as the given default.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -23,6 +25,59 @@ inline std::string_view TrimView(std::string_view s) {
     return s.substr(b, e - b);
 }
 std::string Trim(std::string_view s);
+
+namespace bytescan {
+/// The bytes of w that are zero, as the high bit of each such byte (exact: no other bit set).
+inline uint64_t ZeroBytes(uint64_t w) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    return ~(((w & kLow7) + kLow7) | w | kLow7);
+}
+constexpr uint64_t Repeated(char c) {
+    return 0x0101010101010101ULL * static_cast<unsigned char>(c);
+}
+inline uint64_t Load8(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+/// Eight bytes at a time where the byte order lets the first match be found from the low bits.
+constexpr bool kWordScan = std::endian::native == std::endian::little;
+}  // namespace bytescan
+
+/// Calls at(i) with the index i of each sep in text from start on, in order, as long as it
+/// returns true. Lines are scanned eight bytes at a time: most fields are a few characters.
+template <typename Fn>
+inline void ForEachSep(std::string_view text, char sep, size_t start, Fn at) {
+    const char* const d = text.data();
+    const size_t n = text.size();
+    size_t i = start;
+    if constexpr (bytescan::kWordScan) {
+        const uint64_t pattern = bytescan::Repeated(sep);
+        for (; i + 8 <= n; i += 8)
+            for (uint64_t m = bytescan::ZeroBytes(bytescan::Load8(d + i) ^ pattern); m != 0; m &= m - 1)
+                if (!at(i + static_cast<size_t>(std::countr_zero(m) >> 3))) return;
+    }
+    for (; i < n; ++i)
+        if (d[i] == sep && !at(i)) return;
+}
+
+/// Index of the first line break ("\n" or "\r") in text at or after start, npos when none.
+inline size_t FindLineBreak(std::string_view text, size_t start) {
+    const char* const d = text.data();
+    const size_t n = text.size();
+    size_t i = start;
+    if constexpr (bytescan::kWordScan) {
+        constexpr uint64_t kLf = bytescan::Repeated('\n'), kCr = bytescan::Repeated('\r');
+        for (; i + 8 <= n; i += 8) {
+            const uint64_t w = bytescan::Load8(d + i);
+            const uint64_t m = bytescan::ZeroBytes(w ^ kLf) | bytescan::ZeroBytes(w ^ kCr);
+            if (m != 0) return i + static_cast<size_t>(std::countr_zero(m) >> 3);
+        }
+    }
+    for (; i < n; ++i)
+        if (d[i] == '\n' || d[i] == '\r') return i;
+    return std::string_view::npos;
+}
 
 /// Field n of line (between the (n-1)-th and n-th "|"), trimmed of blanks and control
 /// characters; empty when the line has fewer fields or n < 1. The view points into line.

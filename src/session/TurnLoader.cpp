@@ -222,6 +222,10 @@ class TurnReader {
     int state_ = sGameStats;
     bool complete_ = false;
     Bounds bounds_;
+    // Per system record, read with its line: the linked system's id, and whether the system
+    // takes part in supply lines.
+    std::vector<int32_t> systemLinks_;
+    std::vector<bool> supplyEligible_;
     std::vector<std::string_view> f_;  // fields of the current line (untrimmed)
     // No record is read past this field; the fields after it are not split off.
     static constexpr size_t kFieldsRead = 32;
@@ -283,6 +287,8 @@ void TurnReader::EnterSection(int s) {
             g_.SystemList.Clear();
             g_.Map.ClearSystems();
             g_.SystemCount = 0;
+            systemLinks_.clear();
+            supplyEligible_.clear();
             empireSumsValid_ = false;
             break;
         case sUnits:
@@ -453,6 +459,8 @@ void TurnReader::System(std::string_view line) {
         g_.Map.AddSystem(X, Y, Z, name, clr::White, size, SID, O, TPointType::ptNone);
     }
     if (S(sfCapital) == "1") g_.CapitalSID = SID;
+    systemLinks_.push_back(I(sfLinkSID));
+    supplyEligible_.push_back(S(sfUnused) != "0");
     g_.Lists.cmbGotoSystem.push_back(GotoEntry(name, X, Y, Z));
     g_.SystemList.AppendWithKey(line, SID);
     ++g_.SystemCount;
@@ -464,6 +472,7 @@ void TurnReader::Unit(std::string_view line) {
     const std::string name(S(ufName));
     bounds_.Include(X, Y, Z);
     g_.Map.AddUnit(X, Y, Z, name, clr::White, T, UID, O);
+    if (I(ufHits) < 1) g_.Map.FUnits.back()->SetDataBit(dbDestroyed);
     if (T != 11 && T != 12) g_.Lists.cmbGotoUnit.push_back(GotoEntry(name, X, Y, Z));
     g_.UnitList.AppendWithKey(line, UID);
     ++g_.UnitCount;
@@ -762,8 +771,7 @@ void TurnReader::Finish(bool useSecondThread) {
     }
 
     // Map size of each system from its production.
-    CellTable<int64_t> production;
-    production.Reserve(m.FSystems.size());
+    IdTable<int64_t> production;
     for (const auto& text : g_.ProductionList) {
         const SplitLine line(text, prfAmount);
         production[static_cast<uint32_t>(line.Int(prfSystemID))] += line.Int(prfAmount);
@@ -776,30 +784,19 @@ void TurnReader::Finish(bool useSecondThread) {
 
     PlaceStarField();
 
-    for (size_t i = 0; i < m.FSystems.size() && i < g_.SystemList.size(); ++i) {
+    for (size_t i = 0; i < m.FSystems.size(); ++i) {
         const TLoc3D& s = *m.FSystems[i];
         if (s.PointType == TPointType::ptNone) continue;
-        const int32_t L = IntField(g_.SystemList[i], sfLinkSID);
+        const int32_t L = systemLinks_[i];
         if (L <= 0) continue;
         const Place3 at = RecordPlace(g_.SystemList, L, sfXLoc);
         if (at != Place3{0, 0, 0}) SetLinkLinesBetween(m, s.X, s.Y, s.Z, at[0], at[1], at[2], s.ID);
     }
 
-    for (size_t i = 0; i < m.FUnits.size() && i < g_.UnitList.size(); ++i) {
-        if (IntField(g_.UnitList[i], ufHits) >= 1) {
-            m.FUnits[i]->ClearDataBit(dbDestroyed);
-        } else {
-            m.FUnits[i]->SetDataBit(dbDestroyed);
-        }
-    }
-
     if (!g_.KeepView) FitView();
 
     m.DetermineStackingOrder();
-    std::vector<bool> eligible(g_.SystemList.size());
-    for (size_t i = 0; i < g_.SystemList.size(); ++i)
-        eligible[i] = FieldView(g_.SystemList[i], sfUnused) != "0";
-    if (!m.CreateSupplyLines(eligible))
+    if (!m.CreateSupplyLines(supplyEligible_))
         r_.Messages.push_back("This turn has more supply lines than the map can draw; only " +
                               std::to_string(ThreeDScene::kMaxSupplyLines) + " of them are shown.");
 
@@ -815,16 +812,18 @@ void TurnReader::Finish(bool useSecondThread) {
     }
 }
 
-void SplitLines(std::string_view text, const std::function<void(std::string_view)>& fn) {
+// Calls fn with each line of text, without its line break ("\r\n", "\n" or "\r"); an empty
+// text is one empty line.
+template <typename Fn>
+void SplitLines(std::string_view text, Fn fn) {
     if (text.empty()) {
         fn(std::string_view());
         return;
     }
     size_t start = 0;
     while (start < text.size()) {
-        size_t p = start;
-        while (p < text.size() && text[p] != '\n' && text[p] != '\r') ++p;
-        if (p == text.size()) {
+        const size_t p = FindLineBreak(text, start);
+        if (p == std::string_view::npos) {
             fn(text.substr(start));
             return;
         }

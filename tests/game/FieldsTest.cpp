@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "game/Fields.h"
 #include "game/Vocabulary.h"
 
@@ -36,6 +38,38 @@ TEST(Fields, SplitKeepsAtMostTheFieldsAsked) {
     for (const auto& c : cases) {
         SplitFields(c.line, out, c.most);
         EXPECT_EQ(out, c.want) << c.line << " / " << c.most;
+    }
+}
+
+// Lines are scanned eight bytes at a time: random lines of every length up to a few words,
+// with separators, line breaks and bytes that differ from them in one bit, read the same as a
+// plain split does.
+TEST(Fields, WordAtATimeScansAnswerAsAPlainSplit) {
+    std::mt19937 rng(5);
+    const std::string alphabet = std::string("ab |\r\n") + char(0x7C ^ 0x80) + char(0x0A ^ 0x40) + char(0xFC);
+    for (int round = 0; round < 3000; ++round) {
+        std::string line(rng() % 40, ' ');
+        for (char& c : line) c = alphabet[rng() % alphabet.size()];
+        std::vector<std::string_view> plain;
+        size_t start = 0;
+        for (size_t i = 0; i <= line.size(); ++i)
+            if (i == line.size() || line[i] == '|') {
+                plain.push_back(std::string_view(line).substr(start, i - start));
+                start = i + 1;
+            }
+        std::vector<std::string_view> split;
+        SplitFields(line, split);
+        ASSERT_EQ(split, plain) << line;
+        const SplitLine some(line, 3);
+        for (int n = 1; n <= static_cast<int>(plain.size()) + 1; ++n) {
+            const std::string_view want = n <= static_cast<int>(plain.size()) ? TrimView(plain[n - 1]) : "";
+            ASSERT_EQ(FieldView(line, n), want) << line << " #" << n;
+            ASSERT_EQ(some[n], want) << line << " #" << n;
+        }
+        for (size_t from = 0; from <= line.size(); ++from) {
+            const size_t want = line.find_first_of("\r\n", from);
+            ASSERT_EQ(FindLineBreak(line, from), want) << line << " from " << from;
+        }
     }
 }
 
