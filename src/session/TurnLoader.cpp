@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <thread>
 #include <unordered_map>
@@ -734,19 +736,24 @@ void TurnReader::Finish(bool useSecondThread) {
     g_.ResolveTypeIds();
     ApplyTechLevelLimits(g_.TechLevel, g_.Lists.cbUnitTypes, g_.Lists.cbModuleTypes);
 
-    // The go-to lists and the goods tables depend on nothing the rest of this does to the map,
-    // and it on nothing of theirs: they are made beside it when there is a second core.
-    const auto sideWork = [this] {
-        SortGotoList(g_.Lists.cmbGotoSystem);
-        SortGotoList(g_.Lists.cmbGotoUnit);
-        g_.BuildStockAndProduction();
+    // The goods tables and the go-to lists depend on nothing the rest of this does to the map,
+    // and it on nothing of theirs. With a second core, a second thread takes them one by one,
+    // and this one joins in when the map is done, so that neither waits long for the other.
+    const std::array<std::function<void()>, 3> sideTasks = {
+        [this] { g_.BuildStockAndProduction(); },
+        [this] { SortGotoList(g_.Lists.cmbGotoSystem); },
+        [this] { SortGotoList(g_.Lists.cmbGotoUnit); },
+    };
+    std::atomic<size_t> nextTask{0};
+    const auto runSideTasks = [&] {
+        for (size_t t; (t = nextTask.fetch_add(1)) < sideTasks.size();) sideTasks[t]();
     };
     std::exception_ptr sideFailed;  // what the second thread threw, thrown again here
     std::jthread side;
     if (useSecondThread)
         side = std::jthread([&] {
             try {
-                sideWork();
+                runSideTasks();
             } catch (...) {
                 sideFailed = std::current_exception();
             }
@@ -804,11 +811,10 @@ void TurnReader::Finish(bool useSecondThread) {
     m.ShownCommodity = g_.Types.CTypeCredits;
     g_.LedgerCommodity = g_.Types.CTypeCredits;
 
+    runSideTasks();
     if (side.joinable()) {
         side.join();
         if (sideFailed) std::rethrow_exception(sideFailed);
-    } else {
-        sideWork();
     }
 }
 
