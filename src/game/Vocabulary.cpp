@@ -125,31 +125,38 @@ void ApplyTechLevelLimits(int32_t techLevel, std::vector<std::string>& unitTypes
 }
 
 void SortGotoList(std::vector<std::string>& list) {
-    // Each name folded once (ASCII letters to lower case, other bytes as they are), then the
-    // folded names sorted byte by byte, equal ones keeping their order. The first 16 folded
-    // bytes, big-endian in two integers, decide most comparisons without touching the names.
+    // Each name folded once (ASCII letters to lower case, other bytes as they are) into one
+    // buffer, then the folded names sorted byte by byte, equal ones keeping their order. The
+    // first 16 folded bytes, big-endian in two integers, decide most comparisons without
+    // touching the names.
     struct Entry {
         uint64_t head[2];
         uint32_t index;
+        size_t at;
     };
+    size_t bytes = 0;
+    for (const std::string& name : list) bytes += name.size();
+    std::string folded;
+    folded.reserve(bytes);
     std::vector<Entry> entries(list.size());
-    std::vector<std::string> folded(list.size());
     for (size_t i = 0; i < list.size(); ++i) {
-        std::string& f = folded[i];
-        f = list[i];
-        for (char& c : f)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         Entry& e = entries[i];
         e.index = static_cast<uint32_t>(i);
+        e.at = folded.size();
+        for (char c : list[i]) folded.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+        const std::string_view f = std::string_view(folded).substr(e.at);
         for (size_t k = 0; k < 16; ++k) {
             const uint64_t byte = k < f.size() ? static_cast<unsigned char>(f[k]) : 0;
             e.head[k / 8] = (e.head[k / 8] << 8) | byte;
         }
     }
+    const auto foldedOf = [&](const Entry& e) {
+        return std::string_view(folded).substr(e.at, list[e.index].size());
+    };
     std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
         if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
         if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
-        const int c = std::string_view(folded[a.index]).compare(folded[b.index]);
+        const int c = foldedOf(a).compare(foldedOf(b));
         return c != 0 ? c < 0 : a.index < b.index;
     });
     std::vector<std::string> sorted;

@@ -1,5 +1,7 @@
 #include "orders/OrderBook.h"
 
+#include <array>
+
 #include "game/Fields.h"
 #include "orders/OrderQueries.h"
 
@@ -48,6 +50,31 @@ void OrderBook::BuildStockAndProduction() {
             if (u >= 0) Goods.UnitCargoAt(u, k) = RoundHalfEven(a);
         }
     }
+    // The working count of the four kinds of facility without which a system's raw goods go to
+    // waste, read from each (system, kind)'s first facility line as FacilityCount reads it: one
+    // pass over the facilities, not a lookup per production line.
+    struct Keepers {
+        std::array<int32_t, 4> working{};
+        unsigned seen = 0;
+    };
+    const std::array<int32_t, 4> keeperKinds = {Types.FTypeCommerceCenter, Types.FTypeMetalworks,
+                                                Types.FTypeRefinery, Types.FTypeFarm};
+    IdTable<Keepers> keepers;
+    for (const auto& text : FacilityList) {
+        const SplitLine line(text, ffWorking);
+        const int32_t kind = line.Int(ffFTypeID);
+        for (size_t j = 0; j < keeperKinds.size(); ++j) {
+            if (kind != keeperKinds[j]) continue;
+            Keepers& k = keepers[static_cast<uint32_t>(line.Int(ffSystemID))];
+            if (k.seen & (1u << j)) continue;
+            k.seen |= 1u << j;
+            k.working[j] = line.Int(ffWorking);
+        }
+    }
+    const auto keeperMissing = [&](int32_t sid, size_t j) {
+        const Keepers* k = keepers.Find(static_cast<uint32_t>(sid));
+        return !k || k->working[j] == 0;
+    };
     for (const auto& text : ProductionList) {
         const SplitLine line(text, prfAmount);
         const int32_t k = line.Int(prfCTypeID);
@@ -59,11 +86,10 @@ void OrderBook::BuildStockAndProduction() {
         const int32_t owner = line.Int(prfOwner);
         int32_t g = 1;
         if ((owner == 0 || owner == PlayerNum) && b >= 15) {
-            const bool wasted =
-                (k == Types.CTypePopulation && FacilityCount(sid, Types.FTypeCommerceCenter) == 0) ||
-                (k == Types.CTypeIron && FacilityCount(sid, Types.FTypeMetalworks) == 0) ||
-                (k == Types.CTypeTilium && FacilityCount(sid, Types.FTypeRefinery) == 0) ||
-                (k == Types.CTypeAgriculture && FacilityCount(sid, Types.FTypeFarm) == 0);
+            const bool wasted = (k == Types.CTypePopulation && keeperMissing(sid, 0)) ||
+                                (k == Types.CTypeIron && keeperMissing(sid, 1)) ||
+                                (k == Types.CTypeTilium && keeperMissing(sid, 2)) ||
+                                (k == Types.CTypeAgriculture && keeperMissing(sid, 3));
             if (wasted) g = -1;
         }
         Goods.SystemGoodsAt(s, k).Prod = g * b;

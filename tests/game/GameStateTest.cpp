@@ -62,9 +62,10 @@ TEST(GameState, GoodsTables) {
     GameState g;
     Load(g,
          "[Systems]\n3|0|0|0|1|Home|1|||7|0\n0|5|0|0|1|Free|1|||8|0\n5|9|0|0|1|Foe|1|||9|0\n"
+         "3|1|0|0|1|Mine|1|||10|0\n"
          "[Units]\n3|0|0|0|2|Ship|0|5|10|1|c|100\n"
-         "[Facilities]\n3|0|7|1|0|2\n3|0|7|2|1|1\n5|0|9|2|1|1\n3|0|7|40|1|1\n"
-         "[Production]\n3|0|7|0|3|15\n3|0|7|0|4|14\n0|0|8|0|3|15\n5|0|9|0|3|15\n3|0|7|0|5|20\n"
+         "[Facilities]\n3|0|7|1|0|2\n3|0|7|2|1|1\n5|0|9|2|1|1\n3|0|7|40|1|1\n3|0|10|1|1|1\n3|0|10|1|0|1\n"
+         "[Production]\n3|0|7|0|3|15\n3|0|7|0|4|14\n0|0|8|0|3|15\n5|0|9|0|3|15\n3|0|7|0|5|20\n3|0|10|0|3|15\n"
          "[Stockpile]\n3|0|7|0|1|12.5\n3|0|7|0|2|13.5\n3|0|0|100|1|7.5\n3|0|7|0|45|3\n3|0|77|0|1|5\n"
          "[FacilityTypes]\n1|Commerce Center\n2|Transport Hub\n3|Soldier School\n"
          "[CommodityTypes]\n1|Credits\n2|Metals\n3|Population\n4|Iron\n5|Food\n");
@@ -80,6 +81,8 @@ TEST(GameState, GoodsTables) {
     EXPECT_EQ(g.Goods.SystemGoods(home, 5).Prod, 20);
     EXPECT_EQ(g.Goods.SystemGoods(free, 3).Prod, -15);  // unowned counts as own
     EXPECT_EQ(g.Goods.SystemGoods(foe, 3).Prod, 15);
+    // The first line of a system's Commerce Centers counts: one working, so nothing is wasted.
+    EXPECT_EQ(g.Goods.SystemGoods(g.Map.FindSystemRecByID(10), 3).Prod, 15);
     // Own facilities only; an idle transport hub (no transfer, not the capital) is negative.
     EXPECT_EQ(g.Goods.SystemGoods(home, 1).Fac, 2);
     EXPECT_EQ(g.Goods.SystemGoods(home, 2).Fac, -1);
