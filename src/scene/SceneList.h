@@ -46,7 +46,11 @@ class SceneList {
     SceneList() = default;
     SceneList(const SceneList&) = delete;
     SceneList& operator=(const SceneList&) = delete;
-    SceneList(SceneList&&) noexcept = default;
+    SceneList(SceneList&& o) noexcept
+        : chunks_(std::move(o.chunks_)),
+          refs_(std::move(o.refs_)),
+          free_(std::move(o.free_)),
+          used_(std::exchange(o.used_, kChunk)) {}
     SceneList& operator=(SceneList&& o) noexcept {
         if (this != &o) {
             clear();

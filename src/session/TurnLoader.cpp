@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -844,16 +845,37 @@ void SplitLines(std::string_view text, Fn fn) {
 LoadResult LoadTurnFromBytes(GameState& g, std::string_view bytes, LoadThreads threads) {
     LoadResult r;
     r.Found = true;
-    g.ResetTurnState();
+    const bool twoThreads = threads == LoadThreads::Two && std::thread::hardware_concurrency() > 1;
     // A report in UTF-8 (the usual case) is read where it lies; only another encoding is
-    // converted into a copy, so that a large turn is not held twice while it is read.
+    // converted into a copy, so that a large turn is not held twice while it is read. With a
+    // second core, the encoding is checked beside the reading, and a report that turns out not
+    // to be UTF-8 is read again.
+    bool utf8 = true;  // the second thread's answer once it is joined
+    std::jthread beside;
+    if (twoThreads) {
+        beside = std::jthread([bytes, &utf8] { utf8 = IsValidUtf8(bytes); });
+    } else {
+        utf8 = IsValidUtf8(bytes);
+    }
+    g.ResetTurnState();
+    std::optional<TurnReader> reader;
+    const auto readAll = [&](std::string_view text) {
+        reader.emplace(g, r);
+        SplitLines(text, [&](std::string_view line) { reader->Line(line); });
+    };
+    if (twoThreads || utf8) readAll(bytes);
+    if (beside.joinable()) beside.join();
     std::string converted;
-    std::string_view text = bytes;
-    if (!IsValidUtf8(bytes)) text = converted = Cp1252ToUtf8(bytes);
-    TurnReader reader(g, r);
-    SplitLines(text, [&](std::string_view line) { reader.Line(line); });
-    if (reader.Complete()) {
-        reader.Finish(threads == LoadThreads::Two && std::thread::hardware_concurrency() > 1);
+    if (!utf8) {
+        if (reader) {
+            g.ResetTurnState();
+            r.Messages.clear();
+        }
+        converted = Cp1252ToUtf8(bytes);
+        readAll(converted);
+    }
+    if (reader->Complete()) {
+        reader->Finish(twoThreads);
         r.Complete = true;
     } else {
         r.Messages.emplace_back("\"A\" File Improperly Terminated");

@@ -484,12 +484,21 @@ TEST(TurnLoader, FixtureLoadsWithoutMessagesAndEncodingsMatch) {
     EXPECT_TRUE(r.Messages.empty());
     EXPECT_EQ(g.TurnDue, "Fri 12");
 
-    // The same report in Windows-1252 with an accented name reads as UTF-8.
-    GameState h;
-    h.GameNum = 5, h.PlayerNum = 3;
-    LoadTurnFromBytes(h,
-                      "[GameStats]\nGame=5\nPlayer=3\n[Systems]\n3|0|0|0|1|Caf\xe9|1|||7\n[SrvEndAFile]\n");
-    EXPECT_EQ(h.GetSystemField(7, 6), "Caf\xc3\xa9");
+    // A report in Windows-1252 with an accented name reads as UTF-8, also where the encoding is
+    // found out only after a first reading, and in place of a loaded turn.
+    for (const LoadThreads threads : {LoadThreads::One, LoadThreads::Two}) {
+        GameState h;
+        h.GameNum = 5, h.PlayerNum = 3;
+        ASSERT_TRUE(LoadTurnFromBytes(h, bytes, threads).Complete);
+        const LoadResult again = LoadTurnFromBytes(
+            h, "[GameStats]\nGame=5\nPlayer=3\n[Systems]\n3|0|0|0|1|Caf\xe9|1|||7\n[SrvEndAFile]\n", threads);
+        EXPECT_TRUE(again.Complete);
+        EXPECT_TRUE(again.Messages.empty());
+        EXPECT_EQ(h.GetSystemField(7, 6), "Caf\xc3\xa9");
+        EXPECT_EQ(h.SystemList.size(), 1u);
+        EXPECT_EQ(h.Map.FSystems.size(), 1u);
+        EXPECT_EQ(h.Lists.cmbGotoSystem, (std::vector<std::string>{"", "Caf\xc3\xa9|0|0|0"}));
+    }
 }
 
 namespace {
@@ -569,4 +578,20 @@ TEST(TurnLoader, TwoThreadsLoadALargeTurnExactlyAsOneDoes) {
     EXPECT_EQ(load(two, LoadThreads::Two), serial);
     EXPECT_EQ(load(two, LoadThreads::Two), serial);  // replacing the same turn
     EXPECT_EQ(load(one, LoadThreads::One), serial);
+
+    // One byte of another encoding in a system's name: two threads find that out only after a
+    // first reading, and read the turn again as one thread does from the start.
+    const size_t name = bytes.find(
+        '|',
+        bytes.find(
+            '|',
+            bytes.find('|',
+                       bytes.find('|', bytes.find('|', bytes.find('\n', bytes.find("[Systems]"))) + 1) + 1) +
+                1) +
+            1);
+    ASSERT_NE(name, std::string::npos);
+    bytes[name + 1] = '\xe9';
+    const std::vector<std::string> converted = load(one, LoadThreads::One);
+    EXPECT_NE(converted, serial);
+    EXPECT_EQ(load(two, LoadThreads::Two), converted);
 }
