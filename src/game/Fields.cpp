@@ -194,7 +194,7 @@ bool ParseInt(std::string_view t, int32_t& out) {
 }
 }  // namespace
 
-int32_t ToInt(std::string_view text, int32_t dflt) {
+int32_t ToIntSlow(std::string_view text, int32_t dflt) {
     int32_t v;
     return ParseInt(text, v) ? v : dflt;
 }

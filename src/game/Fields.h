@@ -130,8 +130,8 @@ template <typename Fn>
 void ForEachTextLine(std::string_view text, Fn fn) {
     size_t start = 0;
     while (start < text.size()) {
-        size_t p = start;
-        while (p < text.size() && text[p] != '\n' && text[p] != '\r') ++p;
+        size_t p = FindLineBreak(text, start);
+        if (p == std::string_view::npos) p = text.size();
         if (!fn(text.substr(start, p - start))) return;
         if (p == text.size()) return;
         start = p + 1;
@@ -139,9 +139,21 @@ void ForEachTextLine(std::string_view text, Fn fn) {
     }
 }
 
+/// ToInt's full reading, for what is not a few plain digits.
+int32_t ToIntSlow(std::string_view text, int32_t dflt);
 /// Whole decimal number with an optional sign after trimming; dflt when the text is empty,
 /// not a number or outside the 32-bit range.
-int32_t ToInt(std::string_view text, int32_t dflt = 0);
+inline int32_t ToInt(std::string_view text, int32_t dflt = 0) {
+    // Most fields are a few plain digits, which cannot leave the 32-bit range; the rest (signs,
+    // blanks, long or bad numbers) take the full way.
+    if (text.empty() || text.size() > 9) return ToIntSlow(text, dflt);
+    int32_t v = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return ToIntSlow(text, dflt);
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
 /// True when the trimmed text is a whole 32-bit number.
 bool IsInt(std::string_view text);
 /// Decimal number ("12.5", "-3", "1e3") after trimming; dflt when it is not one.

@@ -69,13 +69,17 @@ FileRead ReadRegularFile(const std::string& path, size_t limit, std::string& byt
         why = "too large";
         result = FileRead::TooLarge;
     } else {
+        // Room for the probe past the end below as well, so that finding the end does not
+        // move the whole file to a larger buffer.
+        constexpr size_t kGrowth = 65536;
+        bytes.reserve(std::min(limit + 1, static_cast<size_t>(st.st_size) + kGrowth));
         bytes.resize(static_cast<size_t>(st.st_size));
         size_t done = 0;
         // A file that grows meanwhile is read up to the limit and no further.
         for (;;) {
             if (done == bytes.size()) {
                 if (bytes.size() > limit) break;
-                bytes.resize(std::min(limit + 1, bytes.size() + 65536));
+                bytes.resize(std::min(limit + 1, bytes.size() + kGrowth));
             }
             const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
             if (n < 0 && errno == EINTR) continue;

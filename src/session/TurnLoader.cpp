@@ -585,12 +585,12 @@ void TurnReader::Result(std::string_view line) {
     if (M.find("Message From") != std::string::npos) g_.HasNewMessages = true;
 
     const bool inProgress = S(rfInProgress) == "1" || M.find("Order In Progress:") != std::string::npos;
-    std::string f2(S(rfSystemID)), f3(S(rfUnitID)), f4(S(rfLeaderID)), f5(S(rfXLoc)), f6(S(rfYLoc)),
-        f7(S(rfZLoc));
     const int32_t destSID = I(rfSystemID);
     g_.ResultList.Append(line);
     if (!inProgress || M.find("Move Unit") != std::string::npos) return;
 
+    const std::string f2(S(rfSystemID)), f3(S(rfUnitID)), f4(S(rfLeaderID)), f5(S(rfXLoc)), f6(S(rfYLoc)),
+        f7(S(rfZLoc));
     g_.InProgressOrders.push_back(f3 + "|" + f2 + "|" + f4 + "|" + std::to_string(g_.PlayerNum) + "|INPRG|" +
                                   f5 + "|" + f6 + "|" + f7 + "|0|0|" + M + "|0|0|" + M);
 
@@ -819,27 +819,6 @@ void TurnReader::Finish(bool useSecondThread) {
     }
 }
 
-// Calls fn with each line of text, without its line break ("\r\n", "\n" or "\r"); an empty
-// text is one empty line.
-template <typename Fn>
-void SplitLines(std::string_view text, Fn fn) {
-    if (text.empty()) {
-        fn(std::string_view());
-        return;
-    }
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t p = FindLineBreak(text, start);
-        if (p == std::string_view::npos) {
-            fn(text.substr(start));
-            return;
-        }
-        fn(text.substr(start, p - start));
-        start = p + 1;
-        if (text[p] == '\r' && start < text.size() && text[start] == '\n') ++start;
-    }
-}
-
 }  // namespace
 
 LoadResult LoadTurnFromBytes(GameState& g, std::string_view bytes, LoadThreads threads) {
@@ -861,7 +840,10 @@ LoadResult LoadTurnFromBytes(GameState& g, std::string_view bytes, LoadThreads t
     std::optional<TurnReader> reader;
     const auto readAll = [&](std::string_view text) {
         reader.emplace(g, r);
-        SplitLines(text, [&](std::string_view line) { reader->Line(line); });
+        ForEachTextLine(text, [&](std::string_view line) {
+            reader->Line(line);
+            return true;
+        });
     };
     if (twoThreads || utf8) readAll(bytes);
     if (beside.joinable()) beside.join();

@@ -95,6 +95,12 @@ TEST(Fields, NumbersReadAsTheirDefaultWhenMalformed) {
     EXPECT_EQ(ToInt("", -9999), -9999);
     EXPECT_EQ(ToInt("2147483648", 7), 7);
     EXPECT_EQ(ToInt("-2147483648"), INT32_MIN);
+    // Nine digits and fewer are read directly, longer ones the full way.
+    EXPECT_EQ(ToInt("999999999"), 999999999);
+    EXPECT_EQ(ToInt("0000000012"), 12);
+    EXPECT_EQ(ToInt("2147483647"), INT32_MAX);
+    EXPECT_EQ(ToInt("12 ", 7), 12);
+    EXPECT_EQ(ToInt("1-2", 7), 7);
     EXPECT_DOUBLE_EQ(ToFloat("12.5"), 12.5);
     EXPECT_DOUBLE_EQ(ToFloat("nan", 3), 3);
     EXPECT_DOUBLE_EQ(ToFloat("1e400", 3), 3);
