@@ -792,7 +792,7 @@ void TurnReader::Finish(bool useSecondThread) {
 
     PlaceStarField();
 
-    for (size_t i = 0; i < m.FSystems.size(); ++i) {
+    for (size_t i = 0; i < m.FSystems.size() && i < systemLinks_.size(); ++i) {
         const TLoc3D& s = *m.FSystems[i];
         if (s.PointType == TPointType::ptNone) continue;
         const int32_t L = systemLinks_[i];
