@@ -43,15 +43,21 @@ class CellTable {
     void ChangeAndDrop(Fn change) {
         DropWhere([&](uint64_t, V& value) { return change(value); });
     }
-    /// Drops the cells for which drop(key, value) returns true (it may change the value).
+    /// Drops the cells for which drop(key, value) returns true (it may change the value). The
+    /// table is laid out anew only when a cell goes.
     template <typename Fn>
     void DropWhere(Fn drop) {
+        std::vector<size_t> dropped;
+        for (size_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i].Key != kEmpty && drop(slots_[i].Key, slots_[i].Value)) dropped.push_back(i);
+        if (dropped.empty()) return;
+        for (const size_t i : dropped) slots_[i].Key = kEmpty;
         std::vector<Slot> old;
         old.swap(slots_);
         slots_.assign(old.size(), Slot{});
         size_ = 0;
-        for (Slot& s : old)
-            if (s.Key != kEmpty && !drop(s.Key, s.Value)) Place(s.Key, s.Value);
+        for (const Slot& s : old)
+            if (s.Key != kEmpty) Place(s.Key, s.Value);
     }
     template <typename Fn>
     void ForEach(Fn fn) const {

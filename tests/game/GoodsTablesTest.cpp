@@ -45,6 +45,16 @@ TEST(GoodsTables, TheCellTableAnswersAsAMapThroughGrowthAndDrops) {
         table.ForEach([&](uint64_t k, int32_t v) { seen[k] = v; });
         ASSERT_EQ(seen, expected);
     }
+    // A change that drops nothing changes every cell where it lies.
+    table.ChangeAndDrop([](int32_t& v) {
+        ++v;
+        return false;
+    });
+    for (auto& e : expected) ++e.second;
+    std::map<uint64_t, int32_t> seen;
+    table.ForEach([&](uint64_t k, int32_t v) { seen[k] = v; });
+    EXPECT_EQ(seen, expected);
+    for (const auto& [k, v] : expected) ASSERT_EQ(*table.Find(k), v);
     EXPECT_EQ(table.Find(~uint64_t{0}), nullptr);
 }
 
