@@ -1,7 +1,8 @@
 #include "game/Encoding.h"
 
 #include <cstdint>
-#include <cstring>
+
+#include "game/Fields.h"
 
 namespace ov {
 
@@ -62,9 +63,7 @@ size_t DecodeOne(std::string_view s, size_t i, uint32_t& cp) {
 bool IsValidUtf8(std::string_view bytes) {
     // Eight bytes at i, all plain ASCII.
     const auto asciiWord = [&](size_t i) {
-        uint64_t word;
-        std::memcpy(&word, bytes.data() + i, 8);
-        return (word & 0x8080808080808080ULL) == 0;
+        return (bytescan::Load8(bytes.data() + i) & 0x8080808080808080ULL) == 0;
     };
     size_t i = 0;
     while (i < bytes.size()) {

@@ -39,7 +39,6 @@ class RecordList {
     /// read as an integer, as the lookups read it), so that the index grows with the lines.
     void AppendWithKey(std::string_view line, int32_t key);
     void Clear();
-    void Reserve(size_t n) { lines_.reserve(n); }
     /// Replaces line i (i < size()).
     void SetLine(size_t i, std::string_view line);
 
