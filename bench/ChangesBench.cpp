@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
 #include "LargeTurn.h"
 #include "changes/ForecastCheck.h"
 #include "changes/TurnChanges.h"
@@ -64,4 +65,6 @@ BENCHMARK(BM_ForecastCheckLargeTurn)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return BenchMain(argc, argv);
+}

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <memory>
 
+#include "BenchMain.h"
 #include "LargeTurn.h"
 #include "orders/OrderCheck.h"
 #include "orders/OrderCodes.h"
@@ -135,4 +136,6 @@ BENCHMARK(BM_Redo)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return BenchMain(argc, argv);
+}

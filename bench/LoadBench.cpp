@@ -13,6 +13,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "BenchMain.h"
 #include "game/Fields.h"
 #include "session/TurnLoader.h"
 
@@ -219,4 +220,6 @@ BENCHMARK(BM_KeyedLookups);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return BenchMain(argc, argv);
+}

@@ -15,6 +15,7 @@
 #include <iostream>
 #include <memory>
 
+#include "BenchMain.h"
 #include "LargeTurn.h"
 #include "game/Fields.h"
 #include "models/DataGridModel.h"
@@ -473,4 +474,6 @@ void BM_FindKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_FindKeystroke)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return BenchMain(argc, argv);
+}

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "BenchMain.h"
 #include "game/Encoding.h"
 #include "game/Fields.h"
 #include "orders/BankDraws.h"
@@ -202,4 +203,6 @@ BENCHMARK(BM_ReadOrdersFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return BenchMain(argc, argv);
+}

@@ -32,6 +32,10 @@ class CellTable {
             }
         }
     }
+    /// Asks for the memory where key's cell is looked for first, ahead of a lookup.
+    void Prefetch(uint64_t key) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[Home(key)]);
+    }
     /// Stores value under key unless the key is there already; true when it stored it.
     bool TryEmplace(uint64_t key, const V& value) {
         if (Find(key)) return false;

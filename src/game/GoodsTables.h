@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "game/CellTable.h"
 
@@ -17,6 +18,13 @@ struct GoodsCell {
     int32_t Fac = 0;    ///< facilities of the type; negative when they stand idle
 };
 
+/// A value for the cell of index Index (a system's or a unit's) and type id K.
+struct CellWrite {
+    int Index = 0;
+    int32_t K = 0;
+    int32_t Value = 0;
+};
+
 class GoodsTables {
   public:
     /// Cell of system index s and type id k; an all-zero cell when nothing is stored there.
@@ -26,6 +34,14 @@ class GoodsTables {
     /// Cargo of unit index u and commodity id k; 0 when nothing is stored there.
     int32_t UnitCargo(int u, int32_t k) const;
     int32_t& UnitCargoAt(int u, int32_t k) { return cargo_[Key(u, k)]; }
+
+    /// Sets field of the system cell of each write to its value, in order (a later write to a
+    /// cell wins). A large turn's table is far larger than the cache and its cells lie
+    /// scattered: each cell's place is asked for a few writes ahead, so that the writes do not
+    /// wait for memory one by one.
+    void WriteSystemCells(const std::vector<CellWrite>& writes, int32_t GoodsCell::*field);
+    /// The same for unit cargo.
+    void WriteUnitCargo(const std::vector<CellWrite>& writes);
 
     /// Room for n system cells without growing.
     void ReserveCells(size_t n) { cells_.Reserve(n); }

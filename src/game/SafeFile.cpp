@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 namespace ov {
 
@@ -43,9 +44,8 @@ std::filesystem::path FolderOf(const std::filesystem::path& target) {
     return dir.empty() ? std::filesystem::path(".") : dir;
 }
 
-}  // namespace
-
-FileRead ReadRegularFile(const std::string& path, size_t limit, std::string& bytes, std::string& why) {
+template <typename Bytes>
+FileRead ReadWhole(const std::string& path, size_t limit, Bytes& bytes, std::string& why) {
     bytes.clear();
     // Non-blocking, so that opening a FIFO never waits for a writer.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -100,6 +100,29 @@ FileRead ReadRegularFile(const std::string& path, size_t limit, std::string& byt
     ::close(fd);
     if (result != FileRead::Read) bytes.clear();
     return result;
+}
+
+}  // namespace
+
+void FileBytes::reserve(size_t n) {
+    if (n <= capacity_) return;
+    auto bigger = std::make_unique_for_overwrite<char[]>(n);
+    if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
+    data_ = std::move(bigger);
+    capacity_ = n;
+}
+
+void FileBytes::resize(size_t n) {
+    reserve(n);
+    size_ = n;
+}
+
+FileRead ReadRegularFile(const std::string& path, size_t limit, std::string& bytes, std::string& why) {
+    return ReadWhole(path, limit, bytes, why);
+}
+
+FileRead ReadRegularFile(const std::string& path, size_t limit, FileBytes& bytes, std::string& why) {
+    return ReadWhole(path, limit, bytes, why);
 }
 
 int MakeTemporaryFileFor(const std::string& path, std::string& tmpName) {

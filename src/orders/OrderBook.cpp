@@ -36,6 +36,9 @@ void OrderBook::BuildStockAndProduction() {
     Goods.ClearStockAndProd();
     Goods.ReserveCells(StockpileList.size() + ProductionList.size());
     Goods.ClearCargo();
+    // The cells are gathered first and written in bulk (see WriteSystemCells).
+    std::vector<CellWrite> writes, cargo;
+    writes.reserve(StockpileList.size());
     for (const auto& text : StockpileList) {
         const SplitLine line(text, spfAmount);
         const int32_t k = line.Int(spfCTypeID);
@@ -44,12 +47,14 @@ void OrderBook::BuildStockAndProduction() {
         const int32_t sid = line.Int(spfSystemID);
         if (sid >= 1) {
             const int s = Map.FindSystemRecByID(sid);
-            if (s >= 0) Goods.SystemGoodsAt(s, k).Stock = RoundHalfEven(a);
+            if (s >= 0) writes.push_back({s, k, RoundHalfEven(a)});
         } else {
             const int u = Map.FindUnitRecByID(line.Int(spfUnitID));
-            if (u >= 0) Goods.UnitCargoAt(u, k) = RoundHalfEven(a);
+            if (u >= 0) cargo.push_back({u, k, RoundHalfEven(a)});
         }
     }
+    Goods.WriteSystemCells(writes, &GoodsCell::Stock);
+    Goods.WriteUnitCargo(cargo);
     // The working count of the four kinds of facility without which a system's raw goods go to
     // waste, read from each (system, kind)'s first facility line as FacilityCount reads it: one
     // pass over the facilities, not a lookup per production line.
@@ -75,6 +80,8 @@ void OrderBook::BuildStockAndProduction() {
         const Keepers* k = keepers.Find(static_cast<uint32_t>(sid));
         return !k || k->working[j] == 0;
     };
+    writes.clear();
+    writes.reserve(ProductionList.size());
     for (const auto& text : ProductionList) {
         const SplitLine line(text, prfAmount);
         const int32_t k = line.Int(prfCTypeID);
@@ -92,12 +99,13 @@ void OrderBook::BuildStockAndProduction() {
                                 (k == Types.CTypeAgriculture && keeperMissing(sid, 3));
             if (wasted) g = -1;
         }
-        Goods.SystemGoodsAt(s, k).Prod = g * b;
+        writes.push_back({s, k, g * b});
     }
+    Goods.WriteSystemCells(writes, &GoodsCell::Prod);
 }
 
-void OrderBook::SetFacilityCell(std::string_view text, const std::function<bool(int32_t)>& hasTransfer,
-                                const std::function<bool(int32_t)>& hasTraining) {
+void OrderBook::AddFacilityCell(std::string_view text, const std::function<bool(int32_t)>& hasTransfer,
+                                const std::function<bool(int32_t)>& hasTraining, std::vector<CellWrite>& writes) {
     const SplitLine line(text, ffTotal);
     const int32_t a = line.Int(ffFTypeID);
     const int32_t b = line.Int(ffTotal);
@@ -109,7 +117,7 @@ void OrderBook::SetFacilityCell(std::string_view text, const std::function<bool(
     int32_t v = b;
     if (a == Types.FTypeTransportHub && !hasTransfer(sid) && GetSystemField(sid, sfCapital) != "1") v = -b;
     if (a == Types.FTypeSoldierSchool && !hasTraining(sid)) v = -b;
-    Goods.SystemGoodsAt(s, a).Fac = v;
+    writes.push_back({s, a, v});
 }
 
 void OrderBook::BuildFacilityTable() {
@@ -120,7 +128,10 @@ void OrderBook::BuildFacilityTable() {
     const std::function<bool(int32_t)> hasTraining = [&](int32_t sid) {
         return soldierTraining.contains(sid);
     };
-    for (const auto& text : FacilityList) SetFacilityCell(text, hasTransfer, hasTraining);
+    std::vector<CellWrite> writes;
+    writes.reserve(FacilityList.size());
+    for (const auto& text : FacilityList) AddFacilityCell(text, hasTransfer, hasTraining, writes);
+    Goods.WriteSystemCells(writes, &GoodsCell::Fac);
 }
 
 void OrderBook::RefreshFacilities(const std::set<int32_t>& systems) {
@@ -137,11 +148,13 @@ void OrderBook::RefreshFacilities(const std::set<int32_t>& systems) {
     const std::function<bool(int32_t)> hasTraining = [&](int32_t sid) {
         return CountTrainSoldierOrders(OrderList, sid) > 0;
     };
+    std::vector<CellWrite> writes;
     for (const int32_t sid : systems) {
         auto lines = facilityLines_.find(sid);
         if (lines == facilityLines_.end()) continue;
-        for (const size_t i : lines->second) SetFacilityCell(FacilityList[i], hasTransfer, hasTraining);
+        for (const size_t i : lines->second) AddFacilityCell(FacilityList[i], hasTransfer, hasTraining, writes);
     }
+    Goods.WriteSystemCells(writes, &GoodsCell::Fac);
 }
 
 size_t OrderBook::PostLedgerEntry(const LedgerPost& p) {

@@ -94,10 +94,10 @@ class OrderBook : public TurnData {
     void ResetOrderBook();
 
   private:
-    /// Sets the facility cell of one facility line, given the systems with a counted transfer
-    /// and those with soldier training.
-    void SetFacilityCell(std::string_view text, const std::function<bool(int32_t)>& hasTransfer,
-                         const std::function<bool(int32_t)>& hasTraining);
+    /// Adds the facility cell of one facility line to writes (none when the line sets none),
+    /// given the systems with a counted transfer and those with soldier training.
+    void AddFacilityCell(std::string_view text, const std::function<bool(int32_t)>& hasTransfer,
+                         const std::function<bool(int32_t)>& hasTraining, std::vector<CellWrite>& writes);
     /// The facility lines of each system, for the stamp of FacilityList they were found for.
     std::unordered_map<int32_t, std::vector<size_t>> facilityLines_;
     uint64_t facilityLinesVersion_ = 0;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/SafeFile.h"
 #include "orders/OrderBook.h"
 #include "orders/TripInputs.h"
 #include "orders/Trips.h"
@@ -165,6 +166,10 @@ class GameState : public OrderBook {
 
     /// Destination picking for the object windows.
     PickState Pick;
+
+    /// The last turn report read, kept (not part of the turn) so that reading the next one
+    /// reuses its memory.
+    FileBytes ReportBytes;
 
     /// Selection by id from the map's lookups; false (and that selection cleared) when the
     /// object is not on the map.

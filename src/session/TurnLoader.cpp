@@ -12,6 +12,9 @@
 #include <thread>
 #include <unordered_map>
 #include <utility>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "game/Colors.h"
 #include "game/Encoding.h"
@@ -866,10 +869,18 @@ LoadResult LoadTurnFromBytes(GameState& g, std::string_view bytes, LoadThreads t
     return r;
 }
 
+void KeepMemoryBetweenTurns() {
+#ifdef __GLIBC__
+    // Setting either turns off the allocator's own raising of both as blocks come and go.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+#endif
+}
+
 LoadResult LoadTurn(GameState& g, const std::string& FN) {
     LoadResult r;
-    std::string bytes, why;
-    switch (ReadRegularFile(FN, kMaxTurnReportBytes, bytes, why)) {
+    std::string why;
+    switch (ReadRegularFile(FN, kMaxTurnReportBytes, g.ReportBytes, why)) {
         case FileRead::Missing:
             return r;
         case FileRead::TooLarge:
@@ -887,7 +898,7 @@ LoadResult LoadTurn(GameState& g, const std::string& FN) {
         case FileRead::Read:
             break;
     }
-    return LoadTurnFromBytes(g, bytes);
+    return LoadTurnFromBytes(g, g.ReportBytes.View());
 }
 
 bool CheckCurrentTurn(const GameState& g) {

@@ -42,6 +42,13 @@ constexpr size_t kMaxDetailRecords = 400000;
 constexpr size_t kMaxTableRecords = 10000;
 constexpr size_t kMaxTurnRecords = 1400000;
 
+/// For a program that opens one turn after another: the memory a turn frees stays with the
+/// program for the next turn instead of going back to the system, which would have to hand
+/// every page of it out again (on a turn of 200,000 systems a tenth of the load). Blocks up to
+/// 32 MB come from the heap, and the heap keeps up to 512 MB free. Call once at start-up,
+/// before anything is allocated in bulk.
+void KeepMemoryBetweenTurns();
+
 /// Reads the report at FN. The caller sets GameNum, PlayerNum, KeepView, Dirs and View first.
 /// A missing file changes nothing. An incomplete or unreadable file leaves the state empty.
 LoadResult LoadTurn(GameState& g, const std::string& FN);

@@ -217,6 +217,7 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    ov::KeepMemoryBetweenTurns();
     ov::OvApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvanta Viewer"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <random>
+#include <vector>
 
 #include "game/CellTable.h"
 #include "game/GoodsTables.h"
@@ -109,4 +111,32 @@ TEST(GoodsTables, MissingCellsReadAsZeroAndClearingKeepsTheOtherColumns) {
     EXPECT_EQ(cells, 0);
     EXPECT_EQ(t.UnitCargo(1, 7), 9);
     EXPECT_EQ(t.UnitCargo(2, 7), 0);
+}
+
+// Bulk writes land as the same writes one by one would: the later write to a cell wins, the
+// other fields stay, and the table may grow in the middle of the writes.
+TEST(GoodsTables, BulkWritesMatchWritesOneByOne) {
+    GoodsTables bulk, single;
+    bulk.SystemGoodsAt(5, 2).Fac = 7;
+    single.SystemGoodsAt(5, 2).Fac = 7;
+    std::vector<CellWrite> writes, cargo;
+    std::mt19937 rng(11);
+    for (int i = 0; i < 5000; ++i) {
+        const CellWrite w{static_cast<int>(rng() % 900), static_cast<int32_t>(rng() % 40 + 1),
+                          static_cast<int32_t>(rng() % 1000) - 500};
+        writes.push_back(w);
+        single.SystemGoodsAt(w.Index, w.K).Stock = w.Value;
+        if (i % 3 == 0) {
+            cargo.push_back(w);
+            single.UnitCargoAt(w.Index, w.K) = w.Value;
+        }
+    }
+    bulk.WriteSystemCells(writes, &GoodsCell::Stock);
+    bulk.WriteUnitCargo(cargo);
+    std::map<std::pair<int, int32_t>, std::array<int32_t, 3>> a, b;
+    bulk.ForEachSystemCell([&](int s, int32_t k, const GoodsCell& c) { a[{s, k}] = {c.Stock, c.Prod, c.Fac}; });
+    single.ForEachSystemCell([&](int s, int32_t k, const GoodsCell& c) { b[{s, k}] = {c.Stock, c.Prod, c.Fac}; });
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(bulk.SystemGoods(5, 2).Fac, 7);
+    for (const CellWrite& w : cargo) EXPECT_EQ(bulk.UnitCargo(w.Index, w.K), single.UnitCargo(w.Index, w.K));
 }

@@ -69,6 +69,34 @@ TEST(TurnLoader, IncompleteAndMismatchedFiles) {
                                                    ": Too many levels of symbolic links"});
 }
 
+// The state keeps the last report's bytes for the next read: a shorter report read after a
+// longer one is read to its own end and no further, and the longer one again reads whole.
+TEST(TurnLoader, ReportsReadOneAfterAnotherAreEachReadWhole) {
+    ovtest::TempDir tmp;
+    const auto report = [](int systems) {
+        std::string s = "[GameStats]\nGame=5\nPlayer=3\nStarDate=310512\n[Systems]\n";
+        for (int i = 1; i <= systems; ++i)
+            s += "3|" + std::to_string(i) + "|0|0|1|System " + std::to_string(i) + "|1|||" +
+                 std::to_string(i) + "\n";
+        return s + "[SrvEndAFile]\n";
+    };
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(tmp / name, std::ios::binary) << text;
+        return (tmp / name).string();
+    };
+    const std::string longer = write("OV005D3105P03A.OVT", report(3000)),
+                      shorter = write("OV005D3106P03A.OVT", report(2));
+    GameState g;
+    g.GameNum = 5;
+    g.PlayerNum = 3;
+    for (const auto& [path, systems] : {std::pair{longer, 3000}, {shorter, 2}, {longer, 3000}}) {
+        const LoadResult r = LoadTurn(g, path);
+        EXPECT_TRUE(r.Complete) << path;
+        EXPECT_TRUE(r.Messages.empty()) << path;
+        EXPECT_EQ(g.SystemList.size(), static_cast<size_t>(systems)) << path;
+    }
+}
+
 // Every list, map object and window entry that records of any section leave behind.
 size_t RecordsLeft(const GameState& g) {
     size_t n = g.Map.FSystems.size() + g.Map.FUnits.size() + g.Map.FMarkers.size() + g.Map.FLines.size() +
