@@ -105,7 +105,8 @@ void OrderBook::BuildStockAndProduction() {
 }
 
 void OrderBook::AddFacilityCell(std::string_view text, const std::function<bool(int32_t)>& hasTransfer,
-                                const std::function<bool(int32_t)>& hasTraining, std::vector<CellWrite>& writes) {
+                                const std::function<bool(int32_t)>& hasTraining,
+                                std::vector<CellWrite>& writes) {
     const SplitLine line(text, ffTotal);
     const int32_t a = line.Int(ffFTypeID);
     const int32_t b = line.Int(ffTotal);
@@ -152,7 +153,8 @@ void OrderBook::RefreshFacilities(const std::set<int32_t>& systems) {
     for (const int32_t sid : systems) {
         auto lines = facilityLines_.find(sid);
         if (lines == facilityLines_.end()) continue;
-        for (const size_t i : lines->second) AddFacilityCell(FacilityList[i], hasTransfer, hasTraining, writes);
+        for (const size_t i : lines->second)
+            AddFacilityCell(FacilityList[i], hasTransfer, hasTraining, writes);
     }
     Goods.WriteSystemCells(writes, &GoodsCell::Fac);
 }

@@ -134,8 +134,12 @@ TEST(GoodsTables, BulkWritesMatchWritesOneByOne) {
     bulk.WriteSystemCells(writes, &GoodsCell::Stock);
     bulk.WriteUnitCargo(cargo);
     std::map<std::pair<int, int32_t>, std::array<int32_t, 3>> a, b;
-    bulk.ForEachSystemCell([&](int s, int32_t k, const GoodsCell& c) { a[{s, k}] = {c.Stock, c.Prod, c.Fac}; });
-    single.ForEachSystemCell([&](int s, int32_t k, const GoodsCell& c) { b[{s, k}] = {c.Stock, c.Prod, c.Fac}; });
+    bulk.ForEachSystemCell([&](int s, int32_t k, const GoodsCell& c) {
+        a[{s, k}] = {c.Stock, c.Prod, c.Fac};
+    });
+    single.ForEachSystemCell([&](int s, int32_t k, const GoodsCell& c) {
+        b[{s, k}] = {c.Stock, c.Prod, c.Fac};
+    });
     EXPECT_EQ(a, b);
     EXPECT_EQ(bulk.SystemGoods(5, 2).Fac, 7);
     for (const CellWrite& w : cargo) EXPECT_EQ(bulk.UnitCargo(w.Index, w.K), single.UnitCargo(w.Index, w.K));
