@@ -1,6 +1,7 @@
 #include "game/Vocabulary.h"
 
 #include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <numeric>
 
@@ -124,45 +125,65 @@ void ApplyTechLevelLimits(int32_t techLevel, std::vector<std::string>& unitTypes
     for (auto name : row.modules) RemoveComboItem(moduleTypes, name);
 }
 
-void SortGotoList(std::vector<std::string>& list) {
-    // Each name folded once (ASCII letters to lower case, other bytes as they are) into one
-    // buffer, then the folded names sorted byte by byte, equal ones keeping their order. The
+void GotoList::Add(std::string_view name, int32_t x, int32_t y, int32_t z) {
+    const size_t at = text_.size();
+    text_.append(name);
+    for (const int32_t v : {x, y, z}) {
+        char digits[12];
+        const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+        text_.push_back('|');
+        text_.append(digits, end);
+    }
+    entries_.push_back({at, text_.size() - at});
+}
+
+void GotoList::AddText(std::string_view text) {
+    entries_.push_back({text_.size(), text.size()});
+    text_.append(text);
+}
+
+std::vector<std::string> GotoList::Strings() const {
+    std::vector<std::string> out;
+    out.reserve(size());
+    for (size_t i = 0; i < size(); ++i) out.emplace_back((*this)[i]);
+    return out;
+}
+
+void GotoList::Sort() {
+    // Each entry folded once (ASCII letters to lower case, other bytes as they are) into one
+    // buffer, then the folded entries sorted byte by byte, equal ones keeping their order. The
     // first 16 folded bytes, big-endian in two integers, decide most comparisons without
-    // touching the names.
-    struct Entry {
+    // touching the texts. Only the entries' places move, not their texts.
+    struct Key {
         uint64_t head[2];
         uint32_t index;
-        size_t at;
     };
-    size_t bytes = 0;
-    for (const std::string& name : list) bytes += name.size();
-    std::string folded;
-    folded.reserve(bytes);
-    std::vector<Entry> entries(list.size());
-    for (size_t i = 0; i < list.size(); ++i) {
-        Entry& e = entries[i];
-        e.index = static_cast<uint32_t>(i);
-        e.at = folded.size();
-        for (char c : list[i]) folded.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-        const std::string_view f = std::string_view(folded).substr(e.at);
-        for (size_t k = 0; k < 16; ++k) {
-            const uint64_t byte = k < f.size() ? static_cast<unsigned char>(f[k]) : 0;
-            e.head[k / 8] = (e.head[k / 8] << 8) | byte;
+    std::string folded(text_);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    std::vector<Key> keys(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Key& k = keys[i];
+        k.index = static_cast<uint32_t>(i);
+        const std::string_view f = std::string_view(folded).substr(entries_[i].At, entries_[i].Size);
+        for (size_t b = 0; b < 16; ++b) {
+            const uint64_t byte = b < f.size() ? static_cast<unsigned char>(f[b]) : 0;
+            k.head[b / 8] = (k.head[b / 8] << 8) | byte;
         }
     }
-    const auto foldedOf = [&](const Entry& e) {
-        return std::string_view(folded).substr(e.at, list[e.index].size());
+    const auto foldedOf = [&](const Key& k) {
+        return std::string_view(folded).substr(entries_[k.index].At, entries_[k.index].Size);
     };
-    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
         if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
         if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
         const int c = foldedOf(a).compare(foldedOf(b));
         return c != 0 ? c < 0 : a.index < b.index;
     });
-    std::vector<std::string> sorted;
-    sorted.reserve(list.size());
-    for (const Entry& e : entries) sorted.push_back(std::move(list[e.index]));
-    list = std::move(sorted);
+    std::vector<Entry> sorted;
+    sorted.reserve(entries_.size());
+    for (const Key& k : keys) sorted.push_back(entries_[k.index]);
+    entries_ = std::move(sorted);
 }
 
 }  // namespace ov

@@ -48,7 +48,31 @@ void RemoveComboItem(std::vector<std::string>& list, std::string_view text);
 void ApplyTechLevelLimits(int32_t techLevel, std::vector<std::string>& unitTypes,
                           std::vector<std::string>& moduleTypes);
 
-/// Sorts a go-to list by its text, ignoring case; the empty first entry stays first.
-void SortGotoList(std::vector<std::string>& list);
+/// A list of the go-to dialog: "name|x|y|z" entries, in one text buffer (a large turn has tens
+/// of thousands of them, and a string each made reading and replacing a turn slow).
+class GotoList {
+  public:
+    size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    std::string_view operator[](size_t i) const {
+        return std::string_view(text_).substr(entries_[i].At, entries_[i].Size);
+    }
+    /// Appends the entry "name|x|y|z".
+    void Add(std::string_view name, int32_t x, int32_t y, int32_t z);
+    /// Appends text as an entry, as it is.
+    void AddText(std::string_view text);
+    /// The entries as strings, in order.
+    std::vector<std::string> Strings() const;
+    /// Sorts the entries by their text, ignoring the case of ASCII letters; equal ones keep
+    /// their order (the empty first entry stays first).
+    void Sort();
+
+  private:
+    struct Entry {
+        size_t At, Size;
+    };
+    std::string text_;
+    std::vector<Entry> entries_;
+};
 
 }  // namespace ov

@@ -5,8 +5,8 @@ namespace ov {
 void WindowLists::Reset() {
     *this = WindowLists{};
     cbPlayerNames.emplace_back("0|<All Player Empires>");
-    cmbGotoSystem.emplace_back("");
-    cmbGotoUnit.emplace_back("");
+    cmbGotoSystem.AddText("");
+    cmbGotoUnit.AddText("");
 }
 
 void PlayerWindowData::Reset() {

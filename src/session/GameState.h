@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/SafeFile.h"
+#include "game/Vocabulary.h"
 #include "orders/OrderBook.h"
 #include "orders/TripInputs.h"
 #include "orders/Trips.h"
@@ -29,7 +30,7 @@ struct WindowLists {
     // Player window: "number|shown text" items.
     std::vector<std::string> cbPlayerNames, cbProposeTreatyPlayers, cbBreakTreatyPlayers;
     // Go-to dialog: "name|x|y|z" entries after an empty first entry, sorted by text.
-    std::vector<std::string> cmbGotoSystem, cmbGotoUnit;
+    GotoList cmbGotoSystem, cmbGotoUnit;
 
     void Reset();
 };

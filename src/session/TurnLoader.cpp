@@ -124,19 +124,6 @@ constexpr RecordLimit kRecordLimits[] = {
 constexpr int kLastState = sVictoryPoints;
 
 // A go-to entry: "name|x|y|z".
-std::string GotoEntry(std::string_view name, int32_t x, int32_t y, int32_t z) {
-    std::string e;
-    e.reserve(name.size() + 36);
-    e.append(name);
-    for (const int32_t v : {x, y, z}) {
-        char digits[12];
-        const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-        e.push_back('|');
-        e.append(digits, end);
-    }
-    return e;
-}
-
 std::string TooManyText(const char* what, size_t max) {
     return std::string("This turn holds more ") + what + " than the viewer can show; only the first " +
            std::to_string(max) + " were read.";
@@ -467,7 +454,7 @@ void TurnReader::System(std::string_view line) {
     if (S(sfCapital) == "1") g_.CapitalSID = SID;
     systemLinks_.push_back(I(sfLinkSID));
     supplyEligible_.push_back(S(sfUnused) != "0");
-    g_.Lists.cmbGotoSystem.push_back(GotoEntry(name, X, Y, Z));
+    g_.Lists.cmbGotoSystem.Add(name, X, Y, Z);
     g_.SystemList.AppendWithKey(line, SID);
     ++g_.SystemCount;
 }
@@ -479,7 +466,7 @@ void TurnReader::Unit(std::string_view line) {
     bounds_.Include(X, Y, Z);
     g_.Map.AddUnit(X, Y, Z, name, clr::White, T, UID, O);
     if (I(ufHits) < 1) g_.Map.FUnits.back()->SetDataBit(dbDestroyed);
-    if (T != 11 && T != 12) g_.Lists.cmbGotoUnit.push_back(GotoEntry(name, X, Y, Z));
+    if (T != 11 && T != 12) g_.Lists.cmbGotoUnit.Add(name, X, Y, Z);
     g_.UnitList.AppendWithKey(line, UID);
     ++g_.UnitCount;
 }
@@ -745,8 +732,8 @@ void TurnReader::Finish(bool useSecondThread) {
     // and this one joins in when the map is done, so that neither waits long for the other.
     const std::array<std::function<void()>, 3> sideTasks = {
         [this] { g_.BuildStockAndProduction(); },
-        [this] { SortGotoList(g_.Lists.cmbGotoSystem); },
-        [this] { SortGotoList(g_.Lists.cmbGotoUnit); },
+        [this] { g_.Lists.cmbGotoSystem.Sort(); },
+        [this] { g_.Lists.cmbGotoUnit.Sort(); },
     };
     std::atomic<size_t> nextTask{0};
     const auto runSideTasks = [&] {

@@ -17,12 +17,14 @@ namespace ov {
 
 namespace {
 
-void FillGotoList(QComboBox* box, const std::vector<std::string>& entries) {
+void FillGotoList(QComboBox* box, const GotoList& entries) {
     const QSignalBlocker block(box);
     box->clear();
     // The loader's lists start with the empty entry; an empty turn still gets one.
-    if (entries.empty() || !entries.front().empty()) box->addItem(QString(), QString());
-    for (const std::string& e : entries) box->addItem(Q(GotoEntryName(e)), Q(e));
+    if (entries.empty() || !entries[0].empty()) box->addItem(QString(), QString());
+    for (size_t i = 0; i < entries.size(); ++i)
+        box->addItem(Q(GotoEntryName(entries[i])),
+                     QString::fromUtf8(entries[i].data(), static_cast<qsizetype>(entries[i].size())));
     box->setCurrentIndex(0);
 }
 

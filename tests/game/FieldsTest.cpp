@@ -176,7 +176,13 @@ TEST(Vocabulary, TechLevelLimitsAndSortedGotoLists) {
     ApplyTechLevelLimits(5, units, modules);
     EXPECT_EQ(units.size(), 2u);
 
-    std::vector<std::string> go{"", "vega|1|2|3", "Alpha|0|0|0", "Sol|1|1|1"};
-    SortGotoList(go);
-    EXPECT_EQ(go, (std::vector<std::string>{"", "Alpha|0|0|0", "Sol|1|1|1", "vega|1|2|3"}));
+    GotoList go;
+    go.AddText("");
+    go.Add("vega", 1, 2, 3);
+    go.Add("Alpha", 0, 0, 0);
+    go.Add("Sol", 1, 1, 1);
+    go.Add("alpha", -4, 0, 2147483647);
+    go.Sort();
+    EXPECT_EQ(go.Strings(), (std::vector<std::string>{"", "alpha|-4|0|2147483647", "Alpha|0|0|0", "Sol|1|1|1",
+                                                      "vega|1|2|3"}));
 }

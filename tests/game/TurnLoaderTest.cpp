@@ -272,7 +272,7 @@ TEST(TurnLoader, UnitsLeadersAndSystemHere) {
     EXPECT_EQ(g.Map.FUnits[2]->PointType, TPointType::ptMinefield);
     EXPECT_TRUE(g.Map.FUnits[1]->IsDataBitSet(dbDestroyed));  // no hits left
     EXPECT_FALSE(g.Map.FUnits[0]->IsDataBitSet(dbDestroyed));
-    EXPECT_EQ(g.Lists.cmbGotoUnit, (std::vector<std::string>{"", "Ship|5|5|5"}));
+    EXPECT_EQ(g.Lists.cmbGotoUnit.Strings(), (std::vector<std::string>{"", "Ship|5|5|5"}));
     ASSERT_EQ(g.Map.FMarkers.size(), 3u);
     EXPECT_EQ(g.Map.FMarkers[0]->Text, "Kirk (Captain)");
     EXPECT_EQ(g.Map.FMarkers[1]->Text, "Spock (Scientist)");
@@ -525,7 +525,7 @@ TEST(TurnLoader, FixtureLoadsWithoutMessagesAndEncodingsMatch) {
         EXPECT_EQ(h.GetSystemField(7, 6), "Caf\xc3\xa9");
         EXPECT_EQ(h.SystemList.size(), 1u);
         EXPECT_EQ(h.Map.FSystems.size(), 1u);
-        EXPECT_EQ(h.Lists.cmbGotoSystem, (std::vector<std::string>{"", "Caf\xc3\xa9|0|0|0"}));
+        EXPECT_EQ(h.Lists.cmbGotoSystem.Strings(), (std::vector<std::string>{"", "Caf\xc3\xa9|0|0|0"}));
     }
 }
 
@@ -557,8 +557,10 @@ std::vector<std::string> LoadedState(const GameState& g, const LoadResult& r) {
             order += std::to_string(t.order[i]) + ":" + std::to_string(t.pct[i]) + " ";
         out.push_back(order);
     }
-    for (const auto* list : {&g.Lists.cmbGotoSystem, &g.Lists.cmbGotoUnit})
-        out.insert(out.end(), list->begin(), list->end());
+    for (const auto* list : {&g.Lists.cmbGotoSystem, &g.Lists.cmbGotoUnit}) {
+        const std::vector<std::string> entries = list->Strings();
+        out.insert(out.end(), entries.begin(), entries.end());
+    }
     std::vector<std::string> cells;
     g.Goods.ForEachSystemCell([&](int s, int32_t k, const GoodsCell& c) {
         cells.push_back(std::to_string(s) + "/" + std::to_string(k) + " " + std::to_string(c.Stock) + " " +

@@ -149,8 +149,8 @@ Json WindowListsJson(const WindowLists& l) {
                 {"cbPlayerNames", l.cbPlayerNames},
                 {"cbProposeTreatyPlayers", l.cbProposeTreatyPlayers},
                 {"cbBreakTreatyPlayers", l.cbBreakTreatyPlayers},
-                {"cmbGotoSystem", l.cmbGotoSystem},
-                {"cmbGotoUnit", l.cmbGotoUnit}};
+                {"cmbGotoSystem", l.cmbGotoSystem.Strings()},
+                {"cmbGotoUnit", l.cmbGotoUnit.Strings()}};
 }
 
 Json PlayerWindowJson(const PlayerWindowData& p) {
