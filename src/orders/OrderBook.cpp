@@ -57,28 +57,30 @@ void OrderBook::BuildStockAndProduction() {
     Goods.WriteUnitCargo(cargo);
     // The working count of the four kinds of facility without which a system's raw goods go to
     // waste, read from each (system, kind)'s first facility line as FacilityCount reads it: one
-    // pass over the facilities, not a lookup per production line.
+    // pass over the facilities, not a lookup per production line. By map index: only the
+    // production of systems on the map is read.
     struct Keepers {
         std::array<int32_t, 4> working{};
         unsigned seen = 0;
     };
     const std::array<int32_t, 4> keeperKinds = {Types.FTypeCommerceCenter, Types.FTypeMetalworks,
                                                 Types.FTypeRefinery, Types.FTypeFarm};
-    IdTable<Keepers> keepers;
+    std::vector<Keepers> keepers(Map.FSystems.size());
     for (const auto& text : FacilityList) {
         const SplitLine line(text, ffWorking);
         const int32_t kind = line.Int(ffFTypeID);
         for (size_t j = 0; j < keeperKinds.size(); ++j) {
             if (kind != keeperKinds[j]) continue;
-            Keepers& k = keepers[static_cast<uint32_t>(line.Int(ffSystemID))];
+            const int s = Map.FindSystemRecByID(line.Int(ffSystemID));
+            if (s < 0) break;
+            Keepers& k = keepers[static_cast<size_t>(s)];
             if (k.seen & (1u << j)) continue;
             k.seen |= 1u << j;
             k.working[j] = line.Int(ffWorking);
         }
     }
-    const auto keeperMissing = [&](int32_t sid, size_t j) {
-        const Keepers* k = keepers.Find(static_cast<uint32_t>(sid));
-        return !k || k->working[j] == 0;
+    const auto keeperMissing = [&](int s, size_t j) {
+        return keepers[static_cast<size_t>(s)].working[j] == 0;
     };
     writes.clear();
     writes.reserve(ProductionList.size());
@@ -93,10 +95,10 @@ void OrderBook::BuildStockAndProduction() {
         const int32_t owner = line.Int(prfOwner);
         int32_t g = 1;
         if ((owner == 0 || owner == PlayerNum) && b >= 15) {
-            const bool wasted = (k == Types.CTypePopulation && keeperMissing(sid, 0)) ||
-                                (k == Types.CTypeIron && keeperMissing(sid, 1)) ||
-                                (k == Types.CTypeTilium && keeperMissing(sid, 2)) ||
-                                (k == Types.CTypeAgriculture && keeperMissing(sid, 3));
+            const bool wasted = (k == Types.CTypePopulation && keeperMissing(s, 0)) ||
+                                (k == Types.CTypeIron && keeperMissing(s, 1)) ||
+                                (k == Types.CTypeTilium && keeperMissing(s, 2)) ||
+                                (k == Types.CTypeAgriculture && keeperMissing(s, 3));
             if (wasted) g = -1;
         }
         writes.push_back({s, k, g * b});
