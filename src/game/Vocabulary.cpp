@@ -150,35 +150,38 @@ std::vector<std::string> GotoList::Strings() const {
 }
 
 void GotoList::Sort() {
-    // Each entry folded once (ASCII letters to lower case, other bytes as they are) into one
-    // buffer, then the folded entries sorted byte by byte, equal ones keeping their order. The
-    // first 16 folded bytes, big-endian in two integers, decide most comparisons without
-    // touching the texts. Only the entries' places move, not their texts.
+    // The entries sorted by their texts folded (ASCII letters to lower case, other bytes as they
+    // are), byte by byte, equal ones keeping their order. The first 16 folded bytes, big-endian
+    // in two integers, decide most comparisons without touching the texts; only the entries'
+    // places move.
+    const auto fold = [](char c) {
+        return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    };
     struct Key {
         uint64_t head[2];
         uint32_t index;
     };
-    std::string folded(text_);
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     std::vector<Key> keys(entries_.size());
     for (size_t i = 0; i < entries_.size(); ++i) {
         Key& k = keys[i];
         k.index = static_cast<uint32_t>(i);
-        const std::string_view f = std::string_view(folded).substr(entries_[i].At, entries_[i].Size);
-        for (size_t b = 0; b < 16; ++b) {
-            const uint64_t byte = b < f.size() ? static_cast<unsigned char>(f[b]) : 0;
-            k.head[b / 8] = (k.head[b / 8] << 8) | byte;
-        }
+        const std::string_view e = (*this)[i];
+        for (size_t b = 0; b < 16; ++b)
+            k.head[b / 8] = (k.head[b / 8] << 8) | (b < e.size() ? fold(e[b]) : 0u);
     }
-    const auto foldedOf = [&](const Key& k) {
-        return std::string_view(folded).substr(entries_[k.index].At, entries_[k.index].Size);
+    const auto foldedLess = [&](std::string_view a, std::string_view b) {
+        const size_t n = std::min(a.size(), b.size());
+        for (size_t i = 0; i < n; ++i)
+            if (fold(a[i]) != fold(b[i])) return fold(a[i]) < fold(b[i]);
+        return a.size() < b.size();
     };
     std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
         if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
         if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
-        const int c = foldedOf(a).compare(foldedOf(b));
-        return c != 0 ? c < 0 : a.index < b.index;
+        const std::string_view ea = (*this)[a.index], eb = (*this)[b.index];
+        if (foldedLess(ea, eb)) return true;
+        if (foldedLess(eb, ea)) return false;
+        return a.index < b.index;
     });
     std::vector<Entry> sorted;
     sorted.reserve(entries_.size());

@@ -182,7 +182,14 @@ TEST(Vocabulary, TechLevelLimitsAndSortedGotoLists) {
     go.Add("Alpha", 0, 0, 0);
     go.Add("Sol", 1, 1, 1);
     go.Add("alpha", -4, 0, 2147483647);
+    // Alike in their first 16 bytes but for case: the rest decides, and equal ones keep their order.
+    go.Add("Sixteen Bytes Alike", 1, 1, 1);
+    go.Add("SIXTEEN BYTES ALIKE", 0, 0, 0);
+    go.Add("sixteen bytes alike", 1, 1, 1);
+    go.Add("Sixteen Bytes Alik", 9, 9, 9);
     go.Sort();
-    EXPECT_EQ(go.Strings(), (std::vector<std::string>{"", "alpha|-4|0|2147483647", "Alpha|0|0|0", "Sol|1|1|1",
-                                                      "vega|1|2|3"}));
+    EXPECT_EQ(go.Strings(), (std::vector<std::string>{
+                                "", "alpha|-4|0|2147483647", "Alpha|0|0|0", "SIXTEEN BYTES ALIKE|0|0|0",
+                                "Sixteen Bytes Alike|1|1|1", "sixteen bytes alike|1|1|1",
+                                "Sixteen Bytes Alik|9|9|9", "Sol|1|1|1", "vega|1|2|3"}));
 }
