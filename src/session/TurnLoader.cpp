@@ -768,15 +768,17 @@ void TurnReader::Finish(bool useSecondThread) {
             after != systemsByPlace.begin() && std::prev(after)->first == at ? std::prev(after)->second : -1;
     }
 
-    // Map size of each system from its production.
-    IdTable<int64_t> production;
+    // Map size of each system from its production: the sum of its id's lines, kept with the
+    // first system of the id (a later one of the same id reads it there).
+    std::vector<int64_t> production(m.FSystems.size());
     for (const auto& text : g_.ProductionList) {
         const SplitLine line(text, prfAmount);
-        production[static_cast<uint32_t>(line.Int(prfSystemID))] += line.Int(prfAmount);
+        const int s = m.FindSystemRecByID(line.Int(prfSystemID));
+        if (s >= 0) production[static_cast<size_t>(s)] += line.Int(prfAmount);
     }
     for (auto& s : m.FSystems) {
-        const int64_t* p = production.Find(static_cast<uint32_t>(s->ID));
-        const int64_t P = p ? *p : 0;
+        const int first = m.FindSystemRecByID(s->ID);
+        const int64_t P = first >= 0 ? production[static_cast<size_t>(first)] : 0;
         s->Size = P >= 35 ? 1 : P >= 20 ? 2 : 3;
     }
 

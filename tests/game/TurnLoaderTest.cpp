@@ -412,8 +412,8 @@ TEST(TurnLoader, ViewFitsTheBoundsOrTheStoredView) {
 TEST(TurnLoader, LinksSupplyLinesAndMapSizes) {
     auto l = LoadBody(
         "[Systems]\n3|0|0|0|1|A|1|||7|1|0|x|0|8\n3|30|0|0|1|B|1|||8|1|0|x|0|0\n3|100|0|0|1|C|1|||9|1\n"
-        "3|0|0|40|1|D|1|||10|0\n"
-        "[Production]\n3|0|7|0|1|20\n3|0|7|0|2|15\n3|0|8|0|1|20\n");
+        "3|0|0|40|1|D|1|||10|0\n3|5|5|5|1|A again|1|||7|0\n"
+        "[Production]\n3|0|7|0|1|20\n3|0|7|0|2|15\n3|0|8|0|1|20\n3|0|99|0|1|40\n");
     const GameState& g = l->g;
     int links = 0, supply = 0;
     for (const auto& line : g.Map.FLines) {
@@ -425,6 +425,7 @@ TEST(TurnLoader, LinksSupplyLinesAndMapSizes) {
     EXPECT_EQ(g.Map.FSystems[0]->Size, 1);
     EXPECT_EQ(g.Map.FSystems[1]->Size, 2);
     EXPECT_EQ(g.Map.FSystems[2]->Size, 3);
+    EXPECT_EQ(g.Map.FSystems[4]->Size, 1);  // the second system of id 7 reads the id's production
 }
 
 // 6,000 own systems within a cube of 20 are 18 million pairs within 40, which once took
