@@ -123,7 +123,6 @@ constexpr RecordLimit kRecordLimits[] = {
 };
 constexpr int kLastState = sVictoryPoints;
 
-// A go-to entry: "name|x|y|z".
 std::string TooManyText(const char* what, size_t max) {
     return std::string("This turn holds more ") + what + " than the viewer can show; only the first " +
            std::to_string(max) + " were read.";

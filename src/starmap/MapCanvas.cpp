@@ -85,16 +85,15 @@ bool TDiscStamps::Fill(uchar* bits, qsizetype bytesPerLine, int width, int heigh
                        uint32_t argb) {
     // QPainter draws every ellipse of one size alike wherever it is, and where the canvas's edge
     // cuts one it leaves out just the rows and columns beyond the edge.
+    constexpr int kMaxSize = 96;
     if (w < 0 || h < 0 || w > kMaxSize || h > kMaxSize) return false;
     // A stamp's spans lie within kPad pixels round the ellipse's rectangle.
     if (int64_t{l} + w + kPad + 1 <= 0 || int64_t{t} + h + kPad + 1 <= 0 || int64_t{l} - kPad >= width ||
         int64_t{t} - kPad >= height)
         return true;  // wholly off the canvas
-    Stamp& stamp = stamps_[static_cast<size_t>(w) * (kMaxSize + 1) + static_cast<size_t>(h)];
-    if (!stamp.made) {
-        stamp = Make(w, h);
-        stamp.made = true;
-    }
+    auto [it, added] = stamps_.try_emplace(static_cast<uint32_t>(w) << 16 | static_cast<uint32_t>(h));
+    if (added) it->second = Make(w, h);
+    const Stamp& stamp = it->second;
     if (!stamp.ok) return false;
     const bool inside = l >= kPad && t >= kPad && l + w + kPad + 1 <= width && t + h + kPad + 1 <= height;
     for (const Span& sp : stamp.spans) {

@@ -40,15 +40,11 @@ class TDiscStamps {
         int dy, x0, x1;  // row and columns [x0, x1) from the rectangle's top-left corner
     };
     struct Stamp {
-        bool made = false;
         bool ok = false;
         std::vector<Span> spans;
     };
-    static constexpr int kMaxSize = 96;
     static Stamp Make(int w, int h);
-    /// By size, (w, h) at w * (kMaxSize + 1) + h: the map has a disc per owned system, and a
-    /// look-up per disc in a hash table cost as much as filling it.
-    std::vector<Stamp> stamps_ = std::vector<Stamp>((kMaxSize + 1) * (kMaxSize + 1));
+    std::unordered_map<uint32_t, Stamp> stamps_;
 };
 
 /// floor(v) and ceil(v), without a call into the maths library where v is well within 64 bits.
