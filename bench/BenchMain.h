@@ -5,11 +5,16 @@
 
 #include "session/TurnLoader.h"
 
-inline int BenchMain(int argc, char** argv) {
-    ov::KeepMemoryBetweenTurns();
+/// The registered benchmarks, as the command line selects them.
+inline int RunBenchmarks(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+inline int BenchMain(int argc, char** argv) {
+    ov::KeepMemoryBetweenTurns();
+    return RunBenchmarks(argc, argv);
 }

@@ -2,19 +2,14 @@
 // main() of the benchmarks that need widgets: the program set up for turns as the viewer sets
 // itself up, a QApplication on the offscreen platform (unless QT_QPA_PLATFORM names another),
 // then the registered benchmarks.
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 
-#include "session/TurnLoader.h"
+#include "BenchMain.h"
 
 inline int OffscreenBenchMain(int argc, char** argv) {
     ov::KeepMemoryBetweenTurns();
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -9,12 +9,6 @@
 
 namespace ov {
 
-namespace {
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-}  // namespace
-
 std::string Trim(std::string_view s) {
     return std::string(TrimView(s));
 }
@@ -295,6 +289,16 @@ size_t FindNoCase(std::string_view haystack, std::string_view needle, size_t fro
 
 bool ContainsNoCase(std::string_view haystack, std::string_view needle) {
     return FindNoCase(haystack, needle) != std::string_view::npos;
+}
+
+int CompareNoCase(std::string_view a, std::string_view b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(LowerAscii(a[i])),
+                   y = static_cast<unsigned char>(LowerAscii(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 std::string ReplaceAll(std::string_view text, std::string_view what, std::string_view with) {

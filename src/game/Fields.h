@@ -231,6 +231,13 @@ class LongestTexts {
 /// Straight-line distance between two galaxy points.
 double Distance3D(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2);
 
+/// c in lower case when it is an ASCII capital letter, else c.
+inline char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+/// a against b byte by byte with ASCII letters in lower case (a shorter text first when it
+/// begins the other): negative, 0 or positive.
+int CompareNoCase(std::string_view a, std::string_view b);
 /// True when haystack contains needle, ignoring ASCII case.
 bool ContainsNoCase(std::string_view haystack, std::string_view needle);
 /// Position of needle in haystack ignoring ASCII case, npos when absent.

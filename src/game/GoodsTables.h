@@ -70,6 +70,9 @@ class GoodsTables {
     static uint64_t Key(int index, int32_t k) {
         return (static_cast<uint64_t>(static_cast<uint32_t>(index)) << 32) | static_cast<uint32_t>(k);
     }
+    /// The writes in order, each cell's place asked for a few writes ahead; set(cell, value).
+    template <typename V, typename Set>
+    static void WriteAhead(CellTable<V>& table, const std::vector<CellWrite>& writes, Set set);
 
     CellTable<GoodsCell> cells_;
     CellTable<int32_t> cargo_;

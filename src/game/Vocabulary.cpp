@@ -154,9 +154,7 @@ void GotoList::Sort() {
     // are), byte by byte, equal ones keeping their order. The first 16 folded bytes, big-endian
     // in two integers, decide most comparisons without touching the texts; only the entries'
     // places move.
-    const auto fold = [](char c) {
-        return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    };
+    const auto fold = [](char c) { return static_cast<unsigned char>(LowerAscii(c)); };
     struct Key {
         uint64_t head[2];
         uint32_t index;
@@ -169,19 +167,11 @@ void GotoList::Sort() {
         for (size_t b = 0; b < 16; ++b)
             k.head[b / 8] = (k.head[b / 8] << 8) | (b < e.size() ? fold(e[b]) : 0u);
     }
-    const auto foldedLess = [&](std::string_view a, std::string_view b) {
-        const size_t n = std::min(a.size(), b.size());
-        for (size_t i = 0; i < n; ++i)
-            if (fold(a[i]) != fold(b[i])) return fold(a[i]) < fold(b[i]);
-        return a.size() < b.size();
-    };
     std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
         if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
         if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
-        const std::string_view ea = (*this)[a.index], eb = (*this)[b.index];
-        if (foldedLess(ea, eb)) return true;
-        if (foldedLess(eb, ea)) return false;
-        return a.index < b.index;
+        const int c = CompareNoCase((*this)[a.index], (*this)[b.index]);
+        return c != 0 ? c < 0 : a.index < b.index;
     });
     std::vector<Entry> sorted;
     sorted.reserve(entries_.size());

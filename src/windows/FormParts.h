@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/Loc3D.h"
@@ -33,8 +34,8 @@ struct PageResult;
 class GameState;
 class TObjectList;
 
-inline QString Q(const std::string& s) {
-    return QString::fromStdString(s);
+inline QString Q(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 inline std::string S(const QString& s) {
     return s.toStdString();

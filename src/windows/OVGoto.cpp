@@ -22,9 +22,7 @@ void FillGotoList(QComboBox* box, const GotoList& entries) {
     box->clear();
     // The loader's lists start with the empty entry; an empty turn still gets one.
     if (entries.empty() || !entries[0].empty()) box->addItem(QString(), QString());
-    for (size_t i = 0; i < entries.size(); ++i)
-        box->addItem(Q(GotoEntryName(entries[i])),
-                     QString::fromUtf8(entries[i].data(), static_cast<qsizetype>(entries[i].size())));
+    for (size_t i = 0; i < entries.size(); ++i) box->addItem(Q(GotoEntryName(entries[i])), Q(entries[i]));
     box->setCurrentIndex(0);
 }
 
