@@ -96,6 +96,19 @@ std::string GetKeyField(std::string_view line, char sep, int n);
 void SplitFields(std::string_view line, std::vector<std::string_view>& out,
                  size_t maxFields = std::numeric_limits<size_t>::max());
 
+/// Where the fields of line (shorter than 4 GiB) end, for up to maxFields (>= 1) fields: ends[k]
+/// is the index of the "|" after field k + 1, or the line's size after its last field. Returns
+/// the count written.
+inline size_t FindFieldEnds(std::string_view line, uint32_t* ends, size_t maxFields) {
+    size_t count = 0;
+    ForEachSep(line, '|', 0, [&](size_t p) {
+        ends[count++] = static_cast<uint32_t>(p);
+        return count < maxFields;
+    });
+    if (count < maxFields) ends[count++] = static_cast<uint32_t>(line.size());
+    return count;
+}
+
 /// The line with field n replaced by value: missing fields are added, empty trailing fields
 /// are dropped afterwards. For n < 2 the first field is replaced.
 std::string SetField(std::string_view line, int n, std::string_view value);
@@ -124,19 +137,23 @@ std::string AsOrdersFileReadsBack(std::string_view text);
 /// the header itself, so that a header inside a record's text is text.
 std::string_view HeaderLineView(std::string_view line);
 
+/// The line of text that starts at index at (< text's size), split at CR LF, LF or CR; at moves
+/// past its line break (beyond the text's size after its last line).
+inline std::string_view NextTextLine(std::string_view text, size_t& at) {
+    size_t p = FindLineBreak(text, at);
+    if (p == std::string_view::npos) p = text.size();
+    const std::string_view line = text.substr(at, p - at);
+    at = p + 1;
+    if (p < text.size() && text[p] == '\r' && at < text.size() && text[at] == '\n') ++at;
+    return line;
+}
+
 /// Calls fn for every line of text, split at CR LF, LF or CR, until fn returns false. A text
 /// that ends with a line break has no empty line after it.
 template <typename Fn>
 void ForEachTextLine(std::string_view text, Fn fn) {
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t p = FindLineBreak(text, start);
-        if (p == std::string_view::npos) p = text.size();
-        if (!fn(text.substr(start, p - start))) return;
-        if (p == text.size()) return;
-        start = p + 1;
-        if (text[p] == '\r' && start < text.size() && text[start] == '\n') ++start;
-    }
+    for (size_t at = 0; at < text.size();)
+        if (!fn(NextTextLine(text, at))) return;
 }
 
 /// ToInt's full reading, for what is not a few plain digits.

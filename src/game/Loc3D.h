@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ov {
 
@@ -17,6 +18,54 @@ struct Place3Hash {
         h ^= static_cast<uint32_t>(p[2]) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
         return static_cast<size_t>(h);
     }
+};
+
+/// Places with a value each, in an open-addressing table kept at most half full.
+template <typename V>
+class PlaceTable {
+  public:
+    struct Slot {
+        Place3 place{};
+        bool used = false;
+        V value{};
+    };
+    /// Empties the table, with room for count places.
+    void Reset(size_t count) {
+        size_t size = 16;
+        while (size < 2 * count + 2) size *= 2;
+        if (slots_.size() != size) {
+            slots_.assign(size, Slot{});
+        } else {
+            for (const uint32_t i : used_) slots_[i] = Slot{};
+        }
+        used_.clear();
+    }
+    /// The value at a place, added (value-initialized) when the place is new; at most the count
+    /// given to Reset places are added.
+    V& Add(const Place3& at) {
+        Slot& s = Probe(at);
+        if (!s.used) {
+            s.used = true;
+            s.place = at;
+            used_.push_back(static_cast<uint32_t>(&s - slots_.data()));
+        }
+        return s.value;
+    }
+    /// The value at a place; null when the place was not added.
+    V* Find(const Place3& at) {
+        Slot& s = Probe(at);
+        return s.used ? &s.value : nullptr;
+    }
+
+  private:
+    Slot& Probe(const Place3& at) {
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = Place3Hash{}(at)&mask;; i = (i + 1) & mask)
+            if (!slots_[i].used || slots_[i].place == at) return slots_[i];
+    }
+
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> used_;  // the slots in use, emptied by the next Reset
 };
 
 /// Colours are 0x00BBGGRR integers: blue in the high byte, red in the low byte.

@@ -166,23 +166,92 @@ Place3 RecordPlace(const RecordList& list, int32_t id, int xField) {
     return {line.Int(xField), line.Int(xField + 1), line.Int(xField + 2)};
 }
 
+// The sections whose records are read field by field (the rest are key=value lines, or lines
+// only kept, whose fields are read when asked for).
+constexpr bool ReadsFields(int section) {
+    return section != sGameStats && section != sFacilities && section != sModules && section != sProduction &&
+           section != sReplays;
+}
+
+// No record is read past this field; the fields after it are not split off.
+constexpr size_t kFieldsRead = 32;
+static_assert(PlayerWindowData::kSeriesCount + 1 <= kFieldsRead);
+
+// The report's lines, a batch at a time: each with its header (HeaderOf) and, in the sections
+// that read fields, where its fields end (FindFieldEnds).
+struct LineBatch {
+    struct Line {
+        std::string_view text;
+        int header;
+        uint32_t firstEnd;  // in ends
+        uint32_t fields;    // 0: not split
+    };
+    std::vector<Line> lines;
+    std::vector<uint32_t> ends;
+};
+
+// Finds the lines of a text and splits them, batch after batch.
+class LineSplitter {
+  public:
+    explicit LineSplitter(std::string_view text) : text_(text) {}
+
+    /// The next lines into batch (emptied first); false when no line was left.
+    bool Fill(LineBatch& batch) {
+        static constexpr size_t kLines = 512;
+        batch.lines.clear();
+        batch.ends.resize(kLines * kFieldsRead);
+        uint32_t* const ends = batch.ends.data();
+        uint32_t used = 0;
+        while (at_ < text_.size() && batch.lines.size() < kLines) {
+            const std::string_view line = NextTextLine(text_, at_);
+            const int h = HeaderOf(line);
+            if (h >= 0) section_ = h;
+            const auto fields = h == -2 && ReadsFields(section_)
+                                    ? static_cast<uint32_t>(FindFieldEnds(line, ends + used, kFieldsRead))
+                                    : 0u;
+            batch.lines.push_back({line, h, used, fields});
+            used += fields;
+        }
+        return !batch.lines.empty();
+    }
+
+  private:
+    std::string_view text_;
+    size_t at_ = 0;
+    int section_ = sGameStats;
+};
+
 class TurnReader {
   public:
     TurnReader(GameState& g, LoadResult& r) : g_(g), r_(r) {}
 
-    void Line(std::string_view line) {
-        const int h = HeaderOf(line);
-        if (h == sEndMark) {
-            complete_ = true;
-            return;
+    void Lines(const LineBatch& batch) {
+        const size_t n = batch.lines.size();
+        for (size_t i = 0; i < n; ++i) {
+            const LineBatch::Line& l = batch.lines[i];
+            // Another thread may have split the batch: its lines and their fields are asked
+            // for from its cache a few lines ahead.
+            if (i + 4 < n) {
+                const LineBatch::Line& a = batch.lines[i + 4];
+                __builtin_prefetch(a.text.data());
+                __builtin_prefetch(a.text.data() + 64);
+                __builtin_prefetch(batch.ends.data() + a.firstEnd);
+            }
+            if (l.header == sEndMark) {
+                complete_ = true;
+                continue;
+            }
+            if (l.header >= 0) {
+                EnterSection(l.header);
+                continue;
+            }
+            // A line of blanks holds no record, whatever the section.
+            if (TrimView(l.text).empty() || !Take()) continue;
+            line_ = l.text;
+            ends_ = batch.ends.data() + l.firstEnd;
+            fields_ = l.fields;
+            Data(l.text);
         }
-        if (h >= 0) {
-            EnterSection(h);
-            return;
-        }
-        // A line of blanks holds no record, whatever the section.
-        if (TrimView(line).empty() || !Take()) return;
-        Data(line);
     }
 
     bool Complete() const { return complete_; }
@@ -218,10 +287,10 @@ class TurnReader {
     // takes part in supply lines.
     std::vector<int32_t> systemLinks_;
     std::vector<bool> supplyEligible_;
-    std::vector<std::string_view> f_;  // fields of the current line (untrimmed)
-    // No record is read past this field; the fields after it are not split off.
-    static constexpr size_t kFieldsRead = 32;
-    static_assert(PlayerWindowData::kSeriesCount + 1 <= kFieldsRead);
+    // The current line and where its fields end.
+    std::string_view line_;
+    const uint32_t* ends_ = nullptr;
+    size_t fields_ = 0;
     // Systems per owner (count and sums), for the empire labels; rebuilt when systems change.
     std::unordered_map<int32_t, std::array<int64_t, 4>> empireSums_;
     bool empireSumsValid_ = false;
@@ -233,14 +302,16 @@ class TurnReader {
     bool allLimitSaid_ = false;
     bool gameMismatchSaid_ = false, playerMismatchSaid_ = false;
 
+    // Field n of the current line, untrimmed; empty when the line has none.
+    std::string_view F(int n) const {
+        if (n < 1 || static_cast<size_t>(n) > fields_) return {};
+        const size_t end = ends_[n - 1], start = n == 1 ? 0 : ends_[n - 2] + size_t{1};
+        return line_.substr(start, end - start);
+    }
     int32_t I(int n, int32_t dflt = 0) const {
-        return n >= 1 && static_cast<size_t>(n) <= f_.size() ? ToInt(f_[static_cast<size_t>(n - 1)], dflt)
-                                                             : dflt;
+        return n >= 1 && static_cast<size_t>(n) <= fields_ ? ToInt(F(n), dflt) : dflt;
     }
-    std::string_view S(int n) const {
-        return n >= 1 && static_cast<size_t>(n) <= f_.size() ? TrimView(f_[static_cast<size_t>(n - 1)])
-                                                             : std::string_view();
-    }
+    std::string_view S(int n) const { return TrimView(F(n)); }
 };
 
 // The limit of each section's records, by section; null for [GameStats], whose lines are not
@@ -342,30 +413,26 @@ void TurnReader::Data(std::string_view line) {
     switch (state_) {
         case sGameStats:
             GameStats(line);
-            return;
-        case sEmpires:
-            SplitFields(line, f_, kFieldsRead);
-            Empire();
-            return;
-        case sVictoryPoints:
-            SplitFields(line, f_, kFieldsRead);
-            VictoryPoints();
-            return;
-        default:
             break;
-    }
-    // Lines that are only kept: their fields are read when asked for.
-    RecordList* const kept = state_ == sFacilities   ? &g_.FacilityList
-                             : state_ == sModules    ? &g_.ModuleList
-                             : state_ == sProduction ? &g_.ProductionList
-                             : state_ == sReplays    ? &g_.ReplayList
-                                                     : nullptr;
-    if (kept) {
-        kept->Append(line);
-        return;
-    }
-    SplitFields(line, f_, kFieldsRead);
-    switch (state_) {
+        case sEmpires:
+            Empire();
+            break;
+        case sVictoryPoints:
+            VictoryPoints();
+            break;
+        // Lines that are only kept: their fields are read when asked for.
+        case sFacilities:
+            g_.FacilityList.Append(line);
+            break;
+        case sModules:
+            g_.ModuleList.Append(line);
+            break;
+        case sProduction:
+            g_.ProductionList.Append(line);
+            break;
+        case sReplays:
+            g_.ReplayList.Append(line);
+            break;
         case sSystems:
             System(line);
             break;
@@ -749,23 +816,18 @@ void TurnReader::Finish(bool useSecondThread) {
             }
         });
 
-    // Each unit: the last system at exactly its place (the shown systems sorted by place, then
-    // by index, so that the last of a place's run is the last in the list).
-    std::vector<std::pair<Place3, int>> systemsByPlace;
-    systemsByPlace.reserve(m.FSystems.size());
+    // Each unit: the last shown system at exactly its place. The units' places go into a table
+    // (there are fewer units than systems), and each system in turn takes the slot of its place
+    // where there is one.
+    PlaceTable<int> systemHere;
+    systemHere.Reset(m.FUnits.size());
+    for (const auto& u : m.FUnits) systemHere.Add(Place3{u->X, u->Y, u->Z}) = -1;
     for (size_t i = 0; i < m.FSystems.size(); ++i) {
         const TLoc3D& s = *m.FSystems[i];
-        if (s.PointType != TPointType::ptNone)
-            systemsByPlace.emplace_back(Place3{s.X, s.Y, s.Z}, static_cast<int>(i));
+        if (s.PointType == TPointType::ptNone) continue;
+        if (int* here = systemHere.Find(Place3{s.X, s.Y, s.Z})) *here = static_cast<int>(i);
     }
-    std::sort(systemsByPlace.begin(), systemsByPlace.end());
-    for (auto& u : m.FUnits) {
-        const Place3 at{u->X, u->Y, u->Z};
-        const auto after = std::upper_bound(systemsByPlace.begin(), systemsByPlace.end(), at,
-                                            [](const Place3& p, const auto& e) { return p < e.first; });
-        u->SystemHere =
-            after != systemsByPlace.begin() && std::prev(after)->first == at ? std::prev(after)->second : -1;
-    }
+    for (auto& u : m.FUnits) u->SystemHere = *systemHere.Find(Place3{u->X, u->Y, u->Z});
 
     // Map size of each system from its production: the sum of its id's lines, kept with the
     // first system of the id (a later one of the same id reads it there).
@@ -812,40 +874,104 @@ void TurnReader::Finish(bool useSecondThread) {
 
 }  // namespace
 
+namespace {
+
+// Reads text's lines with reader, finding and splitting them as it goes.
+void ReadLines(std::string_view text, TurnReader& reader) {
+    LineSplitter splitter(text);
+    LineBatch batch;
+    while (splitter.Fill(batch)) reader.Lines(batch);
+}
+
+// Reads text's lines with reader on this thread while a second thread finds and splits them a
+// few batches ahead of it, then checks that text is UTF-8: its answer.
+bool ReadLinesSplitAhead(std::string_view text, TurnReader& reader) {
+    constexpr uint64_t kSlots = 8;
+    std::array<LineBatch, kSlots> slots;
+    // Batches filled and batches read so far; batch k goes into slot k % kSlots.
+    std::atomic<uint64_t> filled{0}, read{0};
+    std::atomic<bool> stop{false}, broken{false};
+    std::exception_ptr failed;  // what the second thread threw, thrown again here
+    bool utf8 = true;
+    std::jthread ahead([&] {
+        try {
+            LineSplitter splitter(text);
+            for (uint64_t k = 0;; ++k) {
+                for (uint64_t r = read.load(std::memory_order_acquire); k - r >= kSlots;
+                     r = read.load(std::memory_order_acquire)) {
+                    if (stop.load(std::memory_order_relaxed)) return;
+                    read.wait(r, std::memory_order_acquire);
+                }
+                if (stop.load(std::memory_order_relaxed)) return;
+                const bool more = splitter.Fill(slots[k % kSlots]);  // an empty batch ends the text
+                filled.store(k + 1, std::memory_order_release);
+                filled.notify_one();
+                if (!more) break;
+            }
+            utf8 = IsValidUtf8(text);
+        } catch (...) {
+            failed = std::current_exception();
+            broken.store(true, std::memory_order_relaxed);
+            filled.store(std::numeric_limits<uint64_t>::max(), std::memory_order_release);
+            filled.notify_one();
+        }
+    });
+    // Whatever ends the reading here, the second thread does not wait for it.
+    struct Release {
+        std::atomic<bool>& stop;
+        std::atomic<uint64_t>& read;
+        ~Release() {
+            stop.store(true, std::memory_order_relaxed);
+            read.fetch_add(1, std::memory_order_release);
+            read.notify_one();
+        }
+    };
+    {
+        const Release release{stop, read};
+        for (uint64_t k = 0;; ++k) {
+            for (uint64_t f = filled.load(std::memory_order_acquire); f <= k;
+                 f = filled.load(std::memory_order_acquire))
+                filled.wait(f, std::memory_order_acquire);
+            const LineBatch& batch = slots[k % kSlots];
+            if (broken.load(std::memory_order_relaxed) || batch.lines.empty()) break;
+            reader.Lines(batch);
+            read.store(k + 1, std::memory_order_release);
+            read.notify_one();
+        }
+    }
+    ahead.join();
+    if (failed) std::rethrow_exception(failed);
+    return utf8;
+}
+
+}  // namespace
+
 LoadResult LoadTurnFromBytes(GameState& g, std::string_view bytes, LoadThreads threads) {
     LoadResult r;
     r.Found = true;
     const bool twoThreads = threads == LoadThreads::Two && std::thread::hardware_concurrency() > 1;
     // A report in UTF-8 (the usual case) is read where it lies; only another encoding is
     // converted into a copy, so that a large turn is not held twice while it is read. With a
-    // second core, the encoding is checked beside the reading, and a report that turns out not
-    // to be UTF-8 is read again.
-    bool utf8 = true;  // the second thread's answer once it is joined
-    std::jthread beside;
-    if (twoThreads) {
-        beside = std::jthread([bytes, &utf8] { utf8 = IsValidUtf8(bytes); });
-    } else {
-        utf8 = IsValidUtf8(bytes);
-    }
+    // second core, the lines are split and the encoding is checked beside the reading, and a
+    // report that turns out not to be UTF-8 is read again.
     g.ResetTurnState();
     std::optional<TurnReader> reader;
-    const auto readAll = [&](std::string_view text) {
-        reader.emplace(g, r);
-        ForEachTextLine(text, [&](std::string_view line) {
-            reader->Line(line);
-            return true;
-        });
-    };
-    if (twoThreads || utf8) readAll(bytes);
-    if (beside.joinable()) beside.join();
+    reader.emplace(g, r);
+    bool utf8 = true;
+    if (twoThreads) {
+        utf8 = ReadLinesSplitAhead(bytes, *reader);
+    } else if ((utf8 = IsValidUtf8(bytes))) {
+        ReadLines(bytes, *reader);
+    }
     std::string converted;
     if (!utf8) {
-        if (reader) {
+        if (twoThreads) {
             g.ResetTurnState();
             r.Messages.clear();
+            reader.emplace(g, r);
         }
         converted = Cp1252ToUtf8(bytes);
-        readAll(converted);
+        ReadLines(converted, *reader);
     }
     if (reader->Complete()) {
         reader->Finish(twoThreads);

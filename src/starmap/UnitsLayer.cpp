@@ -64,38 +64,22 @@ void TUnitsLayer::BeginFrame() {
 }
 
 const TUnitsLayer::UnitStack& TUnitsLayer::StackAt(const TMapFrame& f, const TLoc3D& u) {
-    const auto find = [this](const Place3& at) -> Slot& {
-        const size_t mask = stacks_.size() - 1;
-        for (size_t i = Place3Hash{}(at)&mask;; i = (i + 1) & mask)
-            if (!stacks_[i].used || stacks_[i].place == at) return stacks_[i];
-    };
     if (!stacksBuilt_) {
         stacksBuilt_ = true;
-        size_t size = 16;
-        while (size < 2 * f.Map.FUnits.size() + 2) size *= 2;  // at most half full
-        if (stacks_.size() != size) {
-            stacks_.assign(size, Slot{});
-        } else {
-            for (uint32_t i : usedSlots_) stacks_[i] = Slot{};
-        }
-        usedSlots_.clear();
+        stacks_.Reset(f.Map.FUnits.size());
         for (size_t i = 0; i < f.Map.FUnits.size(); ++i) {
             const TLoc3D& o = *f.Map.FUnits[i];
             if (o.PointType == TPointType::ptNone) continue;
             if (o.PointType == TPointType::ptMinefield && f.Scale <= 10) continue;
-            Slot& slot = find(Place3{o.X, o.Y, o.Z});
-            if (!slot.used) usedSlots_.push_back(static_cast<uint32_t>(&slot - stacks_.data()));
-            slot.used = true;
-            slot.place = Place3{o.X, o.Y, o.Z};
-            UnitStack& st = slot.stack;
+            UnitStack& st = stacks_.Add(Place3{o.X, o.Y, o.Z});
             ++st.n;
             if (st.first < 0) st.first = static_cast<int>(i);
             if (st.selected < 0 && o.IsDataBitSet(dbSelected)) st.selected = static_cast<int>(i);
         }
     }
     static const UnitStack kNone;
-    const Slot& slot = find(Place3{u.X, u.Y, u.Z});
-    return slot.used ? slot.stack : kNone;
+    const UnitStack* st = stacks_.Find(Place3{u.X, u.Y, u.Z});
+    return st ? *st : kNone;
 }
 
 bool TUnitsLayer::AnyDrawn(const TMapFrame& f) {

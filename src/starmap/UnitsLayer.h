@@ -35,13 +35,7 @@ class TUnitsLayer {
 
     // The places of the frame's units in a table of open addressing, kept from frame to frame
     // so that counting them allocates nothing.
-    struct Slot {
-        Place3 place{};
-        bool used = false;
-        UnitStack stack;
-    };
-    std::vector<Slot> stacks_;
-    std::vector<uint32_t> usedSlots_;
+    PlaceTable<UnitStack> stacks_;
     bool stacksBuilt_ = false;
 };
 

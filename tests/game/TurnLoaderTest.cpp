@@ -595,8 +595,8 @@ TEST(TurnLoader, TwoThreadsLoadALargeTurnExactlyAsOneDoes) {
         }
     ASSERT_GT(bytes.size(), 1000000u);
 
-    const auto load = [&](GameState& g, LoadThreads threads) {
-        const LoadResult r = LoadTurnFromBytes(g, bytes, threads);
+    const auto load = [&](GameState& g, LoadThreads threads, std::string_view text = {}) {
+        const LoadResult r = LoadTurnFromBytes(g, text.empty() ? bytes : text, threads);
         EXPECT_TRUE(r.Complete);
         g.BuildGoodsTables();
         return LoadedState(g, r);
@@ -609,6 +609,16 @@ TEST(TurnLoader, TwoThreadsLoadALargeTurnExactlyAsOneDoes) {
     EXPECT_EQ(load(two, LoadThreads::Two), serial);
     EXPECT_EQ(load(two, LoadThreads::Two), serial);  // replacing the same turn
     EXPECT_EQ(load(one, LoadThreads::One), serial);
+    // The same lines ended by "\r\n", with blank lines among them.
+    std::string crlf;
+    for (const char c : bytes) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    const size_t units = crlf.find("[Units]");
+    ASSERT_NE(units, std::string::npos);
+    crlf.insert(units, "   \r\n\r\n");
+    EXPECT_EQ(load(two, LoadThreads::Two, crlf), serial);
 
     // One byte of another encoding in a system's name: two threads find that out only after a
     // first reading, and read the turn again as one thread does from the start.
