@@ -104,14 +104,14 @@ void BM_SpriteCacheHit(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(bank.GetScaled("sun", 21, 0.8, 0x26E6FF, 21));
 }
 
-BENCHMARK(BM_PaintLargeTurn)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintLargeTurn4K)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintLargeTurnRotating)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintLargeTurnEveryLabel)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintLargeTurnZoom8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintLargeTurnZoom8EveryLabel)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintDemoTurn)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintHugeTurn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintLargeTurn)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PaintLargeTurn4K)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PaintLargeTurnRotating)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PaintLargeTurnEveryLabel)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PaintLargeTurnZoom8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PaintLargeTurnZoom8EveryLabel)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PaintDemoTurn)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PaintHugeTurn)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SpriteCacheHit);
 
 }  // namespace

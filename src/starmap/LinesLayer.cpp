@@ -27,17 +27,18 @@ bool OutsideNeighborhood(const TMapFrame& f, const TLoc3D& p1, const TLoc3D& p2)
 
 }  // namespace
 
-void TLinesLayer::Draw(TMapFrame& f) {
-    // In batches: the ends of the lines drawn are gathered, projected four at a time, then the
-    // lines are drawn in their order.
+void TLinesLayer::Project(const TMapFrame& f, bool oneThread) {
+    // In batches: the ends of the lines shown are gathered, projected four at a time, then
+    // written to the lines.
     const ThreeDScene::LineList& lines = f.Map.FLines;
+    shown_.resize(lines.size());
     for (size_t base = 0; base < lines.size(); base += kBatch) {
         const size_t end = std::min(lines.size(), base + kBatch);
         size_t count = 0;
         for (size_t i = base; i < end; ++i) {
             const TLine3D& line = *lines[i];
-            shown_[i - base] = Shown(f, line);
-            if (!shown_[i - base]) continue;
+            shown_[i] = Shown(f, line) ? kShown : kHidden;
+            if (shown_[i] == kHidden) continue;
             x_[count] = line.Loc3D1.X, y_[count] = line.Loc3D1.Y, z_[count] = line.Loc3D1.Z;
             x_[count + 1] = line.Loc3D2.X, y_[count + 1] = line.Loc3D2.Y, z_[count + 1] = line.Loc3D2.Z;
             count += 2;
@@ -47,22 +48,37 @@ void TLinesLayer::Draw(TMapFrame& f) {
         } else {
             for (size_t k = 0; k < count; ++k) ends_[k].Known = false;
         }
-        const auto place = [&f](TLoc3D& p, const TProjected& at) {
-            if (at.Known) {
-                if (p.SX != at.SX || p.SY != at.SY)
-                    p.SX = at.SX, p.SY = at.SY;  // a still view writes nothing
-            } else {
-                f.Project(p);
-            }
+        const auto place = [](TLoc3D& p, const TProjected& at) {
+            if (p.SX != at.SX || p.SY != at.SY) p.SX = at.SX, p.SY = at.SY;  // a still view writes nothing
         };
         for (size_t i = base, k = 0; i < end; ++i) {
-            if (!shown_[i - base]) continue;
+            if (shown_[i] == kHidden) continue;
             TLine3D& line = *lines[i];
-            place(line.Loc3D1, ends_[k]);
-            place(line.Loc3D2, ends_[k + 1]);
+            const TProjected &e1 = ends_[k], &e2 = ends_[k + 1];
             k += 2;
-            DrawProjected(f, line);
+            if (e1.Known && e2.Known) {
+                place(line.Loc3D1, e1);
+                place(line.Loc3D2, e2);
+            } else if (oneThread) {
+                f.Project(line.Loc3D1);
+                f.Project(line.Loc3D2);
+            } else {
+                shown_[i] = kShownEndsLeft;
+            }
         }
+    }
+}
+
+void TLinesLayer::DrawProjected(TMapFrame& f) {
+    const ThreeDScene::LineList& lines = f.Map.FLines;
+    for (size_t i = 0; i < lines.size() && i < shown_.size(); ++i) {
+        if (shown_[i] == kHidden) continue;
+        TLine3D& line = *lines[i];
+        if (shown_[i] == kShownEndsLeft) {
+            f.Project(line.Loc3D1);
+            f.Project(line.Loc3D2);
+        }
+        DrawLine(f, line);
     }
 }
 
@@ -92,7 +108,7 @@ bool TLinesLayer::Shown(const TMapFrame& f, const TLine3D& line) {
     }
 }
 
-void TLinesLayer::DrawProjected(TMapFrame& f, TLine3D& line) {
+void TLinesLayer::DrawLine(TMapFrame& f, TLine3D& line) {
     const TMapOptions& opt = f.Opt;
     TLoc3D &P1 = line.Loc3D1, &P2 = line.Loc3D2;
     // The line's length in the galaxy, for the captions and the jump's colour.

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "scene/ThreeDScene.h"
 #include "starmap/MapFrame.h"
@@ -16,8 +17,17 @@ class TLine3D;
 
 class TLinesLayer {
   public:
-    /// Every line of the scene, in list order.
-    void Draw(TMapFrame& f);
+    /// Every line of the scene, in list order (Project, then DrawProjected).
+    void Draw(TMapFrame& f) {
+        Project(f, true);
+        DrawProjected(f);
+    }
+    /// Finds the lines shown with the frame's options and projects their ends. Unless
+    /// oneThread (another thread may draw meanwhile), the ends the fast projection cannot place
+    /// are left to DrawProjected, which places them the scene's exact way.
+    void Project(const TMapFrame& f, bool oneThread);
+    /// Draws the lines that Project found shown, in list order.
+    void DrawProjected(TMapFrame& f);
     /// The icons of the transfers, one step further on each frame.
     void DrawTransferIcons(TMapFrame& f);
 
@@ -26,10 +36,11 @@ class TLinesLayer {
     /// neighbourhood the map may be limited to).
     static bool Shown(const TMapFrame& f, const TLine3D& line);
     /// The line, its ends projected.
-    void DrawProjected(TMapFrame& f, TLine3D& line);
+    void DrawLine(TMapFrame& f, TLine3D& line);
 
+    enum : uint8_t { kHidden, kShown, kShownEndsLeft };
+    std::vector<uint8_t> shown_;  // by line, from Project
     static constexpr size_t kBatch = 128;
-    std::array<bool, kBatch> shown_{};
     std::array<int32_t, 2 * kBatch> x_{}, y_{}, z_{};
     std::array<TProjected, 2 * kBatch> ends_{};
 };

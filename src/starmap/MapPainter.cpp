@@ -1,6 +1,8 @@
 #include "starmap/MapPainter.h"
 
+#include <algorithm>
 #include <exception>
+#include <thread>
 
 #include "scene/ThreeDScene.h"
 #include "session/GameState.h"
@@ -51,10 +53,8 @@ TMapPainter::Errors TMapPainter::Paint(QImage& back) {
     return errors;
 }
 
-void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
-    const size_t n = st.StackCount() < 0 ? 0 : static_cast<size_t>(st.StackCount()) + 1;
-    screen_.resize(n);
-    marks_.resize(n);
+void TMapPainter::ProjectObjects(TMapFrame& f, const StackTable& st, size_t begin, size_t end,
+                                 ProjectionPart& part, bool oneThread) {
     const TProjection& view = *f.View;
     const int w = canvas_.Width(), h = canvas_.Height();
     const auto onMap = [w, h](const TScreenPt& p) {
@@ -64,23 +64,20 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
     const bool points = opt_.ShowStarfield || opt_.ShowEmpires;
     const bool markers = opt_.MarkersShow && in_.CycleType == 0;
     const bool units = TUnitsLayer::AnyDrawn(f);
-    int64_t systemsOnMap = 0, markersOnMap = 0;
-    justSuns_.clear();
     const std::array<const ThreeDScene::PointList*, 6> lists{nullptr,      &map_.FSystems, &map_.FPoints,
                                                              &map_.FUnits, &map_.FMarkers, &map_.FLabels};
     static_assert(stSystems == 1 && stPoints == 2 && stUnits == 3 && stMarkers == 4 && stLabels == 5);
     // In batches: the objects' places are gathered, projected four at a time, then looked at.
-    constexpr size_t kBatch = 256;
-    for (size_t base = 0; base < n; base += kBatch) {
-        const size_t end = std::min(n, base + kBatch);
+    for (size_t base = begin; base < end; base += kBatch) {
+        const size_t stop = std::min(end, base + kBatch);
         size_t count = 0;
-        const auto add = [this, &count](int32_t x, int32_t y, int32_t z) {
-            batchX_[count] = x, batchY_[count] = y, batchZ_[count] = z;
+        const auto add = [&part, &count](int32_t x, int32_t y, int32_t z) {
+            part.X[count] = x, part.Y[count] = y, part.Z[count] = z;
             return static_cast<uint16_t>(count++);
         };
-        for (size_t id = base; id < end; ++id) {
+        for (size_t id = base; id < stop; ++id) {
             const StackObject& o = st.Object(static_cast<uint32_t>(id));
-            Slots& slot = slots_[id - base];
+            Slots& slot = part.Slot[id - base];
             slot.type = stRemoved;
             const ThreeDScene::PointList* list =
                 o.ObType < lists.size() && o.Rec >= 0 ? lists[o.ObType] : nullptr;
@@ -116,10 +113,11 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
                     break;
             }
         }
-        view.FastBatch(batchX_.data(), batchY_.data(), batchZ_.data(), count, batch_.data());
+        view.FastBatch(part.X.data(), part.Y.data(), part.Z.data(), count, part.Out.data());
+        const auto& out = part.Out;
 
-        for (size_t id = base; id < end; ++id) {
-            const Slots& slot = slots_[id - base];
+        for (size_t id = base; id < stop; ++id) {
+            const Slots& slot = part.Slot[id - base];
             if (slot.type == stRemoved) {
                 marks_[id] = 0;
                 continue;
@@ -127,8 +125,8 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
             TLoc3D& pt = *slot.obj;
             double perUnit = 1e9;  // unknown: any ring may reach the map
             TScreenPt at;
-            if (slot.at != kNoSlot && batch_[slot.at].Known) {
-                const TProjected& r = batch_[slot.at];
+            if (slot.at != kNoSlot && out[slot.at].Known) {
+                const TProjected& r = out[slot.at];
                 at = {r.SX, r.SY, true};
                 perUnit = r.PixelsPerUnit;
             }
@@ -141,6 +139,10 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
                     // it); written only when it moved, so that a still view leaves the scene as
                     // it was.
                     if (!at.Known) {
+                        if (!oneThread) {
+                            part.Later.push_back(static_cast<uint32_t>(id));
+                            continue;
+                        }
                         map_.Transform(pt);
                         at = {pt.SX, pt.SY, true};
                     }
@@ -152,8 +154,12 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
                             (at.SX + r >= 0 && at.SX - r <= w && at.SY + r >= 0 && at.SY - r <= h)) {
                             mark |= kRegion;
                             player = pt.Player;
-                            const TProjected& below = batch_[slot.ring];
-                            ring = batch_[slot.at].Known && below.Known
+                            const TProjected& below = out[slot.ring];
+                            if (!below.Known && !oneThread) {
+                                part.Later.push_back(static_cast<uint32_t>(id));
+                                continue;
+                            }
+                            ring = out[slot.at].Known && below.Known
                                        ? static_cast<int>(
                                              std::min<int64_t>(std::llabs(int64_t{at.SY} - below.SY), 100000))
                                        : f.RingRadius(pt, TSystemsLayer::RegionRange(pt));
@@ -161,10 +167,10 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
                     }
                     if (onMap(at)) {
                         mark |= kDraw;
-                        ++systemsOnMap;
+                        ++part.SystemsOnMap;
                         if (TSystemsLayer::JustASun(f, pt)) {
                             // Its record waits until the map turns out to have room for its sun.
-                            justSuns_.push_back(
+                            part.Suns.push_back(
                                 {static_cast<uint32_t>(id),
                                  {at.SX, at.SY, static_cast<uint8_t>(std::clamp(pt.Size, 1, 3)),
                                   TSystemsLayer::SunTintOf(pt.Color)}});
@@ -197,7 +203,7 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
                 case stMarkers:
                     if (markers && onMap(at)) {
                         mark |= kDraw;
-                        markersOnMap += pt.PointType == TPointType::ptMarker;
+                        part.MarkersOnMap += pt.PointType == TPointType::ptMarker;
                     }
                     break;
                 default:
@@ -208,6 +214,49 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
             if (mark) screen_[id] = {&pt, at.SX, at.SY, slot.rec, player, ring, slot.type, at.Known};
         }
     }
+}
+
+void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
+    const size_t n = st.StackCount() < 0 ? 0 : static_cast<size_t>(st.StackCount()) + 1;
+    screen_.resize(n);
+    marks_.resize(n);
+    for (ProjectionPart& part : parts_) {
+        part.Suns.clear();
+        part.Later.clear();
+        part.SystemsOnMap = part.MarkersOnMap = 0;
+    }
+    if (n >= TwoThreadsFrom && std::thread::hardware_concurrency() > 1) {
+        const size_t half = n / 2 / kBatch * kBatch;
+        std::exception_ptr failed;
+        {
+            const std::jthread second([&] {
+                try {
+                    ProjectObjects(f, st, half, n, parts_[1], false);
+                } catch (...) {
+                    failed = std::current_exception();
+                }
+            });
+            ProjectObjects(f, st, 0, half, parts_[0], false);
+        }
+        if (failed) std::rethrow_exception(failed);
+        // The few objects the fast projection could not place, one by one on this thread.
+        for (ProjectionPart& part : parts_)
+            for (size_t i = 0; i < part.Later.size(); ++i)
+                ProjectObjects(f, st, part.Later[i], part.Later[i] + 1, parts_[0], true);
+    } else {
+        ProjectObjects(f, st, 0, n, parts_[0], true);
+    }
+    justSuns_.clear();
+    int64_t systemsOnMap = 0, markersOnMap = 0;
+    for (const ProjectionPart& part : parts_) {
+        justSuns_.insert(justSuns_.end(), part.Suns.begin(), part.Suns.end());
+        systemsOnMap += part.SystemsOnMap;
+        markersOnMap += part.MarkersOnMap;
+    }
+    if (!parts_[0].Later.empty() || !parts_[1].Later.empty())
+        std::sort(justSuns_.begin(), justSuns_.end(),
+                  [](const JustASun& a, const JustASun& b) { return a.Id < b.Id; });
+    const int w = canvas_.Width(), h = canvas_.Height();
     // Every sun at its smallest (6 pixels) and more of them than the map has room for: the
     // suns that are nothing else become points, drawn in one batch.
     constexpr int kSmallestSun = 6;
@@ -273,6 +322,20 @@ void TMapPainter::DrawScene(TMapFrame& f) {
     }
     const StackTable::Table& table = st.TableFor(map_.XRot);
     ProjectScene(f, st);
+    // Many lines are projected on a second thread while the walks before them draw.
+    std::exception_ptr linesFailed;
+    std::jthread linesAhead;
+    if (map_.FLines.size() >= TwoThreadsFrom && std::thread::hardware_concurrency() > 1) {
+        linesAhead = std::jthread([this, &f, &linesFailed] {
+            try {
+                lines_.Project(f, false);
+            } catch (...) {
+                linesFailed = std::current_exception();
+            }
+        });
+    } else {
+        lines_.Project(f, true);
+    }
     ListVisited(table);
 
     // Control regions.
@@ -302,7 +365,11 @@ void TMapPainter::DrawScene(TMapFrame& f) {
         });
         f.Here = nullptr;
     }
-    lines_.Draw(f);
+    if (linesAhead.joinable()) {
+        linesAhead.join();
+        if (linesFailed) std::rethrow_exception(linesFailed);
+    }
+    lines_.DrawProjected(f);
     // The systems that are points on a crowded map.
     if (f.SystemsAsPoints) {
         sunPoints_.clear();

@@ -57,6 +57,9 @@ class TMapPainter {
     TColor BackColor = 0x000000;
     /// Source of the random pixels of minefields and the start of one-time transfer icons.
     std::mt19937 Random{12345};
+    /// A scene of at least this many objects, or lines, is projected on two threads where there
+    /// are two cores (below it a second thread costs more than it saves).
+    size_t TwoThreadsFrom = 16384;
 
     /// The texts of the last paint: where each was drawn, and those left out for want of room.
     const TMapLabels& Labels() const { return labels_; }
@@ -85,7 +88,15 @@ class TMapPainter {
     /// them there), and marks which objects each walk has to visit: what lies wholly off the
     /// map, or is switched off, is never touched again this frame. Only the objects marked get
     /// their record in screen_.
+    /// A large scene is projected in two halves, the second on another thread; what only one
+    /// thread may do (the scene's exact projection, for the few points the fast one cannot
+    /// place) is done for those objects afterwards.
     void ProjectScene(TMapFrame& f, const StackTable& st);
+    struct ProjectionPart;
+    /// ProjectScene for the objects begin .. end of the depth table, found into part. Unless
+    /// oneThread, an object that needs the scene's exact projection is left to part.Later.
+    void ProjectObjects(TMapFrame& f, const StackTable& st, size_t begin, size_t end, ProjectionPart& part,
+                        bool oneThread);
     /// The entries of the depth table that any walk visits, far to near (after ProjectScene).
     void ListVisited(const StackTable::Table& table);
     /// A walk in depth order: fn(object, depth) for each entry marked with bit. withObjects:
@@ -109,19 +120,7 @@ class TMapPainter {
     TOverlaysLayer overlays_;
 
     std::vector<ObjectOnScreen> screen_;  // by object id of the depth table
-    // One batch of ProjectScene: the points projected and the answers, and where each object's
-    // own point and its region's ring point are among them.
-    static constexpr uint16_t kNoSlot = 0xFFFF;
-    struct Slots {
-        TLoc3D* obj = nullptr;
-        int32_t rec = 0;
-        uint8_t type = stRemoved;
-        uint16_t at = kNoSlot, ring = kNoSlot;
-    };
-    std::array<int32_t, 512> batchX_{}, batchY_{}, batchZ_{};
-    std::array<TProjected, 512> batch_{};
-    std::array<Slots, 256> slots_{};
-    std::vector<uint8_t> marks_;  // by object id
+    std::vector<uint8_t> marks_;          // by object id
     struct Visited {
         uint32_t Id;
         uint8_t Pct, Marks;
@@ -133,6 +132,26 @@ class TMapPainter {
         TSystemsLayer::SunPoint Pt;
     };
     std::vector<JustASun> justSuns_;
+    // One thread's share of ProjectScene: a batch (the points projected and the answers, and
+    // where each object's own point and its region's ring point are among them), and what the
+    // share found.
+    static constexpr size_t kBatch = 256;  // objects, each with up to two points
+    static constexpr uint16_t kNoSlot = 0xFFFF;
+    struct Slots {
+        TLoc3D* obj = nullptr;
+        int32_t rec = 0;
+        uint8_t type = stRemoved;
+        uint16_t at = kNoSlot, ring = kNoSlot;
+    };
+    struct ProjectionPart {
+        std::array<int32_t, 2 * kBatch> X{}, Y{}, Z{};
+        std::array<TProjected, 2 * kBatch> Out{};
+        std::array<Slots, kBatch> Slot{};
+        std::vector<JustASun> Suns;
+        std::vector<uint32_t> Later;  // ids left to the scene's exact projection
+        int64_t SystemsOnMap = 0, MarkersOnMap = 0;
+    };
+    std::array<ProjectionPart, 2> parts_;
     std::vector<uint8_t> pctById_;  // the depth of each object in percent (ListVisited)
     std::vector<TSystemsLayer::SunPoint> sunPoints_;
 };

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <limits>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include "scene/ThreeDScene.h"
 #include "session/GameState.h"
@@ -430,4 +434,58 @@ TEST_F(MapFixture, ValuesReadFromTheRecordsFollowTheirLinesFromFrameToFrame) {
     ASSERT_GT(r, 20);
     EXPECT_EQ(BoxOf(ring).center(), QPoint(s.SX, s.SY));
     EXPECT_NEAR(BoxOf(ring).width(), 2 * r + 1, 1);
+}
+
+// A scene of more objects and lines than one thread projects is projected on two: the picture
+// and the screen points it leaves are those of one thread, also for the points only the scene's
+// exact projection can place (on the observer's plane).
+TEST_F(MapFixture, TwoThreadsPaintALargeSceneExactlyAsOne) {
+    ThreeDScene& m = g.Map;
+    m.XRot = 45;  // depth -x
+    m.FScale = 0.3f;
+    std::mt19937 rnd(7);
+    std::uniform_int_distribution<int32_t> coord(-700, 700);
+    for (int32_t id = 1; id <= 20000; ++id)
+        m.AddSystem(coord(rnd), coord(rnd), coord(rnd), "", id % 4 ? 0xC0C0C0 : clr::Red, 1 + id % 3, id,
+                    id % 5, TPointType::ptSystem);
+    for (int32_t id = 1; id <= 3000; ++id)
+        m.AddUnit(coord(rnd), coord(rnd), coord(rnd), "", clr::White, 1 + id % 2, id, 3);
+    for (int i = 0; i < 20000; ++i) {
+        const int32_t x = coord(rnd), y = coord(rnd), z = coord(rnd);
+        m.AddLine(x, y, z, x + coord(rnd) / 20, y + coord(rnd) / 20, z, 0, 0x808080,
+                  TLineType::BreadcrumbLine, "", 0);
+    }
+    // Near the observer's plane, where the fast projection gives up.
+    int32_t id = 30000;
+    const TProjection view(m);
+    int exactOnly = 0;
+    for (int32_t a = -20000; a <= 20000; ++a)
+        for (const Place3 at : {Place3{a, 5, 5}, Place3{5, 5, a}}) {
+            int32_t sx, sy;
+            if (view.Fast(at[0], at[1], at[2], sx, sy)) continue;
+            ++exactOnly;
+            m.AddSystem(at[0], at[1], at[2], "", clr::Red, 1, id++, 2, TPointType::ptSystem);
+            m.AddLine(at[0], at[1], at[2], 0, 0, 0, 0, 0x808080, TLineType::BreadcrumbLine, "", 0);
+        }
+    ASSERT_GT(exactOnly, 0);
+    m.DetermineStackingOrder();
+    ASSERT_GT(m.FSystems.size() + m.FUnits.size(), 16384u);
+
+    const auto paint = [&](size_t twoThreadsFrom) {
+        for (const auto* list : {&m.FSystems, &m.FUnits})
+            for (const auto& o : *list) o->SX = o->SY = -12345;
+        for (const auto& l : m.FLines) l->Loc3D1.SX = l->Loc3D2.SY = -12345;
+        TMapPainter p(g, options, inputs, *bank);
+        p.TwoThreadsFrom = twoThreadsFrom;
+        EXPECT_TRUE(Paint(p).Layers.empty());
+        std::vector<int32_t> points;
+        for (const auto* list : {&m.FSystems, &m.FUnits})
+            for (const auto& o : *list) points.insert(points.end(), {o->SX, o->SY});
+        for (const auto& l : m.FLines) points.insert(points.end(), {l->Loc3D1.SX, l->Loc3D2.SY});
+        return std::make_pair(back.copy(), points);
+    };
+    const auto one = paint(std::numeric_limits<size_t>::max());
+    const auto two = paint(16384);
+    EXPECT_TRUE(two.first == one.first) << "the pictures differ";
+    EXPECT_EQ(two.second, one.second);
 }
