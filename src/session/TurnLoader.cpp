@@ -177,12 +177,29 @@ constexpr bool ReadsFields(int section) {
 constexpr size_t kFieldsRead = 32;
 static_assert(PlayerWindowData::kSeriesCount + 1 <= kFieldsRead);
 
-// The report's lines, a batch at a time: each with its header (HeaderOf) and, in the sections
-// that read fields, where its fields end (FindFieldEnds).
+// The limit of each section's records, by section; null for [GameStats], whose lines are not
+// records.
+constexpr std::array<const RecordLimit*, kLastState + 1> kLimitOf = [] {
+    std::array<const RecordLimit*, kLastState + 1> of{};
+    for (const RecordLimit& l : kRecordLimits) of[static_cast<size_t>(l.state)] = &l;
+    return of;
+}();
+
+// What a line of a batch is, besides a section's header (the section, >= 0).
+enum : int {
+    kEndMark = sEndMark,
+    kRecord = -2,       // as HeaderOf says of a line that is no header
+    kSectionFull = -3,  // the first record past its section's limit (left out, like the rest)
+    kAllFull = -4,      // the first record past the limit of all records
+};
+
+// The report's lines that matter, a batch at a time: headers and records (each with where its
+// fields end, FindFieldEnds, in the sections that read fields), and where a limit is first
+// reached. Lines of blanks and records past a limit are left out.
 struct LineBatch {
     struct Line {
         std::string_view text;
-        int header;
+        int kind;
         uint32_t firstEnd;  // in ends
         uint32_t fields;    // 0: not split
     };
@@ -202,23 +219,50 @@ class LineSplitter {
         batch.ends.resize(kLines * kFieldsRead);
         uint32_t* const ends = batch.ends.data();
         uint32_t used = 0;
-        while (at_ < text_.size() && batch.lines.size() < kLines) {
-            const std::string_view line = NextTextLine(text_, at_);
-            const int h = HeaderOf(line);
-            if (h >= 0) section_ = h;
-            const auto fields = h == -2 && ReadsFields(section_)
+        size_t at = at_;  // kept here, not in the object, while the loop runs
+        for (size_t count = 0; at < text_.size() && count < kLines;) {
+            const std::string_view line = NextTextLine(text_, at);
+            // A line of blanks is no header and holds no record, whatever the section.
+            if (TrimView(line).empty()) continue;
+            int kind = HeaderOf(line);
+            if (kind >= 0) section_ = kind;
+            if (kind == kRecord && (kind = Take()) == kLeftOut) continue;
+            const auto fields = kind == kRecord && ReadsFields(section_)
                                     ? static_cast<uint32_t>(FindFieldEnds(line, ends + used, kFieldsRead))
                                     : 0u;
-            batch.lines.push_back({line, h, used, fields});
+            batch.lines.push_back({line, kind, used, fields});
             used += fields;
+            ++count;
         }
+        at_ = at;
         return !batch.lines.empty();
     }
 
   private:
+    static constexpr int kLeftOut = -5;
+    /// Counts a record of the current section: kRecord, or when it is past a limit kSectionFull
+    /// or kAllFull the first time, kLeftOut after that.
+    int Take() {
+        const RecordLimit* limit = kLimitOf[static_cast<size_t>(section_)];
+        if (!limit) return kRecord;
+        size_t& taken = taken_[static_cast<size_t>(section_)];
+        if (taken >= limit->max)
+            return std::exchange(limitSaid_[static_cast<size_t>(section_)], true) ? kLeftOut : kSectionFull;
+        if (takenInAll_ >= kMaxTurnRecords) return std::exchange(allLimitSaid_, true) ? kLeftOut : kAllFull;
+        ++taken;
+        ++takenInAll_;
+        return kRecord;
+    }
+
     std::string_view text_;
     size_t at_ = 0;
     int section_ = sGameStats;
+    // Records taken so far, by section and in all; repeated sections add up, since not all
+    // they leave behind (go-to entries, markers, ledger entries) goes with a repeat.
+    std::array<size_t, kLastState + 1> taken_{};
+    size_t takenInAll_ = 0;
+    std::array<bool, kLastState + 1> limitSaid_{};
+    bool allLimitSaid_ = false;
 };
 
 class TurnReader {
@@ -237,16 +281,24 @@ class TurnReader {
                 __builtin_prefetch(a.text.data() + 64);
                 __builtin_prefetch(batch.ends.data() + a.firstEnd);
             }
-            if (l.header == sEndMark) {
-                complete_ = true;
-                continue;
+            switch (l.kind) {
+                case kRecord:
+                    break;
+                case kEndMark:
+                    complete_ = true;
+                    continue;
+                case kSectionFull: {
+                    const RecordLimit& limit = *kLimitOf[static_cast<size_t>(state_)];
+                    r_.Messages.push_back(TooManyText(limit.what, limit.max));
+                    continue;
+                }
+                case kAllFull:
+                    r_.Messages.push_back(TooManyText("records", kMaxTurnRecords));
+                    continue;
+                default:
+                    EnterSection(l.kind);
+                    continue;
             }
-            if (l.header >= 0) {
-                EnterSection(l.header);
-                continue;
-            }
-            // A line of blanks holds no record, whatever the section.
-            if (TrimView(l.text).empty() || !Take()) continue;
             line_ = l.text;
             ends_ = batch.ends.data() + l.firstEnd;
             fields_ = l.fields;
@@ -258,8 +310,6 @@ class TurnReader {
     void Finish(bool useSecondThread);
 
   private:
-    /// Counts a record of the current section; false when it is past a limit and left out.
-    bool Take();
     void EnterSection(int s);
     // The handlers read the fields (views into line) and append line to its list.
     void Data(std::string_view line);
@@ -294,12 +344,6 @@ class TurnReader {
     // Systems per owner (count and sums), for the empire labels; rebuilt when systems change.
     std::unordered_map<int32_t, std::array<int64_t, 4>> empireSums_;
     bool empireSumsValid_ = false;
-    // Records taken so far, by section and in all; repeated sections add up, since not all
-    // they leave behind (go-to entries, markers, ledger entries) goes with a repeat.
-    std::array<size_t, kLastState + 1> taken_{};
-    size_t takenInAll_ = 0;
-    std::array<bool, kLastState + 1> limitSaid_{};
-    bool allLimitSaid_ = false;
     bool gameMismatchSaid_ = false, playerMismatchSaid_ = false;
 
     // Field n of the current line, untrimmed; empty when the line has none.
@@ -313,33 +357,6 @@ class TurnReader {
     }
     std::string_view S(int n) const { return TrimView(F(n)); }
 };
-
-// The limit of each section's records, by section; null for [GameStats], whose lines are not
-// records.
-constexpr std::array<const RecordLimit*, kLastState + 1> kLimitOf = [] {
-    std::array<const RecordLimit*, kLastState + 1> of{};
-    for (const RecordLimit& l : kRecordLimits) of[static_cast<size_t>(l.state)] = &l;
-    return of;
-}();
-
-bool TurnReader::Take() {
-    const RecordLimit* limit = kLimitOf[static_cast<size_t>(state_)];
-    if (!limit) return true;
-    size_t& taken = taken_[static_cast<size_t>(state_)];
-    if (taken >= limit->max) {
-        if (!std::exchange(limitSaid_[static_cast<size_t>(state_)], true))
-            r_.Messages.push_back(TooManyText(limit->what, limit->max));
-        return false;
-    }
-    if (takenInAll_ >= kMaxTurnRecords) {
-        if (!std::exchange(allLimitSaid_, true))
-            r_.Messages.push_back(TooManyText("records", kMaxTurnRecords));
-        return false;
-    }
-    ++taken;
-    ++takenInAll_;
-    return true;
-}
 
 void TurnReader::EnterSection(int s) {
     state_ = s;
