@@ -167,15 +167,30 @@ void GotoList::Sort() {
         for (size_t b = 0; b < 16; ++b)
             k.head[b / 8] = (k.head[b / 8] << 8) | (b < e.size() ? fold(e[b]) : 0u);
     }
-    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+    // First into buckets by the first two folded bytes (in their order, so that each bucket
+    // holds its entries in list order), then each bucket sorted: the buckets are small.
+    constexpr size_t kBuckets = size_t{1} << 16;
+    const auto bucketOf = [](const Key& k) { return static_cast<size_t>(k.head[0] >> 48); };
+    std::vector<uint32_t> starts(kBuckets + 1, 0);
+    for (const Key& k : keys) ++starts[bucketOf(k) + 1];
+    for (size_t b = 1; b <= kBuckets; ++b) starts[b] += starts[b - 1];
+    std::vector<Key> bucketed(keys.size());
+    {
+        std::vector<uint32_t> next(starts.begin(), starts.end() - 1);
+        for (const Key& k : keys) bucketed[next[bucketOf(k)]++] = k;
+    }
+    const auto before = [&](const Key& a, const Key& b) {
         if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
         if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
         const int c = CompareNoCase((*this)[a.index], (*this)[b.index]);
         return c != 0 ? c < 0 : a.index < b.index;
-    });
+    };
+    for (size_t b = 0; b < kBuckets; ++b)
+        if (starts[b + 1] - starts[b] > 1)
+            std::sort(bucketed.begin() + starts[b], bucketed.begin() + starts[b + 1], before);
     std::vector<Entry> sorted;
     sorted.reserve(entries_.size());
-    for (const Key& k : keys) sorted.push_back(entries_[k.index]);
+    for (const Key& k : bucketed) sorted.push_back(entries_[k.index]);
     entries_ = std::move(sorted);
 }
 

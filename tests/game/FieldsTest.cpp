@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "game/Fields.h"
 #include "game/Vocabulary.h"
@@ -192,4 +195,22 @@ TEST(Vocabulary, TechLevelLimitsAndSortedGotoLists) {
                                 "", "alpha|-4|0|2147483647", "Alpha|0|0|0", "SIXTEEN BYTES ALIKE|0|0|0",
                                 "Sixteen Bytes Alike|1|1|1", "sixteen bytes alike|1|1|1",
                                 "Sixteen Bytes Alik|9|9|9", "Sol|1|1|1", "vega|1|2|3"}));
+
+    // Many entries, of one or two letters and more, with case and repeats: in the order of a
+    // stable sort of the folded texts.
+    std::mt19937 rnd(11);
+    const std::string letters = "aAbBzZ|~ ";
+    GotoList many;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 5000; ++i) {
+        std::string name(1 + rnd() % 20, ' ');
+        for (char& c : name) c = letters[rnd() % letters.size()];
+        many.Add(name, i, 0, 0);
+        texts.push_back(name + "|" + std::to_string(i) + "|0|0");
+    }
+    many.Sort();
+    std::stable_sort(texts.begin(), texts.end(), [](const std::string& a, const std::string& b) {
+        return CompareNoCase(a, b) < 0;
+    });
+    EXPECT_EQ(many.Strings(), texts);
 }
