@@ -209,8 +209,7 @@ TEST(Vocabulary, TechLevelLimitsAndSortedGotoLists) {
         texts.push_back(name + "|" + std::to_string(i) + "|0|0");
     }
     many.Sort();
-    std::stable_sort(texts.begin(), texts.end(), [](const std::string& a, const std::string& b) {
-        return CompareNoCase(a, b) < 0;
-    });
+    std::stable_sort(texts.begin(), texts.end(),
+                     [](const std::string& a, const std::string& b) { return CompareNoCase(a, b) < 0; });
     EXPECT_EQ(many.Strings(), texts);
 }
