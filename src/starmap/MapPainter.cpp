@@ -9,6 +9,15 @@
 
 namespace ov {
 
+namespace {
+// Whether a second thread can run beside the painting one (asked of the system once, not on
+// every frame).
+bool TwoCores() {
+    static const bool two = std::thread::hardware_concurrency() > 1;
+    return two;
+}
+}  // namespace
+
 TMapPainter::TMapPainter(GameState& g, const TMapOptions& options, const TMapInputs& inputs,
                          TSpriteBank& bank)
     : g_(g), map_(g.Map), opt_(options), in_(inputs), canvas_(bank) {}
@@ -225,7 +234,7 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
         part.Later.clear();
         part.SystemsOnMap = part.MarkersOnMap = 0;
     }
-    if (n >= TwoThreadsFrom && std::thread::hardware_concurrency() > 1) {
+    if (n >= TwoThreadsFrom && TwoCores()) {
         const size_t half = n / 2 / kBatch * kBatch;
         std::exception_ptr failed;
         {
@@ -325,7 +334,7 @@ void TMapPainter::DrawScene(TMapFrame& f) {
     // Many lines are projected on a second thread while the walks before them draw.
     std::exception_ptr linesFailed;
     std::jthread linesAhead;
-    if (map_.FLines.size() >= TwoThreadsFrom && std::thread::hardware_concurrency() > 1) {
+    if (map_.FLines.size() >= TwoThreadsFrom && TwoCores()) {
         linesAhead = std::jthread([this, &f, &linesFailed] {
             try {
                 lines_.Project(f, false);
