@@ -4,7 +4,6 @@
 #include <array>
 #include <atomic>
 #include <charconv>
-#include <exception>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -20,6 +19,7 @@
 #include "game/Encoding.h"
 #include "game/Fields.h"
 #include "game/SafeFile.h"
+#include "game/SideThread.h"
 #include "game/Vocabulary.h"
 #include "orders/OrdersFile.h"
 #include "scene/MapLines.h"
@@ -822,16 +822,8 @@ void TurnReader::Finish(bool useSecondThread) {
     const auto runSideTasks = [&] {
         for (size_t t; (t = nextTask.fetch_add(1)) < sideTasks.size();) sideTasks[t]();
     };
-    std::exception_ptr sideFailed;  // what the second thread threw, thrown again here
-    std::jthread side;
-    if (useSecondThread)
-        side = std::jthread([&] {
-            try {
-                runSideTasks();
-            } catch (...) {
-                sideFailed = std::current_exception();
-            }
-        });
+    SideThread side;
+    if (useSecondThread) side.Start(runSideTasks);
 
     // Each unit: the last shown system at exactly its place. The units' places go into a table
     // (there are fewer units than systems), and each system in turn takes the slot of its place
@@ -883,10 +875,7 @@ void TurnReader::Finish(bool useSecondThread) {
     g_.LedgerCommodity = g_.Types.CTypeCredits;
 
     runSideTasks();
-    if (side.joinable()) {
-        side.join();
-        if (sideFailed) std::rethrow_exception(sideFailed);
-    }
+    side.Join();
 }
 
 }  // namespace
@@ -908,9 +897,9 @@ bool ReadLinesSplitAhead(std::string_view text, TurnReader& reader) {
     // Batches filled and batches read so far; batch k goes into slot k % kSlots.
     std::atomic<uint64_t> filled{0}, read{0};
     std::atomic<bool> stop{false}, broken{false};
-    std::exception_ptr failed;  // what the second thread threw, thrown again here
     bool utf8 = true;
-    std::jthread ahead([&] {
+    SideThread ahead;
+    ahead.Start([&] {
         try {
             LineSplitter splitter(text);
             for (uint64_t k = 0;; ++k) {
@@ -927,10 +916,11 @@ bool ReadLinesSplitAhead(std::string_view text, TurnReader& reader) {
             }
             utf8 = IsValidUtf8(text);
         } catch (...) {
-            failed = std::current_exception();
+            // The reading stops at once; Join throws this again.
             broken.store(true, std::memory_order_relaxed);
             filled.store(std::numeric_limits<uint64_t>::max(), std::memory_order_release);
             filled.notify_one();
+            throw;
         }
     });
     // Whatever ends the reading here, the second thread does not wait for it.
@@ -956,8 +946,7 @@ bool ReadLinesSplitAhead(std::string_view text, TurnReader& reader) {
             read.notify_one();
         }
     }
-    ahead.join();
-    if (failed) std::rethrow_exception(failed);
+    ahead.Join();
     return utf8;
 }
 

@@ -1,9 +1,9 @@
 #include "starmap/MapPainter.h"
 
 #include <algorithm>
-#include <exception>
 #include <thread>
 
+#include "game/SideThread.h"
 #include "scene/ThreeDScene.h"
 #include "session/GameState.h"
 
@@ -236,18 +236,10 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
     }
     if (n >= TwoThreadsFrom && TwoCores()) {
         const size_t half = n / 2 / kBatch * kBatch;
-        std::exception_ptr failed;
-        {
-            const std::jthread second([&] {
-                try {
-                    ProjectObjects(f, st, half, n, parts_[1], false);
-                } catch (...) {
-                    failed = std::current_exception();
-                }
-            });
-            ProjectObjects(f, st, 0, half, parts_[0], false);
-        }
-        if (failed) std::rethrow_exception(failed);
+        SideThread second;
+        second.Start([&] { ProjectObjects(f, st, half, n, parts_[1], false); });
+        ProjectObjects(f, st, 0, half, parts_[0], false);
+        second.Join();
         // The few objects the fast projection could not place, one by one on this thread.
         for (ProjectionPart& part : parts_)
             for (size_t i = 0; i < part.Later.size(); ++i)
@@ -332,16 +324,9 @@ void TMapPainter::DrawScene(TMapFrame& f) {
     const StackTable::Table& table = st.TableFor(map_.XRot);
     ProjectScene(f, st);
     // Many lines are projected on a second thread while the walks before them draw.
-    std::exception_ptr linesFailed;
-    std::jthread linesAhead;
+    SideThread linesAhead;
     if (map_.FLines.size() >= TwoThreadsFrom && TwoCores()) {
-        linesAhead = std::jthread([this, &f, &linesFailed] {
-            try {
-                lines_.Project(f, false);
-            } catch (...) {
-                linesFailed = std::current_exception();
-            }
-        });
+        linesAhead.Start([this, &f] { lines_.Project(f, false); });
     } else {
         lines_.Project(f, true);
     }
@@ -374,10 +359,7 @@ void TMapPainter::DrawScene(TMapFrame& f) {
         });
         f.Here = nullptr;
     }
-    if (linesAhead.joinable()) {
-        linesAhead.join();
-        if (linesFailed) std::rethrow_exception(linesFailed);
-    }
+    linesAhead.Join();
     lines_.DrawProjected(f);
     // The systems that are points on a crowded map.
     if (f.SystemsAsPoints) {
