@@ -32,6 +32,9 @@ void TLinesLayer::Project(const TMapFrame& f, bool oneThread) {
     // written to the lines.
     const ThreeDScene::LineList& lines = f.Map.FLines;
     shown_.resize(lines.size());
+    endsLeft_.clear();
+    jumps_.clear();
+    circles_ = false;
     for (size_t base = 0; base < lines.size(); base += kBatch) {
         const size_t end = std::min(lines.size(), base + kBatch);
         size_t count = 0;
@@ -39,6 +42,9 @@ void TLinesLayer::Project(const TMapFrame& f, bool oneThread) {
             const TLine3D& line = *lines[i];
             shown_[i] = Shown(f, line) ? kShown : kHidden;
             if (shown_[i] == kHidden) continue;
+            if (line.LineType == TLineType::NewJumpLine || line.LineType == TLineType::JumpLine)
+                jumps_.push_back(static_cast<uint32_t>(i));
+            circles_ |= line.LineType == TLineType::RangeCircles;
             x_[count] = line.Loc3D1.X, y_[count] = line.Loc3D1.Y, z_[count] = line.Loc3D1.Z;
             x_[count + 1] = line.Loc3D2.X, y_[count + 1] = line.Loc3D2.Y, z_[count + 1] = line.Loc3D2.Z;
             count += 2;
@@ -63,23 +69,33 @@ void TLinesLayer::Project(const TMapFrame& f, bool oneThread) {
                 f.Project(line.Loc3D1);
                 f.Project(line.Loc3D2);
             } else {
-                shown_[i] = kShownEndsLeft;
+                endsLeft_.push_back(static_cast<uint32_t>(i));
             }
         }
     }
 }
 
-void TLinesLayer::DrawProjected(TMapFrame& f) {
+bool TLinesLayer::Prepare(TMapFrame& f) {
     const ThreeDScene::LineList& lines = f.Map.FLines;
-    for (size_t i = 0; i < lines.size() && i < shown_.size(); ++i) {
-        if (shown_[i] == kHidden) continue;
-        TLine3D& line = *lines[i];
-        if (shown_[i] == kShownEndsLeft) {
-            f.Project(line.Loc3D1);
-            f.Project(line.Loc3D2);
-        }
-        DrawLine(f, line);
+    for (const uint32_t i : endsLeft_) {
+        f.Project(lines[i]->Loc3D1);
+        f.Project(lines[i]->Loc3D2);
     }
+    jumpClass_.resize(lines.size());
+    for (const uint32_t i : jumps_) {
+        const TLine3D& line = *lines[i];
+        const TLoc3D &P1 = line.Loc3D1, &P2 = line.Loc3D2;
+        const int length = RoundPx(Distance3D(P1.X, P1.Y, P1.Z, P2.X, P2.Y, P2.Z));
+        jumpClass_[i] =
+            static_cast<uint8_t>(f.In.JumpRangeClass ? f.In.JumpRangeClass(line.ID(), length) : 1);
+    }
+    return !circles_;
+}
+
+void TLinesLayer::DrawShown(TMapFrame& f) const {
+    const ThreeDScene::LineList& lines = f.Map.FLines;
+    for (size_t i = 0; i < lines.size() && i < shown_.size(); ++i)
+        if (shown_[i] != kHidden) DrawLine(f, *lines[i], jumpClass_[i]);
 }
 
 bool TLinesLayer::Shown(const TMapFrame& f, const TLine3D& line) {
@@ -108,15 +124,16 @@ bool TLinesLayer::Shown(const TMapFrame& f, const TLine3D& line) {
     }
 }
 
-void TLinesLayer::DrawLine(TMapFrame& f, TLine3D& line) {
+void TLinesLayer::DrawLine(TMapFrame& f, const TLine3D& line, int jumpClass) {
     const TMapOptions& opt = f.Opt;
-    TLoc3D &P1 = line.Loc3D1, &P2 = line.Loc3D2;
+    const TLoc3D &P1 = line.Loc3D1, &P2 = line.Loc3D2;
     // The line's length in the galaxy, for the captions and the jump's colour.
     const auto length = [&P1, &P2] { return Distance3D(P1.X, P1.Y, P1.Z, P2.X, P2.Y, P2.Z); };
     const TLineType kind = line.LineType;
     TMapCanvas& c = f.Canvas;
 
     auto drawCaption = [&] {
+        if (f.PixelsOnly) return;
         char buf[48];
         std::snprintf(buf, sizeof buf, "%.2f", length());
         TMapLabel l;
@@ -133,7 +150,7 @@ void TLinesLayer::DrawLine(TMapFrame& f, TLine3D& line) {
     switch (kind) {
         case TLineType::BoundaryLine:
             c.PlainLine(P1.SX, P1.SY, P2.SX - 1, P2.SY - 1, line.Color);
-            if (!P1.Text.empty()) {
+            if (!P1.Text.empty() && !f.PixelsOnly) {
                 TMapLabel l;
                 l.Text = P1.Text;
                 l.Font = f.In.FontName, l.Size = 7;
@@ -152,8 +169,11 @@ void TLinesLayer::DrawLine(TMapFrame& f, TLine3D& line) {
             break;
         case TLineType::NewJumpLine:
         case TLineType::JumpLine: {
-            const int cls = f.In.JumpRangeClass ? f.In.JumpRangeClass(line.ID(), RoundPx(length())) : 1;
-            c.MarchingLine(P2.SX, P2.SY, P1.SX - 1, P1.SY - 1, cls >= 3 ? 6 : cls == 2 ? 5 : 4, f.AnimPhase);
+            c.MarchingLine(P2.SX, P2.SY, P1.SX - 1, P1.SY - 1,
+                           jumpClass >= 3   ? 6
+                           : jumpClass == 2 ? 5
+                                            : 4,
+                           f.AnimPhase);
             if (opt.ShowStatsUnitMoves) drawCaption();
             break;
         }

@@ -85,8 +85,7 @@ bool TDiscStamps::Fill(uchar* bits, qsizetype bytesPerLine, int width, int heigh
                        uint32_t argb) {
     // QPainter draws every ellipse of one size alike wherever it is, and where the canvas's edge
     // cuts one it leaves out just the rows and columns beyond the edge.
-    constexpr int kMaxSize = 96;
-    if (w < 0 || h < 0 || w > kMaxSize || h > kMaxSize) return false;
+    if (w < 0 || h < 0 || w > kLargest || h > kLargest) return false;
     // A stamp's spans lie within kPad pixels round the ellipse's rectangle.
     if (int64_t{l} + w + kPad + 1 <= 0 || int64_t{t} + h + kPad + 1 <= 0 || int64_t{l} - kPad >= width ||
         int64_t{t} - kPad >= height)
@@ -131,6 +130,7 @@ void TMapCanvas::Begin(QImage& back, TColor background) {
     back.fill(Argb(background));
     bits_ = back.bits();
     bytesPerLine_ = back.bytesPerLine();
+    AllRows();
     qp_.emplace(&back);
     qpPen_ = {};  // a new painter's pen and font: not set by the map yet
     qpBrushSolid_ = false;
@@ -142,6 +142,24 @@ void TMapCanvas::End() {
     qp_.reset();
     back_ = nullptr;
     bits_ = nullptr;
+}
+
+void TMapCanvas::Rows(int top, int bottom) {
+    rowTop_ = std::clamp(top, 0, height_);
+    rowEnd_ = std::clamp(bottom, rowTop_, height_);
+    inRows_ = true;
+    missedDisc_ = false;
+}
+
+void TMapCanvas::BeginRows(const TMapCanvas& whole, int top, int bottom) {
+    qp_.reset();  // pixels only
+    back_ = nullptr;
+    bits_ = whole.bits_;
+    bytesPerLine_ = whole.bytesPerLine_;
+    width_ = whole.width_;
+    height_ = whole.height_;
+    dpr_ = whole.dpr_;
+    Rows(top, bottom);
 }
 
 // ---- sprites -------------------------------------------------------------------------------
@@ -249,7 +267,7 @@ void TMapCanvas::SpriteCentered(const std::string& name, int x, int y, int size)
 // ---- pixels and lines ----------------------------------------------------------------------
 
 void TMapCanvas::PutPixel(int x, int y, TColor c) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (x < 0 || y < rowTop_ || x >= width_ || y >= rowEnd_) return;
     const uint32_t argb = Argb(c);
     if (dpr_ == 1) {
         reinterpret_cast<uint32_t*>(bits_ + static_cast<ptrdiff_t>(y) * bytesPerLine_)[x] = argb;
@@ -270,8 +288,8 @@ void TMapCanvas::PutBlock(int x, int y, TColor c) {
 }
 
 bool TMapCanvas::BeyondAnEdge(int x1, int y1, int x2, int y2) const {
-    return std::max(x1, x2) < 0 || std::min(x1, x2) >= width_ || std::max(y1, y2) < 0 ||
-           std::min(y1, y2) >= height_;
+    return std::max(x1, x2) < 0 || std::min(x1, x2) >= width_ || std::max(y1, y2) < rowTop_ ||
+           std::min(y1, y2) >= rowEnd_;
 }
 
 void TMapCanvas::PlainLine(int x1, int y1, int x2, int y2, TColor c) {
@@ -281,8 +299,8 @@ void TMapCanvas::PlainLine(int x1, int y1, int x2, int y2, TColor c) {
 
 void TMapCanvas::DottedLine(int x1, int y1, int x2, int y2, TColor on, TColor off) {
     if (BeyondAnEdge(x1, y1, x2, y2)) return;
-    if (dpr_ == 1 && x1 >= 0 && y1 >= 0 && x2 >= 0 && y2 >= 0 && x1 < width_ && x2 < width_ && y1 < height_ &&
-        y2 < height_) {
+    if (dpr_ == 1 && x1 >= 0 && y1 >= rowTop_ && x2 >= 0 && y2 >= rowTop_ && x1 < width_ && x2 < width_ &&
+        y1 < rowEnd_ && y2 < rowEnd_) {
         // Wholly on the picture (the map's breadcrumbs by the hundred thousand): WalkLine's
         // pixels written straight into it.
         const int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
@@ -368,8 +386,16 @@ void TMapCanvas::Rectangle(double x, double y, double w, double h) {
 }
 
 void TMapCanvas::FillDisc(int l, int t, int r, int b, TColor c) {
-    if (dpr_ == 1 && discs_.Fill(bits_, bytesPerLine_, width_, height_, l, t, r - l - 1, b - t - 1, Argb(c)))
+    // The rows from rowTop_ are a picture of their own to the stamps.
+    if (dpr_ == 1 && discs_.Fill(bits_ + static_cast<ptrdiff_t>(rowTop_) * bytesPerLine_, bytesPerLine_,
+                                 width_, rowEnd_ - rowTop_, l, static_cast<int>(int64_t{t} - rowTop_),
+                                 r - l - 1, b - t - 1, Argb(c)))
         return;
+    if (inRows_) {
+        // QPainter would draw beyond the rows (an empty ellipse it leaves out).
+        if (r - l - 1 >= 0 && b - t - 1 >= 0) missedDisc_ = true;
+        return;
+    }
     SetBrush(c);
     Ellipse(l, t, r, b);
 }

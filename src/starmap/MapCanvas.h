@@ -29,6 +29,8 @@ namespace ov {
 /// spans costs a fraction of a QPainter ellipse; the map has one per owned system.
 class TDiscStamps {
   public:
+    /// The largest width and height stamped.
+    static constexpr int kLargest = 96;
     /// Fills the ellipse in argb (opaque), cut by the canvas's edges as QPainter cuts it. False,
     /// with nothing drawn, when the ellipse is too large for a stamp: QPainter has to draw it.
     bool Fill(uchar* bits, qsizetype bytesPerLine, int width, int height, int l, int t, int w, int h,
@@ -108,6 +110,24 @@ class TMapCanvas {
     int Width() const { return width_; }
     int Height() const { return height_; }
 
+    // Rows of the picture: two canvases on one picture may draw at the same time, on two
+    // threads, each into rows of its own, with the pixel primitives alone (PutPixel, PutBlock,
+    // the lines, FillDisc where it stamps, DrawCore). Each pixel then ends as if one canvas had
+    // drawn everything in the same order.
+    /// Only a picture of one pixel per map pixel can be drawn in rows.
+    bool DrawsInRows() const { return dpr_ == 1; }
+    /// From now on only the rows [top, bottom) are written (they are cut to the picture). A
+    /// disc FillDisc cannot stamp is left out then and noted (MissedDisc).
+    void Rows(int top, int bottom);
+    /// Every row again.
+    void AllRows() { Rows(0, height_), inRows_ = false; }
+    /// Starts drawing into the rows [top, bottom) of whole's picture, on another thread.
+    void BeginRows(const TMapCanvas& whole, int top, int bottom);
+    int RowTop() const { return rowTop_; }
+    int RowEnd() const { return rowEnd_; }
+    /// A disc was left out since the rows were set.
+    bool MissedDisc() const { return missedDisc_; }
+
     // Sprites of the bank; nothing for rectangles wholly off the canvas.
     void Sprite(const char* name, const TRect& r, double alpha, TColor tint);
     /// Only the middle core x core map pixels of Sprite(name, r, alpha, tint): where the
@@ -124,7 +144,7 @@ class TMapCanvas {
     bool Core(const char* name, int size, double alpha, TColor tint, TCore& core);
     void DrawCore(const TCore& core, int left, int top) {
         const int x = left + core.Offset, y = top + core.Offset;
-        if (x >= 0 && y >= 0 && x + 2 <= width_ && y + 2 <= height_) {
+        if (x >= 0 && y >= rowTop_ && x + 2 <= width_ && y + 2 <= rowEnd_) {
             for (int dy = 0; dy < 2; ++dy) {
                 auto* row =
                     reinterpret_cast<uint32_t*>(bits_ + static_cast<ptrdiff_t>(y + dy) * bytesPerLine_) + x;
@@ -134,7 +154,7 @@ class TMapCanvas {
             return;
         }
         for (int dy = 0; dy < 2; ++dy) {
-            if (y + dy < 0 || y + dy >= height_) continue;
+            if (y + dy < rowTop_ || y + dy >= rowEnd_) continue;
             auto* row = reinterpret_cast<uint32_t*>(bits_ + static_cast<ptrdiff_t>(y + dy) * bytesPerLine_);
             for (int dx = 0; dx < 2; ++dx)
                 if (x + dx >= 0 && x + dx < width_)
@@ -157,7 +177,13 @@ class TMapCanvas {
     /// WalkLine over this canvas.
     template <typename Fn>
     void Walk(int x1, int y1, int x2, int y2, Fn fn) const {
-        WalkLine(x1, y1, x2, y2, width_, height_, fn);
+        if (rowTop_ == 0) {
+            WalkLine(x1, y1, x2, y2, width_, rowEnd_, fn);
+            return;
+        }
+        // The rows from rowTop_ as a canvas of their own: the pixels move with it, row for row.
+        WalkLine(x1, int64_t{y1} - rowTop_, x2, int64_t{y2} - rowTop_, width_, rowEnd_ - rowTop_,
+                 [&](int64_t k, int x, int y) { fn(k, x, y + rowTop_); });
     }
 
     // Shapes through QPainter with the current pen and brush.
@@ -219,6 +245,8 @@ class TMapCanvas {
     qsizetype bytesPerLine_ = 0;
     std::optional<QPainter> qp_;  // one for each frame, so that every frame starts alike
     int width_ = 0, height_ = 0;
+    int rowTop_ = 0, rowEnd_ = 0;  // the rows written
+    bool inRows_ = false, missedDisc_ = false;
     int dpr_ = 1;
     bool brushSolid_ = false;
     TColor brushColor_ = 0;

@@ -62,6 +62,16 @@ struct TMapFrame {
     bool MarkersSmall = false;
     /// The screen point of the object the depth walk is drawing; null when there is none.
     const TScreenPt* Here = nullptr;
+    /// Drawing pixels only, into some rows of the picture, while the map's own thread draws
+    /// the rest and adds the texts.
+    bool PixelsOnly = false;
+
+    /// This frame drawing pixels only on canvas c.
+    TMapFrame PixelsOn(TMapCanvas& c) const {
+        return {c,         Map,       Opt,        In,        Facts,  Labels, Sizes,           Scale,
+                AnimPhase, BlinkSlow, BlinkFlash, BackColor, Random, View,   SystemsAsPoints, MarkersSmall,
+                nullptr,   true};
+    }
 
     /// Projects the object being drawn: writes its SX, SY (as ThreeDScene::Transform).
     void Place(TLoc3D& pt) const {

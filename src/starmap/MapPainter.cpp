@@ -1,6 +1,7 @@
 #include "starmap/MapPainter.h"
 
 #include <algorithm>
+#include <latch>
 #include <thread>
 
 #include "game/SideThread.h"
@@ -20,7 +21,7 @@ bool TwoCores() {
 
 TMapPainter::TMapPainter(GameState& g, const TMapOptions& options, const TMapInputs& inputs,
                          TSpriteBank& bank)
-    : g_(g), map_(g.Map), opt_(options), in_(inputs), canvas_(bank) {}
+    : g_(g), map_(g.Map), opt_(options), in_(inputs), canvas_(bank), sideCanvas_(bank) {}
 
 TMapPainter::Errors TMapPainter::Paint(QImage& back) {
     Errors errors;
@@ -172,6 +173,7 @@ void TMapPainter::ProjectObjects(TMapFrame& f, const StackTable& st, size_t begi
                                        ? static_cast<int>(
                                              std::min<int64_t>(std::llabs(int64_t{at.SY} - below.SY), 100000))
                                        : f.RingRadius(pt, TSystemsLayer::RegionRange(pt));
+                            part.LargestRing = std::max(part.LargestRing, ring);
                         }
                     }
                     if (onMap(at)) {
@@ -233,6 +235,7 @@ void TMapPainter::ProjectScene(TMapFrame& f, const StackTable& st) {
         part.Suns.clear();
         part.Later.clear();
         part.SystemsOnMap = part.MarkersOnMap = 0;
+        part.LargestRing = 0;
     }
     if (n >= TwoThreadsFrom && TwoCores()) {
         const size_t half = n / 2 / kBatch * kBatch;
@@ -323,32 +326,73 @@ void TMapPainter::DrawScene(TMapFrame& f) {
     }
     const StackTable::Table& table = st.TableFor(map_.XRot);
     ProjectScene(f, st);
-    // Many lines are projected on a second thread while the walks before them draw.
-    SideThread linesAhead;
-    if (map_.FLines.size() >= TwoThreadsFrom && TwoCores()) {
-        linesAhead.Start([this, &f] { lines_.Project(f, false); });
-    } else {
-        lines_.Project(f, true);
-    }
-    ListVisited(table);
-
-    // Control regions.
-    if (opt_.ShowControlRegions && opt_.SystemsShow) {
-        canvas_.NoPen();
-        TColor brush = 0;
-        bool any = false;
+    // A large scene is drawn on two threads where it can be: the lines are projected on the
+    // second while this one lists the entries the walks visit, then the control regions, the
+    // lines and the systems that are points are drawn by both, each into half the rows.
+    const size_t objects = static_cast<size_t>(st.StackCount()) + 1;
+    const bool twoThreads = (objects >= TwoThreadsFrom || map_.FLines.size() >= TwoThreadsFrom) && TwoCores();
+    const bool inRows = twoThreads && canvas_.DrawsInRows();
+    const bool regions = opt_.ShowControlRegions && opt_.SystemsShow;
+    // The regions' discs are stamped where they are small enough (QPainter draws larger ones).
+    const bool regionsInRows =
+        inRows && regions &&
+        2 * int64_t{std::max(parts_[0].LargestRing, parts_[1].LargestRing)} - 3 <= TDiscStamps::kLargest;
+    const auto fillRegions = [this](TMapFrame& rf) {
+        // Each thread with a layer of its own: the layer keeps the regions' colours.
+        TSystemsLayer& layer = rf.PixelsOnly ? sideSystems_ : systems_;
         Walk<false>(kRegion, [&](const ObjectOnScreen& e, int p) {
-            systems_.FillRegion(f, e.SX, e.SY, e.Ring, e.Player, p);
+            layer.FillRegion(rf, e.SX, e.SY, e.Ring, e.Player, p);
         });
-        // The canvas's brush as if every region had gone through it: the last one's colour.
+    };
+    if (regions) canvas_.NoPen();  // for the discs QPainter draws
+    {
+        SideThread side;
+        std::latch listed(1);
+        if (twoThreads) {
+            side.Start([&] {
+                lines_.Project(f, false);
+                if (!regionsInRows) return;
+                listed.wait();
+                TMapFrame rf = RowsOnSide(f);
+                fillRegions(rf);
+            });
+        } else {
+            lines_.Project(f, true);
+        }
+        {
+            // The second thread waits for the list even when this one leaves by an exception.
+            const struct Listed {
+                std::latch& l;
+                ~Listed() { l.count_down(); }
+            } done{listed};
+            ListVisited(table);
+        }
+        if (regionsInRows) {
+            const RowsHere top(canvas_, 0, canvas_.Height() / 2);
+            fillRegions(f);
+            side.Join();
+            // A disc too large to stamp: every region again on the whole picture, in order, which
+            // leaves each pixel as if they had never been drawn in rows.
+            if (canvas_.MissedDisc() || sideCanvas_.MissedDisc()) {
+                canvas_.AllRows();
+                fillRegions(f);
+            }
+        } else {
+            side.Join();
+            if (regions) fillRegions(f);
+        }
+    }
+    // Control regions: the canvas's brush as if every region had gone through it, the last one's
+    // colour.
+    if (regions) {
         for (size_t i = table.order.size(); i-- > 0;) {
             const StackObject& o = st.Object(table.order[i]);
+            TColor brush = 0;
             if (o.ObType == stSystems && systems_.RegionBrush(f, o.Rec, table.pct[i], brush)) {
-                any = true;
+                canvas_.SetBrush(brush);
                 break;
             }
         }
-        if (any) canvas_.SetBrush(brush);
     }
     // Empire names.
     if (opt_.ShowEmpires) {
@@ -359,14 +403,21 @@ void TMapPainter::DrawScene(TMapFrame& f) {
         });
         f.Here = nullptr;
     }
-    linesAhead.Join();
-    lines_.DrawProjected(f);
-    // The systems that are points on a crowded map.
+    // The lines, then the systems that are points on a crowded map.
+    if (lines_.Prepare(f) && inRows) {
+        InRows(f, [this](TMapFrame& rf) { lines_.DrawShown(rf); });
+    } else {
+        lines_.DrawShown(f);
+    }
     if (f.SystemsAsPoints) {
         sunPoints_.clear();
         for (const JustASun& sun : justSuns_)
             if (pctById_[sun.Id] >= 20) sunPoints_.push_back(sun.Pt);  // else too far back
-        systems_.DrawPoints(f, sunPoints_);
+        if (inRows && systems_.PreparePoints(f, sunPoints_)) {
+            InRows(f, [this](TMapFrame& rf) { systems_.DrawPointRows(rf); });
+        } else {
+            systems_.DrawPoints(f, sunPoints_);
+        }
     }
     // Objects, far to near.
     Walk<true>(kDraw, [&](const ObjectOnScreen& e, int p) {
@@ -376,6 +427,23 @@ void TMapPainter::DrawScene(TMapFrame& f) {
         DrawObject(f, e.Type, e.Rec, p);
     });
     f.Here = nullptr;
+}
+
+TMapFrame TMapPainter::RowsOnSide(const TMapFrame& f) {
+    sideCanvas_.BeginRows(canvas_, canvas_.Height() / 2, canvas_.Height());
+    return f.PixelsOn(sideCanvas_);
+}
+
+template <typename Fn>
+void TMapPainter::InRows(TMapFrame& f, Fn fn) {
+    SideThread side;
+    side.Start([&] {
+        TMapFrame rf = RowsOnSide(f);
+        fn(rf);
+    });
+    const RowsHere top(canvas_, 0, canvas_.Height() / 2);
+    fn(f);
+    side.Join();
 }
 
 void TMapPainter::DrawObject(TMapFrame& f, uint8_t obType, int rec, int p) {

@@ -103,6 +103,20 @@ class TMapPainter {
     /// fn reads the scene's objects too (they are fetched ahead).
     template <bool withObjects, typename Fn>
     void Walk(uint8_t bit, Fn fn);
+    /// fn(frame) into the upper half of the rows on this thread and, at the same time, into the
+    /// lower half on a second one (fn draws pixels only where the frame is PixelsOnly).
+    template <typename Fn>
+    void InRows(TMapFrame& f, Fn fn);
+    /// The frame for the lower half of the rows, drawn on the second thread.
+    TMapFrame RowsOnSide(const TMapFrame& f);
+    /// The canvas draws into the rows [top, bottom) while this lives.
+    struct RowsHere {
+        TMapCanvas& c;
+        RowsHere(TMapCanvas& canvas, int top, int bottom) : c(canvas) { c.Rows(top, bottom); }
+        ~RowsHere() { c.AllRows(); }
+        RowsHere(const RowsHere&) = delete;
+        RowsHere& operator=(const RowsHere&) = delete;
+    };
 
     GameState& g_;
     ThreeDScene& map_;
@@ -110,10 +124,12 @@ class TMapPainter {
     const TMapInputs& in_;
 
     TMapCanvas canvas_;
+    TMapCanvas sideCanvas_;  // rows of canvas_'s picture, drawn on the second thread
     TMapLabels labels_{canvas_};
     TMapFacts facts_;
     TPointsLayer points_;
     TSystemsLayer systems_;
+    TSystemsLayer sideSystems_;  // the second thread's regions
     TUnitsLayer units_;
     TLinesLayer lines_;
     TLabelsLayer markers_;
@@ -150,6 +166,7 @@ class TMapPainter {
         std::vector<JustASun> Suns;
         std::vector<uint32_t> Later;  // ids left to the scene's exact projection
         int64_t SystemsOnMap = 0, MarkersOnMap = 0;
+        int32_t LargestRing = 0;  // of the control regions marked
     };
     std::array<ProjectionPart, 2> parts_;
     std::vector<uint8_t> pctById_;  // the depth of each object in percent (ListVisited)

@@ -51,29 +51,53 @@ bool TSystemsLayer::JustASun(const TMapFrame& f, const TLoc3D& s) {
     return !(f.Own(s) && (f.Opt.SystemsScanners || (s.ID != 0 && s.ID == f.Facts.SelSID)));
 }
 
-void TSystemsLayer::DrawPoints(TMapFrame& f, std::vector<SunPoint>& points) {
+bool TSystemsLayer::PreparePoints(TMapFrame& f, const std::vector<SunPoint>& points) {
     // Row by row, so that the picture is written in order rather than all over.
     const int h = f.Canvas.Height();
+    const auto rowOf = [h](const SunPoint& p) { return static_cast<size_t>(std::clamp(p.Y, 0, h)); };
     rowStarts_.assign(static_cast<size_t>(h) + 2, 0);
-    for (const SunPoint& p : points) ++rowStarts_[static_cast<size_t>(std::clamp(p.Y, 0, h)) + 1];
+    for (const SunPoint& p : points) ++rowStarts_[rowOf(p) + 1];
     for (size_t i = 1; i < rowStarts_.size(); ++i) rowStarts_[i] += rowStarts_[i - 1];
     sorted_.resize(points.size());
-    for (const SunPoint& p : points) sorted_[rowStarts_[static_cast<size_t>(std::clamp(p.Y, 0, h))]++] = p;
+    next_.assign(rowStarts_.begin(), rowStarts_.end());
+    for (const SunPoint& p : points) sorted_[next_[rowOf(p)]++] = p;
     // The few cores there are (three size classes, three tints), each looked up once.
-    struct Core {
-        bool known = false, ok = false;
-        TMapCanvas::TCore px;
-    };
-    std::array<Core, 12> cores{};
+    bool all = true;
+    for (size_t size = 1; size <= 3; ++size)
+        for (size_t tint = 0; tint < 3; ++tint) {
+            const double alpha = size == 1 ? 1.0 : size == 2 ? 0.8 : 0.62;
+            Core& c = cores_[size * 3 + tint];
+            c.ok = f.Canvas.Core("sun", 6, alpha, kSunTints[tint], c.px);
+            all = all && c.ok;
+        }
+    return all;
+}
+
+void TSystemsLayer::DrawPointRows(TMapFrame& f) const {
+    // The points whose cores may reach the canvas's rows: a core is two pixels from a point's
+    // row up, and the points beyond the picture stand in its first and last rows.
+    constexpr int kReach = 4;
+    const int last = static_cast<int>(rowStarts_.size()) - 2;
+    const auto from = static_cast<size_t>(std::clamp(f.Canvas.RowTop() - kReach, 0, last));
+    const auto to = static_cast<size_t>(std::clamp(f.Canvas.RowEnd() + kReach, 0, last) + 1);
+    for (size_t i = rowStarts_[from]; i < rowStarts_[to]; ++i) {
+        const SunPoint& p = sorted_[i];
+        f.Canvas.DrawCore(cores_[static_cast<size_t>(p.Size & 3) * 3 + p.Tint % 3].px, p.X - 3, p.Y - 3);
+    }
+}
+
+void TSystemsLayer::DrawPoints(TMapFrame& f, const std::vector<SunPoint>& points) {
+    if (PreparePoints(f, points)) {
+        DrawPointRows(f);
+        return;
+    }
     for (const SunPoint& p : sorted_) {
-        const double alpha = p.Size == 1 ? 1.0 : p.Size == 2 ? 0.8 : 0.62;
-        const TColor tint = kSunTints[p.Tint % 3];
-        Core& c = cores[static_cast<size_t>(p.Size & 3) * 3 + p.Tint % 3];
-        if (!c.known) c.known = true, c.ok = f.Canvas.Core("sun", 6, alpha, tint, c.px);
+        const Core& c = cores_[static_cast<size_t>(p.Size & 3) * 3 + p.Tint % 3];
         if (c.ok) {
             f.Canvas.DrawCore(c.px, p.X - 3, p.Y - 3);
         } else {
-            f.Canvas.SpriteCore("sun", {p.X - 3, p.Y - 3, p.X + 3, p.Y + 3}, alpha, tint, 2);
+            const double alpha = p.Size == 1 ? 1.0 : p.Size == 2 ? 0.8 : 0.62;
+            f.Canvas.SpriteCore("sun", {p.X - 3, p.Y - 3, p.X + 3, p.Y + 3}, alpha, kSunTints[p.Tint % 3], 2);
         }
     }
 }

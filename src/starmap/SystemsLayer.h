@@ -39,7 +39,12 @@ class TSystemsLayer {
     static constexpr TColor kSunTints[3] = {kNoTint, 0x1A40FF, 0x26E6FF};
     /// Draws each point as the middle 2 x 2 pixels of its sun, the map's rows in turn (points
     /// that share a pixel are too small for their order to show).
-    void DrawPoints(TMapFrame& f, std::vector<SunPoint>& points);
+    void DrawPoints(TMapFrame& f, const std::vector<SunPoint>& points);
+    /// DrawPoints in two steps: the points sorted by row and the suns' cores looked up (false
+    /// when a core is missing: only DrawPoints draws them then), then those in the canvas's
+    /// rows drawn (TMapCanvas::Rows), which two threads may do at once into rows of their own.
+    bool PreparePoints(TMapFrame& f, const std::vector<SunPoint>& points);
+    void DrawPointRows(TMapFrame& f) const;
 
     /// The range of the ring a system's control region fills: 18, 12 or 6 by its size class.
     static int RegionRange(const TLoc3D& s) { return 6 * (4 - std::clamp(s.Size, 1, 3)); }
@@ -54,8 +59,13 @@ class TSystemsLayer {
         bool known = false;
     };
     std::array<RegionColorSlot, 512> regionColors_{};
-    std::vector<uint32_t> rowStarts_;
+    std::vector<uint32_t> rowStarts_, next_;  // where each row's points start in sorted_
     std::vector<SunPoint> sorted_;
+    struct Core {
+        bool ok = false;
+        TMapCanvas::TCore px;
+    };
+    std::array<Core, 12> cores_{};  // by size class (1..3) and tint
 };
 
 }  // namespace ov

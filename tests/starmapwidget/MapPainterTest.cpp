@@ -436,9 +436,37 @@ TEST_F(MapFixture, ValuesReadFromTheRecordsFollowTheirLinesFromFrameToFrame) {
     EXPECT_NEAR(BoxOf(ring).width(), 2 * r + 1, 1);
 }
 
-// A scene of more objects and lines than one thread projects is projected on two: the picture
-// and the screen points it leaves are those of one thread, also for the points only the scene's
-// exact projection can place (on the observer's plane).
+// The far suns of a crowded map drawn as points by two threads, each into half the rows, as by
+// one.
+TEST_F(MapFixture, TwoThreadsDrawTheSunsAsPointsAsOne) {
+    ThreeDScene& m = g.Map;
+    m.XRot = 45;
+    m.FScale = 0.3f;
+    options.SystemsLabels = false;
+    std::mt19937 rnd(11);
+    std::uniform_int_distribution<int32_t> coord(-700, 700);
+    for (int32_t id = 1; id <= 20000; ++id)
+        m.AddSystem(coord(rnd), coord(rnd), coord(rnd), "", id % 4 ? 0xC0C0C0 : clr::Red, 1 + id % 3, id,
+                    id % 5, TPointType::ptSystem);
+    m.DetermineStackingOrder();
+    const auto paint = [&](size_t twoThreadsFrom) {
+        TMapPainter p(g, options, inputs, *bank);
+        p.TwoThreadsFrom = twoThreadsFrom;
+        EXPECT_TRUE(Paint(p).Layers.empty());
+        return back.copy();
+    };
+    const QImage one = paint(std::numeric_limits<size_t>::max());
+    EXPECT_TRUE(paint(16384) == one) << "the pictures differ";
+    // Points there are, in both halves.
+    EXPECT_NE(BoxOf(QColor(Qt::white), QRect(0, 0, kW, kH / 2 - 2)), QRect());
+    EXPECT_NE(BoxOf(QColor(Qt::white), QRect(0, kH / 2 + 2, kW, kH / 2 - 2)), QRect());
+}
+
+// A scene of more objects and lines than one thread projects is projected on two, and its
+// regions, lines and points drawn by two, each into half the rows: the picture and the screen
+// points it leaves are those of one thread, also for the points only the scene's exact
+// projection can place (on the observer's plane), for lines of every kind across both halves
+// with their captions, and where some regions are too large to stamp.
 TEST_F(MapFixture, TwoThreadsPaintALargeSceneExactlyAsOne) {
     ThreeDScene& m = g.Map;
     m.XRot = 45;  // depth -x
@@ -455,6 +483,15 @@ TEST_F(MapFixture, TwoThreadsPaintALargeSceneExactlyAsOne) {
         m.AddLine(x, y, z, x + coord(rnd) / 20, y + coord(rnd) / 20, z, 0, 0x808080,
                   TLineType::BreadcrumbLine, "", 0);
     }
+    options.ShowBorder = options.ShowSupplyLines = true;
+    options.SystemsLabels = false;  // the far suns are points
+    inputs.JumpRangeClass = [](int32_t uid, int32_t distance) { return 1 + (uid + distance) % 3; };
+    const TLineType kinds[] = {TLineType::MoveLine,     TLineType::JumpLine,   TLineType::NewJumpLine,
+                               TLineType::SupplyLine,   TLineType::XFerLine,   TLineType::XFerLineRecur,
+                               TLineType::BoundaryLine, TLineType::NewMoveLine};
+    for (int i = 0; i < 400; ++i)
+        m.AddLine(coord(rnd), coord(rnd), coord(rnd), coord(rnd), coord(rnd), coord(rnd), i, 0x40C040,
+                  kinds[i % std::size(kinds)], i % 3 ? "" : "edge", 0);
     // Near the observer's plane, where the fast projection gives up.
     int32_t id = 30000;
     const TProjection view(m);
@@ -464,7 +501,7 @@ TEST_F(MapFixture, TwoThreadsPaintALargeSceneExactlyAsOne) {
             int32_t sx, sy;
             if (view.Fast(at[0], at[1], at[2], sx, sy)) continue;
             ++exactOnly;
-            m.AddSystem(at[0], at[1], at[2], "", clr::Red, 1, id++, 2, TPointType::ptSystem);
+            m.AddSystem(at[0], at[1], at[2], "", clr::Red, 1, id++, 0, TPointType::ptSystem);
             m.AddLine(at[0], at[1], at[2], 0, 0, 0, 0, 0x808080, TLineType::BreadcrumbLine, "", 0);
         }
     ASSERT_GT(exactOnly, 0);
@@ -484,8 +521,11 @@ TEST_F(MapFixture, TwoThreadsPaintALargeSceneExactlyAsOne) {
         for (const auto& l : m.FLines) points.insert(points.end(), {l->Loc3D1.SX, l->Loc3D2.SY});
         return std::make_pair(back.copy(), points);
     };
-    const auto one = paint(std::numeric_limits<size_t>::max());
-    const auto two = paint(16384);
-    EXPECT_TRUE(two.first == one.first) << "the pictures differ";
-    EXPECT_EQ(two.second, one.second);
+    for (const float zoom : {0.3f, 2.5f}) {
+        m.FScale = zoom;
+        const auto one = paint(std::numeric_limits<size_t>::max());
+        const auto two = paint(16384);
+        EXPECT_TRUE(two.first == one.first) << "the pictures differ at zoom " << zoom;
+        EXPECT_EQ(two.second, one.second) << "at zoom " << zoom;
+    }
 }
