@@ -211,6 +211,8 @@ struct LineBatch {
 class LineSplitter {
   public:
     explicit LineSplitter(std::string_view text) : text_(text) {}
+    /// How far into the text the batches so far reach (always just past a line's end).
+    size_t Position() const { return at_; }
 
     /// The next lines into batch (emptied first); false when no line was left.
     bool Fill(LineBatch& batch) {
@@ -890,7 +892,7 @@ void ReadLines(std::string_view text, TurnReader& reader) {
 }
 
 // Reads text's lines with reader on this thread while a second thread finds and splits them a
-// few batches ahead of it, then checks that text is UTF-8: its answer.
+// few batches ahead of it and checks that they are UTF-8: its answer.
 bool ReadLinesSplitAhead(std::string_view text, TurnReader& reader) {
     constexpr uint64_t kSlots = 8;
     std::array<LineBatch, kSlots> slots;
@@ -902,6 +904,7 @@ bool ReadLinesSplitAhead(std::string_view text, TurnReader& reader) {
     ahead.Start([&] {
         try {
             LineSplitter splitter(text);
+            size_t checked = 0;
             for (uint64_t k = 0;; ++k) {
                 for (uint64_t r = read.load(std::memory_order_acquire); k - r >= kSlots;
                      r = read.load(std::memory_order_acquire)) {
@@ -912,9 +915,14 @@ bool ReadLinesSplitAhead(std::string_view text, TurnReader& reader) {
                 const bool more = splitter.Fill(slots[k % kSlots]);  // an empty batch ends the text
                 filled.store(k + 1, std::memory_order_release);
                 filled.notify_one();
+                // The encoding of the text just split, checked while the reader reads it: the
+                // batches end after a line's end, which is ASCII, so the text is UTF-8 when each
+                // batch's stretch of it is.
+                if (utf8) utf8 = IsValidUtf8(text.substr(checked, splitter.Position() - checked));
+                checked = splitter.Position();
                 if (!more) break;
             }
-            utf8 = IsValidUtf8(text);
+            if (utf8 && checked < text.size()) utf8 = IsValidUtf8(text.substr(checked));
         } catch (...) {
             // The reading stops at once; Join throws this again.
             broken.store(true, std::memory_order_relaxed);

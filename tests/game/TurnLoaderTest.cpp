@@ -631,8 +631,18 @@ TEST(TurnLoader, TwoThreadsLoadALargeTurnExactlyAsOneDoes) {
                 1) +
             1);
     ASSERT_NE(name, std::string::npos);
-    bytes[name + 1] = '\xe9';
-    const std::vector<std::string> converted = load(one, LoadThreads::One);
-    EXPECT_NE(converted, serial);
-    EXPECT_EQ(load(two, LoadThreads::Two), converted);
+    // Also in the last batch (the last player's line, near the end), as the first byte of a
+    // two-byte character whose second byte would be the line's end.
+    const size_t last = bytes.find("[VictoryPoints]") - 2;
+    ASSERT_EQ(bytes[last + 1], '\n');
+    for (const size_t at : {name + 1, last}) {
+        std::string changed = bytes;
+        changed[at] = at == name + 1 ? '\xe9' : '\xc3';
+        GameState other;
+        other.GameNum = 9;
+        other.PlayerNum = 1;
+        const std::vector<std::string> converted = load(other, LoadThreads::One, changed);
+        EXPECT_NE(converted, serial);
+        EXPECT_EQ(load(two, LoadThreads::Two, changed), converted) << at;
+    }
 }
