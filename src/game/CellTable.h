@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -122,24 +123,65 @@ class CellTable {
     int shift_ = 63;
 };
 
+/// A place of IdTable's array: a value and whether it is set.
+template <typename V>
+struct IdSlot {
+    V Value{};
+    bool Set = false;
+    bool Used() const { return Set; }
+    static bool Holds(const V&) { return true; }
+    void Put(const V& v) { Value = v, Set = true; }
+};
+/// An int, the tables' usual value (an index), keeps its smallest value for "not set", so that a
+/// place takes four bytes: twice the ids stay in the cache. That one value goes to the hash.
+template <>
+struct IdSlot<int> {
+    static constexpr int kNotSet = std::numeric_limits<int>::min();
+    int Value = kNotSet;
+    bool Used() const { return Value != kNotSet; }
+    static bool Holds(int v) { return v != kNotSet; }
+    void Put(int v) { Value = v; }
+};
+
 /// Values by id. A turn's ids are mostly ascending numbers with small gaps, read in order:
 /// ids within a window proportional to the number of entries are kept in a plain array from
 /// the first id stored, so that neighbouring ids sit next to each other in memory and filling
 /// or walking the table in id order does not miss the cache once per id. Any other id (below
 /// the first, or far beyond the entries) goes to a hash table, so that scattered or hostile
-/// ids cost no more memory than entries.
+/// ids cost no more memory than entries, as does a value the array cannot hold (IdSlot).
 template <typename V>
 class IdTable {
   public:
     const V* Find(uint64_t key) const {
         const uint64_t d = key - base_;
-        if (key >= base_ && d < dense_.size()) return dense_[d].Used ? &dense_[d].Value : nullptr;
+        if (key >= base_ && d < dense_.size()) {
+            if (dense_[d].Used()) return &dense_[d].Value;
+            if (hash_.size() == 0) return nullptr;
+        }
         return hash_.size() ? hash_.Find(key) : nullptr;
     }
     /// Stores value under key unless the key is there already; true when it stored it.
-    bool TryEmplace(uint64_t key, const V& value) { return Insert(key, value).second; }
-    /// The value of key, stored (zero) when missing.
-    V& operator[](uint64_t key) { return *Insert(key, V{}).first; }
+    bool TryEmplace(uint64_t key, const V& value) {
+        if (dense_.empty() && hash_.size() == 0) base_ = key;
+        if (key >= base_) {
+            const uint64_t d = key - base_;
+            if (d >= dense_.size() && d < DenseLimit()) GrowDense(d);
+            if (d < dense_.size()) {
+                Slot& slot = dense_[d];
+                if (slot.Used()) return false;
+                if (Slot::Holds(value)) {
+                    if (hash_.size() && hash_.Find(key)) return false;
+                    slot.Put(value);
+                    ++size_;
+                    return true;
+                }
+            }
+        }
+        if (hash_.Find(key)) return false;
+        hash_[key] = value;
+        ++size_;
+        return true;
+    }
     size_t size() const { return size_; }
     void clear() {
         dense_.clear();
@@ -149,30 +191,7 @@ class IdTable {
     }
 
   private:
-    struct Slot {
-        V Value{};
-        bool Used = false;
-    };
-    /// The value of key and true when value was stored under it, or the value already there.
-    std::pair<V*, bool> Insert(uint64_t key, const V& value) {
-        if (dense_.empty() && hash_.size() == 0) base_ = key;
-        if (key >= base_) {
-            const uint64_t d = key - base_;
-            if (d >= dense_.size() && d < DenseLimit()) GrowDense(d);
-            if (d < dense_.size()) {
-                Slot& slot = dense_[d];
-                if (slot.Used) return {&slot.Value, false};
-                slot = Slot{value, true};
-                ++size_;
-                return {&slot.Value, true};
-            }
-        }
-        if (V* there = hash_.Find(key)) return {there, false};
-        V& stored = hash_[key];
-        stored = value;
-        ++size_;
-        return {&stored, true};
-    }
+    using Slot = IdSlot<V>;
     /// The array may reach this many places: a few times the entries, so that gaps of a few
     /// ids between neighbours still fit and memory follows the number of entries.
     uint64_t DenseLimit() const { return 4 * uint64_t{size_} + 4096; }
@@ -183,8 +202,8 @@ class IdTable {
         if (hash_.size() == 0) return;
         // Entries the hash held in the array's new range move into it.
         hash_.DropWhere([&](uint64_t key, const V& value) {
-            if (key < base_ || key - base_ >= dense_.size()) return false;
-            dense_[key - base_] = Slot{value, true};
+            if (key < base_ || key - base_ >= dense_.size() || !Slot::Holds(value)) return false;
+            dense_[key - base_].Put(value);
             return true;
         });
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <map>
 #include <random>
 #include <vector>
@@ -92,6 +93,26 @@ TEST(GoodsTables, TheIdTableAnswersAsAMapWhateverOrderTheIdsComeIn) {
         EXPECT_EQ(table.size(), 0u);
         EXPECT_EQ(table.Find(expected.begin()->first), nullptr) << name;
     }
+    // The one value the array keeps for its empty places goes to the hash, also within the
+    // array's range, and stays there as the array grows over it.
+    IdTable<int> table;
+    constexpr int kLeast = std::numeric_limits<int>::min();
+    EXPECT_TRUE(table.TryEmplace(100, 1));
+    EXPECT_TRUE(table.TryEmplace(101, kLeast));
+    EXPECT_TRUE(table.TryEmplace(90000, kLeast));
+    EXPECT_FALSE(table.TryEmplace(101, 5));
+    for (uint64_t id = 102; id < 100000; ++id)
+        if (id != 90000) {
+            ASSERT_TRUE(table.TryEmplace(id, static_cast<int>(id)));
+        }
+    EXPECT_FALSE(table.TryEmplace(90000, 5));
+    ASSERT_TRUE(table.Find(101) && table.Find(90000));
+    EXPECT_EQ(*table.Find(101), kLeast);
+    EXPECT_EQ(*table.Find(90000), kLeast);
+    EXPECT_EQ(*table.Find(99999), 99999);
+    EXPECT_EQ(table.Find(99), nullptr);
+    EXPECT_EQ(table.Find(100000), nullptr);
+    EXPECT_EQ(table.size(), 99900u);
 }
 
 TEST(GoodsTables, MissingCellsReadAsZeroAndClearingKeepsTheOtherColumns) {
