@@ -211,8 +211,8 @@ struct LineBatch {
 class LineSplitter {
   public:
     explicit LineSplitter(std::string_view text) : text_(text) {}
-    /// How far into the text the batches so far reach (always just past a line's end).
-    size_t Position() const { return at_; }
+    /// How far into the text the batches so far reach (just past a line's end, or the text's end).
+    size_t Position() const { return std::min(at_, text_.size()); }
 
     /// The next lines into batch (emptied first); false when no line was left.
     bool Fill(LineBatch& batch) {

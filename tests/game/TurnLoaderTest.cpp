@@ -619,6 +619,9 @@ TEST(TurnLoader, TwoThreadsLoadALargeTurnExactlyAsOneDoes) {
     ASSERT_NE(units, std::string::npos);
     crlf.insert(units, "   \r\n\r\n");
     EXPECT_EQ(load(two, LoadThreads::Two, crlf), serial);
+    // Without the last line's end.
+    ASSERT_EQ(bytes.back(), '\n');
+    EXPECT_EQ(load(two, LoadThreads::Two, std::string_view(bytes).substr(0, bytes.size() - 1)), serial);
 
     // One byte of another encoding in a system's name: two threads find that out only after a
     // first reading, and read the turn again as one thread does from the start.
