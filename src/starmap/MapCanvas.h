@@ -120,7 +120,10 @@ class TMapCanvas {
     /// disc FillDisc cannot stamp is left out then and noted (MissedDisc).
     void Rows(int top, int bottom);
     /// Every row again.
-    void AllRows() { Rows(0, height_), inRows_ = false; }
+    void AllRows() {
+        Rows(0, height_);
+        inRows_ = false;
+    }
     /// Starts drawing into the rows [top, bottom) of whole's picture, on another thread.
     void BeginRows(const TMapCanvas& whole, int top, int bottom);
     int RowTop() const { return rowTop_; }

@@ -58,7 +58,8 @@ class TMapPainter {
     /// Source of the random pixels of minefields and the start of one-time transfer icons.
     std::mt19937 Random{12345};
     /// A scene of at least this many objects, or lines, is projected on two threads where there
-    /// are two cores (below it a second thread costs more than it saves).
+    /// are two cores, and its control regions, lines and suns as points drawn by both, each into
+    /// half the rows (below it a second thread costs more than it saves).
     size_t TwoThreadsFrom = 16384;
 
     /// The texts of the last paint: where each was drawn, and those left out for want of room.

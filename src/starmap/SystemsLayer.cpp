@@ -51,6 +51,13 @@ bool TSystemsLayer::JustASun(const TMapFrame& f, const TLoc3D& s) {
     return !(f.Own(s) && (f.Opt.SystemsScanners || (s.ID != 0 && s.ID == f.Facts.SelSID)));
 }
 
+namespace {
+/// The opacity of a sun drawn as a point, by its size class (1..3).
+double SunAlpha(int size) {
+    return size == 1 ? 1.0 : size == 2 ? 0.8 : 0.62;
+}
+}  // namespace
+
 bool TSystemsLayer::PreparePoints(TMapFrame& f, const std::vector<SunPoint>& points) {
     // Row by row, so that the picture is written in order rather than all over.
     const int h = f.Canvas.Height();
@@ -65,9 +72,8 @@ bool TSystemsLayer::PreparePoints(TMapFrame& f, const std::vector<SunPoint>& poi
     bool all = true;
     for (size_t size = 1; size <= 3; ++size)
         for (size_t tint = 0; tint < 3; ++tint) {
-            const double alpha = size == 1 ? 1.0 : size == 2 ? 0.8 : 0.62;
             Core& c = cores_[size * 3 + tint];
-            c.ok = f.Canvas.Core("sun", 6, alpha, kSunTints[tint], c.px);
+            c.ok = f.Canvas.Core("sun", 6, SunAlpha(static_cast<int>(size)), kSunTints[tint], c.px);
             all = all && c.ok;
         }
     return all;
@@ -96,8 +102,8 @@ void TSystemsLayer::DrawPoints(TMapFrame& f, const std::vector<SunPoint>& points
         if (c.ok) {
             f.Canvas.DrawCore(c.px, p.X - 3, p.Y - 3);
         } else {
-            const double alpha = p.Size == 1 ? 1.0 : p.Size == 2 ? 0.8 : 0.62;
-            f.Canvas.SpriteCore("sun", {p.X - 3, p.Y - 3, p.X + 3, p.Y + 3}, alpha, kSunTints[p.Tint % 3], 2);
+            f.Canvas.SpriteCore("sun", {p.X - 3, p.Y - 3, p.X + 3, p.Y + 3}, SunAlpha(p.Size),
+                                kSunTints[p.Tint % 3], 2);
         }
     }
 }
@@ -139,7 +145,7 @@ void TSystemsLayer::Draw(TMapFrame& f, int rec, int p) {
     } else if (s.PointType == TPointType::ptNova || s.PointType == TPointType::ptSuperNova) {
         c.Sprite("nova", {s.SX - 9, s.SY - 9, s.SX + 9, s.SY + 9}, 1.0, kNoTint);
     } else {
-        const double alpha = size == 1 ? 1.0 : size == 2 ? 0.8 : 0.62;
+        const double alpha = SunAlpha(size);
         const TColor tint = SunTint(s.Color);
         const TRect sunBox{s.SX - a, s.SY - a, s.SX + b, s.SY + b};
         if (f.SystemsAsPoints && u == 6) {
