@@ -2,9 +2,11 @@
 // The objects of the star map's scene: points (TLoc3D) and lines (TLine3D), in galaxy
 // coordinates (signed 32-bit integers). Screen positions are written by the projection.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ov {
@@ -35,14 +37,20 @@ class PlaceTable {
         while (size < 2 * count + 2) size *= 2;
         if (slots_.size() != size) {
             slots_.assign(size, Slot{});
+            used_.clear();
         } else {
-            for (const uint32_t i : used_) slots_[i] = Slot{};
+            Clear();
         }
+    }
+    /// Empties the table, keeping its room.
+    void Clear() {
+        for (const uint32_t i : used_) slots_[i] = Slot{};
         used_.clear();
     }
-    /// The value at a place, added (value-initialized) when the place is new; at most the count
-    /// given to Reset places are added.
+    /// The value at a place, added (value-initialized) when the place is new; beyond the room
+    /// Reset made, the table grows.
     V& Add(const Place3& at) {
+        if (2 * (used_.size() + 1) > slots_.size()) Grow();
         Slot& s = Probe(at);
         if (!s.used) {
             s.used = true;
@@ -53,11 +61,23 @@ class PlaceTable {
     }
     /// The value at a place; null when the place was not added.
     V* Find(const Place3& at) {
+        if (slots_.empty()) return nullptr;
         Slot& s = Probe(at);
         return s.used ? &s.value : nullptr;
     }
 
   private:
+    void Grow() {
+        std::vector<Slot> old(std::max<size_t>(16, 2 * slots_.size()));
+        old.swap(slots_);
+        used_.clear();
+        for (Slot& o : old)
+            if (o.used) {
+                Slot& s = Probe(o.place);
+                s = std::move(o);
+                used_.push_back(static_cast<uint32_t>(&s - slots_.data()));
+            }
+    }
     Slot& Probe(const Place3& at) {
         const size_t mask = slots_.size() - 1;
         for (size_t i = Place3Hash{}(at)&mask;; i = (i + 1) & mask)

@@ -106,12 +106,15 @@ void ThreeDScene::AddUnit(int32_t X1, int32_t Y1, int32_t Z1, std::string Txt, T
 
 void ThreeDScene::AddMarker(int32_t X1, int32_t Y1, int32_t Z1, std::string Txt, TColor Clr, int32_t /*Sz*/,
                             int32_t Plr, TPointType Typ) {
-    MarkerPlace& here = markersAt_[Place3{X1, Y1, Z1}];
+    MarkerPlace& here = markersAt_.Add(Place3{X1, Y1, Z1});
     const int32_t a = here.live, b = here.liveNotLeaders;
-    here.markers.push_back(static_cast<int>(FMarkers.size()));
+    const auto idx = static_cast<int32_t>(FMarkers.size());
+    nextMarkerHere_.push_back(-1);
+    FMarkers.emplace_back(X1, Y1, Z1, std::move(Txt), Clr, a, b, Plr, Typ);
+    (here.last >= 0 ? nextMarkerHere_[static_cast<size_t>(here.last)] : here.first) = idx;
+    here.last = idx;
     if (Typ != TPointType::ptNone) ++here.live;
     if (Typ != TPointType::ptNone && Typ != TPointType::ptLeader) ++here.liveNotLeaders;
-    FMarkers.emplace_back(X1, Y1, Z1, std::move(Txt), Clr, a, b, Plr, Typ);
 }
 
 TLine3D& ThreeDScene::AddLine(int32_t X1, int32_t Y1, int32_t Z1, int32_t X2, int32_t Y2, int32_t Z2,
@@ -129,10 +132,10 @@ TLine3D& ThreeDScene::AddLine(int32_t X1, int32_t Y1, int32_t Z1, int32_t X2, in
 }
 
 void ThreeDScene::UpdateMarkersAt(int32_t X1, int32_t Y1, int32_t Z1) {
-    auto it = markersAt_.find(Place3{X1, Y1, Z1});
-    if (it == markersAt_.end()) return;
+    const MarkerPlace* here = markersAt_.Find(Place3{X1, Y1, Z1});
+    if (!here) return;
     int32_t n = 0;
-    for (int i : it->second.markers) {
+    for (int32_t i = here->first; i >= 0; i = nextMarkerHere_[static_cast<size_t>(i)]) {
         TLoc3D& m = *FMarkers[static_cast<size_t>(i)];
         if (m.PointType != TPointType::ptNone) m.Size = n++;
     }
@@ -282,16 +285,14 @@ void ThreeDScene::DeleteSpecificPoint(TPointType PType, int32_t DestX, int32_t D
 }
 
 void ThreeDScene::DeleteSpecificMarker(int32_t DestX, int32_t DestY, int32_t DestZ, const std::string& Text) {
-    auto it = markersAt_.find(Place3{DestX, DestY, DestZ});
-    if (it != markersAt_.end()) {
-        MarkerPlace& here = it->second;
-        for (int i : here.markers) {
+    if (MarkerPlace* here = markersAt_.Find(Place3{DestX, DestY, DestZ})) {
+        for (int32_t i = here->first; i >= 0; i = nextMarkerHere_[static_cast<size_t>(i)]) {
             TLoc3D& m = *FMarkers[static_cast<size_t>(i)];
             // A marker deleted before stays in the list; it must not hide a live one of the same text.
             if (m.PointType != TPointType::ptNone && m.Text == Text) {
                 RemovePtFromStack(stMarkers, i);
-                --here.live;
-                if (m.PointType != TPointType::ptLeader) --here.liveNotLeaders;
+                --here->live;
+                if (m.PointType != TPointType::ptLeader) --here->liveNotLeaders;
                 m.PointType = TPointType::ptNone;
                 break;
             }
@@ -326,7 +327,8 @@ void ThreeDScene::Reset() {
     FMarkers.clear();
     systemById_.clear();
     unitById_.clear();
-    markersAt_.clear();
+    markersAt_.Clear();
+    nextMarkerHere_.clear();
     systemsAt_.clear();
     systemsAtCount_ = 0;
     systemsAtBuilt_ = false;

@@ -278,12 +278,15 @@ class ThreeDScene {
     mutable std::unordered_map<Place3, std::vector<int>, Place3Hash> systemsAt_;
     mutable size_t systemsAtCount_ = 0;
     mutable bool systemsAtBuilt_ = false;
+    // The markers at each place, in list order: the first and last there, each linked to the
+    // next there (nextMarkerHere_, by index in FMarkers; -1 ends).
     struct MarkerPlace {
-        std::vector<int> markers;  // indices in FMarkers, in list order
-        int32_t live = 0;          // markers there whose kind is not ptNone
+        int32_t first = -1, last = -1;
+        int32_t live = 0;  // markers there whose kind is not ptNone
         int32_t liveNotLeaders = 0;
     };
-    std::unordered_map<Place3, MarkerPlace, Place3Hash> markersAt_;
+    PlaceTable<MarkerPlace> markersAt_;
+    std::vector<int32_t> nextMarkerHere_;
 };
 
 /// Integer rotation index wrapped into 1..180 after adding delta to index.

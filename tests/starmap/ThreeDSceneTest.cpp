@@ -201,6 +201,21 @@ TEST(Scene, MarkersStackAndRenumberWhenOneIsDeleted) {
     EXPECT_EQ(s.FMarkers[5]->Size, 3);
     s.DeleteSpecificMarker(1, 2, 3, "Note B");
     EXPECT_EQ(s.FMarkers[5]->PointType, TPointType::ptNone);
+
+    // Many places, their markers added in turns while the table of places grows.
+    ThreeDScene t;
+    for (int round = 0; round < 3; ++round)
+        for (int p = 0; p < 500; ++p)
+            t.AddMarker(p, -p, 7, "M" + std::to_string(round), 0, 0, 3, TPointType::ptMarker);
+    for (int p = 0; p < 500; p += 2) t.DeleteSpecificMarker(p, -p, 7, "M1");
+    for (int p = 0; p < 500; ++p) {
+        const TLoc3D& third = *t.FMarkers[static_cast<size_t>(1000 + p)];
+        EXPECT_EQ(third.Size, p % 2 ? 2 : 1) << p;
+        EXPECT_EQ(third.ID, 2) << p;  // the markers before it when it came
+        EXPECT_EQ(t.FMarkers[static_cast<size_t>(500 + p)]->PointType,
+                  p % 2 ? TPointType::ptMarker : TPointType::ptNone)
+            << p;
+    }
 }
 
 TEST(Scene, NeighbourhoodLinesAndLookups) {
