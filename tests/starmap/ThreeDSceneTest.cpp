@@ -209,10 +209,10 @@ TEST(Scene, MarkersStackAndRenumberWhenOneIsDeleted) {
             t.AddMarker(p, -p, 7, "M" + std::to_string(round), 0, 0, 3, TPointType::ptMarker);
     for (int p = 0; p < 500; p += 2) t.DeleteSpecificMarker(p, -p, 7, "M1");
     for (int p = 0; p < 500; ++p) {
-        const TLoc3D& third = *t.FMarkers[static_cast<size_t>(1000 + p)];
+        const TLoc3D& third = *t.FMarkers[1000 + static_cast<size_t>(p)];
         EXPECT_EQ(third.Size, p % 2 ? 2 : 1) << p;
         EXPECT_EQ(third.ID, 2) << p;  // the markers before it when it came
-        EXPECT_EQ(t.FMarkers[static_cast<size_t>(500 + p)]->PointType,
+        EXPECT_EQ(t.FMarkers[500 + static_cast<size_t>(p)]->PointType,
                   p % 2 ? TPointType::ptMarker : TPointType::ptNone)
             << p;
     }
