@@ -138,13 +138,17 @@ std::string AsOrdersFileReadsBack(std::string_view text);
 std::string_view HeaderLineView(std::string_view line);
 
 /// The line of text that starts at index at (< text's size), split at CR LF, LF or CR; at moves
-/// past its line break (beyond the text's size after its last line).
+/// past its line break (to the text's size after a last line without one).
 inline std::string_view NextTextLine(std::string_view text, size_t& at) {
     size_t p = FindLineBreak(text, at);
     if (p == std::string_view::npos) p = text.size();
     const std::string_view line = text.substr(at, p - at);
+    if (p == text.size()) {
+        at = p;  // the last line, without a line break
+        return line;
+    }
     at = p + 1;
-    if (p < text.size() && text[p] == '\r' && at < text.size() && text[at] == '\n') ++at;
+    if (text[p] == '\r' && at < text.size() && text[at] == '\n') ++at;
     return line;
 }
 

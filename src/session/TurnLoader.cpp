@@ -212,7 +212,7 @@ class LineSplitter {
   public:
     explicit LineSplitter(std::string_view text) : text_(text) {}
     /// How far into the text the batches so far reach (just past a line's end, or the text's end).
-    size_t Position() const { return std::min(at_, text_.size()); }
+    size_t Position() const { return at_; }
 
     /// The next lines into batch (emptied first); false when no line was left.
     bool Fill(LineBatch& batch) {
@@ -920,9 +920,8 @@ bool ReadLinesSplitAhead(std::string_view text, TurnReader& reader) {
                 // batch's stretch of it is.
                 if (utf8) utf8 = IsValidUtf8(text.substr(checked, splitter.Position() - checked));
                 checked = splitter.Position();
-                if (!more) break;
+                if (!more) break;  // the batches have reached the text's end
             }
-            if (utf8 && checked < text.size()) utf8 = IsValidUtf8(text.substr(checked));
         } catch (...) {
             // The reading stops at once; Join throws this again.
             broken.store(true, std::memory_order_relaxed);
